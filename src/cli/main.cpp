@@ -1,0 +1,57 @@
+// ktconf: compiles, checks and inspects configurations without windows.
+#include "cli/commands.hpp"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+struct Command {
+    const char* name;
+    const char* usage;
+    int (*run)(const QStringList&, const kt::cli::Streams&);
+};
+
+// The commands, in the order the usage text lists them.
+const std::vector<Command>& Commands() {
+    static const std::vector<Command> commands = {
+    };
+    return commands;
+}
+
+void Print_Usage(std::FILE* to) {
+    std::fputs("Usage: ktconf COMMAND [ARGUMENTS]\n\nCommands:\n", to);
+    for (const Command& c : Commands()) {
+        std::fprintf(to, "  %s\n", c.usage);
+    }
+    std::fputs("  --help                      show this text\n", to);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QStringList args = QCoreApplication::arguments();
+    args.removeFirst();
+    if (args.isEmpty()) {
+        Print_Usage(stderr);
+        return 2;
+    }
+    const QString name = args.takeFirst();
+    if (name == "--help" || name == "-h" || name == "help") {
+        Print_Usage(stdout);
+        return 0;
+    }
+    for (const Command& c : Commands()) {
+        if (name == QLatin1String(c.name)) {
+            return c.run(args, kt::cli::Streams{});
+        }
+    }
+    std::fprintf(stderr, "ktconf: unknown command '%s'\n\n", name.toLocal8Bit().constData());
+    Print_Usage(stderr);
+    return 2;
+}

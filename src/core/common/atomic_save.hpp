@@ -1,0 +1,15 @@
+#pragma once
+
+#include "core/common/result.hpp"
+
+#include <QByteArray>
+#include <QString>
+
+namespace kt {
+
+// Writes `bytes` to `path` through a temporary file in the same folder and a
+// rename, so a failed write never leaves a truncated file: the earlier file
+// stays whole and an Error with a readable message comes back.
+Status Save_File_Atomic(const QString& path, const QByteArray& bytes);
+
+}  // namespace kt

@@ -1,0 +1,22 @@
+#pragma once
+
+// Fixed identity of this product variant.
+namespace kt::product {
+
+inline constexpr const char* SW_Code = "KT40815";
+inline constexpr const char* SW_Desc = "EtherNet/IP / J1939 - Converter";
+inline constexpr const char* Version_Query_Code = "KT40815";
+inline constexpr const char* SW_Version = "1.202";
+inline constexpr const char* Hardware_Code = "GW40815";
+inline constexpr const char* Document_Code = "DX40815";
+
+// The comment written after the root element of every configuration document.
+inline constexpr const char* Version_Comment = "SW_VERSION = 1.202";
+
+// Neutral stand-in for the maker's web domain (its real name is not ours to
+// use). Every address the program shows or opens is built from it.
+inline constexpr const char* Maker_Domain = "www.zelkor.example";
+inline constexpr const char* Maker_Home_Url = "http://www.zelkor.example/HOME/default.asp?frompg=KT40815";
+inline constexpr const char* Main_Caption = "www.zelkor.example - Zelkor KT40815 - EtherNet/IP / J1939 ";
+
+}  // namespace kt::product

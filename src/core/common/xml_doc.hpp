@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/common/result.hpp"
+
+#include <QByteArray>
+#include <QString>
+
+#include <pugixml.hpp>
+
+#include <memory>
+#include <optional>
+
+namespace kt::xml {
+
+using Document = std::unique_ptr<pugi::xml_document>;
+
+// Parses a whole file. Declarations, comments, processing instructions and
+// the doctype are kept as nodes, so "the first top-level node" is literally
+// the first thing in the file; text made only of white space is not a node.
+// A file that cannot be read or is not well-formed gives an Error whose
+// message names the file and carries the parser's description and offset.
+Result<Document> Read_File(const QString& path);
+
+// The same for text in memory; `origin` names it in error messages.
+Result<Document> Parse_Bytes(const QByteArray& bytes, const QString& origin);
+
+// The document's first top-level node, whatever its kind. Readers take it as
+// the root without checking its name.
+pugi::xml_node First_Node(const pugi::xml_document& doc);
+
+// The first child *element* of `parent` whose name equals `name` exactly
+// (case-sensitive); an empty node when there is none.
+pugi::xml_node Child_Element(pugi::xml_node parent, const char* name);
+
+// The content of an element when it is one single piece of text: an element
+// without content gives the empty text, one with exactly one text (or CDATA)
+// child gives that text. Anything else (child elements, a comment, text
+// split by a comment) or an empty node gives nullopt.
+std::optional<QString> Single_Text(pugi::xml_node element);
+
+// The first attribute of `element` named exactly `name`; nullopt when absent.
+std::optional<QString> Attribute(pugi::xml_node element, const char* name);
+
+// Appends a child element `name` holding `text` (no text node when empty).
+pugi::xml_node Add_Text_Element(pugi::xml_node parent, const char* name, const QString& text);
+
+// Appends an attribute.
+void Add_Attribute(pugi::xml_node element, const char* name, const QString& value);
+
+// Starts a document whose first node is the root element `root_name`; when
+// `comment` is given, a top-level comment with exactly that text follows
+// the root. Returns the document; the root is First_Node(doc).
+Document New_Document(const char* root_name, const char* comment = nullptr);
+
+// Serialises as the program writes every file: no declaration, no white
+// space between nodes, UTF-8.
+QByteArray To_Bytes(const pugi::xml_document& doc);
+
+// To_Bytes, then Save_File_Atomic.
+Status Write_File(const QString& path, const pugi::xml_document& doc);
+
+QString To_QString(const char* utf8);
+std::string To_Utf8(const QString& text);
+
+}  // namespace kt::xml

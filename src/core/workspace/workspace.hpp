@@ -1,0 +1,81 @@
+#pragma once
+
+#include "core/common/result.hpp"
+
+#include <QString>
+
+namespace kt {
+
+class Text_Table;
+
+inline constexpr const char* Default_Ip_Address = "192.168.2.205";
+inline constexpr const char* Default_Language = "English";
+inline constexpr const char* Settings_File_Name = "Zelkor.xml";
+
+// The settings record kept in Zelkor.xml next to the executable.
+struct Settings {
+    QString projectname;
+    QString ipaddress = Default_Ip_Address;
+    QString language = Default_Language;
+    bool enable_internet = false;
+    bool enable_update = false;
+    bool enable_jump_field_tables = false;
+    bool Double_Click_Auto_Size = false;
+
+    bool operator==(const Settings&) const = default;
+};
+
+// Reads a settings file field by field; a missing file, a file that is not
+// well-formed, a missing group or key gives that field its default.
+Settings Read_Settings(const QString& path);
+
+// Writes the settings record in the one-line layout of Zelkor.xml.
+Status Write_Settings(const QString& path, const Settings& settings);
+
+// Folders, settings, active configuration and document paths: the
+// program-wide workspace, created once by Start_Up and handed to the windows.
+class Workspace {
+public:
+    QString Exe_Dir;
+    QString Master_Dir;
+    QString Projects_Dir;
+    QString Language_Dir;
+
+    Settings settings;  // settings.projectname is not used after start-up:
+                        // Save_Setting writes Active_Conf_Name in its place
+
+    QString Active_Conf_Name;
+    QString Active_Conf_Dir;  // empty when no configuration is active
+
+    QString File_ParGen;
+    QString File_Receive_Frame;
+    QString File_Send_Frame;
+
+    bool Has_Active_Configuration() const { return !Active_Conf_Dir.isEmpty(); }
+
+    // Makes `name` the active configuration: Active_Conf_Name := name,
+    // Active_Conf_Dir := Projects_Dir/name (empty when name is empty or not
+    // one plain path component), then Set_Files.
+    void Set_Active_Configuration(const QString& name);
+
+    // Recomputes the three document paths from Active_Conf_Dir.
+    void Set_Files();
+
+    // Writes the settings record (with Active_Conf_Name as projectname) to
+    // Exe_Dir/Zelkor.xml. A failure is returned, never thrown: closing the
+    // program must still be possible.
+    Status Save_Setting() const;
+
+    // The update-check timer runs exactly when both flags are on.
+    bool Update_Timer_Enabled() const { return settings.enable_internet && settings.enable_update; }
+
+    QString Settings_Path() const;
+};
+
+// The start-up sequence for the executable's folder `exe_dir`: creates
+// MASTER, PROJECTS and LANGUAGE when missing, reads Zelkor.xml, loads the
+// language into `texts` (Load_Selected_Language), decides the active
+// configuration and sets the document paths.
+Workspace Start_Up(const QString& exe_dir, Text_Table& texts);
+
+}  // namespace kt
