@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/common/result.hpp"
+#include "core/documents/check_outcome.hpp"
+#include "core/documents/receive_table.hpp"
+#include "core/texts/text_table.hpp"
+
+#include <QString>
+
+#include <array>
+
+namespace kt {
+
+// One row of the transmit-frame table, every cell as typed.
+struct Transmit_Row {
+    QString Priority, DataPage, PGN, SA, TP_NumByte, On_Request, On_Data_Change, On_Timer,
+        Send_Timer, Mnemonic;
+    bool operator==(const Transmit_Row&) const = default;
+};
+
+using Transmit_Table = std::array<Transmit_Row, Table_Rows>;
+
+// Reads Send_Frame.xml. A missing file gives an empty table.
+Result<Transmit_Table> Load_Transmit_Table(const QString& path);
+
+// Writes the rows up to the first one with an empty Priority (atomically).
+Status Save_Transmit_Table(const QString& path, const Transmit_Table& rows);
+
+// Checks the rows before the first empty PGN against the row rules and the
+// output byte limit; the first failure's message is returned.
+Check_Outcome Controllo_Dati(const Transmit_Table& rows, int NUM_BYTE_OUT, const Text_Table& texts);
+
+// First row with an empty PGN, or Table_Rows.
+int Transmit_Check_End(const Transmit_Table& rows);
+
+// First row with an empty Priority, or Table_Rows.
+int Transmit_Save_End(const Transmit_Table& rows);
+
+// Bytes the rows before the check end take, summed as the check sums them;
+// the sum stops at the first row the check would reject.
+int Transmit_Bytes_Used(const Transmit_Table& rows);
+
+}  // namespace kt
