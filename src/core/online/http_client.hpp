@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QUrl>
+
+namespace kt {
+
+// Port for one blocking HTTP GET.
+class Http_Client {
+public:
+    virtual ~Http_Client() = default;
+
+    // One plain HTTP GET; the reply body on success, the empty text on any
+    // failure.
+    virtual QByteArray Get(const QUrl& url) = 0;
+};
+
+// The real client on QNetworkAccessManager. It waits in a local event loop,
+// so windows keep painting while it runs. No proxy, no cookies kept, no
+// redirects followed; only a 200 answer counts, within `timeout_ms` and
+// with a body of at most `max_body_bytes`.
+class Network_Http_Client final : public Http_Client {
+public:
+    static constexpr int Default_Timeout_Ms = 10000;
+    static constexpr qint64 Default_Max_Body_Bytes = 4096;
+
+    explicit Network_Http_Client(int timeout_ms = Default_Timeout_Ms,
+                                 qint64 max_body_bytes = Default_Max_Body_Bytes);
+
+    QByteArray Get(const QUrl& url) override;
+
+private:
+    int timeout_ms_;
+    qint64 max_body_bytes_;
+};
+
+}  // namespace kt

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/common/result.hpp"
+
+#include <QByteArray>
+#include <QString>
+
+namespace kt {
+
+// What the Update Device wizard hands over for one update: the four address
+// edits exactly as typed and the four option check boxes.
+struct Update_Job_Options {
+    QString ip1, ip2, ip3, ip4;
+    bool firmware = true;
+    bool read_firmware = true;
+    bool configuration = true;
+    bool read_configuration = true;
+};
+
+// The device memory protection byte written into every job.
+inline constexpr const char* Protection_Value = "0xA5";
+
+// File name of the job, written next to the executable.
+inline constexpr const char* Update_Job_File_Name = "Ethernet_Update.xml";
+
+// The update job document read by the external updater: root
+// Ethernet_Update, no declaration, no white space, UTF-8.
+QByteArray Build_Update_Job(const Update_Job_Options& o, const QString& master_dir,
+                            const QString& active_conf_dir);
+
+// Builds the job and writes it atomically as exe_dir/Ethernet_Update.xml,
+// replacing any earlier job. A failed write comes back as an Error and
+// leaves the earlier file whole.
+Status Compile_XML_Parameter(const Update_Job_Options& o, const QString& exe_dir,
+                             const QString& master_dir, const QString& active_conf_dir);
+
+}  // namespace kt
