@@ -1,0 +1,34 @@
+#include "core/common/atomic_save.hpp"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace kt {
+
+Status Save_File_Atomic(const QString& path, const QByteArray& bytes) {
+    const QString shown = QDir::toNativeSeparators(path);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return Error{QStringLiteral("Cannot write %1: %2").arg(shown, file.errorString())};
+    }
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return Error{QStringLiteral("Cannot write %1: %2").arg(shown, reason)};
+    }
+    // QSaveFile::commit() in Qt 6.4 ignores a failing final flush and may
+    // rename a truncated temporary file over the good one, so flush first and
+    // give up on the temporary file when that fails.
+    if (!file.flush()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return Error{QStringLiteral("Cannot write %1: %2").arg(shown, reason)};
+    }
+    if (!file.commit()) {
+        return Error{QStringLiteral("Cannot write %1: %2").arg(shown, file.errorString())};
+    }
+    return Status::success();
+}
+
+}  // namespace kt

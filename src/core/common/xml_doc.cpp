@@ -1,0 +1,130 @@
+#include "core/common/xml_doc.hpp"
+
+#include "core/common/atomic_save.hpp"
+
+#include <QDir>
+#include <QFile>
+
+#include <cstring>
+
+namespace kt::xml {
+
+namespace {
+
+// Everything a reader may meet as "the first top-level node" stays a node;
+// text made only of white space is dropped (parse_ws_pcdata is not set).
+constexpr unsigned Parse_Options = pugi::parse_full;
+
+class Byte_Writer final : public pugi::xml_writer {
+public:
+    explicit Byte_Writer(QByteArray& out) : out_(out) {}
+    void write(const void* data, size_t size) override {
+        out_.append(static_cast<const char*>(data), static_cast<qsizetype>(size));
+    }
+
+private:
+    QByteArray& out_;
+};
+
+}  // namespace
+
+QString To_QString(const char* utf8) { return QString::fromUtf8(utf8); }
+
+std::string To_Utf8(const QString& text) { return text.toStdString(); }
+
+Result<Document> Parse_Bytes(const QByteArray& bytes, const QString& origin) {
+    auto doc = std::make_unique<pugi::xml_document>();
+    const pugi::xml_parse_result parsed =
+        doc->load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()), Parse_Options, pugi::encoding_auto);
+    if (!parsed) {
+        return Error{QStringLiteral("%1: XML error at offset %2: %3")
+                         .arg(origin)
+                         .arg(static_cast<qlonglong>(parsed.offset))
+                         .arg(QString::fromUtf8(parsed.description()))};
+    }
+    return Document(std::move(doc));
+}
+
+Result<Document> Read_File(const QString& path) {
+    const QString shown = QDir::toNativeSeparators(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return Error{QStringLiteral("Cannot read %1: %2").arg(shown, file.errorString())};
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        return Error{QStringLiteral("Cannot read %1: %2").arg(shown, file.errorString())};
+    }
+    return Parse_Bytes(bytes, shown);
+}
+
+pugi::xml_node First_Node(const pugi::xml_document& doc) { return doc.first_child(); }
+
+pugi::xml_node Child_Element(pugi::xml_node parent, const char* name) {
+    for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_element && std::strcmp(child.name(), name) == 0) {
+            return child;
+        }
+    }
+    return {};
+}
+
+std::optional<QString> Single_Text(pugi::xml_node element) {
+    if (!element || element.type() != pugi::node_element) {
+        return std::nullopt;
+    }
+    const pugi::xml_node first = element.first_child();
+    if (!first) {
+        return QString();
+    }
+    if (first.next_sibling()) {
+        return std::nullopt;
+    }
+    if (first.type() != pugi::node_pcdata && first.type() != pugi::node_cdata) {
+        return std::nullopt;
+    }
+    return QString::fromUtf8(first.value());
+}
+
+std::optional<QString> Attribute(pugi::xml_node element, const char* name) {
+    for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
+        if (std::strcmp(a.name(), name) == 0) {
+            return QString::fromUtf8(a.value());
+        }
+    }
+    return std::nullopt;
+}
+
+pugi::xml_node Add_Text_Element(pugi::xml_node parent, const char* name, const QString& text) {
+    pugi::xml_node element = parent.append_child(name);
+    if (!text.isEmpty()) {
+        element.append_child(pugi::node_pcdata).set_value(To_Utf8(text).c_str());
+    }
+    return element;
+}
+
+void Add_Attribute(pugi::xml_node element, const char* name, const QString& value) {
+    element.append_attribute(name).set_value(To_Utf8(value).c_str());
+}
+
+Document New_Document(const char* root_name, const char* comment) {
+    auto doc = std::make_unique<pugi::xml_document>();
+    doc->append_child(root_name);
+    if (comment != nullptr) {
+        doc->append_child(pugi::node_comment).set_value(comment);
+    }
+    return doc;
+}
+
+QByteArray To_Bytes(const pugi::xml_document& doc) {
+    QByteArray out;
+    Byte_Writer writer(out);
+    doc.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    return out;
+}
+
+Status Write_File(const QString& path, const pugi::xml_document& doc) {
+    return Save_File_Atomic(path, To_Bytes(doc));
+}
+
+}  // namespace kt::xml
