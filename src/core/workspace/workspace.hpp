@@ -2,6 +2,7 @@
 
 #include "core/common/result.hpp"
 
+#include <QByteArray>
 #include <QString>
 
 namespace kt {
@@ -32,6 +33,11 @@ Settings Read_Settings(const QString& path);
 // Writes the settings record in the one-line layout of Zelkor.xml.
 Status Write_Settings(const QString& path, const Settings& settings);
 
+// The bytes Write_Settings writes: root Conf_Settings, the groups lastproj,
+// lastipadd, lastlang and lastinternet, no declaration, no white space,
+// UTF-8, flags "1" and "0".
+QByteArray Settings_To_Bytes(const Settings& settings);
+
 // Folders, settings, active configuration and document paths: the
 // program-wide workspace, created once by Start_Up and handed to the windows.
 class Workspace {
@@ -58,7 +64,8 @@ public:
     // one plain path component), then Set_Files.
     void Set_Active_Configuration(const QString& name);
 
-    // Recomputes the three document paths from Active_Conf_Dir.
+    // Recomputes the three document paths from Active_Conf_Dir; all three
+    // are empty while no configuration is active.
     void Set_Files();
 
     // Writes the settings record (with Active_Conf_Name as projectname) to

@@ -1,0 +1,260 @@
+// The English default texts, one entry per used slot. Every text stands
+// exactly as the windows show it, blanks at either end included. Non-ASCII
+// characters are written as universal character names so the file's own
+// encoding cannot alter them.
+#include "core/texts/default_catalogue.hpp"
+
+namespace kt {
+
+namespace {
+
+constexpr Catalogue_Entry Entries[] = {
+    // Main window
+    {0, u"Begin"},
+    {1, u"Step 1"},
+    {2, u"Step 2"},
+    {3, u"Step 3"},
+    {4, u"Step 4"},
+    {5, u"Step 5"},
+    {9, u"None Configuration Opened "},
+    {10, u"Use Step1 to open or create new configuration"},
+    {11, u"Opened Configuration of the Converter : "},
+    {12, u"Information"},
+    {13, u"Options"},
+    {14, u"Close Configurator"},
+    {15, u"New Configuration"},
+    {16, u"Open Configuration"},
+    {17, u"Update Device"},
+    {18, u"Error! Project not Valid"},
+    {19, u"New Version Available. Click Here for more Details"},
+    {20, u"Set Communication"},
+    {30, u"Create a new configuration for the device"},
+    {31, u"Open an exists configuration"},
+    {32, u"Set the main parameters of Protocols"},
+    {33, u"Update the actual Firmware and/or Configuration in the device"},
+    {44, u"Receive Frames"},
+    {45, u"Send Frames"},
+    {46, u"Set rules for the Receive J1939 Protocol"},
+    {47, u"Set rules for the Send J1939 Protocol"},
+
+    // Create New Configuration dialog
+    {100, u"Create New Configuration"},
+    {101, u"Create New Configuration"},
+    {102, u"Name of the new Configuration"},
+    {103, u"OK"},
+    {104, u"Cancel"},
+    {105, u"Error! Name project is not valid"},
+    {106, u"Error! Name project is not valid because directory already exists"},
+    {107, u"Error! Name Project is not valid"},
+    {108, u"Insert here the name of new configuration"},
+    {109, u"Confirm the Name of new Configuration"},
+    {110, u"Cancel the New Configuration"},
+
+    // Open Configuration dialog
+    {200, u"Open Configuration"},
+    {201, u"Open an Existing Configuration"},
+    {202, u"List of Avaliable Configurations"},
+    {203, u"OK"},
+    {204, u"Cancel"},
+    {205, u"Select from this list the configuration to open"},
+    {206, u"Open the Selected Configuration"},
+    {207, u"Cancel open of Configuration"},
+
+    // Software Options window
+    {300, u"Software Options"},
+    {301, u"Software Options"},
+    {302, u"Language"},
+    {303, u"Connection Options"},
+    {304, u"Selected Language : "},
+    {305, u"Page "},
+    {306, u" / "},
+    {307, u"Previous"},
+    {308, u"Next"},
+    {309, u"Enable Internet Connection"},
+    {310, u"Check Software Update at Start of Program"},
+    {311, u"Check Available Update"},
+    {312, u"OK"},
+    {313, u"Cancel"},
+    {314, u"New Version Available. Click Here for more Details"},
+    {315, u"No Update Available"},
+    {316, u"Do you want to change the Language from "},
+    {317, u" to "},
+    {318, u"?"},
+    {321, u"Software Settings"},
+    {322, u"Jump into next field in the tables by pressing the Enter Key"},
+    {323, u"Enable Auto Size of Table Columns by Double Click"},
+
+    // Set Communication window
+    {400, u"Set Communication"},
+    {401, u"Set Communication Setting"},
+    {402, u"OK"},
+    {403, u"Cancel"},
+    {404, u" EtherNet/IP "},
+    {405, u"IP ADDRESS"},
+    {406, u"SUBNET Mask"},
+    {407, u"GATEWAY"},
+    {408, u"Port"},
+    {409, u"Number Byte Input"},
+    {410, u"Number Byte Output"},
+    {443, u"Collapse"},
+    {444, u"Expand"},
+    {445, u"Error EtherNet/IP!! IP Address 1 must be between 0 and 255"},
+    {446, u"Error EtherNet/IP!! IP Address 2 must be between 0 and 255"},
+    {447, u"Error EtherNet/IP!! IP Address 3 must be between 0 and 255"},
+    {448, u"Error EtherNet/IP!! IP Address 4 must be between 0 and 255"},
+    {449, u"Error EtherNet/IP!! SUBNET Mask 1 must be between 0 and 255"},
+    {450, u"Error EtherNet/IP!! SUBNET Mask 2 must be between 0 and 255"},
+    {451, u"Error EtherNet/IP!! SUBNET Mask 3 must be between 0 and 255"},
+    {452, u"Error EtherNet/IP!! SUBNET Mask 4 must be between 0 and 255"},
+    {453, u"Error EtherNet/IP!! GATEWAY IP 1 must be between 0 and 255"},
+    {454, u"Error EtherNet/IP!! GATEWAY IP 2 must be between 0 and 255"},
+    {455, u"Error EtherNet/IP!! GATEWAY IP 3 must be between 0 and 255"},
+    {456, u"Error EtherNet/IP!! GATEWAY IP 4 must be between 0 and 255"},
+    {457, u"Error EtherNet/IP!! PORT must be equal to 44818"},
+    {458, u"Error EtherNet/IP!! Number Byte Input must be between 0 and "},
+    {459, u"Error EtherNet/IP!! Number Byte Output must be between 0 and "},
+    {474, u"Do you want to exit without saving changes?"},
+    {525, u" J1939 "},
+    {526, u"Baudrate"},
+    {527, u"TimeOut Data (s)"},
+    {528, u"Enable Peer to Peer"},
+    {529, u"Device ID"},
+    {530, u"Error J1939!! TimeOut Data must be between 0 and 255 seconds"},
+    {531, u"Error J1939!! Device ID must be between 0 and 255"},
+
+    // Receive J1939 Frames window
+    {1500, u"Receive J1939 Frames"},
+    {1501, u"Receive J1939 Frames"},
+    {1502, u"OK"},
+    {1503, u"Cancel"},
+    {1504, u"Delete Row"},
+    {1505, u"Insert Row"},
+    {1506, u"N"},
+    {1507, u"Data Page"},
+    {1508, u"PGN"},
+    {1509, u"Source Address"},
+    {1510, u"Transport Protocol"},
+    {1511, u"Start Byte"},
+    {1512, u"N\u00B0 Byte"},
+    {1513, u"Cancel Data"},
+    {1514, u"Mnemonic"},
+    {1515, u"Error in row "},
+    {1516, u"!! Data Page must be 0 or 1"},
+    {1517, u"!! PGN must be between 0x0000 and 0xFFFF"},
+    {1518, u"!! Source Address must be between 0 and 239"},
+    {1519, u"!! Start Byte must be between 0 and 1785"},
+    {1520, u"!! Start Byte plus Number Bytes must be between 0 and 1785"},
+    {1521, u"Error!! Too many bytes of data, the max number is "},
+    {1522, u"Are you sure to delete the Row number "},
+    {1523, u"!! Start Byte and Number Bytes must be both compiled"},
+    {1524, u"!! The Start Byte must be between 1 and 8"},
+    {1525, u"!! The Number Bytes must be between 1 and 8"},
+    {1526, u"!! The Number Bytes plus Start Byte must be minor of 9"},
+    {1527, u"Copy Row"},
+    {1528, u"Paste Row"},
+    {1529, u"Confirm and save the PDO List"},
+    {1530, u"Exit without save the PDO List"},
+    {1531, u"Delete the selected Row in the table"},
+    {1532, u"Insert a Row in the Table"},
+    {1533, u"Copy all Fields of the Selected Row"},
+    {1534, u"Paste the Copied Fields in the Selected Row"},
+    {1535, u"Select the DataPage of Receive J1939 frame"},
+    {1536, u"Insert the PGN of Receive J1939 frame"},
+    {1537, u"Insert the Source Address of Receive J1939 frame"},
+    {1538, u"Enable / Disable the Transport Protocol of Receive J1939 frame"},
+    {1539, u"Insert the Start Byte to capture for the Receive J1939 frame"},
+    {1540, u"Insert the Number of Byte to capture for the Receive J1939 frame"},
+    {1541, u"Enable / Disable the Cancel Data after the TimeOut of Receive J1939 frame"},
+    {1542, u"Insert a description of Receive J1939 frame"},
+
+    // Transmit J1939 Frames window
+    {1600, u"Transmit J1939 Frames"},
+    {1601, u"Transmit J1939 Frames"},
+    {1602, u"OK"},
+    {1603, u"Cancel"},
+    {1604, u"Delete Row"},
+    {1605, u"Insert Row"},
+    {1606, u"N"},
+    {1607, u"Priority"},
+    {1608, u"Data Page"},
+    {1609, u"PGN"},
+    {1610, u"Source Address"},
+    {1611, u"Data Change"},
+    {1612, u"Num Byte"},
+    {1613, u"Request"},
+    {1614, u"Send Timer"},
+    {1615, u"Mnemonic"},
+    {1616, u"Error in row "},
+    {1617, u"!! Priority must be between 0 and 7"},
+    {1618, u"!! Data Page must be 0 or 1"},
+    {1619, u"!! PGN must be between 0x00000 and 0x1FFFF"},
+    {1620, u"!! Source Address must be between 0 and 255"},
+    {1621, u"!! Num Byte must be between 1 and"},
+    {1622, u"Error!! Too many bytes of data, the max number is "},
+    {1623, u"!! Send Timer must be between 1 and 65535 ms"},
+    {1624, u"Are you sure to delete the Row number "},
+    {1625, u"On Timer"},
+    {1626, u"Copy Row"},
+    {1627, u"Paste Row"},
+    {1628, u"Confirm and save the PDO List"},
+    {1629, u"Exit without save the PDO List"},
+    {1630, u"Delete the selected Row in the table"},
+    {1631, u"Insert a Row in the Table"},
+    {1632, u"Copy all Fields of the Selected Row"},
+    {1633, u"Paste the Copied Fields in the Selected Row"},
+    {1634, u"Insert the Priority of Transmit J1939 frame [0..7]"},
+    {1635, u"Select the DataPage of Transmit J1939 frame"},
+    {1636, u"Insert the PGN of Transmit J1939 frame"},
+    {1637, u"Insert the Source Address of Transmit J1939 frame"},
+    {1638, u"Insert the Number of Bytes to send for the Transmit J1939 frame"},
+    {1639, u"Enable / Disable the possibility to send the Transmit J1939 frame on Request"},
+    {1640, u"Enable / Disable the possibility to send the Transmit J1939 frame on Data Change"},
+    {1641, u"Enable / Disable the possibility to send the Transmit J1939 frame on Timer"},
+    {1642, u"Insert the Time to send the Transmit J1939 frame in milliseconds"},
+    {1643, u"Insert a description of Transmit J1939 frame"},
+
+    // Update Device wizard
+    {1700, u"Update Firmware from Etherner (UDP)"},
+    {1701, u"Insert the IP Address of "},
+    {1702, u"Check the Connection the device"},
+    {1703, u"Ping"},
+    {1704, u"Cancel"},
+    {1705, u"Next"},
+    {1706, u"Update Device Options"},
+    {1707, u"Firmware"},
+    {1708, u"Read Firmware when finish"},
+    {1709, u"Configuration"},
+    {1710, u"Read Configuration when finish"},
+    {1711, u"Execute update firmware"},
+    {1712, u"Device Found!"},
+    {1713, u"Device Not Found!"},
+    {1714, u"Error!!! Check the Ip Address"},
+    {1715, u"Device not found in network"},
+
+    // Messages of the row copy and paste functions
+    {1800, u"Row Already used. Do you want to overwrite the values?"},
+    {1801, u"Error in the Copy values!!! Copy a valid row before Paste it"},
+    {1802, u"Error!!! Copy a valid row before Paste it"},
+};
+
+constexpr bool Ascending_And_In_Range() {
+    int previous = -1;
+    for (const Catalogue_Entry& e : Entries) {
+        if (e.slot <= previous || e.slot >= 2500) {
+            return false;
+        }
+        previous = e.slot;
+    }
+    return true;
+}
+
+// Default_Text looks slots up by binary search.
+static_assert(Ascending_And_In_Range(), "catalogue slots must ascend and stay below 2500");
+
+}  // namespace
+
+std::span<const Catalogue_Entry> Default_Catalogue() {
+    return Entries;
+}
+
+}  // namespace kt

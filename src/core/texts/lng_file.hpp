@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace kt {
+
+// Decodes the bytes of a language file. A byte-order mark selects UTF-8
+// (EF BB BF), UTF-16 little endian (FF FE) or big endian (FE FF); the mark
+// is not part of the text. Without one the file is Windows-1252.
+QString Decode_Lng_Bytes(const QByteArray& bytes);
+
+// The bytes 0x00..0xFF read as Windows-1252.
+QString Decode_Windows_1252(const QByteArray& bytes);
+
+// Splits text into lines ending with CR LF, LF or CR.
+QStringList Split_Lines(const QString& text);
+
+// Removes every character up to U+0020 (blanks and control characters) at
+// both ends.
+QString Trim_Controls(const QString& text);
+
+// One "STRn = text" assignment of a language file.
+struct Lng_Line {
+    int slot;
+    QString text;
+};
+
+// Reads one line of a language file; nullopt when the line sets nothing.
+std::optional<Lng_Line> Parse_Lng_Line(const QString& line);
+
+}  // namespace kt

@@ -1,0 +1,110 @@
+#include "core/texts/text_table.hpp"
+
+#include "core/common/path_name.hpp"
+#include "core/texts/default_catalogue.hpp"
+#include "core/texts/lng_file.hpp"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace kt {
+
+namespace {
+
+const QString Unused_Slot_Text = QStringLiteral(" ");
+
+}  // namespace
+
+Text_Table::Text_Table() = default;
+
+void Text_Table::Load_Default_Texts() {
+    slots_.clear();
+    slots_.reserve(Text_Table_Size);
+    for (int n = 0; n < Text_Table_Size; ++n) {
+        slots_.append(Unused_Slot_Text);
+    }
+    for (const Catalogue_Entry& entry : Default_Catalogue()) {
+        slots_[entry.slot] = QString::fromUtf16(entry.text);
+    }
+}
+
+bool Text_Table::Load_Lng_File(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        return false;
+    }
+    for (const QString& line : Split_Lines(Decode_Lng_Bytes(bytes))) {
+        if (const std::optional<Lng_Line> parsed = Parse_Lng_Line(line)) {
+            set_text(parsed->slot, parsed->text);
+        }
+    }
+    return true;
+}
+
+QString Text_Table::text(int n) const {
+    if (n < 0 || n >= slots_.size()) {
+        return {};
+    }
+    return slots_[n];
+}
+
+void Text_Table::set_text(int n, const QString& text) {
+    if (n >= 0 && n < slots_.size()) {
+        slots_[n] = text;
+    }
+}
+
+QString Default_Text(int n) {
+    if (n < 0 || n >= Text_Table_Size) {
+        return {};
+    }
+    const std::span<const Catalogue_Entry> catalogue = Default_Catalogue();
+    const auto it = std::lower_bound(catalogue.begin(), catalogue.end(), n,
+                                     [](const Catalogue_Entry& e, int slot) { return e.slot < slot; });
+    if (it != catalogue.end() && it->slot == n) {
+        return QString::fromUtf16(it->text);
+    }
+    return Unused_Slot_Text;
+}
+
+namespace {
+
+// The file of `language` in `language_dir`, or empty when the name could
+// reach outside that folder or no such file exists.
+QString Language_File(const QString& language, const QString& language_dir) {
+    if (!Is_Plain_Component(language)) {
+        return {};
+    }
+    const QString path = Join_Path(language_dir, language + QStringLiteral(".lng"));
+    return QFileInfo(path).isFile() ? path : QString();
+}
+
+}  // namespace
+
+void Load_Selected_Language(Text_Table& table, QString& language, const QString& language_dir) {
+    table.Load_Default_Texts();
+    QString path = Language_File(language, language_dir);
+    if (path.isEmpty()) {
+        language = QStringLiteral("English");
+        path = Language_File(language, language_dir);
+    }
+    if (!path.isEmpty()) {
+        // An unreadable file leaves the defaults in place.
+        (void)table.Load_Lng_File(path);
+    }
+}
+
+void Load_Language_Temporarily(Text_Table& table, const QString& language_setting,
+                               const QString& chosen, const QString& language_dir) {
+    (void)language_setting;  // the setting changes only when the options are confirmed
+    QString language = chosen;
+    Load_Selected_Language(table, language, language_dir);
+}
+
+}  // namespace kt

@@ -1,0 +1,86 @@
+#include "core/workspace/workspace.hpp"
+
+#include "core/common/path_name.hpp"
+#include "core/texts/text_table.hpp"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace kt {
+
+namespace {
+
+// Projects_Dir/name when `name` is one plain path component naming an
+// existing folder, else empty.
+QString Existing_Configuration_Dir(const QString& projects_dir, const QString& name) {
+    if (name.isEmpty() || !Is_Plain_Component(name)) {
+        return {};
+    }
+    const QString dir = Join_Path(projects_dir, name);
+    return QFileInfo(dir).isDir() ? dir : QString();
+}
+
+// Creates `path` (one level) when it does not exist; a failure is left for
+// the later operations in that folder to report.
+void Ensure_Folder(const QString& path) {
+    if (!QFileInfo(path).isDir()) {
+        (void)QDir().mkdir(path);
+    }
+}
+
+}  // namespace
+
+void Workspace::Set_Active_Configuration(const QString& name) {
+    Active_Conf_Name = name;
+    Active_Conf_Dir = (name.isEmpty() || !Is_Plain_Component(name)) ? QString() : Join_Path(Projects_Dir, name);
+    Set_Files();
+}
+
+void Workspace::Set_Files() {
+    if (Active_Conf_Dir.isEmpty()) {
+        // No configuration: no document paths, so nothing can be read from
+        // or written to a folder that was never chosen.
+        File_ParGen.clear();
+        File_Receive_Frame.clear();
+        File_Send_Frame.clear();
+        return;
+    }
+    File_ParGen = Join_Path(Active_Conf_Dir, QStringLiteral("ParGen.xml"));
+    File_Receive_Frame = Join_Path(Active_Conf_Dir, QStringLiteral("Receive_Frame.xml"));
+    File_Send_Frame = Join_Path(Active_Conf_Dir, QStringLiteral("Send_Frame.xml"));
+}
+
+QString Workspace::Settings_Path() const {
+    return Join_Path(Exe_Dir, QString::fromLatin1(Settings_File_Name));
+}
+
+Status Workspace::Save_Setting() const {
+    Settings record = settings;
+    record.projectname = Active_Conf_Name;
+    return Write_Settings(Settings_Path(), record);
+}
+
+Workspace Start_Up(const QString& exe_dir, Text_Table& texts) {
+    Workspace ws;
+    ws.Exe_Dir = QDir::cleanPath(exe_dir);
+    ws.Master_Dir = Join_Path(ws.Exe_Dir, QStringLiteral("MASTER"));
+    ws.Projects_Dir = Join_Path(ws.Exe_Dir, QStringLiteral("PROJECTS"));
+    ws.Language_Dir = Join_Path(ws.Exe_Dir, QStringLiteral("LANGUAGE"));
+    for (const QString& folder : {ws.Master_Dir, ws.Projects_Dir, ws.Language_Dir}) {
+        Ensure_Folder(folder);
+    }
+
+    // A missing file gives every field its default.
+    ws.settings = Read_Settings(ws.Settings_Path());
+
+    Load_Selected_Language(texts, ws.settings.language, ws.Language_Dir);
+
+    // The name stays even when its folder is gone: it is written back on the
+    // next save, so the configuration comes back if the folder reappears.
+    ws.Active_Conf_Name = ws.settings.projectname;
+    ws.Active_Conf_Dir = Existing_Configuration_Dir(ws.Projects_Dir, ws.Active_Conf_Name);
+    ws.Set_Files();
+    return ws;
+}
+
+}  // namespace kt
