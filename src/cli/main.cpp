@@ -19,6 +19,8 @@ struct Command {
 // The commands, in the order the usage text lists them.
 const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
+        {"texts", "texts [LANGUAGE_FILE]        print the 2500 texts (defaults, or overlaid by a language file)", kt::cli::Run_Texts},
+        {"check", "check CONFIG_DIR             check the three documents of a configuration", kt::cli::Run_Check},
     };
     return commands;
 }
