@@ -1,0 +1,149 @@
+// The start-up sequence in a folder of its own, and the active configuration.
+#include "core/texts/text_table.hpp"
+#include "core/workspace/workspace.hpp"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Start_Up : public ::testing::Test {
+protected:
+    QString Exe_Dir() const { return dir_.path(); }
+    QString In_Exe_Dir(const QString& name) const { return dir_.filePath(name); }
+
+    void Write(const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
+    void Write_Settings(const QString& projectname, const QString& language) {
+        kt::Settings s;
+        s.projectname = projectname;
+        s.language = language;
+        ASSERT_TRUE(kt::Write_Settings(In_Exe_Dir(QStringLiteral("Zelkor.xml")), s).ok());
+    }
+
+    QTemporaryDir dir_;
+    kt::Text_Table texts_;
+};
+
+TEST_F(Start_Up, First_Start_In_An_Empty_Folder) {
+    const kt::Workspace ws = kt::Start_Up(Exe_Dir(), texts_);
+    for (const char* folder : {"MASTER", "PROJECTS", "LANGUAGE"}) {
+        EXPECT_TRUE(QFileInfo(In_Exe_Dir(QString::fromLatin1(folder))).isDir()) << folder;
+    }
+    EXPECT_EQ(ws.Master_Dir, In_Exe_Dir(QStringLiteral("MASTER")));
+    EXPECT_EQ(ws.Projects_Dir, In_Exe_Dir(QStringLiteral("PROJECTS")));
+    EXPECT_EQ(ws.Language_Dir, In_Exe_Dir(QStringLiteral("LANGUAGE")));
+    EXPECT_EQ(ws.settings, kt::Settings{});
+    EXPECT_FALSE(ws.Has_Active_Configuration());
+    EXPECT_TRUE(ws.Active_Conf_Name.isEmpty());
+    EXPECT_TRUE(ws.File_ParGen.isEmpty());
+    EXPECT_FALSE(ws.Update_Timer_Enabled());
+    EXPECT_EQ(texts_.size(), kt::Text_Table_Size);
+    EXPECT_EQ(texts_.text(9), QStringLiteral("None Configuration Opened "));
+
+    ASSERT_TRUE(ws.Save_Setting().ok());
+    EXPECT_EQ(kt::Read_Settings(ws.Settings_Path()), kt::Settings{});
+}
+
+TEST_F(Start_Up, Missing_Configuration_Folder_Keeps_The_Name_For_A_Later_Start) {
+    Write_Settings(QStringLiteral("Plant A"), QStringLiteral("English"));
+    kt::Workspace ws = kt::Start_Up(Exe_Dir(), texts_);
+    EXPECT_EQ(ws.Active_Conf_Name, QStringLiteral("Plant A"));
+    EXPECT_FALSE(ws.Has_Active_Configuration());
+    EXPECT_TRUE(ws.File_ParGen.isEmpty());
+    ASSERT_TRUE(ws.Save_Setting().ok());
+    EXPECT_EQ(kt::Read_Settings(ws.Settings_Path()).projectname, QStringLiteral("Plant A"));
+
+    // The folder reappears: the configuration is active again.
+    ASSERT_TRUE(QDir(ws.Projects_Dir).mkdir(QStringLiteral("Plant A")));
+    ws = kt::Start_Up(Exe_Dir(), texts_);
+    const QString conf_dir = In_Exe_Dir(QStringLiteral("PROJECTS/Plant A"));
+    EXPECT_EQ(ws.Active_Conf_Dir, conf_dir);
+    EXPECT_EQ(ws.File_ParGen, conf_dir + QStringLiteral("/ParGen.xml"));
+    EXPECT_EQ(ws.File_Receive_Frame, conf_dir + QStringLiteral("/Receive_Frame.xml"));
+    EXPECT_EQ(ws.File_Send_Frame, conf_dir + QStringLiteral("/Send_Frame.xml"));
+}
+
+TEST_F(Start_Up, Unsafe_Configuration_Name_Never_Activates_And_Is_Kept) {
+    // Folders these names would reach if they were joined blindly.
+    ASSERT_TRUE(QDir(Exe_Dir()).mkdir(QStringLiteral("Outside")));
+    ASSERT_TRUE(QDir(Exe_Dir()).mkpath(QStringLiteral("PROJECTS/a/b")));
+    for (const char* name : {"../Outside", "..", ".", "a/b", "a\\b"}) {
+        SCOPED_TRACE(name);
+        Write_Settings(QString::fromLatin1(name), QStringLiteral("English"));
+        kt::Workspace ws = kt::Start_Up(Exe_Dir(), texts_);
+        EXPECT_FALSE(ws.Has_Active_Configuration());
+        EXPECT_TRUE(ws.File_ParGen.isEmpty());
+        ws.Set_Active_Configuration(ws.Active_Conf_Name);
+        EXPECT_FALSE(ws.Has_Active_Configuration());
+        ASSERT_TRUE(ws.Save_Setting().ok());
+        EXPECT_EQ(kt::Read_Settings(ws.Settings_Path()).projectname, QString::fromLatin1(name));
+    }
+}
+
+TEST_F(Start_Up, Missing_Or_Unsafe_Language_Becomes_English_In_The_Next_Save) {
+    // A language file outside LANGUAGE that an unsafe name would reach.
+    Write(In_Exe_Dir(QStringLiteral("Evil.lng")), "STR0 = evil\n");
+    for (const char* language : {"Klingon", "../Evil", ""}) {
+        SCOPED_TRACE(language);
+        Write_Settings(QString(), QString::fromLatin1(language));
+        const kt::Workspace ws = kt::Start_Up(Exe_Dir(), texts_);
+        EXPECT_EQ(ws.settings.language, QStringLiteral("English"));
+        EXPECT_EQ(texts_.text(0), QStringLiteral("Begin"));
+        ASSERT_TRUE(ws.Save_Setting().ok());
+        EXPECT_EQ(kt::Read_Settings(ws.Settings_Path()).language, QStringLiteral("English"));
+    }
+}
+
+TEST_F(Start_Up, Language_Of_The_Settings_Is_Loaded) {
+    ASSERT_TRUE(QDir(Exe_Dir()).mkdir(QStringLiteral("LANGUAGE")));
+    Write(In_Exe_Dir(QStringLiteral("LANGUAGE/Italiano.lng")), "STR0 = Inizio\n");
+    Write_Settings(QString(), QStringLiteral("Italiano"));
+    const kt::Workspace ws = kt::Start_Up(Exe_Dir(), texts_);
+    EXPECT_EQ(ws.settings.language, QStringLiteral("Italiano"));
+    EXPECT_EQ(texts_.text(0), QStringLiteral("Inizio"));
+    EXPECT_EQ(texts_.text(1), QStringLiteral("Step 1"));
+}
+
+TEST_F(Start_Up, Partial_Settings_File_Fills_The_Rest_With_Defaults) {
+    Write(In_Exe_Dir(QStringLiteral("Zelkor.xml")),
+          "<Conf_Settings><lastinternet><enable_internet>1</enable_internet>"
+          "<enable_update>1</enable_update></lastinternet></Conf_Settings>");
+    const kt::Workspace ws = kt::Start_Up(Exe_Dir(), texts_);
+    EXPECT_TRUE(ws.Update_Timer_Enabled());
+    EXPECT_EQ(ws.settings.ipaddress, QStringLiteral("192.168.2.205"));
+    EXPECT_EQ(ws.settings.language, QStringLiteral("English"));
+    EXPECT_FALSE(ws.Has_Active_Configuration());
+}
+
+TEST_F(Start_Up, Folder_That_Cannot_Be_Used_Is_No_Crash_And_Save_Reports_It) {
+    const QString missing = In_Exe_Dir(QStringLiteral("gone/deeper"));
+    const kt::Workspace ws = kt::Start_Up(missing, texts_);
+    // Only one level is created, so nothing appears under a missing folder.
+    EXPECT_FALSE(QFileInfo(missing).exists());
+    EXPECT_EQ(texts_.text(0), QStringLiteral("Begin"));
+    const kt::Status saved = ws.Save_Setting();
+    ASSERT_FALSE(saved.ok());
+    EXPECT_FALSE(saved.error().message.isEmpty());
+}
+
+TEST(Workspace, Set_Active_Configuration_Derives_Folder_And_Document_Paths) {
+    kt::Workspace ws;
+    ws.Projects_Dir = QStringLiteral("/x/PROJECTS");
+    ws.Set_Active_Configuration(QStringLiteral("Demo"));
+    EXPECT_EQ(ws.Active_Conf_Dir, QStringLiteral("/x/PROJECTS/Demo"));
+    EXPECT_EQ(ws.File_Send_Frame, QStringLiteral("/x/PROJECTS/Demo/Send_Frame.xml"));
+    ws.Set_Active_Configuration(QString());
+    EXPECT_FALSE(ws.Has_Active_Configuration());
+    EXPECT_TRUE(ws.File_Send_Frame.isEmpty());
+}
+
+}  // namespace
