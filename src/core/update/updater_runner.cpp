@@ -1,0 +1,53 @@
+#include "core/update/updater_runner.hpp"
+
+#include <QDir>
+#include <QProcess>
+
+#include <memory>
+
+namespace kt {
+
+Status Process_Updater_Runner::Run(const QString& program, int limit_ms) {
+    // The QProcess is on the heap because an updater that outlasts the wait
+    // must not be stopped: destroying a running QProcess would kill it in
+    // the middle of writing the device's memory.
+    auto process = std::make_unique<QProcess>();
+    // The program is named directly, with an empty argument list: no shell
+    // and no splitting of the path. The working folder is not set, so the
+    // updater inherits the current folder of this process.
+    process->setProgram(program);
+    process->setArguments({});
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    // Its output goes where ours goes, so no pipe can fill up and stall it
+    // once nobody reads; it gets no input.
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->start();
+    if (!process->waitForStarted(-1)) {
+        return Error{QStringLiteral("could not start %1: %2")
+                         .arg(QDir::toNativeSeparators(program), process->errorString())};
+    }
+
+    // waitForFinished blocks this thread without dispatching any window
+    // message and reports the real end of the process, whatever its exit code.
+    if (process->waitForFinished(limit_ms < 0 ? 0 : limit_ms) ||
+        process->state() == QProcess::NotRunning) {
+        return Status::success();
+    }
+
+    // The limit passed and the updater still runs: let it finish on its own.
+    // The QProcess object is released on purpose and never destroyed, so
+    // neither this call nor the end of the program stops the updater; the
+    // process is still reaped by Qt when it ends.
+    [[maybe_unused]] QProcess* still_running = process.release();
+    return Status::success();
+}
+
+QString Updater_Path(const QString& exe_dir) {
+#ifdef Q_OS_WIN
+    return QDir(exe_dir).filePath(QStringLiteral("Ethernet_Update.exe"));
+#else
+    return QDir(exe_dir).filePath(QStringLiteral("Ethernet_Update"));
+#endif
+}
+
+}  // namespace kt
