@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+namespace kt {
+
+// A fixed-size table of text cells as the row operations see it: row 0 is
+// the header, column 0 the row numbers; rows 1..m-1 and columns 1..n-1 hold
+// the data. The window's grid control and the in-memory grid of the tests
+// both implement it.
+class Grid {
+public:
+    virtual ~Grid() = default;
+
+    virtual int column_count() const = 0;  // n, column 0 included
+    virtual int row_count() const = 0;     // m, row 0 included
+
+    // An absent text reads as the empty text.
+    virtual QString cell(int column, int row) const = 0;
+    virtual void set_cell(int column, int row, const QString& text) = 0;
+
+    // Check-box columns hold "Y", "N" or the empty text.
+    virtual bool is_check_box_column(int column) const = 0;
+
+    virtual int current_column() const = 0;
+    virtual int current_row() const = 0;
+    virtual void set_current_cell(int column, int row) = 0;
+};
+
+}  // namespace kt

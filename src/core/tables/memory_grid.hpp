@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/tables/grid.hpp"
+
+#include <QList>
+#include <QStringList>
+
+namespace kt {
+
+// A Grid held in memory: all cells start empty, the current cell is (1, 1).
+class Memory_Grid final : public Grid {
+public:
+    // `check_box_columns` lists the columns whose editor is a check box.
+    Memory_Grid(int columns, int rows, QList<int> check_box_columns = {});
+
+    int column_count() const override { return columns_; }
+    int row_count() const override { return rows_; }
+    QString cell(int column, int row) const override;
+    void set_cell(int column, int row, const QString& text) override;
+    bool is_check_box_column(int column) const override;
+    int current_column() const override { return current_column_; }
+    int current_row() const override { return current_row_; }
+    void set_current_cell(int column, int row) override;
+
+    // The data cells (columns 1..n-1) of one row.
+    QStringList row_texts(int row) const;
+    void set_row_texts(int row, const QStringList& texts);
+
+private:
+    int columns_;
+    int rows_;
+    QList<int> check_box_columns_;
+    QStringList cells_;  // row-major
+    int current_column_ = 1;
+    int current_row_ = 1;
+};
+
+}  // namespace kt

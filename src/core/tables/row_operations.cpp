@@ -1,0 +1,110 @@
+#include "core/tables/row_operations.hpp"
+
+#include "core/texts/text_table.hpp"
+
+namespace kt {
+namespace {
+
+constexpr int Text_Row_Used = 1800;
+constexpr int Text_Copy_Width = 1801;
+constexpr int Text_Copy_First = 1802;
+
+void Move_Row(Grid& grid, int from, int to)
+{
+    for (int c = 1; c < grid.column_count(); ++c) grid.set_cell(c, to, grid.cell(c, from));
+}
+
+void Clear_Row(Grid& grid, int r)
+{
+    for (int c = 1; c < grid.column_count(); ++c) grid.set_cell(c, r, QString());
+}
+
+bool Is_Blank(const QString& text)
+{
+    for (const QChar ch : text) {
+        if (ch.unicode() > 0x20) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void Insert_Row(int r, Grid& grid)
+{
+    for (int i = grid.row_count() - 2; i >= r; --i) Move_Row(grid, i, i + 1);
+    Clear_Row(grid, r);
+}
+
+void Delete_Row(int r, Grid& grid)
+{
+    const int m = grid.row_count();
+    for (int i = r; i <= m - 2; ++i) Move_Row(grid, i + 1, i);
+    Clear_Row(grid, m - 1);
+}
+
+void Copy_Row(const Grid& grid, int r, Copy_Buffer& buffer)
+{
+    QStringList texts;
+    for (int c = 1; c < grid.column_count(); ++c) texts.append(grid.cell(c, r));
+    buffer.Set(std::move(texts));
+}
+
+bool Row_In_Use(const Grid& grid, int r)
+{
+    for (int c = 1; c < grid.column_count(); ++c) {
+        if (grid.is_check_box_column(c)) continue;
+        if (!Is_Blank(grid.cell(c, r))) return true;
+    }
+    return false;
+}
+
+bool Any_Row_In_Use(const Grid& grid, int first_row)
+{
+    for (int r = first_row < 1 ? 1 : first_row; r < grid.row_count(); ++r) {
+        if (Row_In_Use(grid, r)) return true;
+    }
+    return false;
+}
+
+Paste_Result Paste_Row(Grid& grid, int r, bool copied, const Copy_Buffer& buffer,
+                       const Text_Table& texts, Row_Prompts& prompts)
+{
+    if (!copied) {
+        prompts.show_error(texts.text(Text_Copy_First));
+        return Paste_Result::Not_Copied;
+    }
+    const QStringList& row = buffer.SL_Copy_Row();
+    if (row.size() != grid.column_count() - 1) {
+        prompts.show_error(texts.text(Text_Copy_Width));
+        return Paste_Result::Wrong_Width;
+    }
+    if (Row_In_Use(grid, r) && !prompts.ask_yes_no(texts.text(Text_Row_Used))) {
+        return Paste_Result::Declined;
+    }
+    for (int k = 1; k < grid.column_count(); ++k) grid.set_cell(k, r, row[k - 1]);
+    return Paste_Result::Pasted;
+}
+
+bool Enter_Jump_Field(Grid& grid, int key, bool enabled)
+{
+    if (!enabled || key != Enter_Key) return false;
+    const int n = grid.column_count();
+    const int m = grid.row_count();
+    const int c = grid.current_column();
+    const int r = grid.current_row();
+    if (c > 0 && r > 0) {
+        if (c < n - 1) {
+            grid.set_current_cell(c + 1, r);
+        } else {
+            grid.set_current_cell(1, r < m - 1 ? r + 1 : 1);
+        }
+    }
+    return true;
+}
+
+bool DblClick_Auto_Size(int row, bool enabled)
+{
+    return enabled && row == 0;
+}
+
+}  // namespace kt
