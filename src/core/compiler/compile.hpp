@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/common/result.hpp"
+
+#include <QByteArray>
+#include <QString>
+
+namespace kt {
+
+inline constexpr int Parameter_Image_Size = 2048;
+inline constexpr int Frame_Image_Size = 32768;
+inline constexpr int Frame_Records_Max = 512;  // records per half of the frame image
+
+// The three documents a configuration is compiled from.
+struct Document_Paths {
+    QString ParGen;
+    QString Receive_Frame;
+    QString Send_Frame;
+};
+
+// The two images the converter loads: the parameter image (bank1, 2048
+// bytes) and the frame image (bank2, 32768 bytes).
+struct Compiled_Images {
+    QByteArray bank1;
+    QByteArray bank2;
+};
+
+// The document paths of the configuration folder `conf_dir`.
+Document_Paths Paths_In(const QString& conf_dir);
+
+// Reads the documents and builds both images in memory. Nothing is written.
+// Fails, naming the document (and the row where one is at fault), when a
+// document exists but cannot be read or is not well-formed, when a transmit
+// row lacks a numeric Priority, DataPage, PGN or SA, or when a frame
+// document holds more rows than a half of the frame image.
+Result<Compiled_Images> Compile_Configuration(const Document_Paths& paths);
+
+// Writes conf_dir/bin/bank1.bin and then conf_dir/bin/bank2.bin, each
+// atomically. The bin folder must exist; it is never created. A failed
+// write is an Error naming the file; the earlier file stays whole.
+Status Write_Images(const QString& conf_dir, const Compiled_Images& images);
+
+}  // namespace kt

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "core/common/result.hpp"
+#include "core/compiler/compile.hpp"
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+namespace kt {
+
+// One 32-byte record of the frame image, fields in image order.
+struct Frame_Record {
+    std::uint32_t Identifier = 0;
+    std::uint32_t Send_Period = 0;
+    std::uint32_t Cancel_Time = 0;
+    std::uint16_t Data_Offset = 0;
+    std::uint16_t Start_Byte = 0;
+    std::uint16_t Num_Byte = 0;
+    std::array<std::uint16_t, 5> Reserved{};
+    std::uint16_t TP_Flag = 0;
+    std::uint8_t Mode_Flags = 0;
+    std::uint8_t Spare = 0;
+};
+
+inline constexpr int Frame_Record_Size = 32;
+
+// Mode_Flags bits.
+inline constexpr std::uint8_t Mode_Transmit = 0x01;
+inline constexpr std::uint8_t Mode_On_Timer = 0x10;
+inline constexpr std::uint8_t Mode_On_Data_Change = 0x20;
+inline constexpr std::uint8_t Mode_On_Request = 0x40;
+
+inline constexpr std::uint32_t Unused_Identifier = 0xFFFFFFFF;
+
+// The receive half and the transmit half, 512 records each.
+struct Frame_Records {
+    std::array<Frame_Record, Frame_Records_Max> receive;
+    std::array<Frame_Record, Frame_Records_Max> transmit;
+};
+
+// What the frame documents take from the parameter document.
+struct Frame_Inputs {
+    std::uint32_t Can_TimeOut_Ms = 0;
+    bool peer_to_peer = false;
+};
+
+// Rows taken from each document.
+struct Frame_Counts {
+    std::uint32_t Rows_Received = 0;
+    std::uint32_t Rows_Sent = 0;
+};
+
+// All 1024 records set to their unused values.
+void Init_Frame_Records(Frame_Records& records);
+
+// Fills the records from the two documents (a missing document leaves its
+// half unused) and returns the row counts. Fails when a document cannot be
+// read or parsed, when it holds more than 512 rows, or when a transmit row
+// lacks a numeric Priority, DataPage, PGN or SA.
+Result<Frame_Counts> Read_Frame_Documents(const QString& receive_path, const QString& send_path,
+                                          const Frame_Inputs& inputs, Frame_Records& records);
+
+// The 32768-byte image: the receive records, then the transmit records.
+QByteArray Build_Frame_Image(const Frame_Records& records);
+
+}  // namespace kt
