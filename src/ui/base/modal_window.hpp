@@ -1,0 +1,20 @@
+#pragma once
+
+namespace kt {
+
+// How the main window sees every window it opens. Each window is created
+// once at start-up and shown modally on demand.
+class Modal_Window {
+public:
+    virtual ~Modal_Window() = default;
+
+    // Prepares the window for this opening and runs it modally; returns
+    // QDialog::Accepted (OK) or QDialog::Rejected (Cancel, close box).
+    virtual int Show_Modal() = 0;
+
+    // Writes the texts of the window's block of the text table into its
+    // controls (at creation and after a language change).
+    virtual void Set_Lang() = 0;
+};
+
+}  // namespace kt

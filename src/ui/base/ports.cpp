@@ -1,0 +1,42 @@
+#include "ui/base/ports.hpp"
+
+#include "core/common/product.hpp"
+
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QWidget>
+
+namespace kt {
+namespace {
+
+QString Box_Caption(QWidget* parent)
+{
+    if (parent != nullptr) {
+        const QString caption = parent->window()->windowTitle();
+        if (!caption.isEmpty()) return caption;
+    }
+    return QString::fromLatin1(product::SW_Code);
+}
+
+}  // namespace
+
+void Message_Box_Dialogs::Error(QWidget* parent, const QString& text)
+{
+    QMessageBox box(QMessageBox::Critical, Box_Caption(parent), text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+bool Message_Box_Dialogs::Ask_Yes_No(QWidget* parent, const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, Box_Caption(parent), text,
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void Desktop_Url_Opener::Open(const QUrl& url)
+{
+    QDesktopServices::openUrl(url);
+}
+
+}  // namespace kt

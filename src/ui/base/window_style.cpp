@@ -1,0 +1,189 @@
+#include "ui/base/window_style.hpp"
+
+#include "core/common/product.hpp"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QScreen>
+
+// Registers the icons compiled into this library; must sit outside any
+// namespace.
+static void Register_Icons()
+{
+    Q_INIT_RESOURCE(icons);
+}
+
+namespace kt {
+
+QColor Background_Color() { return QColor(248, 247, 237); }
+QColor Title_Grey() { return QColor(128, 128, 128); }
+QColor Text_Dark_Grey() { return QColor(51, 51, 51); }
+
+QFont Window_Font(int pixel_size, bool bold)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"),
+                      QStringLiteral("Bitstream Vera Sans"), QStringLiteral("Liberation Sans"),
+                      QStringLiteral("Arial")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixel_size);
+    font.setBold(bold);
+    return font;
+}
+
+void Apply_Window_Look(QWidget* window)
+{
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, Background_Color());
+    palette.setColor(QPalette::WindowText, Text_Dark_Grey());
+    window->setPalette(palette);
+    window->setAutoFillBackground(true);
+    window->setFont(Window_Font());
+}
+
+void Set_Fixed_Client_Size(QWidget* window, int width, int height)
+{
+    window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    window->setFixedSize(width, height);
+}
+
+void Set_Resizable_Client_Size(QWidget* window, int width, int height)
+{
+    window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint);
+    window->resize(width, height);
+}
+
+void Center_On_Screen(QWidget* window)
+{
+    QScreen* screen = window->screen();
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return;
+    const QRect area = screen->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    int left = area.left() + (area.width() - frame.width()) / 2;
+    int top = area.top() + (area.height() - frame.height()) / 2;
+    if (top < area.top()) top = area.top();
+    if (left < area.left()) left = area.left();
+    window->move(left, top);
+}
+
+void Place(QWidget* widget, int left, int top)
+{
+    widget->adjustSize();
+    widget->move(left, top);
+}
+
+void Place(QWidget* widget, int left, int top, int width, int height)
+{
+    widget->setGeometry(left, top, width, height);
+}
+
+QLabel* Make_Label(QWidget* parent, int left, int top, const QString& text, bool grey, bool bold)
+{
+    auto* label = new QLabel(text, parent);
+    if (grey) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, Title_Grey());
+        label->setPalette(palette);
+    }
+    if (bold) {
+        QFont font = label->font();
+        font.setBold(true);
+        label->setFont(font);
+    }
+    Place(label, left, top);
+    return label;
+}
+
+void Set_Label_Text(QLabel* label, const QString& text)
+{
+    label->setText(text);
+    label->adjustSize();
+}
+
+QIcon Svg_Icon(const QString& name)
+{
+    static const bool registered = (Register_Icons(), true);
+    (void)registered;
+    return QIcon(QStringLiteral(":/icons/%1.svg").arg(name));
+}
+
+QPixmap Svg_Pixmap(const QString& name, const QSize& size)
+{
+    return Svg_Icon(name).pixmap(size);
+}
+
+Title_Area::Title_Area(QWidget* parent) : QWidget(parent)
+{
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::WindowText, Title_Grey());
+
+    L_SW_Code = new QLabel(QString::fromLatin1(product::SW_Code), this);
+    L_SW_Code->setFont(Window_Font(32));
+    L_SW_Code->setPalette(palette);
+    Place(L_SW_Code, 16, 8);
+
+    L_SW_Desc = new QLabel(this);
+    L_SW_Desc->setFont(Window_Font(11, true));
+    L_SW_Desc->setPalette(palette);
+    Place(L_SW_Desc, 16, 42);
+
+    setGeometry(0, 0, parent->width(), Height);
+    parent->installEventFilter(this);
+    lower();
+}
+
+void Title_Area::Set_Description(const QString& text)
+{
+    Set_Label_Text(L_SW_Desc, text);
+}
+
+bool Title_Area::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        resize(parentWidget()->width(), Height);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+namespace {
+
+QString Button_Style(Image_Button::Kind kind)
+{
+    const bool picture_only = kind == Image_Button::Kind::Picture_Only;
+    const QString align = kind == Image_Button::Kind::Caption_Left ? QStringLiteral("left")
+                                                                   : QStringLiteral("center");
+    const QString border = picture_only ? QStringLiteral("1px solid transparent")
+                                        : QStringLiteral("1px solid rgb(206, 203, 186)");
+    const QString background = picture_only ? QStringLiteral("transparent")
+                                            : QStringLiteral("rgb(253, 252, 246)");
+    return QStringLiteral(
+               "QPushButton { border: %1; border-radius: 3px; background: %2;"
+               " color: rgb(51, 51, 51); padding: 2px 8px; text-align: %3; }"
+               "QPushButton:hover { background: rgb(255, 255, 160); border: 1px solid rgb(222, 196, 90); }"
+               "QPushButton:pressed { background: rgb(255, 128, 0); border: 1px solid rgb(204, 102, 0);"
+               " color: white; }"
+               "QPushButton:disabled { color: rgb(160, 160, 160); }")
+        .arg(border, background, align);
+}
+
+}  // namespace
+
+Image_Button::Image_Button(QWidget* parent, const QString& icon_name, Kind kind, int icon_size)
+    : QPushButton(parent)
+{
+    setFlat(true);
+    setAutoDefault(false);
+    setDefault(false);
+    setCursor(Qt::PointingHandCursor);
+    if (!icon_name.isEmpty()) {
+        setIcon(Svg_Icon(icon_name));
+        setIconSize(QSize(icon_size, icon_size));
+    }
+    setStyleSheet(Button_Style(kind));
+}
+
+}  // namespace kt

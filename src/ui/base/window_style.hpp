@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QString>
+#include <QWidget>
+
+namespace kt {
+
+// The look every window shares.
+QColor Background_Color();   // RGB 248, 247, 237
+QColor Title_Grey();         // the grey of the title and step labels
+QColor Text_Dark_Grey();     // RGB 51, 51, 51
+
+// Verdana at `pixel_size`, falling back to a similar sans-serif face where
+// Verdana is not installed.
+QFont Window_Font(int pixel_size = 11, bool bold = false);
+
+// Background colour and font of a top-level window.
+void Apply_Window_Look(QWidget* window);
+
+// A fixed-size window with a close box only (no minimise, maximise or
+// resize), whose client area is `width` x `height`.
+void Set_Fixed_Client_Size(QWidget* window, int width, int height);
+
+// Title bar with a close box only, resizable; client area `width` x `height`.
+void Set_Resizable_Client_Size(QWidget* window, int width, int height);
+
+// Moves the window so that it sits in the middle of its screen; a window
+// whose top would lie above the screen's top is moved down to it.
+void Center_On_Screen(QWidget* window);
+
+// Absolute geometry: left/top in the parent's client pixels. The first form
+// sizes the widget to its content.
+void Place(QWidget* widget, int left, int top);
+void Place(QWidget* widget, int left, int top, int width, int height);
+
+// A label at (left, top) sized to its text; grey and/or bold on request.
+QLabel* Make_Label(QWidget* parent, int left, int top, const QString& text = {},
+                   bool grey = false, bool bold = false);
+
+// Sets a label's text and sizes the label to it (keeps left/top).
+void Set_Label_Text(QLabel* label, const QString& text);
+
+// One of the program's SVG icons by base name ("new", "open", ...).
+QIcon Svg_Icon(const QString& name);
+QPixmap Svg_Pixmap(const QString& name, const QSize& size);
+
+// The panel along the top of every window (69 px high, full width): the
+// software code in grey Verdana 32 px at (16, 8) and a bold grey
+// description at (16, 42). It follows the width of its parent.
+class Title_Area : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int Height = 69;
+
+    explicit Title_Area(QWidget* parent);
+
+    QLabel* L_SW_Code;
+    QLabel* L_SW_Desc;
+
+    void Set_Description(const QString& text);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+// Flat push button with a small picture beside its caption (or a picture
+// alone), the hint as tool tip, a yellow highlight under the mouse and
+// orange while pressed. Enter and Escape never press it by themselves.
+class Image_Button : public QPushButton {
+    Q_OBJECT
+public:
+    enum class Kind { Caption_Left, Caption_Centre, Picture_Only };
+
+    Image_Button(QWidget* parent, const QString& icon_name, Kind kind = Kind::Caption_Centre,
+                 int icon_size = 16);
+
+    void Set_Hint(const QString& hint) { setToolTip(hint); }
+};
+
+}  // namespace kt

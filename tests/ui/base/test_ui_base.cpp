@@ -1,0 +1,99 @@
+#include "ui/base/ports.hpp"
+#include "ui/base/window_style.hpp"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
+#include <QtTest>
+
+using namespace kt;
+
+class Test_Ui_Base : public QObject {
+    Q_OBJECT
+
+private slots:
+    void every_icon_is_compiled_in_data();
+    void every_icon_is_compiled_in();
+    void title_area_follows_the_window_width();
+    void enter_in_a_dialog_does_not_press_an_image_button();
+    void message_boxes_take_the_parent_caption_and_return_the_answer();
+};
+
+void Test_Ui_Base::every_icon_is_compiled_in_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char* name : {"new", "open", "parameters", "receive", "send", "update", "info",
+                             "options", "close", "collapse", "expand", "ok", "cancel", "product"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void Test_Ui_Base::every_icon_is_compiled_in()
+{
+    QFETCH(QString, name);
+    const QPixmap picture = Svg_Pixmap(name, QSize(24, 24));
+    QVERIFY(!picture.isNull());
+    QCOMPARE(picture.size(), QSize(24, 24));
+}
+
+void Test_Ui_Base::title_area_follows_the_window_width()
+{
+    QWidget window;
+    window.resize(300, 200);
+    auto* title = new Title_Area(&window);
+    title->Set_Description(QStringLiteral("Some description"));
+    window.show();
+    window.resize(420, 200);
+    QCOMPARE(title->geometry(), QRect(0, 0, 420, Title_Area::Height));
+    QCOMPARE(title->L_SW_Code->pos(), QPoint(16, 8));
+    QCOMPARE(title->L_SW_Desc->pos(), QPoint(16, 42));
+    QVERIFY(title->L_SW_Desc->width() >= title->L_SW_Desc->sizeHint().width());
+}
+
+void Test_Ui_Base::enter_in_a_dialog_does_not_press_an_image_button()
+{
+    QDialog dialog;
+    auto* edit = new QLineEdit(&dialog);
+    auto* button = new Image_Button(&dialog, QStringLiteral("ok"));
+    QSignalSpy clicks(button, &QPushButton::clicked);
+    dialog.show();
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(clicks.count(), 0);
+    QVERIFY(dialog.isVisible());
+}
+
+void Test_Ui_Base::message_boxes_take_the_parent_caption_and_return_the_answer()
+{
+    QWidget parent;
+    parent.setWindowTitle(QStringLiteral("Owner Caption"));
+    Message_Box_Dialogs dialogs;
+
+    QString caption;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    auto answer_with = [&](QMessageBox::StandardButton button) {
+        QTimer::singleShot(0, [&, button] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box != nullptr);
+            caption = box->windowTitle();
+            icon = box->icon();
+            box->button(button)->click();
+        });
+    };
+
+    answer_with(QMessageBox::Yes);
+    QVERIFY(dialogs.Ask_Yes_No(&parent, QStringLiteral("Go on?")));
+    QCOMPARE(caption, QStringLiteral("Owner Caption"));
+    QCOMPARE(icon, QMessageBox::Question);
+
+    answer_with(QMessageBox::No);
+    QVERIFY(!dialogs.Ask_Yes_No(nullptr, QStringLiteral("Go on?")));
+    QCOMPARE(caption, QStringLiteral("KT40815"));
+
+    answer_with(QMessageBox::Ok);
+    dialogs.Error(&parent, QStringLiteral("Broken"));
+    QCOMPARE(icon, QMessageBox::Critical);
+}
+
+QTEST_MAIN(Test_Ui_Base)
+#include "test_ui_base.moc"

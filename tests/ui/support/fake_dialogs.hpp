@@ -1,0 +1,42 @@
+#pragma once
+
+#include "ui/base/ports.hpp"
+
+#include <QList>
+#include <QStringList>
+#include <QUrl>
+
+#include <deque>
+#include <vector>
+
+namespace kt::test {
+
+// Records every message box a window shows and answers questions from a
+// queue (No once the queue is empty).
+class Fake_Dialogs final : public Dialogs {
+public:
+    enum class Kind { Error, Question };
+    struct Shown {
+        Kind kind;
+        QString text;
+    };
+
+    void Error(QWidget* parent, const QString& text) override;
+    bool Ask_Yes_No(QWidget* parent, const QString& text) override;
+
+    std::vector<Shown> shown;
+    std::deque<bool> answers;
+
+    QStringList Texts() const;
+    QStringList Errors() const;
+    QStringList Questions() const;
+};
+
+// Records every address the program asks to open.
+class Fake_Url_Opener final : public Url_Opener {
+public:
+    void Open(const QUrl& url) override { opened.append(url); }
+    QList<QUrl> opened;
+};
+
+}  // namespace kt::test
