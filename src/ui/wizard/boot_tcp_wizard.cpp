@@ -1,0 +1,333 @@
+#include "ui/wizard/boot_tcp_wizard.hpp"
+
+#include "core/common/product.hpp"
+#include "core/texts/text_table.hpp"
+#include "core/update/echo_client.hpp"
+#include "core/update/update_job.hpp"
+#include "core/update/updater_runner.hpp"
+#include "core/workspace/workspace.hpp"
+#include "ui/base/ports.hpp"
+#include "ui/base/window_style.hpp"
+#include "ui/wizard/valid_ip.hpp"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QThread>
+
+#include <initializer_list>
+
+// Registers the wizard's own icons; must sit outside any namespace. Qt
+// skips a resource that is already registered, so repeating it is harmless.
+static void Register_Wizard_Icons()
+{
+    Q_INIT_RESOURCE(wizard_icons);
+}
+
+namespace kt {
+namespace {
+
+constexpr int Client_Width = 350;
+constexpr int Client_Height = 233;
+constexpr int Button_Panel_Height = 40;
+
+QLineEdit* Make_Octet_Edit(QWidget* parent, int left)
+{
+    auto* edit = new QLineEdit(QStringLiteral("0"), parent);
+    Place(edit, left, 97, 41, 21);
+    return edit;
+}
+
+QCheckBox* Make_Check_Box(QWidget* parent, int left, int top)
+{
+    auto* box = new QCheckBox(parent);
+    box->move(left, top);
+    box->setChecked(true);
+    return box;
+}
+
+void Set_Check_Box_Text(QCheckBox* box, const QString& text)
+{
+    box->setText(text);
+    box->adjustSize();
+}
+
+void Set_Button_Text(QPushButton* button, const QString& text)
+{
+    button->setText(text);
+}
+
+}  // namespace
+
+TFBootTCP::TFBootTCP(Workspace& workspace, const Text_Table& texts, Dialogs& dialogs,
+                     Echo_Client& echo, Updater_Runner& runner, QWidget* parent)
+    : QDialog(parent),
+      workspace_(workspace),
+      texts_(texts),
+      dialogs_(dialogs),
+      echo_(echo),
+      runner_(runner)
+{
+    Register_Wizard_Icons();
+    Apply_Window_Look(this);
+    Set_Fixed_Client_Size(this, Client_Width, Client_Height);
+
+    Title = new Title_Area(this);
+
+    // Address page.
+    L_IP_Address = Make_Label(this, 16, 75);
+    E_IP1 = Make_Octet_Edit(this, 35);
+    E_IP2 = Make_Octet_Edit(this, 91);
+    E_IP3 = Make_Octet_Edit(this, 147);
+    E_IP4 = Make_Octet_Edit(this, 203);
+    Label2 = Make_Label(this, 83, 105, QStringLiteral("."));
+    Label3 = Make_Label(this, 139, 105, QStringLiteral("."));
+    Label4 = Make_Label(this, 195, 105, QStringLiteral("."));
+    L_Ping = Make_Label(this, 16, 136);
+    Btn_Ping = new Image_Button(this, QStringLiteral("wizard/ping"));
+    Place(Btn_Ping, 35, 155, 110, 28);
+    LPing = Make_Label(this, 151, 163);
+
+    // Options page.
+    L_Options = Make_Label(this, 16, 75, {}, false, true);
+    CB_Firmware = Make_Check_Box(this, 36, 96);
+    CB_Read_Firm = Make_Check_Box(this, 56, 119);
+    CB_Conf = Make_Check_Box(this, 36, 142);
+    CB_Read_Conf = Make_Check_Box(this, 56, 165);
+
+    // Button panel along the bottom, shared by both pages.
+    P_Buttons = new QWidget(this);
+    Place(P_Buttons, 0, Client_Height - Button_Panel_Height, Client_Width, Button_Panel_Height);
+    Btn_Cancel = new Image_Button(P_Buttons, QStringLiteral("cancel"));
+    Place(Btn_Cancel, 16, 6, 110, 28);
+    Btn_Next = new Image_Button(P_Buttons, QStringLiteral("wizard/next"));
+    Btn_Next->setLayoutDirection(Qt::RightToLeft);  // picture at the right of the caption
+    Place(Btn_Next, 134, 6, 110, 28);
+    Btn_Update = new Image_Button(P_Buttons, QStringLiteral("update"));
+    Place(Btn_Update, 16, 6, 228, 28);
+
+    // "." in the first three edits moves on to the next one.
+    E_IP1->installEventFilter(this);
+    E_IP2->installEventFilter(this);
+    E_IP3->installEventFilter(this);
+
+    connect(Btn_Ping, &QPushButton::clicked, this, &TFBootTCP::LbButton1Click);
+    connect(Btn_Next, &QPushButton::clicked, this, &TFBootTCP::LbButton2Click);
+    connect(Btn_Update, &QPushButton::clicked, this, &TFBootTCP::LbButton4Click);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &TFBootTCP::reject);
+
+    Show_Options_Page(false);
+    Set_Lang();
+}
+
+int TFBootTCP::Show_Modal()
+{
+    FormShow();
+    Center_On_Screen(this);
+    return exec();
+}
+
+void TFBootTCP::Set_Lang()
+{
+    setWindowTitle(texts_.text(1700));
+    Title->Set_Description(texts_.text(1700));
+    Set_Label_Text(L_Ping, texts_.text(1702));
+    Set_Button_Text(Btn_Ping, texts_.text(1703));
+    Set_Button_Text(Btn_Cancel, texts_.text(1704));
+    Set_Button_Text(Btn_Next, texts_.text(1705));
+    Set_Label_Text(L_Options, texts_.text(1706));
+    Set_Check_Box_Text(CB_Firmware, texts_.text(1707));
+    Set_Check_Box_Text(CB_Read_Firm, texts_.text(1708));
+    Set_Check_Box_Text(CB_Conf, texts_.text(1709));
+    Set_Check_Box_Text(CB_Read_Conf, texts_.text(1710));
+    Set_Button_Text(Btn_Update, texts_.text(1711));
+}
+
+void TFBootTCP::FormShow()
+{
+    Show_Options_Page(false);
+    Show_Address_Page(true);
+    Set_Label_Text(LPing, QString());
+    LPing->setToolTip(QString());
+
+    QString ip1, ip2, ip3, ip4;
+    const QString& stored = workspace_.settings.ipaddress;
+    if (!stored.isEmpty() && Valid_IP(stored, ip1, ip2, ip3, ip4)) {
+        E_IP1->setText(ip1);
+        E_IP2->setText(ip2);
+        E_IP3->setText(ip3);
+        E_IP4->setText(ip4);
+    }
+
+    Set_Label_Text(L_IP_Address, texts_.text(1701) + QLatin1Char(' ') +
+                                     QString::fromLatin1(product::Hardware_Code));
+    Esegui_Ping = false;
+}
+
+QString TFBootTCP::Typed_Address() const
+{
+    return E_IP1->text() + QLatin1Char('.') + E_IP2->text() + QLatin1Char('.') + E_IP3->text() +
+           QLatin1Char('.') + E_IP4->text();
+}
+
+bool TFBootTCP::On_Options_Page() const
+{
+    return !Btn_Update->isHidden();
+}
+
+void TFBootTCP::LbButton1Click()
+{
+    if (check_running_) return;
+    Esegui_Ping = false;
+    Set_Check_Running(true);
+
+    QElapsedTimer since_start;
+    since_start.start();
+    ping_ = 0;
+    const QString address = Typed_Address();
+    const QByteArray data = address.toUtf8();
+
+    // Requests go out until two were answered or the check has run past its
+    // limit; the verdict is the outcome of the last request, so a device
+    // that stops answering before the end counts as not found.
+    int successes = 0;
+    do {
+        const Result<int> reply = echo_.Echo(address, data, Reply_Timeout_Ms);
+        if (!reply) {
+            // An address the client cannot use, or no socket: the check ends
+            // here. The client's reason goes into the tool tip.
+            Set_Check_Running(false);
+            Esegui_Ping = false;
+            Show_Ping_Result(1714, QColor(255, 0, 0));
+            LPing->setToolTip(reply.error().message);
+            return;
+        }
+        ping_ = *reply > 0 ? 1 : 2;
+        // The client returns only after the reply or its time-out; the pause
+        // keeps the window painting between requests.
+        Pause_With_Messages();
+        if (ping_ == 1) ++successes;
+    } while (successes < 2 && since_start.elapsed() <= Check_Limit_Ms);
+
+    Set_Check_Running(false);
+    if (ping_ == 1) {
+        Esegui_Ping = true;
+        Show_Ping_Result(1712, QColor(0, 128, 0));
+    } else {
+        Esegui_Ping = false;
+        Show_Ping_Result(1713, QColor(255, 0, 0));
+    }
+}
+
+void TFBootTCP::LbButton2Click()
+{
+    if (!Esegui_Ping) {
+        dialogs_.Error(this, texts_.text(1715));
+        return;
+    }
+    Show_Address_Page(false);
+    Show_Options_Page(true);
+    workspace_.settings.ipaddress = Typed_Address();
+}
+
+void TFBootTCP::LbButton4Click()
+{
+    // The updater is awaited without processing window messages; the wait
+    // cursor shows that the program is busy meanwhile.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setEnabled(false);
+
+    Status status = Compile_XML_Parameter();
+    if (status) status = runner_.Run(Updater_Path(workspace_.Exe_Dir), Updater_Wait_Limit_Ms);
+
+    // Clicks and keys that queued up during the wait reach a disabled window
+    // and are dropped, so nothing the user did meanwhile starts a second run.
+    QCoreApplication::processEvents();
+    setEnabled(true);
+    QApplication::restoreOverrideCursor();
+
+    if (!status) dialogs_.Error(this, status.error().message);
+}
+
+Status TFBootTCP::Compile_XML_Parameter()
+{
+    Update_Job_Options options;
+    options.ip1 = E_IP1->text();
+    options.ip2 = E_IP2->text();
+    options.ip3 = E_IP3->text();
+    options.ip4 = E_IP4->text();
+    options.firmware = CB_Firmware->isChecked();
+    options.read_firmware = CB_Read_Firm->isChecked();
+    options.configuration = CB_Conf->isChecked();
+    options.read_configuration = CB_Read_Conf->isChecked();
+    return kt::Compile_XML_Parameter(options, workspace_.Exe_Dir, workspace_.Master_Dir,
+                                     workspace_.Active_Conf_Dir);
+}
+
+void TFBootTCP::reject()
+{
+    if (check_running_) return;
+    QDialog::reject();
+}
+
+bool TFBootTCP::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->text() == QLatin1String(".")) {
+        QLineEdit* next = nullptr;
+        if (watched == E_IP1) next = E_IP2;
+        else if (watched == E_IP2) next = E_IP3;
+        else if (watched == E_IP3) next = E_IP4;
+        if (next != nullptr) {
+            if (next->isVisible() && next->isEnabled() && next->focusPolicy() != Qt::NoFocus)
+                next->setFocus(Qt::TabFocusReason);
+            return true;  // the dot itself is swallowed
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFBootTCP::Show_Address_Page(bool shown)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             L_IP_Address, E_IP1, E_IP2, E_IP3, E_IP4, Label2, Label3, Label4, L_Ping, Btn_Ping,
+             LPing, Btn_Cancel, Btn_Next})
+        w->setVisible(shown);
+}
+
+void TFBootTCP::Show_Options_Page(bool shown)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{L_Options, CB_Firmware, CB_Read_Firm,
+                                                      CB_Conf, CB_Read_Conf, Btn_Update})
+        w->setVisible(shown);
+}
+
+void TFBootTCP::Show_Ping_Result(int text_number, const QColor& colour)
+{
+    QPalette palette = LPing->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    LPing->setPalette(palette);
+    LPing->setToolTip(QString());
+    Set_Label_Text(LPing, texts_.text(text_number));
+}
+
+void TFBootTCP::Set_Check_Running(bool running)
+{
+    check_running_ = running;
+    Btn_Ping->setEnabled(!running);
+    Btn_Next->setEnabled(!running);
+    Btn_Cancel->setEnabled(!running);
+}
+
+void TFBootTCP::Pause_With_Messages()
+{
+    QThread::msleep(static_cast<unsigned long>(Poll_Sleep_Ms));
+    QCoreApplication::processEvents();
+}
+
+}  // namespace kt

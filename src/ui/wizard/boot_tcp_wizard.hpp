@@ -1,0 +1,112 @@
+#pragma once
+
+#include "core/common/result.hpp"
+#include "ui/base/modal_window.hpp"
+
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace kt {
+
+class Dialogs;
+class Echo_Client;
+class Text_Table;
+class Title_Area;
+class Updater_Runner;
+class Workspace;
+
+// The Update Device wizard. Page 1: the device address and a ping check
+// that must find the device before Next is accepted. Page 2: what to send
+// (firmware, configuration, each with or without read-back) and Execute,
+// which writes the update job next to the executable and runs the updater.
+// Created once at start-up; every opening starts again on page 1.
+class TFBootTCP final : public QDialog, public Modal_Window {
+    Q_OBJECT
+public:
+    TFBootTCP(Workspace& workspace, const Text_Table& texts, Dialogs& dialogs,
+              Echo_Client& echo, Updater_Runner& runner, QWidget* parent = nullptr);
+
+    // FormShow, then the modal loop.
+    int Show_Modal() override;
+    void Set_Lang() override;
+
+    // Page 1 with the stored address (when valid), an empty result label
+    // and the device not yet verified.
+    void FormShow();
+
+    void LbButton1Click();  // Ping: checks whether the device answers
+    void LbButton2Click();  // Next: page 2, only after a successful check
+    void LbButton4Click();  // Execute: writes the job, runs the updater
+
+    // Writes the update job from the edits and check boxes.
+    Status Compile_XML_Parameter();
+
+    // The address as typed in the four edits, joined by dots.
+    QString Typed_Address() const;
+
+    bool On_Options_Page() const;
+
+    // Outcome of the latest echo request of a check: 0 none yet, 1 answered,
+    // 2 not answered.
+    int ping_ = 0;
+    // True when the latest check found the device; the only gate of Next.
+    bool Esegui_Ping = false;
+
+    // Bounds of one check: each request waits this long for its reply, and
+    // no new request starts once the check has run longer than the limit.
+    int Reply_Timeout_Ms = 400;
+    int Check_Limit_Ms = 10000;
+    // Pause between requests, during which window messages are processed.
+    int Poll_Sleep_Ms = 10;
+
+    Title_Area* Title;
+    QLabel* L_IP_Address;
+    QLineEdit* E_IP1;
+    QLineEdit* E_IP2;
+    QLineEdit* E_IP3;
+    QLineEdit* E_IP4;
+    QLabel* Label2;
+    QLabel* Label3;
+    QLabel* Label4;
+    QLabel* L_Ping;
+    QPushButton* Btn_Ping;
+    QLabel* LPing;
+    QWidget* P_Buttons;
+    QPushButton* Btn_Cancel;
+    QPushButton* Btn_Next;
+    QLabel* L_Options;
+    QCheckBox* CB_Firmware;
+    QCheckBox* CB_Read_Firm;
+    QCheckBox* CB_Conf;
+    QCheckBox* CB_Read_Conf;
+    QPushButton* Btn_Update;
+
+    // Cancel, the close box and Escape; ignored while a check runs.
+    void reject() override;
+
+protected:
+    // The "." key of E_IP1..E_IP3.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Show_Address_Page(bool shown);
+    void Show_Options_Page(bool shown);
+    void Show_Ping_Result(int text_number, const QColor& colour);
+    void Set_Check_Running(bool running);
+    // Sleeps Poll_Sleep_Ms and processes pending window messages.
+    void Pause_With_Messages();
+
+    Workspace& workspace_;
+    const Text_Table& texts_;
+    Dialogs& dialogs_;
+    Echo_Client& echo_;
+    Updater_Runner& runner_;
+    bool check_running_ = false;
+};
+
+}  // namespace kt
