@@ -1,0 +1,112 @@
+#include "core/documents/par_gen.hpp"
+
+#include "core/common/int_text.hpp"
+#include "core/common/product.hpp"
+#include "core/common/xml_doc.hpp"
+
+#include <QFileInfo>
+
+namespace kt {
+
+namespace {
+
+// One entry per element of the document, in document order. Text fields
+// point at their member; the flags and the baud rate are handled by kind.
+enum class Kind { Text, Flag, Baud };
+
+struct Field {
+    const char* name;
+    Kind kind;
+    QString ParGen_Parameters::*text = nullptr;
+    bool ParGen_Parameters::*flag = nullptr;
+};
+
+using P = ParGen_Parameters;
+
+const Field Fields[] = {
+    {"Eth_IP1", Kind::Text, &P::Eth_IP1},
+    {"Eth_IP2", Kind::Text, &P::Eth_IP2},
+    {"Eth_IP3", Kind::Text, &P::Eth_IP3},
+    {"Eth_IP4", Kind::Text, &P::Eth_IP4},
+    {"Eth_SM1", Kind::Text, &P::Eth_SM1},
+    {"Eth_SM2", Kind::Text, &P::Eth_SM2},
+    {"Eth_SM3", Kind::Text, &P::Eth_SM3},
+    {"Eth_SM4", Kind::Text, &P::Eth_SM4},
+    {"Eth_GAT1", Kind::Text, &P::Eth_GAT1},
+    {"Eth_GAT2", Kind::Text, &P::Eth_GAT2},
+    {"Eth_GAT3", Kind::Text, &P::Eth_GAT3},
+    {"Eth_GAT4", Kind::Text, &P::Eth_GAT4},
+    {"Eth_EN_GAT", Kind::Flag, nullptr, &P::Eth_EN_GAT},
+    {"Eth_PORT", Kind::Text, &P::Eth_PORT},
+    {"Eth_NumByte_IN", Kind::Text, &P::Eth_NumByte_IN},
+    {"Eth_NumByte_OUT", Kind::Text, &P::Eth_NumByte_OUT},
+    {"Can_Baud", Kind::Baud},
+    {"Can_TimeOut", Kind::Text, &P::Can_TimeOut},
+    {"Can_Peer", Kind::Flag, nullptr, &P::Can_Peer},
+    {"J1939_ID", Kind::Text, &P::J1939_ID},
+};
+
+constexpr int Baud_Default = 5;
+
+}  // namespace
+
+QStringList Baud_Rate_Labels() {
+    return {"10K", "20K", "50K", "100K", "125K", "250K", "500K", "800K", "1000K"};
+}
+
+Result<ParGen_Parameters> Load_ParGen(const QString& path) {
+    ParGen_Parameters p;
+    if (!QFileInfo::exists(path)) {
+        return p;
+    }
+    auto doc = xml::Read_File(path);
+    if (!doc) {
+        return doc.error();
+    }
+    // The first node is the root whatever it is: a declaration or comment
+    // placed first has no element children, so every key keeps its default.
+    const pugi::xml_node root = xml::First_Node(**doc);
+    const int baud_count = static_cast<int>(Baud_Rate_Labels().size());
+    for (const Field& f : Fields) {
+        const std::optional<QString> text = xml::Single_Text(xml::Child_Element(root, f.name));
+        switch (f.kind) {
+        case Kind::Text:
+            if (text) {
+                p.*f.text = *text;
+            }
+            break;
+        case Kind::Flag:
+            p.*f.flag = text && *text == QLatin1String("1");
+            break;
+        case Kind::Baud: {
+            const int index = text ? Str_To_Int(*text, Baud_Default) : Baud_Default;
+            p.Can_Baud = (index >= 0 && index < baud_count) ? index : -1;
+            break;
+        }
+        }
+    }
+    return p;
+}
+
+Status Save_ParGen(const QString& path, const ParGen_Parameters& p) {
+    const xml::Document doc = xml::New_Document("Par_Gen", product::Version_Comment);
+    const pugi::xml_node root = xml::First_Node(*doc);
+    for (const Field& f : Fields) {
+        QString text;
+        switch (f.kind) {
+        case Kind::Text:
+            text = p.*f.text;
+            break;
+        case Kind::Flag:
+            text = (p.*f.flag) ? QStringLiteral("1") : QStringLiteral("0");
+            break;
+        case Kind::Baud:
+            text = QString::number(p.Can_Baud);
+            break;
+        }
+        xml::Add_Text_Element(root, f.name, text);
+    }
+    return xml::Write_File(path, *doc);
+}
+
+}  // namespace kt

@@ -1,0 +1,72 @@
+#include "core/documents/par_rules.hpp"
+
+#include "core/common/int_text.hpp"
+
+namespace kt {
+
+namespace {
+
+struct Rule {
+    QString ParGen_Parameters::*field;
+    int low;
+    int high;
+    int text;
+};
+
+using P = ParGen_Parameters;
+
+const Rule Address_Rules[] = {
+    {&P::Eth_IP1, 0, 255, 445}, {&P::Eth_IP2, 0, 255, 446}, {&P::Eth_IP3, 0, 255, 447},
+    {&P::Eth_IP4, 0, 255, 448}, {&P::Eth_SM1, 0, 255, 449}, {&P::Eth_SM2, 0, 255, 450},
+    {&P::Eth_SM3, 0, 255, 451}, {&P::Eth_SM4, 0, 255, 452},
+};
+
+const Rule Gateway_Rules[] = {
+    {&P::Eth_GAT1, 0, 255, 453},
+    {&P::Eth_GAT2, 0, 255, 454},
+    {&P::Eth_GAT3, 0, 255, 455},
+    {&P::Eth_GAT4, 0, 255, 456},
+};
+
+constexpr int Max_Bytes_In = 500;
+constexpr int Max_Bytes_Out = 496;
+
+bool In_Range(const QString& text, int low, int high) {
+    const int value = Str_To_Int(text, -1);
+    return value >= low && value <= high;
+}
+
+}  // namespace
+
+Check_Outcome Controllo_Dati(const ParGen_Parameters& p, const Text_Table& texts) {
+    for (const Rule& r : Address_Rules) {
+        if (!In_Range(p.*r.field, r.low, r.high)) {
+            return texts.text(r.text);
+        }
+    }
+    if (p.Eth_EN_GAT) {
+        for (const Rule& r : Gateway_Rules) {
+            if (!In_Range(p.*r.field, r.low, r.high)) {
+                return texts.text(r.text);
+            }
+        }
+    }
+    if (!In_Range(p.Eth_PORT, 44818, 44818)) {
+        return texts.text(457);
+    }
+    if (!In_Range(p.Eth_NumByte_IN, 0, Max_Bytes_In)) {
+        return texts.text(458) + QString::number(Max_Bytes_In);
+    }
+    if (!In_Range(p.Eth_NumByte_OUT, 0, Max_Bytes_Out)) {
+        return texts.text(459) + QString::number(Max_Bytes_Out);
+    }
+    if (!In_Range(p.Can_TimeOut, 0, 255)) {
+        return texts.text(530);
+    }
+    if (!In_Range(p.J1939_ID, 0, 255)) {
+        return texts.text(531);
+    }
+    return std::nullopt;
+}
+
+}  // namespace kt

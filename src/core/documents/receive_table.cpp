@@ -1,0 +1,181 @@
+#include "core/documents/receive_table.hpp"
+
+#include "core/common/product.hpp"
+#include "core/common/xml_doc.hpp"
+#include "core/documents/cell_text.hpp"
+
+#include <QFileInfo>
+
+#include <variant>
+
+namespace kt {
+
+namespace {
+
+constexpr const char* Root_Name = "Receive_J1939";
+constexpr const char* Row_Name = "row";
+
+struct Column {
+    const char* name;
+    QString Receive_Row::*field;
+    const char* when_missing;  // text of a missing attribute
+};
+
+// Attribute order of a saved row.
+const Column Columns[] = {
+    {"DataPage", &Receive_Row::DataPage, ""}, {"PGN", &Receive_Row::PGN, ""},
+    {"SA", &Receive_Row::SA, ""},             {"TP", &Receive_Row::TP, "N"},
+    {"TP_Start", &Receive_Row::TP_Start, ""}, {"TP_NByte", &Receive_Row::TP_NByte, ""},
+    {"Delete", &Receive_Row::Delete, "N"},    {"Mnemonic", &Receive_Row::Mnemonic, ""},
+};
+
+// Text numbers of the row rules.
+enum Receive_Text : int {
+    Row_Prefix = 1515,
+    Data_Page_Empty = 1516,
+    Pgn_Range = 1517,
+    Sa_Range = 1518,
+    Tp_Start_Range = 1519,
+    Tp_Span_Range = 1520,
+    Byte_Limit = 1521,
+    Start_Count_Pair = 1523,
+    Frame_Start_Range = 1524,
+    Frame_Count_Range = 1525,
+    Frame_Span = 1526,
+};
+
+constexpr std::int64_t Tp_Max_Byte = 1785;
+constexpr std::int64_t Frame_Bytes = 8;
+
+// A row either fails one rule (the text number) or takes Count bytes.
+struct Row_Failure {
+    int text;
+};
+using Row_Verdict = std::variant<Row_Failure, std::int64_t>;
+
+// The row rules in order, for a row whose PGN is not empty.
+Row_Verdict Check_Row(const Receive_Row& row) {
+    if (row.DataPage.isEmpty()) {
+        return Row_Failure{Data_Page_Empty};
+    }
+    const std::int64_t pgn = Cell_Number(row.PGN);
+    if (pgn < 0 || pgn > 65535) {
+        return Row_Failure{Pgn_Range};
+    }
+    const std::int64_t sa = Cell_Number(row.SA);
+    if (sa < 0 || sa > 255) {
+        return Row_Failure{Sa_Range};
+    }
+    if (row.TP == QLatin1String("Y")) {
+        // Message by transport protocol: Start and Count within 1785 bytes.
+        const std::int64_t start = Cell_Number(row.TP_Start);
+        if (start < 0 || start > Tp_Max_Byte) {
+            return Row_Failure{Tp_Start_Range};
+        }
+        const std::int64_t count = Cell_Number(row.TP_NByte);
+        if (count < 0 || start + count > Tp_Max_Byte) {
+            return Row_Failure{Tp_Span_Range};
+        }
+        return count;
+    }
+    // A single 8-byte CAN frame.
+    const bool start_blank = Is_Blank(row.TP_Start);
+    const bool count_blank = Is_Blank(row.TP_NByte);
+    if (start_blank && count_blank) {
+        return Frame_Bytes;
+    }
+    if (start_blank != count_blank) {
+        return Row_Failure{Start_Count_Pair};
+    }
+    // Start is counted from 0 within the frame and Count is at least one
+    // byte; without these bounds a negative Count would pass the span rule
+    // and shrink the byte sum, and text that is not a number would pass as
+    // -1.
+    const std::int64_t start = Cell_Number(row.TP_Start);
+    if (start < 0 || start > Frame_Bytes - 1) {
+        return Row_Failure{Frame_Start_Range};
+    }
+    const std::int64_t count = Cell_Number(row.TP_NByte);
+    if (count < 1 || count > Frame_Bytes) {
+        return Row_Failure{Frame_Count_Range};
+    }
+    if (start + count > Frame_Bytes) {
+        return Row_Failure{Frame_Span};
+    }
+    return count;
+}
+
+}  // namespace
+
+Result<Receive_Table> Load_Receive_Table(const QString& path) {
+    Receive_Table rows{};
+    if (!QFileInfo::exists(path)) {
+        return rows;
+    }
+    auto doc = xml::Read_File(path);
+    if (!doc) {
+        return doc.error();
+    }
+    // Every child node of the root is a row, whatever its name or kind.
+    int r = 0;
+    for (pugi::xml_node node = xml::First_Node(**doc).first_child(); node && r < Table_Rows;
+         node = node.next_sibling(), ++r) {
+        for (const Column& c : Columns) {
+            rows[r].*c.field = xml::Attribute(node, c.name).value_or(QString::fromLatin1(c.when_missing));
+        }
+    }
+    return rows;
+}
+
+Status Save_Receive_Table(const QString& path, const Receive_Table& rows) {
+    const xml::Document doc = xml::New_Document(Root_Name, product::Version_Comment);
+    pugi::xml_node root = xml::First_Node(*doc);
+    const int end = Receive_Table_End(rows);
+    for (int r = 0; r < end; ++r) {
+        pugi::xml_node element = root.append_child(Row_Name);
+        for (const Column& c : Columns) {
+            xml::Add_Attribute(element, c.name, rows[r].*c.field);
+        }
+    }
+    return xml::Write_File(path, *doc);
+}
+
+Check_Outcome Controllo_Dati(const Receive_Table& rows, int NUM_BYTE_IN, const Text_Table& texts) {
+    std::int64_t sum = 0;
+    const int end = Receive_Table_End(rows);
+    for (int r = 0; r < end; ++r) {
+        const Row_Verdict verdict = Check_Row(rows[r]);
+        if (const auto* failure = std::get_if<Row_Failure>(&verdict)) {
+            return texts.text(Row_Prefix) + QString::number(r + 1) + texts.text(failure->text);
+        }
+        sum += std::get<std::int64_t>(verdict);
+        if (sum > NUM_BYTE_IN) {
+            return texts.text(Byte_Limit) + QString::number(NUM_BYTE_IN);
+        }
+    }
+    return std::nullopt;
+}
+
+int Receive_Table_End(const Receive_Table& rows) {
+    for (int r = 0; r < Table_Rows; ++r) {
+        if (rows[r].PGN.isEmpty()) {
+            return r;
+        }
+    }
+    return Table_Rows;
+}
+
+int Receive_Bytes_Used(const Receive_Table& rows) {
+    std::int64_t sum = 0;
+    const int end = Receive_Table_End(rows);
+    for (int r = 0; r < end; ++r) {
+        const Row_Verdict verdict = Check_Row(rows[r]);
+        if (std::holds_alternative<Row_Failure>(verdict)) {
+            break;
+        }
+        sum += std::get<std::int64_t>(verdict);
+    }
+    return static_cast<int>(sum);
+}
+
+}  // namespace kt

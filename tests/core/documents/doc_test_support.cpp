@@ -1,0 +1,33 @@
+#include "doc_test_support.hpp"
+
+#include <QFile>
+
+namespace kt::test {
+
+const Text_Table& English() {
+    static const Text_Table table = [] {
+        Text_Table t;
+        t.Load_Default_Texts();
+        return t;
+    }();
+    return table;
+}
+
+Doc_Folder::Doc_Folder() { EXPECT_TRUE(dir_.isValid()); }
+
+QString Doc_Folder::path(const QString& name) const { return dir_.filePath(name); }
+
+QString Doc_Folder::write(const QString& name, const QByteArray& bytes) const {
+    QFile f(path(name));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+    return path(name);
+}
+
+QByteArray Doc_Folder::read(const QString& name) const {
+    QFile f(path(name));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+    return f.readAll();
+}
+
+}  // namespace kt::test

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/texts/text_table.hpp"
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+// Shows texts readably in assertion messages.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace kt::test {
+
+// The English text table, loaded once per call site.
+const Text_Table& English();
+
+// A temporary folder with helpers to write and read its files.
+class Doc_Folder {
+public:
+    Doc_Folder();
+    QString path(const QString& name) const;
+    QString write(const QString& name, const QByteArray& bytes) const;  // returns the path
+    QByteArray read(const QString& name) const;
+
+private:
+    QTemporaryDir dir_;
+};
+
+}  // namespace kt::test

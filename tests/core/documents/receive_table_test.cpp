@@ -1,0 +1,220 @@
+#include "core/documents/receive_table.hpp"
+
+#include "doc_test_support.hpp"
+
+#include <QRegularExpression>
+
+#include <vector>
+
+using kt::Receive_Row;
+using kt::Receive_Table;
+using kt::test::Doc_Folder;
+using kt::test::English;
+
+namespace {
+
+QString T(int n) { return English().text(n); }
+QString Row_Error(int row, int text) { return T(1515) + QString::number(row) + T(text); }
+
+Receive_Row Row(QString pgn, QString start = "", QString count = "", QString tp = "N", QString sa = "0",
+                QString data_page = "0") {
+    return Receive_Row{data_page, pgn, sa, tp, start, count, "N", ""};
+}
+
+// The first rows as given, the rest empty.
+Receive_Table Table(const std::vector<Receive_Row>& first) {
+    Receive_Table t{};
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        t[i] = first[i];
+    }
+    return t;
+}
+
+Receive_Table Single_Frames(int n) {
+    return Table(std::vector<Receive_Row>(static_cast<std::size_t>(n), Row("65265")));
+}
+
+Receive_Table Load_Ok(const QString& path) {
+    auto loaded = kt::Load_Receive_Table(path);
+    EXPECT_TRUE(loaded.ok()) << (loaded.ok() ? "" : loaded.error().message.toStdString());
+    return loaded.ok() ? *loaded : Receive_Table{};
+}
+
+}  // namespace
+
+TEST(ReceiveCheck, RowRulesInOrder) {
+    const Receive_Row ok = Row("1");
+    const struct {
+        const char* name;
+        Receive_Row row;  // checked as row 2, after a valid row 1
+        int text;         // 0: passes
+    } cases[] = {
+        {"data page empty before a bad PGN", Row("x", "", "", "N", "0", ""), 1516},
+        {"data page value not checked", Row("1", "", "", "N", "0", "7"), 0},
+        {"PGN hex", Row("0xFEF1"), 0},
+        {"PGN dollar", Row("$FEF1"), 0},
+        {"PGN leading blank", Row(" 65265"), 0},
+        {"PGN trailing blank", Row("65265 "), 1517},
+        {"PGN 65536", Row("65536"), 1517},
+        {"PGN negative", Row("-1"), 1517},
+        {"PGN a blank is not empty", Row(" "), 1517},
+        {"SA 255", Row("0", "", "", "N", "255"), 0},
+        {"SA 256", Row("0", "", "", "N", "256"), 1518},
+        {"SA empty", Row("0", "", "", "N", ""), 1518},
+        // Transport protocol: Start 0..1785, Start + Count at most 1785.
+        {"TP 1780 + 5", Row("1", "1780", "5", "Y"), 0},
+        {"TP 1780 + 6", Row("1", "1780", "6", "Y"), 1520},
+        {"TP start 1786", Row("1", "1786", "0", "Y"), 1519},
+        {"TP start junk", Row("1", "a", "1", "Y"), 1519},
+        {"TP count empty", Row("1", "0", "", "Y"), 1520},
+        {"TP count 0", Row("1", "0", "0", "Y"), 0},
+        {"TP count huge", Row("1", "1785", "2147483647", "Y"), 1520},
+        // Any other TP text: one 8-byte frame.
+        {"both blank", Row("1", "", ""), 0},
+        {"both blank with tabs", Row("1", " \t", "  "), 0},
+        {"lower-case y is a single frame", Row("1", "1780", "5", "y"), 1524},
+        {"empty TP is a single frame", Row("1", "2", "", ""), 1523},
+        {"only start", Row("1", "2", ""), 1523},
+        {"only count", Row("1", " ", "3"), 1523},
+        {"start 0 count 8", Row("1", "0", "8"), 0},
+        {"start 7 count 1", Row("1", "7", "1"), 0},
+        {"start 1 count 8", Row("1", "1", "8"), 1526},
+        {"start 7 count 2", Row("1", "7", "2"), 1526},
+        {"start 8", Row("1", "8", "0"), 1524},
+        {"start negative", Row("1", "-1", "8"), 1524},
+        {"start junk", Row("1", "abc", "3"), 1524},
+        {"count 0", Row("1", "0", "0"), 1525},
+        {"count negative", Row("1", "0", "-8"), 1525},
+        {"count 9", Row("1", "0", "9"), 1525},
+        {"count junk", Row("1", "0", "eight"), 1525},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto outcome = kt::Controllo_Dati(Table({ok, c.row}), 496, English());
+        if (c.text == 0) {
+            EXPECT_EQ(outcome, std::nullopt) << outcome.value_or("").toStdString();
+        } else {
+            EXPECT_EQ(outcome, std::optional<QString>(Row_Error(2, c.text)));
+        }
+    }
+}
+
+TEST(ReceiveCheck, MessageIsPrefixRowAndRuleText) {
+    const auto outcome = kt::Controllo_Dati(Table({Row("1"), Row("2"), Row("65536")}), 496, English());
+    EXPECT_EQ(outcome, std::optional<QString>("Error in row 3!! PGN must be between 0x0000 and 0xFFFF"));
+}
+
+TEST(ReceiveCheck, FirstEmptyPgnEndsTheTable) {
+    Receive_Table t = Table({Row("1"), Row("2"), Row("3"), Row("4"), Row(""), Row("junk"), Row("-5")});
+    EXPECT_EQ(kt::Receive_Table_End(t), 4);
+    EXPECT_EQ(kt::Controllo_Dati(t, 496, English()), std::nullopt);
+    t[0].PGN = "";
+    EXPECT_EQ(kt::Receive_Table_End(t), 0);
+    EXPECT_EQ(kt::Controllo_Dati(t, 0, English()), std::nullopt);
+    EXPECT_EQ(kt::Receive_Table_End(Single_Frames(62)), kt::Table_Rows);
+}
+
+TEST(ReceiveCheck, ByteSumAgainstTheLimit) {
+    // 62 single frames take exactly 496 bytes: equal to the limit passes.
+    EXPECT_EQ(kt::Controllo_Dati(Single_Frames(62), 496, English()), std::nullopt);
+    EXPECT_EQ(kt::Receive_Bytes_Used(Single_Frames(62)), 496);
+    // With 400 the row that crosses it (row 51) fails, before a bad row 55.
+    Receive_Table t = Single_Frames(62);
+    t[54].PGN = "junk";
+    EXPECT_EQ(kt::Controllo_Dati(t, 400, English()), std::optional<QString>(T(1521) + "400"));
+    EXPECT_EQ(kt::Controllo_Dati(t, 496, English()), std::optional<QString>(Row_Error(55, 1517)));
+    EXPECT_EQ(T(1521) + "496", "Error!! Too many bytes of data, the max number is 496");
+
+    const Receive_Table tp = Table({Row("1", "0", "490", "Y"), Row("2", "3", "5"), Row("3", "", "")});
+    EXPECT_EQ(kt::Receive_Bytes_Used(tp), 503);
+    EXPECT_EQ(kt::Controllo_Dati(tp, 496, English()), std::optional<QString>(T(1521) + "496"));
+    EXPECT_EQ(kt::Controllo_Dati(tp, 503, English()), std::nullopt);
+    EXPECT_EQ(kt::Controllo_Dati(tp, -1, English()), std::optional<QString>(T(1521) + "-1"));
+}
+
+TEST(ReceiveCheck, BytesUsedStopsAtTheFirstRejectedRow) {
+    EXPECT_EQ(kt::Receive_Bytes_Used(Table({Row("1"), Row("2", "0", "-8"), Row("3")})), 8);
+    EXPECT_EQ(kt::Receive_Bytes_Used(Table({Row("1", "0", "3"), Row(""), Row("3")})), 3);
+    EXPECT_EQ(kt::Receive_Bytes_Used(Table({})), 0);
+}
+
+TEST(ReceiveDocument, SavedRowsLoadBackUnchanged) {
+    Receive_Table t = Table({
+        Receive_Row{"0", "0xFEF1", "0", "N", "0", "8", "Y", "speed"},
+        Receive_Row{"1", " 65265", "255", "Y", "1780", "5", "N", "a & b < c \"d\" 'e' >"},
+        Receive_Row{"", "1", "", "", "", "", "", ""},
+        Receive_Row{"7", "$10", "x", "y", "  ", "\t", "yes", QString::fromUtf8("Drehzahl \xc3\xa4")},
+    });
+    Doc_Folder dir;
+    const QString path = dir.path("Receive_Frame.xml");
+    ASSERT_TRUE(kt::Save_Receive_Table(path, t).ok());
+    EXPECT_EQ(Load_Ok(path), t);
+}
+
+TEST(ReceiveDocument, SaveWritesRowsUpToTheFirstEmptyPgn) {
+    Doc_Folder dir;
+    const QString path = dir.path("Receive_Frame.xml");
+    ASSERT_TRUE(kt::Save_Receive_Table(path, Table({Receive_Row{"0", "0xFEF1", "0", "N", "0", "8", "Y", "speed"},
+                                                    Row(""), Row("3")}))
+                    .ok());
+    EXPECT_EQ(dir.read("Receive_Frame.xml"),
+              QByteArray("<Receive_J1939><row DataPage=\"0\" PGN=\"0xFEF1\" SA=\"0\" TP=\"N\" TP_Start=\"0\" "
+                         "TP_NByte=\"8\" Delete=\"Y\" Mnemonic=\"speed\"/></Receive_J1939>"
+                         "<!--SW_VERSION = 1.202-->"));
+    EXPECT_EQ(Load_Ok(path), Table({Receive_Row{"0", "0xFEF1", "0", "N", "0", "8", "Y", "speed"}}));
+
+    ASSERT_TRUE(kt::Save_Receive_Table(path, Table({Row(""), Row("2")})).ok());
+    EXPECT_EQ(dir.read("Receive_Frame.xml"), QByteArray("<Receive_J1939/><!--SW_VERSION = 1.202-->"));
+}
+
+TEST(ReceiveDocument, LoaderTakesEveryChildNodeAsARow) {
+    Doc_Folder dir;
+    // A comment, an element of another name and text are rows too; missing
+    // TP and Delete read "N", other missing attributes the empty text.
+    const QString path = dir.write(
+        "Receive_Frame.xml",
+        "<Other><!--c--><row Mnemonic=\"m\" PGN=\"5\" tp=\"Y\" Extra=\"1\"/>text<item TP=\"\" Delete=\"Y\"/>"
+        "<row DataPage=\"1\"><inner/></row></Other><!--SW_VERSION = 1.202-->");
+    const Receive_Table expected = Table({
+        Receive_Row{"", "", "", "N", "", "", "N", ""},
+        Receive_Row{"", "5", "", "N", "", "", "N", "m"},
+        Receive_Row{"", "", "", "N", "", "", "N", ""},
+        Receive_Row{"", "", "", "", "", "", "Y", ""},
+        Receive_Row{"1", "", "", "N", "", "", "N", ""},
+    });
+    EXPECT_EQ(Load_Ok(path), expected);
+}
+
+TEST(ReceiveDocument, LoaderKeepsTheFirst62Rows) {
+    QByteArray file = "<Receive_J1939>";
+    for (int i = 1; i <= 70; ++i) {
+        file += "<row PGN=\"" + QByteArray::number(i) + "\"/>";
+    }
+    file += "</Receive_J1939>";
+    Doc_Folder dir;
+    const QString path = dir.write("Receive_Frame.xml", file);
+    const Receive_Table t = Load_Ok(path);
+    EXPECT_EQ(t[61].PGN, "62");
+    ASSERT_TRUE(kt::Save_Receive_Table(path, t).ok());
+    EXPECT_EQ(dir.read("Receive_Frame.xml").count("<row "), 62);
+}
+
+TEST(ReceiveDocument, SomethingBeforeTheRootGivesAnEmptyTable) {
+    for (const QByteArray& first : {QByteArray("<?xml version=\"1.0\"?>"), QByteArray("<!--c-->"),
+                                   QByteArray("<?pi x?>")}) {
+        SCOPED_TRACE(first.toStdString());
+        Doc_Folder dir;
+        EXPECT_EQ(Load_Ok(dir.write("Receive_Frame.xml", first + "<Receive_J1939><row PGN=\"1\"/></Receive_J1939>")),
+                  Receive_Table{});
+    }
+    Doc_Folder dir;
+    EXPECT_EQ(Load_Ok(dir.path("absent.xml")), Receive_Table{});
+}
+
+TEST(ReceiveDocument, MalformedDocumentFailsWithPosition) {
+    Doc_Folder dir;
+    const auto loaded = kt::Load_Receive_Table(dir.write("Receive_Frame.xml", "<Receive_J1939><row PGN=1/>"));
+    ASSERT_FALSE(loaded.ok());
+    EXPECT_TRUE(loaded.error().message.contains(QRegularExpression("offset \\d+")))
+        << loaded.error().message.toStdString();
+}

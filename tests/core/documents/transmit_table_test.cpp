@@ -1,0 +1,170 @@
+#include "core/documents/transmit_table.hpp"
+
+#include "doc_test_support.hpp"
+
+#include <QRegularExpression>
+
+#include <vector>
+
+using kt::Transmit_Row;
+using kt::Transmit_Table;
+using kt::test::Doc_Folder;
+using kt::test::English;
+
+namespace {
+
+QString T(int n) { return English().text(n); }
+QString Row_Error(int row, int text) { return T(1616) + QString::number(row) + T(text); }
+
+Transmit_Row Row(QString pgn, QString count = "8", QString priority = "6", QString on_timer = "N",
+                 QString send_timer = "", QString sa = "128", QString data_page = "0") {
+    return Transmit_Row{priority, data_page, pgn, sa, count, "N", "Y", on_timer, send_timer, ""};
+}
+
+Transmit_Table Table(const std::vector<Transmit_Row>& first) {
+    Transmit_Table t{};
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        t[i] = first[i];
+    }
+    return t;
+}
+
+Transmit_Table Load_Ok(const QString& path) {
+    auto loaded = kt::Load_Transmit_Table(path);
+    EXPECT_TRUE(loaded.ok()) << (loaded.ok() ? "" : loaded.error().message.toStdString());
+    return loaded.ok() ? *loaded : Transmit_Table{};
+}
+
+}  // namespace
+
+TEST(TransmitCheck, RowRulesInOrder) {
+    const QString count_message = Row_Error(2, 1621) + "496";
+    const struct {
+        const char* name;
+        Transmit_Row row;  // checked as row 2, after a valid row 1
+        QString message;   // empty: passes
+    } cases[] = {
+        {"priority empty before a bad PGN", Row("x", "8", ""), Row_Error(2, 1617)},
+        {"priority 7", Row("1", "8", "7"), ""},
+        {"priority 8", Row("1", "8", "8"), Row_Error(2, 1617)},
+        {"priority negative", Row("1", "8", "-1"), Row_Error(2, 1617)},
+        {"data page empty", Row("1", "8", "0", "N", "", "0", ""), Row_Error(2, 1618)},
+        {"data page value not checked", Row("1", "8", "0", "N", "", "0", "9"), ""},
+        {"PGN 131071", Row("131071"), ""},
+        {"PGN 0x1FFFF", Row("0x1FFFF"), ""},
+        {"PGN 131072", Row("131072"), Row_Error(2, 1619)},
+        {"PGN trailing blank", Row("1 "), Row_Error(2, 1619)},
+        {"SA 255", Row("1", "8", "0", "N", "", "255"), ""},
+        {"SA 256", Row("1", "8", "0", "N", "", "256"), Row_Error(2, 1620)},
+        {"count 9", Row("1", "9"), ""},
+        {"count 0", Row("1", "0"), count_message},
+        {"count empty", Row("1", ""), count_message},
+        {"count above the limit", Row("1", "497"), count_message},
+        {"count 488 fills the limit", Row("1", "488"), ""},
+        {"count 489 crosses the limit", Row("1", "489"), T(1622) + "496"},
+        {"byte limit before the timer", Row("1", "489", "0", "Y", ""), T(1622) + "496"},
+        {"timer 1", Row("1", "8", "0", "Y", "1"), ""},
+        {"timer 65535", Row("1", "8", "0", "Y", "$FFFF"), ""},
+        {"timer empty", Row("1", "8", "0", "Y", ""), Row_Error(2, 1623)},
+        {"timer 0", Row("1", "8", "0", "Y", "0"), Row_Error(2, 1623)},
+        {"timer 65536", Row("1", "8", "0", "Y", "65536"), Row_Error(2, 1623)},
+        {"timer off ignores the period", Row("1", "8", "0", "N", ""), ""},
+        {"lower-case y is not on", Row("1", "8", "0", "y", "junk"), ""},
+        {"no sending mode", Transmit_Row{"0", "0", "1", "0", "8", "N", "N", "N", "", ""}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto outcome = kt::Controllo_Dati(Table({Row("1"), c.row}), 496, English());
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(outcome, std::nullopt) << outcome.value_or("").toStdString();
+        } else {
+            EXPECT_EQ(outcome, std::optional<QString>(c.message));
+        }
+    }
+}
+
+TEST(TransmitCheck, MessagesJoinWithoutBlanks) {
+    EXPECT_EQ(kt::Controllo_Dati(Table({Row("1", "497")}), 496, English()),
+              std::optional<QString>("Error in row 1!! Num Byte must be between 1 and496"));
+    EXPECT_EQ(kt::Controllo_Dati(Table({Row("1", "490"), Row("2", "8")}), 496, English()),
+              std::optional<QString>("Error!! Too many bytes of data, the max number is 496"));
+    EXPECT_EQ(kt::Controllo_Dati(Table({Row("1", "9")}), 8, English()),
+              std::optional<QString>(Row_Error(1, 1621) + "8"));
+}
+
+TEST(TransmitCheck, ByteSumAndEnds) {
+    const Transmit_Table full = Table(std::vector<Transmit_Row>(62, Row("65280")));
+    EXPECT_EQ(kt::Controllo_Dati(full, 496, English()), std::nullopt);
+    EXPECT_EQ(kt::Controllo_Dati(full, 495, English()), std::optional<QString>(T(1622) + "495"));
+    EXPECT_EQ(kt::Transmit_Bytes_Used(full), 496);
+
+    // Row 3 has a priority but no PGN: the check ends there, the save goes on.
+    Transmit_Table t = Table({Row("1"), Row("2"), Row("", "x", "3"), Row("junk"), Row("5")});
+    EXPECT_EQ(kt::Transmit_Check_End(t), 2);
+    EXPECT_EQ(kt::Transmit_Save_End(t), 5);
+    EXPECT_EQ(kt::Controllo_Dati(t, 496, English()), std::nullopt);
+    EXPECT_EQ(kt::Transmit_Bytes_Used(t), 16);
+
+    // A PGN without a priority is checked and fails.
+    t[2] = Row("3", "8", "");
+    EXPECT_EQ(kt::Controllo_Dati(t, 496, English()), std::optional<QString>(Row_Error(3, 1617)));
+    EXPECT_EQ(kt::Transmit_Save_End(t), 2);
+}
+
+TEST(TransmitCheck, BytesUsedStopsAtTheFirstRejectedRow) {
+    EXPECT_EQ(kt::Transmit_Bytes_Used(Table({Row("1", "600"), Row("2", "10"), Row("3", "0"), Row("4")})), 610);
+    EXPECT_EQ(kt::Transmit_Bytes_Used(Table({Row("1", "5"), Row("2", "8", "0", "Y", "0"), Row("3")})), 5);
+    EXPECT_EQ(kt::Transmit_Bytes_Used(Table(std::vector<Transmit_Row>(62, Row("1", "2147483647")))),
+              2147483647);
+}
+
+TEST(TransmitDocument, SavedRowsLoadBackUnchanged) {
+    const Transmit_Table t = Table({
+        Transmit_Row{"6", "0", "65280", "128", "8", "N", "Y", "Y", "100", "out1"},
+        Transmit_Row{"0", "1", "", "x", "3", "", "", "", "", "a & b < c \"d\" 'e' >"},
+        Transmit_Row{"7", "", "$1FFFF", "", "9", "Y", "N", "y", " 5", "\t"},
+    });
+    Doc_Folder dir;
+    const QString path = dir.path("Send_Frame.xml");
+    ASSERT_TRUE(kt::Save_Transmit_Table(path, t).ok());
+    EXPECT_EQ(Load_Ok(path), t);
+}
+
+TEST(TransmitDocument, SaveWritesRowsUpToTheFirstEmptyPriority) {
+    Doc_Folder dir;
+    const QString path = dir.path("Send_Frame.xml");
+    ASSERT_TRUE(kt::Save_Transmit_Table(
+                    path, Table({Transmit_Row{"6", "0", "65280", "128", "8", "N", "Y", "Y", "100", "out1"},
+                                 Row("1", "8", ""), Row("2")}))
+                    .ok());
+    EXPECT_EQ(dir.read("Send_Frame.xml"),
+              QByteArray("<Receive_J1939><row Priority=\"6\" DataPage=\"0\" PGN=\"65280\" SA=\"128\" "
+                         "TP_NumByte=\"8\" On_Request=\"N\" On_Data_Change=\"Y\" On_Timer=\"Y\" "
+                         "Send_Timer=\"100\" Mnemonic=\"out1\"/></Receive_J1939><!--SW_VERSION = 1.202-->"));
+}
+
+TEST(TransmitDocument, LoaderFillsMissingAttributes) {
+    Doc_Folder dir;
+    QByteArray file = "<Receive_J1939><row PGN=\"1\"/><row TP_NumByte=\"\" On_Timer=\"\" On_Request=\"Y\"/>"
+                      "<!--c--><row TP_NumByte=\"12\" Send_Timer=\"5\" Mnemonic=\"m\" Priority=\"3\"/>";
+    for (int i = 0; i < 70; ++i) {
+        file += "<row Priority=\"1\"/>";
+    }
+    file += "</Receive_J1939>";
+    const Transmit_Table t = Load_Ok(dir.write("Send_Frame.xml", file));
+    EXPECT_EQ(t[0], (Transmit_Row{"", "", "1", "", "8", "N", "N", "N", "", ""}));
+    EXPECT_EQ(t[1], (Transmit_Row{"", "", "", "", "8", "Y", "N", "", "", ""}));
+    EXPECT_EQ(t[2], (Transmit_Row{"", "", "", "", "8", "N", "N", "N", "", ""}));
+    EXPECT_EQ(t[3], (Transmit_Row{"3", "", "", "", "12", "N", "N", "N", "5", "m"}));
+    EXPECT_EQ(t[61].Priority, "1");
+}
+
+TEST(TransmitDocument, EmptyTableWhenNothingUsableIsThere) {
+    Doc_Folder dir;
+    EXPECT_EQ(Load_Ok(dir.path("absent.xml")), Transmit_Table{});
+    EXPECT_EQ(Load_Ok(dir.write("Send_Frame.xml", "<?xml version=\"1.0\"?><Receive_J1939><row/></Receive_J1939>")),
+              Transmit_Table{});
+    const auto loaded = kt::Load_Transmit_Table(dir.write("Send_Frame.xml", "<Receive_J1939><row></Receive_J1939>"));
+    ASSERT_FALSE(loaded.ok());
+    EXPECT_TRUE(loaded.error().message.contains(QRegularExpression("offset \\d+")));
+}
