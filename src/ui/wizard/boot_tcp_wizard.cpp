@@ -94,7 +94,7 @@ TFBootTCP::TFBootTCP(Workspace& workspace, const Text_Table& texts, Dialogs& dia
     LPing = Make_Label(this, 151, 163);
 
     // Options page.
-    L_Options = Make_Label(this, 16, 75, {}, false, true);
+    L_Options = Make_Label(this, 16, 75);
     CB_Firmware = Make_Check_Box(this, 36, 96);
     CB_Read_Firm = Make_Check_Box(this, 56, 119);
     CB_Conf = Make_Check_Box(this, 36, 142);

@@ -1,0 +1,533 @@
+#include "core/texts/text_table.hpp"
+#include "core/update/echo_client.hpp"
+#include "core/update/update_job.hpp"
+#include "core/update/updater_runner.hpp"
+#include "core/workspace/workspace.hpp"
+#include "support/fake_dialogs.hpp"
+#include "support/screenshot.hpp"
+#include "ui/wizard/boot_tcp_wizard.hpp"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+using namespace kt;
+
+namespace {
+
+// Answers echo requests from a script, at once, and records each request.
+class Scripted_Echo final : public Echo_Client {
+public:
+    struct Request {
+        QString address;
+        QByteArray data;
+        int timeout_ms;
+    };
+
+    Result<int> Echo(const QString& address, const QByteArray& data, int timeout_ms) override
+    {
+        requests.push_back({address, data, timeout_ms});
+        if (on_echo) on_echo();
+        if (script.empty()) return after_script;
+        Result<int> reply = script.front();
+        script.pop_front();
+        return reply;
+    }
+
+    std::deque<Result<int>> script;
+    Result<int> after_script = 0;  // no answer once the script is used up
+    std::vector<Request> requests;
+    std::function<void()> on_echo;
+};
+
+// Records every start of the updater and returns a queued status.
+class Fake_Runner final : public Updater_Runner {
+public:
+    struct Call {
+        QString program;
+        int limit_ms;
+    };
+
+    Status Run(const QString& program, int limit_ms) override
+    {
+        calls.push_back({program, limit_ms});
+        if (on_run) on_run();
+        return result;
+    }
+
+    std::vector<Call> calls;
+    Status result;
+    std::function<void()> on_run;
+};
+
+// A fresh wizard over a workspace in its own temporary folder.
+struct Rig {
+    QTemporaryDir dir;
+    Workspace workspace;
+    Text_Table texts;
+    test::Fake_Dialogs dialogs;
+    Scripted_Echo echo;
+    Fake_Runner runner;
+    std::unique_ptr<TFBootTCP> wizard;
+
+    explicit Rig(Echo_Client* real_echo = nullptr)
+    {
+        workspace.Exe_Dir = dir.path();
+        workspace.Master_Dir = dir.filePath(QStringLiteral("MASTER"));
+        workspace.Projects_Dir = dir.filePath(QStringLiteral("PROJECTS"));
+        workspace.Active_Conf_Name = QStringLiteral("Plant");
+        workspace.Active_Conf_Dir = dir.filePath(QStringLiteral("PROJECTS/Plant"));
+        texts.Load_Default_Texts();
+        wizard = std::make_unique<TFBootTCP>(workspace, texts, dialogs,
+                                             real_echo ? *real_echo : echo, runner);
+        wizard->Check_Limit_Ms = 150;  // keeps "not found" checks short
+    }
+
+    void Type_Address(const QString& a, const QString& b, const QString& c, const QString& d)
+    {
+        wizard->E_IP1->setText(a);
+        wizard->E_IP2->setText(b);
+        wizard->E_IP3->setText(c);
+        wizard->E_IP4->setText(d);
+    }
+
+    QStringList Edits() const
+    {
+        return {wizard->E_IP1->text(), wizard->E_IP2->text(), wizard->E_IP3->text(),
+                wizard->E_IP4->text()};
+    }
+
+    // Opens the wizard at 127.0.0.1 and runs a check that finds the device.
+    void Verify_Loopback()
+    {
+        wizard->FormShow();
+        Type_Address(QStringLiteral("127"), QStringLiteral("0"), QStringLiteral("0"),
+                     QStringLiteral("1"));
+        echo.script = {64, 64};
+        wizard->LbButton1Click();
+        QVERIFY(wizard->Esegui_Ping);
+    }
+};
+
+bool Address_Page_Shown(const TFBootTCP& w)
+{
+    return !w.E_IP1->isHidden() && !w.Btn_Ping->isHidden() && !w.LPing->isHidden() &&
+           !w.Btn_Next->isHidden() && !w.Btn_Cancel->isHidden() && w.Btn_Update->isHidden() &&
+           w.CB_Firmware->isHidden() && w.L_Options->isHidden();
+}
+
+bool Options_Page_Shown(const TFBootTCP& w)
+{
+    return w.E_IP1->isHidden() && w.Btn_Ping->isHidden() && w.Btn_Next->isHidden() &&
+           w.Btn_Cancel->isHidden() && !w.Btn_Update->isHidden() && !w.CB_Firmware->isHidden() &&
+           !w.CB_Read_Firm->isHidden() && !w.CB_Conf->isHidden() && !w.CB_Read_Conf->isHidden();
+}
+
+QColor Text_Colour(const QLabel* label)
+{
+    return label->palette().color(QPalette::WindowText);
+}
+
+}  // namespace
+
+class Test_Boot_Tcp_Wizard : public QObject {
+    Q_OBJECT
+
+private slots:
+    void opening_shows_the_address_page_with_the_stored_address_data();
+    void opening_shows_the_address_page_with_the_stored_address();
+    void reopening_starts_unverified_and_keeps_the_check_boxes();
+    void ping_check_verdict_data();
+    void ping_check_verdict();
+    void controls_are_locked_while_a_check_runs();
+    void dot_key_moves_to_the_next_edit();
+    void next_needs_a_found_device_and_stores_the_typed_address();
+    void execute_writes_the_job_and_runs_the_updater_data();
+    void execute_writes_the_job_and_runs_the_updater();
+    void execute_reports_an_unwritable_job_and_a_failed_start();
+    void loopback_check_with_the_real_client();
+    void show_modal_runs_form_show_and_cancel_closes();
+    void screenshots_of_both_pages();
+};
+
+void Test_Boot_Tcp_Wizard::opening_shows_the_address_page_with_the_stored_address_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QStringList>("edits");  // empty: the edits keep their texts
+
+    QTest::newRow("default") << QStringLiteral("192.168.2.205")
+                             << QStringList{"192", "168", "2", "205"};
+    QTest::newRow("blanks and controls trimmed")
+        << QStringLiteral("\t 10 . 1 .2.  3 \r\n") << QStringList{"10", "1", "2", "3"};
+    QTest::newRow("hex part kept as typed")
+        << QStringLiteral("0x0A.0.0.$ff") << QStringList{"0x0A", "0", "0", "$ff"};
+    QTest::newRow("bounds") << QStringLiteral("0.255.0.255") << QStringList{"0", "255", "0", "255"};
+    QTest::newRow("three parts") << QStringLiteral("10.0.0") << QStringList{};
+    QTest::newRow("five parts") << QStringLiteral("1.2.3.4.5") << QStringList{};
+    QTest::newRow("part above 255") << QStringLiteral("1.2.256.4") << QStringList{};
+    QTest::newRow("negative part") << QStringLiteral("1.2.-1.4") << QStringList{};
+    QTest::newRow("not a number") << QStringLiteral("1.two.3.4") << QStringList{};
+    QTest::newRow("empty part") << QStringLiteral("1..3.4") << QStringList{};
+    QTest::newRow("no dot") << QStringLiteral("localhost") << QStringList{};
+    QTest::newRow("empty") << QString() << QStringList{};
+}
+
+void Test_Boot_Tcp_Wizard::opening_shows_the_address_page_with_the_stored_address()
+{
+    QFETCH(QString, stored);
+    QFETCH(QStringList, edits);
+
+    Rig rig;
+    rig.Type_Address(QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"),
+                     QStringLiteral("10"));
+    rig.wizard->Esegui_Ping = true;
+    rig.wizard->LPing->setText(QStringLiteral("stale"));
+    rig.workspace.settings.ipaddress = stored;
+
+    rig.wizard->FormShow();
+
+    const QStringList kept{"7", "8", "9", "10"};
+    QCOMPARE(rig.Edits(), edits.isEmpty() ? kept : edits);
+    QVERIFY(Address_Page_Shown(*rig.wizard));
+    QVERIFY(rig.wizard->LPing->text().isEmpty());
+    QVERIFY(!rig.wizard->Esegui_Ping);
+    QCOMPARE(rig.wizard->L_IP_Address->text(), QStringLiteral("Insert the IP Address of  GW40815"));
+    QCOMPARE(rig.workspace.settings.ipaddress, stored);  // opening never rewrites it
+}
+
+void Test_Boot_Tcp_Wizard::reopening_starts_unverified_and_keeps_the_check_boxes()
+{
+    Rig rig;
+    // A new wizard has all four boxes checked and the edits at "0".
+    QVERIFY(rig.wizard->CB_Firmware->isChecked() && rig.wizard->CB_Read_Firm->isChecked() &&
+            rig.wizard->CB_Conf->isChecked() && rig.wizard->CB_Read_Conf->isChecked());
+    QCOMPARE(rig.Edits(), (QStringList{"0", "0", "0", "0"}));
+
+    rig.Verify_Loopback();
+    rig.wizard->LbButton2Click();
+    QVERIFY(Options_Page_Shown(*rig.wizard));
+    rig.wizard->CB_Read_Firm->setChecked(false);
+
+    rig.wizard->FormShow();
+
+    QVERIFY(Address_Page_Shown(*rig.wizard));
+    QVERIFY(!rig.wizard->Esegui_Ping);
+    QVERIFY(rig.wizard->LPing->text().isEmpty());
+    QVERIFY(!rig.wizard->CB_Read_Firm->isChecked());
+    QVERIFY(rig.wizard->CB_Firmware->isChecked());
+    QCOMPARE(rig.Edits(), (QStringList{"127", "0", "0", "1"}));  // stored by Next
+    rig.wizard->LbButton2Click();
+    QCOMPARE(rig.dialogs.Errors(), QStringList{"Device not found in network"});
+}
+
+void Test_Boot_Tcp_Wizard::ping_check_verdict_data()
+{
+    QTest::addColumn<QList<int>>("script");  // replied byte counts; 0 = no answer
+    QTest::addColumn<bool>("answers_after_script");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<int>("requests");  // -1: as many as fit in the limit
+
+    QTest::newRow("answers at once") << QList<int>{1024, 1024} << true << true << 2;
+    QTest::newRow("answers need not be consecutive")
+        << QList<int>{1024, 0, 0, 1024} << true << true << 4;
+    QTest::newRow("never answers") << QList<int>{} << false << false << -1;
+    QTest::newRow("stops answering before the limit") << QList<int>{1024} << false << false << -1;
+    QTest::newRow("last answer lost after one success")
+        << QList<int>{0, 1024, 0} << false << false << -1;
+}
+
+void Test_Boot_Tcp_Wizard::ping_check_verdict()
+{
+    QFETCH(QList<int>, script);
+    QFETCH(bool, answers_after_script);
+    QFETCH(bool, found);
+    QFETCH(int, requests);
+
+    Rig rig;
+    rig.wizard->FormShow();
+    rig.Type_Address(QStringLiteral("127"), QStringLiteral("0"), QStringLiteral("0"),
+                     QStringLiteral(" 1"));
+    for (int bytes : script) rig.echo.script.push_back(bytes);
+    rig.echo.after_script = answers_after_script ? 1024 : 0;
+
+    rig.wizard->LbButton1Click();
+
+    QCOMPARE(rig.wizard->Esegui_Ping, found);
+    QCOMPARE(rig.wizard->LPing->text(),
+             found ? QStringLiteral("Device Found!") : QStringLiteral("Device Not Found!"));
+    QCOMPARE(Text_Colour(rig.wizard->LPing), found ? QColor(0, 128, 0) : QColor(255, 0, 0));
+    if (requests >= 0) {
+        QCOMPARE(int(rig.echo.requests.size()), requests);
+    } else {
+        // Requests go on until the limit has passed, with a pause between them.
+        QVERIFY(qsizetype(rig.echo.requests.size()) > script.size() + 1);
+    }
+    for (const auto& r : rig.echo.requests) {
+        QCOMPARE(r.address, QStringLiteral("127.0.0. 1"));  // as typed
+        QCOMPARE(r.data, QByteArray("127.0.0. 1"));
+        QCOMPARE(r.timeout_ms, 400);
+    }
+    QVERIFY(rig.wizard->Btn_Ping->isEnabled() && rig.wizard->Btn_Next->isEnabled() &&
+            rig.wizard->Btn_Cancel->isEnabled());
+
+    // A client error (an address it cannot use) ends the next check at once,
+    // whatever the previous one found.
+    rig.echo.requests.clear();
+    rig.echo.script = {Error{QStringLiteral("not a numeric IPv4 address")}};
+    rig.wizard->LbButton1Click();
+    QCOMPARE(int(rig.echo.requests.size()), 1);
+    QVERIFY(!rig.wizard->Esegui_Ping);
+    QCOMPARE(rig.wizard->LPing->text(), QStringLiteral("Error!!! Check the Ip Address"));
+    QCOMPARE(Text_Colour(rig.wizard->LPing), QColor(255, 0, 0));
+    QVERIFY(rig.wizard->Btn_Ping->isEnabled() && rig.wizard->Btn_Next->isEnabled());
+}
+
+void Test_Boot_Tcp_Wizard::controls_are_locked_while_a_check_runs()
+{
+    Rig rig;
+    rig.wizard->FormShow();
+    rig.echo.script = {0, 1024, 1024};
+    std::vector<bool> enabled;
+    bool nested_started = false;
+    rig.echo.on_echo = [&] {
+        enabled.push_back(rig.wizard->Btn_Ping->isEnabled() ||
+                          rig.wizard->Btn_Next->isEnabled() ||
+                          rig.wizard->Btn_Cancel->isEnabled());
+        if (rig.echo.requests.size() == 1) {
+            // A second click and a close request while the check runs do nothing.
+            const std::size_t before = rig.echo.requests.size();
+            rig.wizard->LbButton1Click();
+            nested_started = rig.echo.requests.size() != before;
+            rig.wizard->reject();
+        }
+    };
+    QSignalSpy closed(rig.wizard.get(), &QDialog::rejected);
+
+    rig.wizard->LbButton1Click();
+
+    QCOMPARE(enabled, (std::vector<bool>{false, false, false}));
+    QVERIFY(!nested_started);
+    QCOMPARE(closed.count(), 0);
+    QVERIFY(rig.wizard->Esegui_Ping);
+    QVERIFY(rig.wizard->Btn_Ping->isEnabled() && rig.wizard->Btn_Cancel->isEnabled());
+}
+
+void Test_Boot_Tcp_Wizard::dot_key_moves_to_the_next_edit()
+{
+    Rig rig;
+    rig.workspace.settings.ipaddress.clear();
+    rig.wizard->FormShow();
+    rig.Type_Address({}, {}, {}, {});
+    rig.wizard->show();
+    QApplication::setActiveWindow(rig.wizard.get());
+    QVERIFY(QTest::qWaitForWindowActive(rig.wizard.get()));
+
+    rig.wizard->E_IP1->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("10."));
+    QCOMPARE(QApplication::focusWidget(), rig.wizard->E_IP2);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1."));
+    QCOMPARE(QApplication::focusWidget(), rig.wizard->E_IP3);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2."));
+    QCOMPARE(QApplication::focusWidget(), rig.wizard->E_IP4);
+    // The last edit has no filter: the dot goes into its text.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3.4"));
+    QCOMPARE(rig.Edits(), (QStringList{"10", "1", "2", "3.4"}));
+
+    // Other keys pass unchanged; a dot is swallowed even where the next edit
+    // cannot take the focus.
+    rig.wizard->E_IP3->setEnabled(false);
+    QTest::keyClicks(rig.wizard->E_IP2, QStringLiteral("x."));
+    QCOMPARE(rig.wizard->E_IP2->text(), QStringLiteral("1x"));
+}
+
+void Test_Boot_Tcp_Wizard::next_needs_a_found_device_and_stores_the_typed_address()
+{
+    Rig rig;
+    rig.workspace.settings.ipaddress = QStringLiteral("127.0.0.1");
+    rig.wizard->FormShow();
+
+    // Right after opening, even with the right stored address.
+    rig.wizard->LbButton2Click();
+    QCOMPARE(rig.dialogs.Errors(), QStringList{"Device not found in network"});
+    QVERIFY(Address_Page_Shown(*rig.wizard));
+
+    // After a failing check.
+    rig.wizard->LbButton1Click();
+    QCOMPARE(rig.wizard->LPing->text(), QStringLiteral("Device Not Found!"));
+    rig.wizard->LbButton2Click();
+    QCOMPARE(rig.dialogs.Errors().size(), 2);
+    QVERIFY(Address_Page_Shown(*rig.wizard));
+    QCOMPARE(rig.workspace.settings.ipaddress, QStringLiteral("127.0.0.1"));
+
+    // After a successful check; the address edited afterwards is the one
+    // stored, exactly as typed.
+    rig.echo.script = {1024, 1024};
+    rig.wizard->LbButton1Click();
+    rig.Type_Address(QStringLiteral(" 127"), QStringLiteral("00"), QStringLiteral("0"),
+                     QStringLiteral("2 "));
+    rig.wizard->LbButton2Click();
+    QCOMPARE(rig.dialogs.Errors().size(), 2);
+    QVERIFY(Options_Page_Shown(*rig.wizard));
+    QCOMPARE(rig.workspace.settings.ipaddress, QStringLiteral(" 127.00.0.2 "));
+}
+
+void Test_Boot_Tcp_Wizard::execute_writes_the_job_and_runs_the_updater_data()
+{
+    QTest::addColumn<bool>("firmware");
+    QTest::addColumn<bool>("read_firmware");
+    QTest::addColumn<bool>("configuration");
+    QTest::addColumn<bool>("read_configuration");
+    QTest::addColumn<int>("operations");
+
+    QTest::newRow("all") << true << true << true << true << 3;
+    QTest::newRow("firmware only, no read-back") << true << false << false << true << 1;
+    QTest::newRow("configuration only") << false << true << true << false << 2;
+    QTest::newRow("nothing") << false << false << false << false << 0;
+}
+
+void Test_Boot_Tcp_Wizard::execute_writes_the_job_and_runs_the_updater()
+{
+    QFETCH(bool, firmware);
+    QFETCH(bool, read_firmware);
+    QFETCH(bool, configuration);
+    QFETCH(bool, read_configuration);
+    QFETCH(int, operations);
+
+    Rig rig;
+    rig.Verify_Loopback();
+    rig.wizard->LbButton2Click();
+    rig.Type_Address(QStringLiteral("127"), QStringLiteral("0"), QStringLiteral("0"),
+                     QStringLiteral("01"));
+    rig.wizard->CB_Firmware->setChecked(firmware);
+    rig.wizard->CB_Read_Firm->setChecked(read_firmware);
+    rig.wizard->CB_Conf->setChecked(configuration);
+    rig.wizard->CB_Read_Conf->setChecked(read_configuration);
+    const QString job_path = QDir(rig.workspace.Exe_Dir).filePath("Ethernet_Update.xml");
+    bool job_written_first = false;
+    bool busy_during_run = false;
+    rig.runner.on_run = [&] {
+        job_written_first = QFile::exists(job_path);
+        busy_during_run = QApplication::overrideCursor() != nullptr &&
+                          QApplication::overrideCursor()->shape() == Qt::WaitCursor &&
+                          !rig.wizard->isEnabled();
+    };
+
+    rig.wizard->LbButton4Click();
+
+    QFile job(job_path);
+    QVERIFY(job.open(QIODevice::ReadOnly));
+    const QByteArray bytes = job.readAll();
+    Update_Job_Options expected;
+    expected.ip1 = "127";
+    expected.ip2 = "0";
+    expected.ip3 = "0";
+    expected.ip4 = "01";
+    expected.firmware = firmware;
+    expected.read_firmware = read_firmware;
+    expected.configuration = configuration;
+    expected.read_configuration = read_configuration;
+    QCOMPARE(bytes, Build_Update_Job(expected, rig.workspace.Master_Dir,
+                                     rig.workspace.Active_Conf_Dir));
+    QCOMPARE(int(bytes.count("<Operation>")), operations);
+    QVERIFY(bytes.contains("<IP_Address_Dev>127.0.0.01</IP_Address_Dev>"));
+
+    QCOMPARE(int(rig.runner.calls.size()), 1);
+    QCOMPARE(rig.runner.calls[0].program, Updater_Path(rig.workspace.Exe_Dir));
+    QCOMPARE(rig.runner.calls[0].limit_ms, 150000);
+    QVERIFY(job_written_first);
+    QVERIFY(busy_during_run);
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+    QVERIFY(rig.wizard->isEnabled());
+    QVERIFY(rig.dialogs.shown.empty());
+    QVERIFY(Options_Page_Shown(*rig.wizard));  // Execute can be pressed again
+}
+
+void Test_Boot_Tcp_Wizard::execute_reports_an_unwritable_job_and_a_failed_start()
+{
+    Rig rig;
+    rig.Verify_Loopback();
+    rig.wizard->LbButton2Click();
+
+    // The updater could not start: its reason is shown.
+    rig.runner.result = Error{QStringLiteral("could not start Ethernet_Update: No such file")};
+    rig.wizard->LbButton4Click();
+    QCOMPARE(rig.dialogs.Errors(),
+             QStringList{"could not start Ethernet_Update: No such file"});
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+
+    // The job cannot be written (the folder next to the executable is gone):
+    // the write error is shown and the updater is not started.
+    rig.runner.calls.clear();
+    rig.workspace.Exe_Dir = rig.dir.filePath(QStringLiteral("missing/folder"));
+    rig.wizard->LbButton4Click();
+    QCOMPARE(rig.dialogs.Errors().size(), 2);
+    QVERIFY(!rig.dialogs.Errors().at(1).isEmpty());
+    QVERIFY(rig.runner.calls.empty());
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+    QVERIFY(rig.wizard->isEnabled());
+}
+
+void Test_Boot_Tcp_Wizard::loopback_check_with_the_real_client()
+{
+    Icmp_Echo_Client client;
+    Rig rig(&client);
+    rig.wizard->Check_Limit_Ms = 10000;
+
+    // An address the client cannot use ends the check at once; nothing is sent.
+    rig.wizard->FormShow();
+    rig.Type_Address(QStringLiteral("127"), QStringLiteral("0"), QStringLiteral("0"),
+                     QStringLiteral("x"));
+    rig.wizard->LbButton1Click();
+    QCOMPARE(rig.wizard->LPing->text(), QStringLiteral("Error!!! Check the Ip Address"));
+
+    // Loopback answers every echo.
+    rig.Type_Address(QStringLiteral("127"), QStringLiteral("0"), QStringLiteral("0"),
+                     QStringLiteral("1"));
+    rig.wizard->LbButton1Click();
+    QCOMPARE(rig.wizard->LPing->toolTip(), QString());  // no socket error
+    QCOMPARE(rig.wizard->LPing->text(), QStringLiteral("Device Found!"));
+    QVERIFY(rig.wizard->Esegui_Ping);
+}
+
+void Test_Boot_Tcp_Wizard::show_modal_runs_form_show_and_cancel_closes()
+{
+    Rig rig;
+    rig.workspace.settings.ipaddress = QStringLiteral("127.0.0.9");
+    bool shown_as_opened = false;
+    QTimer::singleShot(0, rig.wizard.get(), [&] {
+        shown_as_opened = rig.wizard->isVisible() && Address_Page_Shown(*rig.wizard) &&
+                          rig.Edits() == QStringList{"127", "0", "0", "9"};
+        rig.wizard->Btn_Cancel->click();
+    });
+    QCOMPARE(rig.wizard->Show_Modal(), int(QDialog::Rejected));
+    QVERIFY(shown_as_opened);
+}
+
+void Test_Boot_Tcp_Wizard::screenshots_of_both_pages()
+{
+    Rig rig;
+    rig.wizard->FormShow();
+    rig.wizard->show();
+    rig.Type_Address(QStringLiteral("127"), QStringLiteral("0"), QStringLiteral("0"),
+                     QStringLiteral("1"));
+    rig.echo.script = {64, 64};
+    rig.wizard->LbButton1Click();
+    QVERIFY(test::Save_Screenshot(rig.wizard.get(), QStringLiteral("update_wizard_address_page")));
+    rig.wizard->LbButton2Click();
+    QVERIFY(test::Save_Screenshot(rig.wizard.get(), QStringLiteral("update_wizard_options_page")));
+}
+
+QTEST_MAIN(Test_Boot_Tcp_Wizard)
+#include "test_boot_tcp_wizard.moc"
