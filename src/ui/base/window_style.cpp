@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QScreen>
 
@@ -147,6 +148,18 @@ bool Title_Area::eventFilter(QObject* watched, QEvent* event)
         resize(parentWidget()->width(), Height);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+Clickable_Label::Clickable_Label(QWidget* parent, const QString& text) : QLabel(text, parent)
+{
+    setCursor(Qt::PointingHandCursor);
+}
+
+void Clickable_Label::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+    QLabel::mouseReleaseEvent(event);
 }
 
 namespace {

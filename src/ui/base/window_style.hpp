@@ -68,6 +68,19 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
+// A label (text or picture) that reports a left click, with a hand cursor.
+class Clickable_Label : public QLabel {
+    Q_OBJECT
+public:
+    explicit Clickable_Label(QWidget* parent, const QString& text = {});
+
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
 // Flat push button with a small picture beside its caption (or a picture
 // alone), the hint as tool tip, a yellow highlight under the mouse and
 // orange while pressed. Enter and Escape never press it by themselves.

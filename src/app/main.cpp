@@ -1,0 +1,46 @@
+// kt40815: start-up, creation of every window once, in order, and the event
+// loop. Every other window is shown modally from the main window.
+#include "core/texts/text_table.hpp"
+#include "core/workspace/workspace.hpp"
+#include "ui/base/ports.hpp"
+#include "ui/main/about.hpp"
+#include "ui/main/main_window.hpp"
+#include "ui/main/new_project.hpp"
+#include "ui/main/open_conf.hpp"
+#include "ui/main/par_gen_window.hpp"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+
+    kt::Text_Table texts;
+    kt::Workspace workspace = kt::Start_Up(QCoreApplication::applicationDirPath(), texts);
+
+    kt::Message_Box_Dialogs dialogs;
+    kt::Desktop_Url_Opener url_opener;
+
+    // The main window first, then the other windows in their fixed order;
+    // each lives until the program ends.
+    kt::TFZelkoreFirmWare main_window(workspace, texts, dialogs, url_opener);
+    kt::TFNew_Project new_project(workspace, texts, dialogs, &main_window);
+    kt::TFOpenConf open_conf(workspace, texts, &main_window);
+    kt::TFAbout about(url_opener, &main_window);
+    kt::TFParGen par_gen(workspace, texts, dialogs, &main_window);
+
+    kt::Main_Window_Links links;
+    links.New_Project = &new_project;
+    links.Open_Conf = &open_conf;
+    links.About = &about;
+    links.ParGen = &par_gen;
+
+    // ---- Further windows, created here in this order and linked above:
+    //      Software Options (links.Options), Update Device wizard
+    //      (links.Wizard), Receive and Transmit J1939 Frames
+    //      (links.Receive, links.Transmit).
+
+    main_window.Set_Links(links);
+    main_window.show();
+    return app.exec();
+}

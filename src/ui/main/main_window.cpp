@@ -1,0 +1,261 @@
+#include "ui/main/main_window.hpp"
+
+#include "core/common/product.hpp"
+#include "core/texts/text_table.hpp"
+#include "core/workspace/workspace.hpp"
+#include "ui/main/open_conf.hpp"
+
+#include <QCloseEvent>
+#include <QDialog>
+#include <QUrl>
+
+namespace kt {
+namespace {
+
+constexpr int Update_Check_First_Interval_Ms = 60000;
+
+Image_Button* Make_Step_Button(QWidget* parent, const char* icon, int left, int top)
+{
+    auto* button = new Image_Button(parent, QString::fromLatin1(icon),
+                                    Image_Button::Kind::Caption_Left, 24);
+    Place(button, left, top, 170, 36);
+    return button;
+}
+
+Image_Button* Make_Icon_Button(QWidget* parent, const char* icon, int left)
+{
+    auto* button = new Image_Button(parent, QString::fromLatin1(icon),
+                                    Image_Button::Kind::Picture_Only, 40);
+    Place(button, left, 8, 50, 50);
+    return button;
+}
+
+QFrame* Make_Outline(QWidget* parent, const QRect& geometry)
+{
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(QStringLiteral("outline"));
+    frame->setStyleSheet(QStringLiteral("QFrame#outline { border: 1px solid rgb(192, 192, 192); }"));
+    frame->setGeometry(geometry);
+    return frame;
+}
+
+}  // namespace
+
+TFZelkoreFirmWare::TFZelkoreFirmWare(Workspace& workspace, Text_Table& texts, Dialogs& dialogs,
+                                     Url_Opener& url_opener, QWidget* parent)
+    : QWidget(parent), workspace_(workspace), texts_(texts), dialogs_(dialogs),
+      url_opener_(url_opener)
+{
+    Apply_Window_Look(this);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+
+    P_Title = new Title_Area(this);
+    L_SW_Code = P_Title->L_SW_Code;
+    L_SW_Desc = P_Title->L_SW_Desc;
+
+    L_Begin = Make_Label(this, 16, 84, {}, true, true);
+    Shape2 = Make_Outline(this, QRect(80, 70, 348, 36));
+    L_Name_Conf = Make_Label(this, 87, 75, {}, true);
+    L_Name_Conf_L2 = Make_Label(this, 87, 88, {}, true);
+
+    LL_Update = new QLabel(this);
+    Place(LL_Update, 208, 19, 294, 17);
+    LL_Update->setTextFormat(Qt::RichText);
+    LL_Update->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    LL_Update->setOpenExternalLinks(false);
+    LL_Update->hide();
+    connect(LL_Update, &QLabel::linkActivated, this, &TFZelkoreFirmWare::LL_UpdateLinkClick);
+
+    Btn_Info = Make_Icon_Button(this, "info", 516);
+    Btn_Opz = Make_Icon_Button(this, "options", 574);
+    Btn_Close = Make_Icon_Button(this, "close", 632);
+
+    L_Step_1 = Make_Label(this, 16, 128, {}, true, true);
+    Btn_New = Make_Step_Button(this, "new", 80, 112);
+    Btn_Open = Make_Step_Button(this, "open", 258, 112);
+    L_Step_2 = Make_Label(this, 16, 172, {}, true, true);
+    Btn_Prm_Gen = Make_Step_Button(this, "parameters", 80, 156);
+    L_Step_3 = Make_Label(this, 16, 216, {}, true, true);
+    Btn_J1939_Rec_Frame = Make_Step_Button(this, "receive", 80, 200);
+    L_Step_4 = Make_Label(this, 16, 260, {}, true, true);
+    Btn_J1939_Send_Frame = Make_Step_Button(this, "send", 80, 244);
+    L_Step_5 = Make_Label(this, 16, 304, {}, true, true);
+    Btn_CreateBin = Make_Step_Button(this, "update", 80, 288);
+
+    L_Norvane = new Clickable_Label(this, QString::fromLatin1(product::Maker_Domain));
+    L_Norvane->setFont(Window_Font(11, true));
+    QPalette grey = L_Norvane->palette();
+    grey.setColor(QPalette::WindowText, Title_Grey());
+    L_Norvane->setPalette(grey);
+    Place(L_Norvane, 565, L_Step_5->y());
+    // Keep the whole address inside the window when it is wider than the
+    // space to the right edge.
+    if (L_Norvane->geometry().right() > Client_Width - 8)
+        L_Norvane->move(Client_Width - 8 - L_Norvane->width(), L_Norvane->y());
+    connect(L_Norvane, &Clickable_Label::clicked, this, &TFZelkoreFirmWare::L_NorvaneClick);
+
+    const int bottom_button_top = Btn_CreateBin->y();
+    Shape1 = new QFrame(this);
+    Shape1->setStyleSheet(QStringLiteral("background: rgb(192, 192, 192);"));
+    Place(Shape1, 10, bottom_button_top + 51, 674, 1);
+
+    for (QAbstractButton* button :
+         {static_cast<QAbstractButton*>(Btn_New), static_cast<QAbstractButton*>(Btn_Open),
+          static_cast<QAbstractButton*>(Btn_Close), static_cast<QAbstractButton*>(Btn_Info),
+          static_cast<QAbstractButton*>(Btn_Opz), static_cast<QAbstractButton*>(Btn_Prm_Gen),
+          static_cast<QAbstractButton*>(Btn_J1939_Rec_Frame),
+          static_cast<QAbstractButton*>(Btn_J1939_Send_Frame),
+          static_cast<QAbstractButton*>(Btn_CreateBin)}) {
+        connect(button, &QAbstractButton::clicked, this, [this, button] { Btn_Click(button); });
+    }
+
+    Timer_Update = new QTimer(this);
+    Timer_Update->setInterval(Update_Check_First_Interval_Ms);
+    if (workspace_.Update_Timer_Enabled()) Timer_Update->start();
+
+    setWindowTitle(QString::fromLatin1(product::Main_Caption));
+    P_Title->Set_Description(QString::fromLatin1(product::SW_Desc));
+    setFixedSize(Client_Width, bottom_button_top + 152);
+    Set_Lang();
+    Center_On_Screen(this);
+}
+
+void TFZelkoreFirmWare::Set_Configuration_Labels()
+{
+    if (workspace_.Has_Active_Configuration()) {
+        Set_Label_Text(L_Name_Conf, texts_.text(11));
+        Set_Label_Text(L_Name_Conf_L2, workspace_.Active_Conf_Name);
+    } else {
+        Set_Label_Text(L_Name_Conf, texts_.text(9));
+        Set_Label_Text(L_Name_Conf_L2, texts_.text(10));
+    }
+}
+
+void TFZelkoreFirmWare::Set_Lang()
+{
+    Set_Label_Text(L_Begin, texts_.text(0));
+    Set_Label_Text(L_Step_1, texts_.text(1));
+    Set_Label_Text(L_Step_2, texts_.text(2));
+    Set_Label_Text(L_Step_3, texts_.text(3));
+    Set_Label_Text(L_Step_4, texts_.text(4));
+    Set_Label_Text(L_Step_5, texts_.text(5));
+    Btn_Info->Set_Hint(texts_.text(12));
+    Btn_Opz->Set_Hint(texts_.text(13));
+    Btn_Close->Set_Hint(texts_.text(14));
+
+    struct Step {
+        Image_Button* button;
+        int caption;
+        int hint;
+    };
+    for (const Step& step : {Step{Btn_New, 15, 30}, Step{Btn_Open, 16, 31},
+                             Step{Btn_Prm_Gen, 20, 32}, Step{Btn_J1939_Rec_Frame, 44, 46},
+                             Step{Btn_J1939_Send_Frame, 45, 47}, Step{Btn_CreateBin, 17, 33}}) {
+        step.button->setText(texts_.text(step.caption));
+        step.button->Set_Hint(texts_.text(step.hint));
+    }
+    Set_Configuration_Labels();
+}
+
+void TFZelkoreFirmWare::Change_Language()
+{
+    Set_Lang();
+    for (Modal_Window* window :
+         {links_.Wizard, links_.New_Project, static_cast<Modal_Window*>(links_.Open_Conf),
+          links_.ParGen, links_.Options}) {
+        if (window != nullptr) window->Set_Lang();
+    }
+}
+
+void TFZelkoreFirmWare::Show_Link(Modal_Window* window)
+{
+    if (window != nullptr) window->Show_Modal();
+}
+
+void TFZelkoreFirmWare::Btn_Click(QAbstractButton* button)
+{
+    if (button == Btn_New) {
+        Create_New_Project();
+    } else if (button == Btn_Open) {
+        Open_Project();
+    } else if (button == Btn_Close) {
+        close();
+    } else if (button == Btn_Info) {
+        Show_Link(links_.About);
+    } else if (button == Btn_Opz) {
+        Open_Options();
+    } else if (!workspace_.Has_Active_Configuration()) {
+        dialogs_.Error(this, texts_.text(18));
+    } else if (button == Btn_Prm_Gen) {
+        Show_Link(links_.ParGen);
+    } else if (button == Btn_J1939_Rec_Frame) {
+        Show_Link(links_.Receive);
+    } else if (button == Btn_J1939_Send_Frame) {
+        Show_Link(links_.Transmit);
+    } else if (button == Btn_CreateBin) {
+        Update_Device();
+    }
+}
+
+void TFZelkoreFirmWare::Create_New_Project()
+{
+    if (links_.New_Project == nullptr) return;
+    // On OK the dialog has already made the new configuration active.
+    if (links_.New_Project->Show_Modal() == QDialog::Accepted) Set_Configuration_Labels();
+}
+
+void TFZelkoreFirmWare::Open_Project()
+{
+    if (links_.Open_Conf == nullptr) return;
+    if (links_.Open_Conf->Show_Modal() != QDialog::Accepted) return;
+    // The folder is not checked again: the dialog listed what was there.
+    workspace_.Set_Active_Configuration(links_.Open_Conf->Name_Conf);
+    Set_Configuration_Labels();
+}
+
+void TFZelkoreFirmWare::Open_Options()
+{
+    if (links_.Options == nullptr) return;
+    if (links_.Options->Show_Modal() != QDialog::Accepted) return;
+    const Status saved = workspace_.Save_Setting();
+    if (!saved) dialogs_.Error(this, saved.error().message);
+    if (workspace_.Update_Timer_Enabled())
+        Timer_Update->start();
+    else
+        Timer_Update->stop();
+}
+
+void TFZelkoreFirmWare::Update_Device()
+{
+    // Compiling the active configuration and opening the update wizard are
+    // wired in by the update step.
+}
+
+void TFZelkoreFirmWare::L_NorvaneClick()
+{
+    url_opener_.Open(QUrl(QString::fromLatin1(product::Maker_Home_Url)));
+}
+
+void TFZelkoreFirmWare::LL_UpdateLinkClick(const QString& link)
+{
+    url_opener_.Open(QUrl(link));
+}
+
+void TFZelkoreFirmWare::FormClose()
+{
+    if (closed_) return;
+    closed_ = true;
+    // A settings file that can't be written is reported, but never keeps the
+    // program from ending.
+    const Status saved = workspace_.Save_Setting();
+    if (!saved) dialogs_.Error(this, saved.error().message);
+}
+
+void TFZelkoreFirmWare::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    event->accept();
+}
+
+}  // namespace kt

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "ui/base/modal_window.hpp"
+#include "ui/base/ports.hpp"
+#include "ui/base/window_style.hpp"
+
+#include <QAbstractButton>
+#include <QFrame>
+#include <QLabel>
+#include <QTimer>
+#include <QWidget>
+
+namespace kt {
+
+class Text_Table;
+class Workspace;
+class TFOpenConf;
+
+// The windows the main window opens, created after it and handed over with
+// Set_Links. A null link is a window this build does not have.
+struct Main_Window_Links {
+    Modal_Window* New_Project = nullptr;
+    TFOpenConf* Open_Conf = nullptr;
+    Modal_Window* About = nullptr;
+    Modal_Window* ParGen = nullptr;
+    Modal_Window* Receive = nullptr;
+    Modal_Window* Transmit = nullptr;
+    Modal_Window* Wizard = nullptr;
+    Modal_Window* Options = nullptr;
+};
+
+// The main window: product identity, the active configuration and the five
+// numbered steps. It edits nothing itself; every command opens another
+// window modally or runs one operation. Closing it saves the settings.
+class TFZelkoreFirmWare : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int Client_Width = 694;
+
+    TFZelkoreFirmWare(Workspace& workspace, Text_Table& texts, Dialogs& dialogs,
+                      Url_Opener& url_opener, QWidget* parent = nullptr);
+
+    void Set_Links(const Main_Window_Links& links) { links_ = links; }
+    const Main_Window_Links& Links() const { return links_; }
+
+    // Handlers.
+    void Btn_Click(QAbstractButton* button);
+    void Set_Lang();
+    void Change_Language();
+    void L_NorvaneClick();
+    void LL_UpdateLinkClick(const QString& link);
+    void FormClose();
+
+    // Commands of steps 1 and 2.
+    void Create_New_Project();
+    void Open_Project();
+
+    // Configuration labels: text 11 and the name when a configuration is
+    // active, else texts 9 and 10.
+    void Set_Configuration_Labels();
+
+    Title_Area* P_Title;
+    QLabel* L_SW_Code;
+    QLabel* L_SW_Desc;
+    QLabel* L_Begin;
+    QFrame* Shape2;
+    QLabel* L_Name_Conf;
+    QLabel* L_Name_Conf_L2;
+    QLabel* LL_Update;
+    Image_Button* Btn_Info;
+    Image_Button* Btn_Opz;
+    Image_Button* Btn_Close;
+    QLabel* L_Step_1;
+    Image_Button* Btn_New;
+    Image_Button* Btn_Open;
+    QLabel* L_Step_2;
+    Image_Button* Btn_Prm_Gen;
+    QLabel* L_Step_3;
+    Image_Button* Btn_J1939_Rec_Frame;
+    QLabel* L_Step_4;
+    Image_Button* Btn_J1939_Send_Frame;
+    QLabel* L_Step_5;
+    Image_Button* Btn_CreateBin;
+    Clickable_Label* L_Norvane;
+    QFrame* Shape1;
+
+    // Update-check timer: runs only when internet use and update checks are
+    // both enabled; what it does on time-out is connected by the version
+    // check.
+    QTimer* Timer_Update;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Open_Options();
+    void Update_Device();
+    void Show_Link(Modal_Window* window);
+
+    Workspace& workspace_;
+    Text_Table& texts_;
+    Dialogs& dialogs_;
+    Url_Opener& url_opener_;
+    Main_Window_Links links_;
+    bool closed_ = false;
+};
+
+}  // namespace kt

@@ -1,0 +1,128 @@
+#include "ui/main/new_project.hpp"
+
+#include "core/common/path_name.hpp"
+#include "core/texts/text_table.hpp"
+#include "core/workspace/workspace.hpp"
+#include "ui/main/dialog_parts.hpp"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace kt {
+namespace {
+
+constexpr int Client_Width = 331;
+constexpr int Client_Height = 162;
+
+enum class Existing { None, Folder, Other };
+
+// What already stands in `projects_dir` under `name`, comparing names
+// without regard to letter case: configurations were made on a file system
+// that ignores case, so Plant and plant can't both exist.
+Existing Find_Existing(const QString& projects_dir, const QString& name)
+{
+    const QFileInfoList entries = QDir(projects_dir).entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    Existing found = Existing::None;
+    for (const QFileInfo& entry : entries) {
+        if (entry.fileName().compare(name, Qt::CaseInsensitive) != 0) continue;
+        if (entry.isDir()) return Existing::Folder;
+        found = Existing::Other;
+    }
+    return found;
+}
+
+}  // namespace
+
+TFNew_Project::TFNew_Project(Workspace& workspace, Text_Table& texts, Dialogs& dialogs,
+                             QWidget* parent)
+    : QDialog(parent), workspace_(workspace), texts_(texts), dialogs_(dialogs)
+{
+    Apply_Window_Look(this);
+    Set_Fixed_Client_Size(this, Client_Width, Client_Height);
+
+    P_Title = new Title_Area(this);
+    L_SW_Code = P_Title->L_SW_Code;
+    L_SW_Desc = P_Title->L_SW_Desc;
+    Label1 = Make_Label(this, 16, 70);
+    E_New_Proj = new QLineEdit(this);
+    Place(E_New_Proj, 16, 94, 297, 21);
+    connect(E_New_Proj, &QLineEdit::returnPressed, this, &TFNew_Project::E_New_ProjKeyPress);
+
+    P_Button = Make_Button_Panel(this);
+    Btn_OK = new Image_Button(P_Button, QStringLiteral("ok"));
+    Place(Btn_OK, 85, 6, 110, 28);
+    Btn_Cancel = new Image_Button(P_Button, QStringLiteral("cancel"));
+    Place(Btn_Cancel, 203, 6, 110, 28);
+    connect(Btn_OK, &QPushButton::clicked, this, &TFNew_Project::Btn_OKClick);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    Set_Lang();
+}
+
+void TFNew_Project::Set_Lang()
+{
+    setWindowTitle(texts_.text(100));
+    P_Title->Set_Description(texts_.text(101));
+    Set_Label_Text(Label1, texts_.text(102));
+    E_New_Proj->setToolTip(texts_.text(108));
+    Btn_OK->setText(texts_.text(103));
+    Btn_OK->Set_Hint(texts_.text(109));
+    Btn_Cancel->setText(texts_.text(104));
+    Btn_Cancel->Set_Hint(texts_.text(110));
+}
+
+int TFNew_Project::Show_Modal()
+{
+    FormShow();
+    Center_On_Screen(this);
+    return exec();
+}
+
+void TFNew_Project::FormShow()
+{
+    E_New_Proj->clear();
+    E_New_Proj->setFocus();
+}
+
+void TFNew_Project::E_New_ProjKeyPress()
+{
+    Btn_OKClick();
+}
+
+void TFNew_Project::Btn_OKClick()
+{
+    // The name is taken as typed: a name of blanks is a name.
+    const QString name = E_New_Proj->text();
+    if (name.isEmpty()) {
+        dialogs_.Error(this, texts_.text(107));
+        return;
+    }
+    // Only one plain folder name is accepted, so the new folder can only be
+    // made directly inside PROJECTS.
+    if (!Is_Plain_Component(name)) {
+        dialogs_.Error(this, texts_.text(105));
+        return;
+    }
+    switch (Find_Existing(workspace_.Projects_Dir, name)) {
+    case Existing::Folder:
+        dialogs_.Error(this, texts_.text(106));
+        return;
+    case Existing::Other:
+        dialogs_.Error(this, texts_.text(105));
+        return;
+    case Existing::None:
+        break;
+    }
+    QDir projects(workspace_.Projects_Dir);
+    if (workspace_.Projects_Dir.isEmpty() || !projects.exists() || !projects.mkdir(name)) {
+        dialogs_.Error(this, texts_.text(105));
+        return;
+    }
+    // The compiler writes its images here; a failure shows up there.
+    (void)QDir(Join_Path(workspace_.Projects_Dir, name)).mkdir(QStringLiteral("bin"));
+    workspace_.Set_Active_Configuration(name);
+    accept();
+}
+
+}  // namespace kt

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "ui/base/modal_window.hpp"
+#include "ui/base/ports.hpp"
+#include "ui/base/window_style.hpp"
+
+#include <QDialog>
+#include <QLineEdit>
+
+namespace kt {
+
+class Text_Table;
+class Workspace;
+
+// Create New Configuration: makes the folder PROJECTS/<name> with an empty
+// "bin" folder and makes it the active configuration.
+class TFNew_Project : public QDialog, public Modal_Window {
+    Q_OBJECT
+public:
+    TFNew_Project(Workspace& workspace, Text_Table& texts, Dialogs& dialogs,
+                  QWidget* parent = nullptr);
+
+    int Show_Modal() override;
+    void Set_Lang() override;
+
+    // Handlers.
+    void FormShow();
+    void Btn_OKClick();
+    void E_New_ProjKeyPress();
+
+    Title_Area* P_Title;
+    QLabel* L_SW_Code;
+    QLabel* L_SW_Desc;
+    QLabel* Label1;
+    QLineEdit* E_New_Proj;
+    QWidget* P_Button;
+    Image_Button* Btn_OK;
+    Image_Button* Btn_Cancel;
+
+private:
+    Workspace& workspace_;
+    Text_Table& texts_;
+    Dialogs& dialogs_;
+};
+
+}  // namespace kt

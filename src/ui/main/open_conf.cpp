@@ -1,0 +1,140 @@
+#include "ui/main/open_conf.hpp"
+
+#include "core/common/path_name.hpp"
+#include "core/texts/text_table.hpp"
+#include "core/workspace/workspace.hpp"
+#include "ui/main/dialog_parts.hpp"
+
+#include <QDir>
+#include <QResizeEvent>
+#include <QSignalBlocker>
+
+namespace kt {
+namespace {
+
+constexpr int Client_Width = 377;
+constexpr int Client_Height = 351;
+
+QChar Fold_Ascii(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'A' && u <= u'Z') ? QChar(char16_t(u - u'A' + u'a')) : c;
+}
+
+}  // namespace
+
+bool Equal_Ignoring_Ascii_Case(const QString& a, const QString& b)
+{
+    if (a.size() != b.size()) return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (Fold_Ascii(a[i]) != Fold_Ascii(b[i])) return false;
+    return true;
+}
+
+TFOpenConf::TFOpenConf(Workspace& workspace, Text_Table& texts, QWidget* parent)
+    : QDialog(parent), workspace_(workspace), texts_(texts)
+{
+    Apply_Window_Look(this);
+    Set_Resizable_Client_Size(this, Client_Width, Client_Height);
+    setMinimumSize(260, 200);
+
+    P_Title = new Title_Area(this);
+    L_SW_Code = P_Title->L_SW_Code;
+    L_SW_Desc = P_Title->L_SW_Desc;
+    Label1 = Make_Label(this, 16, 70);
+    ListBox1 = new QListWidget(this);
+    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListBox1->setSortingEnabled(false);
+    connect(ListBox1, &QListWidget::currentRowChanged, this, &TFOpenConf::ListBox1Click);
+
+    P_Button = Make_Button_Panel(this);
+    Btn_OK = new Image_Button(P_Button, QStringLiteral("ok"));
+    Btn_Cancel = new Image_Button(P_Button, QStringLiteral("cancel"));
+    connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    resize(Client_Width, Client_Height);
+    Set_Lang();
+}
+
+void TFOpenConf::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    // The list follows all four edges; the buttons keep their distance to
+    // the right edge.
+    const int w = width();
+    const int h = height();
+    Place(ListBox1, 16, 94, w - 32, h - 94 - 46);
+    Place(P_Button, 0, h - 40, w, 40);
+    Place(Btn_OK, w - (Client_Width - 133), 6, 110, 28);
+    Place(Btn_Cancel, w - (Client_Width - 251), 6, 110, 28);
+}
+
+void TFOpenConf::Set_Lang()
+{
+    setWindowTitle(texts_.text(200));
+    P_Title->Set_Description(texts_.text(201));
+    Set_Label_Text(Label1, texts_.text(202));
+    ListBox1->setToolTip(texts_.text(205));
+    Btn_OK->setText(texts_.text(203));
+    Btn_OK->Set_Hint(texts_.text(206));
+    Btn_Cancel->setText(texts_.text(204));
+    Btn_Cancel->Set_Hint(texts_.text(207));
+}
+
+int TFOpenConf::Show_Modal()
+{
+    FormShow();
+    Center_On_Screen(this);
+    return exec();
+}
+
+void TFOpenConf::Load_Existing_Configuration()
+{
+    SL.clear();
+    if (workspace_.Projects_Dir.isEmpty()) return;
+    // Hidden entries (on this platform: names starting with ".") are left
+    // out, as are files; a folder counts whatever it holds.
+    const QStringList folders = QDir(workspace_.Projects_Dir)
+                                    .entryList(QDir::Dirs | QDir::NoDotAndDotDot,
+                                               QDir::Name | QDir::IgnoreCase);
+    for (const QString& folder : folders)
+        if (!folder.startsWith(QLatin1Char('.'))) SL.append(folder);
+}
+
+int TFOpenConf::Search_Open_Conf(const QString& name) const
+{
+    for (qsizetype i = 0; i < SL.size(); ++i)
+        if (Equal_Ignoring_Ascii_Case(SL[i], name)) return static_cast<int>(i);
+    return -1;
+}
+
+void TFOpenConf::FormShow()
+{
+    Load_Existing_Configuration();
+    {
+        const QSignalBlocker block(ListBox1);
+        ListBox1->clear();
+        ListBox1->addItems(SL);
+    }
+
+    QString active;
+    const QString prefix = Join_Path(workspace_.Projects_Dir, QString());
+    if (!workspace_.Active_Conf_Dir.isEmpty() && workspace_.Active_Conf_Dir.startsWith(prefix))
+        active = workspace_.Active_Conf_Dir.mid(prefix.size());
+
+    int row = Search_Open_Conf(active);
+    if (row < 0 && !SL.isEmpty()) row = 0;
+    if (row >= 0) {
+        ListBox1->setCurrentRow(row);
+        Name_Conf = SL[row];
+    }
+    // With an empty list Name_Conf keeps the name chosen the last time.
+}
+
+void TFOpenConf::ListBox1Click()
+{
+    if (QListWidgetItem* item = ListBox1->currentItem()) Name_Conf = item->text();
+}
+
+}  // namespace kt

@@ -1,0 +1,357 @@
+#include "ui/main/par_gen_window.hpp"
+
+#include "core/documents/par_rules.hpp"
+#include "core/texts/text_table.hpp"
+#include "core/workspace/workspace.hpp"
+
+#include <QKeyEvent>
+#include <QScreen>
+
+namespace kt {
+namespace {
+
+constexpr int Octet_Left[4] = {16, 82, 148, 214};
+
+QString Group_Style()
+{
+    return QStringLiteral(
+        "QGroupBox { border: 1px solid rgb(200, 198, 185); border-radius: 3px; margin-top: 6px; }"
+        "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+        " left: 8px; padding: 0 2px; color: rgb(51, 51, 51); }");
+}
+
+}  // namespace
+
+QLineEdit* TFParGen::Make_Edit(QWidget* parent, int left, int top, int width, const QString& text)
+{
+    auto* edit = new QLineEdit(text, parent);
+    Place(edit, left, top, width, 21);
+    connect(edit, &QLineEdit::textChanged, this, &TFParGen::On_Change);
+    return edit;
+}
+
+Image_Button* TFParGen::Make_Group_Button(QGroupBox* group, const char* icon)
+{
+    auto* button = new Image_Button(group, QString::fromLatin1(icon),
+                                    Image_Button::Kind::Picture_Only, 11);
+    button->setStyleSheet(QStringLiteral(
+        "QPushButton { border: none; padding: 0; background: transparent; }"
+        "QPushButton:hover { background: rgb(255, 255, 160); }"
+        "QPushButton:pressed { background: rgb(255, 128, 0); }"));
+    Place(button, 280, 10, 11, 11);
+    return button;
+}
+
+void TFParGen::Place_Octet_Row(QGroupBox* group, int top, const std::array<QLineEdit**, 4>& edits,
+                               const std::array<const char*, 4>& initial)
+{
+    for (int i = 0; i < 4; ++i) {
+        *edits[i] = Make_Edit(group, Octet_Left[i], top, 60, QString::fromLatin1(initial[i]));
+        (*edits[i])->installEventFilter(this);
+        if (i > 0) Make_Label(group, Octet_Left[i] - 5, top + 3, QStringLiteral("."));
+    }
+}
+
+TFParGen::TFParGen(Workspace& workspace, Text_Table& texts, Dialogs& dialogs, QWidget* parent)
+    : QDialog(parent), workspace_(workspace), texts_(texts), dialogs_(dialogs)
+{
+    Apply_Window_Look(this);
+    Set_Fixed_Client_Size(this, Client_Width, 581);
+
+    P_Title = new Title_Area(this);
+    L_SW_Code = P_Title->L_SW_Code;
+    L_SW_Desc = P_Title->L_SW_Desc;
+
+    // EtherNet/IP group.
+    GB_EtherNetIP = new QGroupBox(this);
+    GB_EtherNetIP->setStyleSheet(Group_Style());
+    Place(GB_EtherNetIP, 8, 70, 296, EtherNetIP_Group_Height);
+    L_EtherNetIP_IP = Make_Label(GB_EtherNetIP, 16, 24);
+    Place_Octet_Row(GB_EtherNetIP, 43, {&E_IP1, &E_IP2, &E_IP3, &E_IP4}, {"192", "168", "0", "5"});
+    L_EtherNetIP_SM = Make_Label(GB_EtherNetIP, 16, 79);
+    Place_Octet_Row(GB_EtherNetIP, 98, {&E_SM1, &E_SM2, &E_SM3, &E_SM4}, {"255", "255", "255", "0"});
+    CB_EN_GAT = new QCheckBox(GB_EtherNetIP);
+    Place(CB_EN_GAT, 16, 134, 258, 17);
+    connect(CB_EN_GAT, &QCheckBox::toggled, this, &TFParGen::On_Click);
+    Place_Octet_Row(GB_EtherNetIP, 154, {&E_GAT1, &E_GAT2, &E_GAT3, &E_GAT4}, {"192", "168", "0", "1"});
+    L_EtherNetIP_Port = Make_Label(GB_EtherNetIP, 16, 191);
+    E_PORT = Make_Edit(GB_EtherNetIP, 82, 188, 192, QStringLiteral("34964"));
+    L_EtherNetIP_NumIn = Make_Label(GB_EtherNetIP, 16, 225);
+    E_NB_Input = Make_Edit(GB_EtherNetIP, 148, 222, 126, QStringLiteral("500"));
+    L_EtherNetIP_NumOut = Make_Label(GB_EtherNetIP, 16, 259);
+    E_NB_Output = Make_Edit(GB_EtherNetIP, 148, 256, 126, QStringLiteral("500"));
+    Btn_EtherNetIP_Collapse = Make_Group_Button(GB_EtherNetIP, "collapse");
+    Btn_EtherNetIP_Expande = Make_Group_Button(GB_EtherNetIP, "expand");
+
+    // J1939 group; kept out of sight until the layout below has placed it.
+    GB_J1939 = new QGroupBox(this);
+    GB_J1939->setStyleSheet(Group_Style());
+    GB_J1939->hide();
+    Place(GB_J1939, 8, 368, 296, J1939_Group_Height);
+    L_J1939_Baud = Make_Label(GB_J1939, 18, 24);
+    CB_Baud_J1939 = new QComboBox(GB_J1939);
+    CB_Baud_J1939->setEditable(false);
+    CB_Baud_J1939->addItems(Baud_Rate_Labels());
+    CB_Baud_J1939->setCurrentIndex(5);
+    Place(CB_Baud_J1939, 82, 21, 192, 22);
+    connect(CB_Baud_J1939, &QComboBox::currentIndexChanged, this, &TFParGen::On_Change);
+    L_J1939_TimeOut = Make_Label(GB_J1939, 16, 58);
+    E_TO_J1939 = Make_Edit(GB_J1939, 148, 55, 126, QStringLiteral("0"));
+    CB_En_Peer_J1939 = new QCheckBox(GB_J1939);
+    Place(CB_En_Peer_J1939, 16, 92, 257, 17);
+    connect(CB_En_Peer_J1939, &QCheckBox::toggled, this, &TFParGen::On_Click);
+    L_J1939_DeviceID = Make_Label(GB_J1939, 16, 126);
+    E_J1939_DeviceID = Make_Edit(GB_J1939, 148, 123, 126, QStringLiteral("0"));
+    Btn_J1939_Collapse = Make_Group_Button(GB_J1939, "collapse");
+    Btn_J1939_Expande = Make_Group_Button(GB_J1939, "expand");
+
+    for (Image_Button* button : {Btn_EtherNetIP_Collapse, Btn_J1939_Collapse})
+        connect(button, &QPushButton::clicked, this, [this, button] { Btn_GB_Collapse(button); });
+    for (Image_Button* button : {Btn_EtherNetIP_Expande, Btn_J1939_Expande})
+        connect(button, &QPushButton::clicked, this, [this, button] { Btn_GB_Expande(button); });
+
+    Btn_OK = new Image_Button(this, QStringLiteral("ok"));
+    Btn_Cancel = new Image_Button(this, QStringLiteral("cancel"));
+    Place(Btn_OK, 71, 540, 112, 28);
+    Place(Btn_Cancel, 192, 540, 112, 28);
+    connect(Btn_OK, &QPushButton::clicked, this, &TFParGen::Btn_OKClick);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &TFParGen::Btn_CancelClick);
+
+    // Both groups start expanded.
+    Btn_EtherNetIP_Expande->hide();
+    Btn_J1939_Expande->hide();
+    GB_EtherNetIP_Visible = true;
+    GB_J1939_Visible = true;
+
+    // The port is shown but not editable.
+    E_PORT->setEnabled(false);
+
+    Move_GroupBoxs();
+    Set_Lang();
+    Is_Change = false;
+}
+
+std::array<QLineEdit*, 12> TFParGen::Octet_Chain() const
+{
+    return {E_IP1, E_IP2, E_IP3, E_IP4, E_SM1, E_SM2, E_SM3, E_SM4, E_GAT1, E_GAT2, E_GAT3, E_GAT4};
+}
+
+void TFParGen::Set_Lang()
+{
+    setWindowTitle(texts_.text(400));
+    P_Title->Set_Description(texts_.text(401));
+    Btn_OK->setText(texts_.text(402));
+    Btn_Cancel->setText(texts_.text(403));
+
+    GB_EtherNetIP->setTitle(texts_.text(404));
+    Set_Label_Text(L_EtherNetIP_IP, texts_.text(405));
+    Set_Label_Text(L_EtherNetIP_SM, texts_.text(406));
+    CB_EN_GAT->setText(texts_.text(407));
+    Set_Label_Text(L_EtherNetIP_Port, texts_.text(408));
+    Set_Label_Text(L_EtherNetIP_NumIn, texts_.text(409));
+    Set_Label_Text(L_EtherNetIP_NumOut, texts_.text(410));
+
+    GB_J1939->setTitle(texts_.text(525));
+    Set_Label_Text(L_J1939_Baud, texts_.text(526));
+    Set_Label_Text(L_J1939_TimeOut, texts_.text(527));
+    CB_En_Peer_J1939->setText(texts_.text(528));
+    Set_Label_Text(L_J1939_DeviceID, texts_.text(529));
+
+    for (Image_Button* button : {Btn_EtherNetIP_Collapse, Btn_J1939_Collapse})
+        button->Set_Hint(texts_.text(443));
+    for (Image_Button* button : {Btn_EtherNetIP_Expande, Btn_J1939_Expande})
+        button->Set_Hint(texts_.text(444));
+}
+
+ParGen_Parameters TFParGen::Read_Controls() const
+{
+    ParGen_Parameters p;
+    p.Eth_IP1 = E_IP1->text();
+    p.Eth_IP2 = E_IP2->text();
+    p.Eth_IP3 = E_IP3->text();
+    p.Eth_IP4 = E_IP4->text();
+    p.Eth_SM1 = E_SM1->text();
+    p.Eth_SM2 = E_SM2->text();
+    p.Eth_SM3 = E_SM3->text();
+    p.Eth_SM4 = E_SM4->text();
+    p.Eth_GAT1 = E_GAT1->text();
+    p.Eth_GAT2 = E_GAT2->text();
+    p.Eth_GAT3 = E_GAT3->text();
+    p.Eth_GAT4 = E_GAT4->text();
+    p.Eth_EN_GAT = CB_EN_GAT->isChecked();
+    p.Eth_PORT = E_PORT->text();
+    p.Eth_NumByte_IN = E_NB_Input->text();
+    p.Eth_NumByte_OUT = E_NB_Output->text();
+    p.Can_Baud = CB_Baud_J1939->currentIndex();
+    p.Can_TimeOut = E_TO_J1939->text();
+    p.Can_Peer = CB_En_Peer_J1939->isChecked();
+    p.J1939_ID = E_J1939_DeviceID->text();
+    return p;
+}
+
+void TFParGen::Write_Controls(const ParGen_Parameters& p)
+{
+    E_IP1->setText(p.Eth_IP1);
+    E_IP2->setText(p.Eth_IP2);
+    E_IP3->setText(p.Eth_IP3);
+    E_IP4->setText(p.Eth_IP4);
+    E_SM1->setText(p.Eth_SM1);
+    E_SM2->setText(p.Eth_SM2);
+    E_SM3->setText(p.Eth_SM3);
+    E_SM4->setText(p.Eth_SM4);
+    E_GAT1->setText(p.Eth_GAT1);
+    E_GAT2->setText(p.Eth_GAT2);
+    E_GAT3->setText(p.Eth_GAT3);
+    E_GAT4->setText(p.Eth_GAT4);
+    CB_EN_GAT->setChecked(p.Eth_EN_GAT);
+    E_PORT->setText(p.Eth_PORT);
+    E_NB_Input->setText(p.Eth_NumByte_IN);
+    E_NB_Output->setText(p.Eth_NumByte_OUT);
+    const bool known_rate = p.Can_Baud >= 0 && p.Can_Baud < CB_Baud_J1939->count();
+    CB_Baud_J1939->setCurrentIndex(known_rate ? p.Can_Baud : -1);
+    E_TO_J1939->setText(p.Can_TimeOut);
+    CB_En_Peer_J1939->setChecked(p.Can_Peer);
+    E_J1939_DeviceID->setText(p.J1939_ID);
+}
+
+Status TFParGen::FormShow()
+{
+    const Result<ParGen_Parameters> loaded = Load_ParGen(workspace_.File_ParGen);
+    if (!loaded) return loaded.error();
+    Write_Controls(loaded.value());
+    Is_Change = false;
+    return Status::success();
+}
+
+int TFParGen::Show_Modal()
+{
+    const Status shown = FormShow();
+    if (!shown) {
+        // Opening on top of a document that can't be read would only offer
+        // stale values to save over it; report and stay closed instead.
+        dialogs_.Error(parentWidget() != nullptr ? parentWidget() : this, shown.error().message);
+        return QDialog::Rejected;
+    }
+    Center_On_Screen(this);
+    return exec();
+}
+
+void TFParGen::Btn_GB_Collapse(QAbstractButton* button)
+{
+    if (button == Btn_EtherNetIP_Collapse) {
+        GB_EtherNetIP->resize(GB_EtherNetIP->width(), Collapsed_Group_Height);
+        L_EtherNetIP_IP->hide();
+        Btn_EtherNetIP_Collapse->hide();
+        Btn_EtherNetIP_Expande->show();
+        GB_EtherNetIP_Visible = false;
+    } else if (button == Btn_J1939_Collapse) {
+        GB_J1939->resize(GB_J1939->width(), Collapsed_Group_Height);
+        L_J1939_Baud->hide();
+        CB_Baud_J1939->hide();
+        Btn_J1939_Collapse->hide();
+        Btn_J1939_Expande->show();
+        GB_J1939_Visible = false;
+    }
+    Move_GroupBoxs();
+}
+
+void TFParGen::Btn_GB_Expande(QAbstractButton* button)
+{
+    if (button == Btn_EtherNetIP_Expande) {
+        L_EtherNetIP_IP->show();
+        Btn_EtherNetIP_Collapse->show();
+        Btn_EtherNetIP_Expande->hide();
+        GB_EtherNetIP_Visible = true;
+    } else if (button == Btn_J1939_Expande) {
+        GB_J1939->resize(GB_J1939->width(), J1939_Group_Height);
+        L_J1939_Baud->show();
+        CB_Baud_J1939->show();
+        Btn_J1939_Collapse->show();
+        Btn_J1939_Expande->hide();
+        GB_J1939_Visible = true;
+    }
+    Move_GroupBoxs();
+}
+
+void TFParGen::Move_GroupBoxs()
+{
+    for (QWidget* w : {static_cast<QWidget*>(L_EtherNetIP_NumIn),
+                       static_cast<QWidget*>(L_EtherNetIP_NumOut),
+                       static_cast<QWidget*>(E_NB_Input), static_cast<QWidget*>(E_NB_Output)})
+        w->show();
+    if (GB_EtherNetIP_Visible) GB_EtherNetIP->resize(GB_EtherNetIP->width(), EtherNetIP_Group_Height);
+    GB_EtherNetIP->move(8, 70);
+    GB_EtherNetIP->show();
+
+    const int ethernet_bottom = GB_EtherNetIP->y() + GB_EtherNetIP->height();
+    GB_J1939->move(8, ethernet_bottom + 6);
+    GB_J1939->show();
+
+    const int j1939_bottom = GB_J1939->y() + GB_J1939->height();
+    Btn_OK->move(Btn_OK->x(), j1939_bottom + 13);
+    Btn_Cancel->move(Btn_Cancel->x(), Btn_OK->y());
+    setFixedSize(Client_Width, j1939_bottom + 54);
+}
+
+void TFParGen::Btn_OKClick()
+{
+    const ParGen_Parameters p = Read_Controls();
+    if (const Check_Outcome failed = Controllo_Dati(p, texts_)) {
+        dialogs_.Error(this, *failed);
+        return;
+    }
+    const Status saved = Save_ParGen(workspace_.File_ParGen, p);
+    if (!saved) {
+        // Nothing typed is lost: the window stays open as it is.
+        dialogs_.Error(this, saved.error().message);
+        return;
+    }
+    accept();
+}
+
+void TFParGen::Btn_CancelClick()
+{
+    if (!Is_Change || dialogs_.Ask_Yes_No(this, texts_.text(474))) reject();
+}
+
+bool TFParGen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->text() == QLatin1String(".")) {
+        const std::array<QLineEdit*, 12> chain = Octet_Chain();
+        for (std::size_t i = 0; i < chain.size(); ++i) {
+            if (chain[i] != watched) continue;
+            // The "." is never typed into an octet: it moves on to the next
+            // one, and is dropped in the last.
+            if (i + 1 < chain.size()) {
+                QLineEdit* next = chain[i + 1];
+                if (next->isEnabled() && next->isVisibleTo(this)) next->setFocus(Qt::TabFocusReason);
+            }
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFParGen::keyPressEvent(QKeyEvent* event)
+{
+    // Neither Escape nor Enter closes this window; only its buttons do.
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return ||
+        event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TFParGen::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // A window taller than the screen keeps its title bar reachable.
+    if (QScreen* screen = this->screen()) {
+        const int screen_top = screen->availableGeometry().top();
+        if (frameGeometry().top() < screen_top) move(x(), screen_top + (y() - frameGeometry().top()));
+    }
+}
+
+}  // namespace kt

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "core/documents/par_gen.hpp"
+#include "ui/base/modal_window.hpp"
+#include "ui/base/ports.hpp"
+#include "ui/base/window_style.hpp"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLineEdit>
+
+#include <array>
+
+namespace kt {
+
+class Text_Table;
+class Workspace;
+
+// Set Communication: edits the EtherNet/IP and J1939 parameters of the
+// active configuration (ParGen.xml). Both groups can be collapsed to their
+// caption bar; the collapse state lasts until the program ends.
+class TFParGen : public QDialog, public Modal_Window {
+    Q_OBJECT
+public:
+    static constexpr int Client_Width = 312;
+    static constexpr int Collapsed_Group_Height = 26;
+    static constexpr int EtherNetIP_Group_Height = 292;
+    static constexpr int J1939_Group_Height = 159;
+
+    TFParGen(Workspace& workspace, Text_Table& texts, Dialogs& dialogs, QWidget* parent = nullptr);
+
+    // Loads the document and runs the window. A document that can't be read
+    // is reported and the window is not opened (Rejected).
+    int Show_Modal() override;
+    void Set_Lang() override;
+
+    // Handlers.
+    // Loads File_ParGen into the controls and clears Is_Change; on a read
+    // error returns the error and leaves the controls as they were.
+    Status FormShow();
+    void On_Change() { Is_Change = true; }
+    void On_Click() { Is_Change = true; }
+    void Btn_GB_Collapse(QAbstractButton* button);
+    void Btn_GB_Expande(QAbstractButton* button);
+    void Move_GroupBoxs();
+    void Btn_OKClick();
+    void Btn_CancelClick();
+
+    // The record as the controls hold it, and back.
+    ParGen_Parameters Read_Controls() const;
+    void Write_Controls(const ParGen_Parameters& p);
+
+    bool Is_Change = false;
+    bool GB_EtherNetIP_Visible = true;
+    bool GB_J1939_Visible = true;
+
+    Title_Area* P_Title;
+    QLabel* L_SW_Code;
+    QLabel* L_SW_Desc;
+
+    QGroupBox* GB_EtherNetIP;
+    QLabel* L_EtherNetIP_IP;
+    QLineEdit* E_IP1;
+    QLineEdit* E_IP2;
+    QLineEdit* E_IP3;
+    QLineEdit* E_IP4;
+    QLabel* L_EtherNetIP_SM;
+    QLineEdit* E_SM1;
+    QLineEdit* E_SM2;
+    QLineEdit* E_SM3;
+    QLineEdit* E_SM4;
+    QCheckBox* CB_EN_GAT;
+    QLineEdit* E_GAT1;
+    QLineEdit* E_GAT2;
+    QLineEdit* E_GAT3;
+    QLineEdit* E_GAT4;
+    QLabel* L_EtherNetIP_Port;
+    QLineEdit* E_PORT;
+    QLabel* L_EtherNetIP_NumIn;
+    QLineEdit* E_NB_Input;
+    QLabel* L_EtherNetIP_NumOut;
+    QLineEdit* E_NB_Output;
+    Image_Button* Btn_EtherNetIP_Collapse;
+    Image_Button* Btn_EtherNetIP_Expande;
+
+    QGroupBox* GB_J1939;
+    QLabel* L_J1939_Baud;
+    QComboBox* CB_Baud_J1939;
+    QLabel* L_J1939_TimeOut;
+    QLineEdit* E_TO_J1939;
+    QCheckBox* CB_En_Peer_J1939;
+    QLabel* L_J1939_DeviceID;
+    QLineEdit* E_J1939_DeviceID;
+    Image_Button* Btn_J1939_Collapse;
+    Image_Button* Btn_J1939_Expande;
+
+    Image_Button* Btn_OK;
+    Image_Button* Btn_Cancel;
+
+    // The twelve octet edits in the order the "." key walks them.
+    std::array<QLineEdit*, 12> Octet_Chain() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QLineEdit* Make_Edit(QWidget* parent, int left, int top, int width, const QString& text);
+    Image_Button* Make_Group_Button(QGroupBox* group, const char* icon);
+    void Place_Octet_Row(QGroupBox* group, int top, const std::array<QLineEdit**, 4>& edits,
+                         const std::array<const char*, 4>& initial);
+
+    Workspace& workspace_;
+    Text_Table& texts_;
+    Dialogs& dialogs_;
+};
+
+}  // namespace kt
