@@ -166,6 +166,8 @@ constexpr Catalogue_Entry Entries[] = {
     {1540, u"Insert the Number of Byte to capture for the Receive J1939 frame"},
     {1541, u"Enable / Disable the Cancel Data after the TimeOut of Receive J1939 frame"},
     {1542, u"Insert a description of Receive J1939 frame"},
+    {1543, u"The rows from the first row without a PGN onward will not be saved. Save without them?"},
+    {1544, u"Bytes used: "},
 
     // Transmit J1939 Frames window
     {1600, u"Transmit J1939 Frames"},
@@ -212,6 +214,8 @@ constexpr Catalogue_Entry Entries[] = {
     {1641, u"Enable / Disable the possibility to send the Transmit J1939 frame on Timer"},
     {1642, u"Insert the Time to send the Transmit J1939 frame in milliseconds"},
     {1643, u"Insert a description of Transmit J1939 frame"},
+    {1644, u"The rows from the first row without a Priority onward will not be saved. Save without them?"},
+    {1645, u"Bytes used: "},
 
     // Update Device wizard
     {1700, u"Update Firmware from Etherner (UDP)"},
