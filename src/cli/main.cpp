@@ -21,6 +21,8 @@ const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
         {"texts", "texts [LANGUAGE_FILE]        print the 2500 texts (defaults, or overlaid by a language file)", kt::cli::Run_Texts},
         {"check", "check CONFIG_DIR             check the three documents of a configuration", kt::cli::Run_Check},
+        {"compile", "compile CONFIG_DIR           build CONFIG_DIR/bin/bank1.bin and bank2.bin", kt::cli::Run_Compile},
+        {"dump", "dump FILE                    show the fields of a bank1.bin or bank2.bin image", kt::cli::Run_Dump},
     };
     return commands;
 }
