@@ -1,0 +1,69 @@
+#include "ui/options/language_list.hpp"
+
+#include <QCollator>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <algorithm>
+
+namespace kt {
+namespace {
+
+constexpr QFileDevice::Permissions Any_Write = QFileDevice::WriteOwner | QFileDevice::WriteUser |
+                                               QFileDevice::WriteGroup | QFileDevice::WriteOther;
+
+}  // namespace
+
+QStringList List_Language_Files(const QString& language_dir)
+{
+    QStringList files;
+    if (language_dir.isEmpty()) return files;
+    const QDir dir(language_dir);
+    const QString pattern = QStringLiteral("*") + QString::fromLatin1(Language_File_Suffix);
+    // Matching keeps the letter case of ".lng": the loader opens
+    // <name>.lng exactly, so a file it could not open is not offered.
+    const QFileInfoList entries =
+        dir.entryInfoList({pattern}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks,
+                          QDir::Name);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isSymLink() || !entry.isFile()) continue;
+        // Judged by the permission bits, not by a trial open: running as
+        // the superuser would make every file look writable.
+        if ((entry.permissions() & Any_Write) == 0) continue;
+        if (Language_Name(entry.fileName()).isEmpty()) continue;
+        files.append(entry.fileName());
+    }
+
+    QCollator collator{QLocale()};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    // Stable: names equal but for letter case keep the folder's order.
+    std::stable_sort(files.begin(), files.end(), [&collator](const QString& a, const QString& b) {
+        return collator.compare(a, b) < 0;
+    });
+    return files;
+}
+
+int Language_Page_Count(qsizetype entries)
+{
+    if (entries <= 0) return 0;
+    return static_cast<int>((entries + Languages_Per_Page - 1) / Languages_Per_Page);
+}
+
+QString Language_Name(const QString& file_name)
+{
+    const qsizetype suffix = static_cast<qsizetype>(qstrlen(Language_File_Suffix));
+    return file_name.size() >= suffix ? file_name.left(file_name.size() - suffix) : QString();
+}
+
+QString Language_Flag_Path(const QString& language_dir, const QString& name)
+{
+    const QDir dir(language_dir);
+    const QString own = dir.filePath(name + QStringLiteral(".bmp"));
+    if (QFileInfo(own).isFile()) return own;
+    const QString fallback = dir.filePath(QString::fromLatin1(Default_Flag_File));
+    if (QFileInfo(fallback).isFile()) return fallback;
+    return {};
+}
+
+}  // namespace kt

@@ -1,0 +1,345 @@
+#include "ui/options/soft_options.hpp"
+
+#include "core/online/version_check.hpp"
+#include "core/texts/text_table.hpp"
+#include "core/workspace/workspace.hpp"
+#include "ui/main/dialog_parts.hpp"
+#include "ui/options/language_list.hpp"
+
+#include <QBitmap>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+
+// Registers the window's own icons; must sit outside any namespace. Qt
+// skips a resource that is already registered, so repeating it is harmless.
+static void Register_Options_Icons()
+{
+    Q_INIT_RESOURCE(options_icons);
+}
+
+namespace kt {
+namespace {
+
+constexpr int Button_Panel_Height = 40;
+constexpr int Flag_Size = 48;
+
+struct Slot_Place {
+    int picture_left;
+    int picture_top;
+    int name_left;
+    int name_top;
+};
+
+// Slots 1-3 form the left column, 4-6 the right one.
+constexpr std::array<Slot_Place, Languages_Per_Page> Slot_Places{{
+    {24, 40, 80, 56},
+    {26, 94, 80, 110},
+    {24, 148, 80, 164},
+    {254, 40, 310, 56},
+    {254, 94, 310, 110},
+    {254, 148, 310, 164},
+}};
+
+// A flag bitmap drawn with transparency: the colour of its bottom-left
+// pixel is the see-through colour. A null pixmap when the file can't be
+// read as a picture.
+QPixmap Load_Flag(const QString& path)
+{
+    const QImage image(path);
+    if (image.isNull()) return {};
+    QPixmap picture = QPixmap::fromImage(image);
+    const QColor see_through = image.pixelColor(0, image.height() - 1);
+    picture.setMask(picture.createMaskFromColor(see_through, Qt::MaskInColor));
+    return picture;
+}
+
+QCheckBox* Make_Check_Box(QWidget* parent, int left, int top)
+{
+    auto* box = new QCheckBox(parent);
+    box->move(left, top);
+    return box;
+}
+
+void Set_Check_Box_Text(QCheckBox* box, const QString& text)
+{
+    box->setText(text);
+    box->adjustSize();
+}
+
+// Runs a blocking call under the busy cursor.
+class Busy_Cursor {
+public:
+    Busy_Cursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Busy_Cursor() { QGuiApplication::restoreOverrideCursor(); }
+    Busy_Cursor(const Busy_Cursor&) = delete;
+    Busy_Cursor& operator=(const Busy_Cursor&) = delete;
+};
+
+}  // namespace
+
+TFSoftOptions::TFSoftOptions(Workspace& workspace, Text_Table& texts, Dialogs& dialogs,
+                             Url_Opener& url_opener, Http_Client& http,
+                             std::function<void()> change_language, QWidget* parent)
+    : QDialog(parent), workspace_(workspace), texts_(texts), dialogs_(dialogs),
+      url_opener_(url_opener), http_(http), change_language_(std::move(change_language)),
+      version_url_(Version_Request_Url())
+{
+    Register_Options_Icons();
+    Apply_Window_Look(this);
+    Set_Fixed_Client_Size(this, Client_Width, Client_Height);
+
+    P_Title = new Title_Area(this);
+    L_SW_Code = P_Title->L_SW_Code;
+    L_SW_Desc = P_Title->L_SW_Desc;
+
+    PC_Options = new QTabWidget(this);
+    Place(PC_Options, 0, Title_Area::Height, Client_Width,
+          Client_Height - Title_Area::Height - Button_Panel_Height);
+    TS_Language = new QWidget;
+    TS_Con_Options = new QWidget;
+    TS_Soft_Settings = new QWidget;
+    for (QWidget* page : {TS_Language, TS_Con_Options, TS_Soft_Settings}) {
+        page->setAutoFillBackground(true);
+        PC_Options->addTab(page, QString());
+    }
+
+    // Language page.
+    L_Sel_Lang = Make_Label(TS_Language, 12, 11);
+    for (int k = 0; k < Languages_Per_Page; ++k) {
+        const Slot_Place& place = Slot_Places[static_cast<std::size_t>(k)];
+        auto* picture = new Clickable_Label(TS_Language);
+        Place(picture, place.picture_left, place.picture_top, Flag_Size, Flag_Size);
+        picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        auto* name = new Clickable_Label(TS_Language);
+        name->move(place.name_left, place.name_top);
+        const int slot = k + 1;
+        connect(picture, &Clickable_Label::clicked, this, [this, slot] { LangClick(slot); });
+        connect(name, &Clickable_Label::clicked, this, [this, slot] { LangClick(slot); });
+        I_L[static_cast<std::size_t>(k)] = picture;
+        L_L[static_cast<std::size_t>(k)] = name;
+    }
+    Btn_Prev = new Image_Button(TS_Language, QStringLiteral("options/previous"));
+    Place(Btn_Prev, 12, 204, 110, 28);
+    L_Page_Lang = Make_Label(TS_Language, 220, 212);
+    Btn_Next = new Image_Button(TS_Language, QStringLiteral("options/next"));
+    Btn_Next->setLayoutDirection(Qt::RightToLeft);  // picture right of the caption
+    Place(Btn_Next, 379, 205, 110, 28);
+    connect(Btn_Prev, &QPushButton::clicked, this, [this] { Btn_NextClick(Btn_Prev); });
+    connect(Btn_Next, &QPushButton::clicked, this, [this] { Btn_NextClick(Btn_Next); });
+
+    // Connection page.
+    CB_En_Con = Make_Check_Box(TS_Con_Options, 12, 16);
+    CB_Update = Make_Check_Box(TS_Con_Options, 36, 47);
+    Btn_Check_Update = new Image_Button(TS_Con_Options, QStringLiteral("options/check_update"));
+    Place(Btn_Check_Update, 36, 78, 204, 28);
+    LL_Check_Update = new QLabel(TS_Con_Options);
+    LL_Check_Update->move(40, 120);
+    LL_Check_Update->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    LL_Check_Update->setOpenExternalLinks(false);
+    LL_Check_Update->hide();
+    connect(Btn_Check_Update, &QPushButton::clicked, this, &TFSoftOptions::Btn_Check_UpdateClick);
+    connect(LL_Check_Update, &QLabel::linkActivated, this,
+            &TFSoftOptions::LL_Check_UpdateLinkClick);
+
+    // Software settings page.
+    CB_Soft_Set_Jump_Table = Make_Check_Box(TS_Soft_Settings, 12, 16);
+    CB_DoubleClick_Auto_Size = Make_Check_Box(TS_Soft_Settings, 12, 39);
+
+    // Every check box change, also one made by the program, keeps the
+    // enabling rule of the connection options.
+    for (QCheckBox* box : {CB_En_Con, CB_Update, CB_Soft_Set_Jump_Table, CB_DoubleClick_Auto_Size})
+        connect(box, &QCheckBox::toggled, this, &TFSoftOptions::CB_En_ConClick);
+
+    P_Button = Make_Button_Panel(this);
+    Btn_OK = new Image_Button(P_Button, QStringLiteral("ok"));
+    Place(Btn_OK, 16, 6, 110, 28);
+    Btn_Cancel = new Image_Button(P_Button, QStringLiteral("cancel"));
+    Place(Btn_Cancel, 134, 6, 110, 28);
+    connect(Btn_OK, &QPushButton::clicked, this, &TFSoftOptions::Btn_OKClick);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    Update_CheckBox();
+    Set_Lang();
+}
+
+void TFSoftOptions::Set_Lang()
+{
+    setWindowTitle(texts_.text(300));
+    P_Title->Set_Description(texts_.text(301));
+    PC_Options->setTabText(PC_Options->indexOf(TS_Language), texts_.text(302));
+    PC_Options->setTabText(PC_Options->indexOf(TS_Con_Options), texts_.text(303));
+    PC_Options->setTabText(PC_Options->indexOf(TS_Soft_Settings), texts_.text(321));
+    Write_Language_Labels();
+    Btn_Prev->setText(texts_.text(307));
+    Btn_Next->setText(texts_.text(308));
+    Set_Check_Box_Text(CB_En_Con, texts_.text(309));
+    Set_Check_Box_Text(CB_Update, texts_.text(310));
+    Btn_Check_Update->setText(texts_.text(311));
+    Btn_OK->setText(texts_.text(312));
+    Btn_Cancel->setText(texts_.text(313));
+    Set_Check_Box_Text(CB_Soft_Set_Jump_Table, texts_.text(322));
+    Set_Check_Box_Text(CB_DoubleClick_Auto_Size, texts_.text(323));
+}
+
+// The selected language and the page label, always for the language chosen
+// and the page shown, so a language switch never leaves a stale page count.
+void TFSoftOptions::Write_Language_Labels()
+{
+    Set_Label_Text(L_Sel_Lang, texts_.text(304) + Language_In_Use);
+    Set_Label_Text(L_Page_Lang, texts_.text(305) + QString::number(Show_Page) + texts_.text(306) +
+                                    QString::number(Page_Count()));
+}
+
+int TFSoftOptions::Show_Modal()
+{
+    FormShow();
+    Center_On_Screen(this);
+    return exec();
+}
+
+void TFSoftOptions::FormShow()
+{
+    Language_In_Use = workspace_.settings.language;
+    Create_Lang_List();
+    Update_CheckBox();
+    LL_Check_Update->hide();
+    PC_Options->setCurrentWidget(TS_Language);
+    CB_En_Con->setChecked(workspace_.settings.enable_internet);
+    CB_Update->setChecked(workspace_.settings.enable_update);
+    CB_Soft_Set_Jump_Table->setChecked(workspace_.settings.enable_jump_field_tables);
+    CB_DoubleClick_Auto_Size->setChecked(workspace_.settings.Double_Click_Auto_Size);
+    // A box already in the stored state sends no change: apply the rule once.
+    Update_CheckBox();
+}
+
+int TFSoftOptions::Page_Count() const
+{
+    return Language_Page_Count(SL_Languages.size());
+}
+
+void TFSoftOptions::Create_Lang_List()
+{
+    SL_Languages = List_Language_Files(workspace_.Language_Dir);
+    Show_Page = 1;
+    Update_Lang_Page(1);
+}
+
+void TFSoftOptions::Update_Lang_Page(int page)
+{
+    Write_Language_Labels();
+    Btn_Prev->setVisible(page != 1);
+    Btn_Next->setVisible(page != Page_Count());
+
+    const qsizetype first = static_cast<qsizetype>(page - 1) * Languages_Per_Page;
+    for (int k = 1; k <= Languages_Per_Page; ++k) {
+        const qsizetype entry = first + k - 1;
+        if (entry >= 0 && entry < SL_Languages.size()) {
+            Show_Slot(k, SL_Languages.at(entry));
+        } else {
+            I_L[static_cast<std::size_t>(k - 1)]->hide();
+            L_L[static_cast<std::size_t>(k - 1)]->hide();
+        }
+    }
+}
+
+void TFSoftOptions::Show_Slot(int slot, const QString& file_name)
+{
+    Clickable_Label* picture = I_L[static_cast<std::size_t>(slot - 1)];
+    Clickable_Label* name_label = L_L[static_cast<std::size_t>(slot - 1)];
+    const QString name = Language_Name(file_name);
+    Set_Label_Text(name_label, name);
+    name_label->show();
+
+    // A missing or unreadable picture leaves only the name.
+    const QString flag = Language_Flag_Path(workspace_.Language_Dir, name);
+    const QPixmap pixmap = flag.isEmpty() ? QPixmap() : Load_Flag(flag);
+    picture->setPixmap(pixmap);
+    picture->setVisible(!pixmap.isNull());
+}
+
+void TFSoftOptions::Btn_NextClick(QAbstractButton* sender)
+{
+    if (sender == Btn_Next) {
+        if (Page_Count() >= Show_Page + 1) ++Show_Page;
+    } else if (sender == Btn_Prev) {
+        if (Show_Page >= 2) --Show_Page;
+    }
+    Update_Lang_Page(Show_Page);
+}
+
+void TFSoftOptions::LangClick(int slot)
+{
+    if (slot < 1 || slot > Languages_Per_Page) return;
+    const qsizetype entry = static_cast<qsizetype>(Show_Page - 1) * Languages_Per_Page + slot - 1;
+    if (entry < 0 || entry >= SL_Languages.size()) return;  // an empty slot
+    const QString chosen = Language_Name(SL_Languages.at(entry));
+
+    const QString question =
+        texts_.text(316) + Language_In_Use + texts_.text(317) + chosen + texts_.text(318);
+    if (!dialogs_.Ask_Yes_No(this, question)) return;
+
+    Language_In_Use = chosen;
+    // The setting keeps its value until OK; the open windows take the new
+    // texts now.
+    Load_Language_Temporarily(texts_, workspace_.settings.language, chosen,
+                              workspace_.Language_Dir);
+    if (change_language_)
+        change_language_();
+    else
+        Set_Lang();
+    Write_Language_Labels();
+}
+
+void TFSoftOptions::CB_En_ConClick()
+{
+    Update_CheckBox();
+}
+
+void TFSoftOptions::Update_CheckBox()
+{
+    // A disabled box keeps its checked state; OK stores that state.
+    const bool internet = CB_En_Con->isChecked();
+    CB_Update->setEnabled(internet);
+    Btn_Check_Update->setEnabled(internet && CB_Update->isChecked());
+}
+
+void TFSoftOptions::Btn_Check_UpdateClick()
+{
+    // Only reachable through the button, which the rule above enables only
+    // while both options are on; no request is sent otherwise.
+    if (!(CB_En_Con->isChecked() && CB_Update->isChecked())) return;
+
+    bool newer = false;
+    {
+        const Busy_Cursor busy;
+        newer = Check_Version(http_, version_url_);
+    }
+    if (newer) {
+        LL_Check_Update->setTextFormat(Qt::RichText);
+        LL_Check_Update->setText(Download_Link_Html(texts_.text(314)));
+    } else {
+        LL_Check_Update->setTextFormat(Qt::PlainText);
+        LL_Check_Update->setText(texts_.text(315));
+    }
+    LL_Check_Update->adjustSize();
+    LL_Check_Update->show();
+}
+
+void TFSoftOptions::LL_Check_UpdateLinkClick(const QString& link)
+{
+    url_opener_.Open(QUrl(link));
+}
+
+void TFSoftOptions::Btn_OKClick()
+{
+    Settings& settings = workspace_.settings;
+    settings.language = Language_In_Use;
+    settings.enable_internet = CB_En_Con->isChecked();
+    settings.enable_update = CB_Update->isChecked();
+    settings.enable_jump_field_tables = CB_Soft_Set_Jump_Table->isChecked();
+    settings.Double_Click_Auto_Size = CB_DoubleClick_Auto_Size->isChecked();
+    accept();
+}
+
+}  // namespace kt

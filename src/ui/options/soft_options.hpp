@@ -1,0 +1,103 @@
+#pragma once
+
+#include "core/online/http_client.hpp"
+#include "ui/base/modal_window.hpp"
+#include "ui/base/ports.hpp"
+#include "ui/base/window_style.hpp"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QStringList>
+#include <QTabWidget>
+#include <QUrl>
+
+#include <array>
+#include <functional>
+
+namespace kt {
+
+class Text_Table;
+class Workspace;
+
+// Software Options: the user-interface language (chosen from the language
+// files, switched at once), internet use and update checks with a check on
+// demand, and two behaviours of the table grids. The settings record
+// changes only on OK; the caller then saves it and sets its update timer.
+class TFSoftOptions : public QDialog, public Modal_Window {
+    Q_OBJECT
+public:
+    static constexpr int Client_Width = 509;
+    static constexpr int Client_Height = 373;
+
+    // `change_language` refreshes the texts of every open window after a
+    // confirmed language choice (the main window's Change_Language).
+    TFSoftOptions(Workspace& workspace, Text_Table& texts, Dialogs& dialogs, Url_Opener& url_opener,
+                  Http_Client& http, std::function<void()> change_language,
+                  QWidget* parent = nullptr);
+
+    int Show_Modal() override;
+    void Set_Lang() override;
+
+    // Where the on-demand check asks; the maker's version service unless
+    // changed.
+    void Set_Version_Url(const QUrl& url) { version_url_ = url; }
+
+    // Handlers.
+    void FormShow();
+    void Create_Lang_List();
+    void Update_Lang_Page(int page);
+    void Btn_NextClick(QAbstractButton* sender);
+    void LangClick(int slot);  // slot 1..6 of the page shown
+    void CB_En_ConClick();
+    void Update_CheckBox();
+    void Btn_Check_UpdateClick();
+    void LL_Check_UpdateLinkClick(const QString& link);
+    void Btn_OKClick();
+
+    int Page_Count() const;
+
+    // Fields.
+    QStringList SL_Languages;  // language file names, sorted
+    int Show_Page = 1;
+    QString Language_In_Use;
+
+    // Controls.
+    Title_Area* P_Title;
+    QLabel* L_SW_Code;
+    QLabel* L_SW_Desc;
+    QTabWidget* PC_Options;
+    QWidget* TS_Language;
+    QWidget* TS_Con_Options;
+    QWidget* TS_Soft_Settings;
+    QLabel* L_Sel_Lang;
+    std::array<Clickable_Label*, 6> I_L{};  // slot pictures I_L1..I_L6
+    std::array<Clickable_Label*, 6> L_L{};  // slot names L_L1..L_L6
+    Image_Button* Btn_Prev;
+    QLabel* L_Page_Lang;
+    Image_Button* Btn_Next;
+    QCheckBox* CB_En_Con;
+    QCheckBox* CB_Update;
+    Image_Button* Btn_Check_Update;
+    QLabel* LL_Check_Update;
+    QCheckBox* CB_Soft_Set_Jump_Table;
+    QCheckBox* CB_DoubleClick_Auto_Size;
+    QWidget* P_Button;
+    Image_Button* Btn_OK;
+    Image_Button* Btn_Cancel;
+
+private:
+    void Write_Language_Labels();
+    void Show_Slot(int slot, const QString& file_name);
+
+    Workspace& workspace_;
+    Text_Table& texts_;
+    Dialogs& dialogs_;
+    Url_Opener& url_opener_;
+    Http_Client& http_;
+    std::function<void()> change_language_;
+    QUrl version_url_;
+};
+
+}  // namespace kt
