@@ -1,0 +1,72 @@
+#pragma once
+
+#include "core/common/result.hpp"
+#include "core/documents/check_outcome.hpp"
+#include "core/documents/receive_table.hpp"
+#include "core/workspace/workspace.hpp"
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <vector>
+
+namespace kt {
+
+class Text_Table;
+
+
+// How a data column of a frame table is edited.
+enum class Editor_Kind {
+    Text,
+    List,       // drop-down list of "0" and "1"
+    Check_Box,  // "Y" when ticked, "N" when cleared
+};
+
+// One grid column: header text slot, width in pixels, editor, background,
+// alignment and the text slot of its header hint (0 for column 0).
+struct Column_Def {
+    int header_text;
+    int width;
+    Editor_Kind editor;
+    QColor colour;  // invalid: the window colour
+    Qt::Alignment alignment;
+    int hint_text;
+};
+
+// The data cells (columns 1..n-1) of each of the 62 table rows, as typed.
+using Grid_Rows = std::array<QStringList, Table_Rows>;
+
+// Everything that tells the receive and the transmit window apart: texts,
+// columns, where the byte limit and the document live, and the document
+// operations, all on the grid's rows of texts.
+struct Frame_Table_Kind {
+    const char* object_name;  // "TFReceiveJ1939", "TFTransmitJ1939"
+    const char* limit_key;    // key of the byte limit in the parameter document
+    QString Workspace::*document;
+
+    int caption_text;
+    int description_text;
+    // OK, Cancel, Delete Row, Insert Row, Copy Row, Paste Row.
+    std::array<int, 6> button_texts;
+    std::array<int, 6> button_hints;
+    std::array<bool, 6> button_hint_shown;
+    int delete_question_text;  // followed by the row number
+    int unsaved_rows_text;     // question before rows after the end are dropped
+    int bytes_used_text;       // status line caption
+
+    std::vector<Column_Def> columns;  // column 0 (row numbers) first
+
+    Result<Grid_Rows> (*load)(const QString& path);
+    Check_Outcome (*check)(const Grid_Rows& rows, int limit, const Text_Table& texts);
+    Status (*save)(const QString& path, const Grid_Rows& rows);
+    int (*bytes_used)(const Grid_Rows& rows);
+    // Index (0-based) of the first row the save leaves out, or Table_Rows.
+    int (*save_end)(const Grid_Rows& rows);
+};
+
+const Frame_Table_Kind& Receive_Kind();
+const Frame_Table_Kind& Transmit_Kind();
+
+}  // namespace kt

@@ -1,0 +1,138 @@
+#include "ui/tables/frame_table_model.hpp"
+
+#include "ui/base/window_style.hpp"
+
+#include <QBrush>
+
+#include <utility>
+
+namespace kt {
+
+Frame_Table_Model::Frame_Table_Model(std::vector<Column_Def> columns, QObject* parent)
+    : QAbstractTableModel(parent), columns_(std::move(columns))
+{
+    cells_.resize(Table_Rows);
+    for (QStringList& row : cells_) row.resize(static_cast<qsizetype>(columns_.size()));
+    Clear();
+}
+
+int Frame_Table_Model::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : Table_Rows;
+}
+
+int Frame_Table_Model::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(columns_.size());
+}
+
+QVariant Frame_Table_Model::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid()) return {};
+    const Column_Def& def = column(index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return cells_[static_cast<std::size_t>(index.row())][index.column()];
+    case Qt::BackgroundRole:
+        return QBrush(def.colour.isValid() ? def.colour : Background_Color());
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(def.alignment);
+    default:
+        return {};
+    }
+}
+
+bool Frame_Table_Model::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole || index.column() == 0) return false;
+    Set_Cell(index.column(), index.row() + 1, value.toString());
+    return true;
+}
+
+QVariant Frame_Table_Model::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return section < headers_.size() ? headers_[section] : QString();
+    case Qt::ToolTipRole: {
+        const QString hint = Grid_Hint(0, section);
+        return hint.isEmpty() ? QVariant() : QVariant(hint);
+    }
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags Frame_Table_Model::flags(const QModelIndex& index) const
+{
+    if (!index.isValid()) return Qt::NoItemFlags;
+    if (index.column() == 0) return Qt::ItemIsEnabled;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    // Check boxes toggle through the delegate, not through an editor.
+    if (column(index.column()).editor != Editor_Kind::Check_Box) flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+QString Frame_Table_Model::Cell(int column, int grid_row) const
+{
+    if (column < 0 || column >= columnCount()) return {};
+    if (grid_row == 0) return column < headers_.size() ? headers_[column] : QString();
+    if (grid_row < 1 || grid_row > Table_Rows) return {};
+    return cells_[static_cast<std::size_t>(grid_row - 1)][column];
+}
+
+void Frame_Table_Model::Set_Cell(int column, int grid_row, const QString& text)
+{
+    // The header row and the row numbers are the window's, not the table's.
+    if (column < 1 || column >= columnCount() || grid_row < 1 || grid_row > Table_Rows) return;
+    QString& cell = cells_[static_cast<std::size_t>(grid_row - 1)][column];
+    if (cell == text) return;
+    cell = text;
+    const QModelIndex changed = index(grid_row - 1, column);
+    emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::EditRole});
+}
+
+void Frame_Table_Model::Set_Headers(const QStringList& headers)
+{
+    headers_ = headers;
+    emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
+QString Frame_Table_Model::Grid_Hint(int grid_row, int column) const
+{
+    if (grid_row != 0 || column < 1 || column - 1 >= Hint_sga.size()) return {};
+    return Hint_sga[column - 1];
+}
+
+void Frame_Table_Model::Clear()
+{
+    Grid_Rows empty;
+    for (QStringList& row : empty) row.resize(columnCount() - 1);
+    Set_Rows(empty);
+}
+
+Grid_Rows Frame_Table_Model::Rows() const
+{
+    Grid_Rows rows;
+    for (int r = 0; r < Table_Rows; ++r) rows[r] = cells_[static_cast<std::size_t>(r)].mid(1);
+    return rows;
+}
+
+void Frame_Table_Model::Set_Rows(const Grid_Rows& rows)
+{
+    beginResetModel();
+    for (int r = 0; r < Table_Rows; ++r) {
+        QStringList& row = cells_[static_cast<std::size_t>(r)];
+        row[0] = QString::number(r + 1);
+        for (int c = 1; c < columnCount(); ++c) {
+            row[c] = c - 1 < rows[r].size() ? rows[r][c - 1] : QString();
+        }
+    }
+    endResetModel();
+}
+
+}  // namespace kt

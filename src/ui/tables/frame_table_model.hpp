@@ -1,0 +1,53 @@
+#pragma once
+
+#include "ui/tables/frame_table_kind.hpp"
+
+#include <QAbstractTableModel>
+#include <QStringList>
+
+#include <vector>
+
+namespace kt {
+
+// The cells of a frame table grid: 62 rows; column 0 holds the row numbers,
+// columns 1..n-1 the data texts. The header row of the grid is the model's
+// horizontal header, with the column hints as its tool tips.
+class Frame_Table_Model final : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    Frame_Table_Model(std::vector<Column_Def> columns, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    const Column_Def& column(int c) const { return columns_[static_cast<std::size_t>(c)]; }
+
+    // Grid addressing: row 0 is the header, rows 1..62 the table rows.
+    QString Cell(int column, int grid_row) const;
+    void Set_Cell(int column, int grid_row, const QString& text);
+
+    void Set_Headers(const QStringList& headers);
+    // Hint_sga: entry c-1 is the hint of data column c.
+    void Set_Hints(const QStringList& hints) { Hint_sga = hints; }
+    // The hint for the cell (row, column) of the grid: only header cells of
+    // data columns have one.
+    QString Grid_Hint(int grid_row, int column) const;
+
+    // Row numbers 1..62 in column 0 and every data cell empty.
+    void Clear();
+    Grid_Rows Rows() const;
+    void Set_Rows(const Grid_Rows& rows);
+
+    QStringList Hint_sga;
+
+private:
+    std::vector<Column_Def> columns_;
+    QStringList headers_;
+    std::vector<QStringList> cells_;  // per row: column 0..n-1
+};
+
+}  // namespace kt

@@ -1,0 +1,404 @@
+#include "ui/tables/frame_table_window.hpp"
+
+#include "core/documents/byte_limit.hpp"
+#include "core/tables/copy_buffer.hpp"
+#include "core/tables/row_operations.hpp"
+#include "core/texts/text_table.hpp"
+#include "core/workspace/workspace.hpp"
+#include "ui/base/ports.hpp"
+#include "ui/base/window_style.hpp"
+#include "ui/tables/frame_table_delegate.hpp"
+#include "ui/tables/frame_table_model.hpp"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <functional>
+
+// The row-button pictures compiled into this library; must sit outside any
+// namespace.
+static void Register_Table_Icons()
+{
+    Q_INIT_RESOURCE(table_icons);
+}
+
+namespace kt {
+namespace {
+
+constexpr int Client_Width = 800;
+constexpr int Client_Height = 337;
+constexpr int Row_Height = 21;
+constexpr int Button_Panel_Height = 40;
+constexpr int Status_Height = 20;
+
+// Tahoma, with the usual sans-serif faces where it isn't installed.
+QFont Table_Font()
+{
+    QFont font = Window_Font(11);
+    QStringList families = font.families();
+    families.prepend(QStringLiteral("Tahoma"));
+    font.setFamilies(families);
+    return font;
+}
+
+// The grid control: hands every key press to the window first.
+class Frame_Table_View final : public QTableView {
+public:
+    using QTableView::QTableView;
+    std::function<bool(int key)> key_press;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        int key = 0;
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            key = Enter_Key;
+        } else if (!event->text().isEmpty()) {
+            key = event->text().at(0).unicode();
+        }
+        if (key_press && key_press(key)) {
+            event->accept();
+            return;
+        }
+        QTableView::keyPressEvent(event);
+    }
+};
+
+// The model and the view's current cell as a Grid.
+class View_Grid final : public Grid {
+public:
+    View_Grid(Frame_Table_Model& model, QTableView& view) : model_(model), view_(view) {}
+
+    int column_count() const override { return model_.columnCount(); }
+    int row_count() const override { return Table_Rows + 1; }
+    QString cell(int column, int row) const override { return model_.Cell(column, row); }
+    void set_cell(int column, int row, const QString& text) override { model_.Set_Cell(column, row, text); }
+    bool is_check_box_column(int column) const override
+    {
+        return column > 0 && column < column_count() && model_.column(column).editor == Editor_Kind::Check_Box;
+    }
+    int current_column() const override
+    {
+        const QModelIndex current = view_.currentIndex();
+        return current.isValid() ? current.column() : 0;
+    }
+    int current_row() const override
+    {
+        const QModelIndex current = view_.currentIndex();
+        return current.isValid() ? current.row() + 1 : 0;
+    }
+    void set_current_cell(int column, int row) override
+    {
+        const QModelIndex target = model_.index(row - 1, column);
+        if (!target.isValid()) return;
+        view_.setCurrentIndex(target);
+        view_.scrollTo(target);
+    }
+
+private:
+    Frame_Table_Model& model_;
+    QTableView& view_;
+};
+
+// The row operations' message boxes go to the window's dialogs.
+class Window_Prompts final : public Row_Prompts {
+public:
+    Window_Prompts(Dialogs& dialogs, QWidget* parent) : dialogs_(dialogs), parent_(parent) {}
+    bool ask_yes_no(const QString& text) override { return dialogs_.Ask_Yes_No(parent_, text); }
+    void show_error(const QString& text) override { dialogs_.Error(parent_, text); }
+
+private:
+    Dialogs& dialogs_;
+    QWidget* parent_;
+};
+
+}  // namespace
+
+Frame_Table_Window::Frame_Table_Window(const Frame_Table_Kind& kind, Workspace& workspace,
+                                       const Text_Table& texts, Copy_Buffer& copy_buffer,
+                                       Dialogs& dialogs, QWidget* parent)
+    : QDialog(parent),
+      kind_(kind),
+      workspace_(workspace),
+      texts_(texts),
+      copy_buffer_(copy_buffer),
+      dialogs_(dialogs)
+{
+    Register_Table_Icons();
+    setObjectName(QString::fromLatin1(kind_.object_name));
+    Apply_Window_Look(this);
+    setFont(Table_Font());
+    Set_Resizable_Client_Size(this, Client_Width, Client_Height);
+
+    P_Title = new Title_Area(this);
+    P_Title->setFixedHeight(Title_Area::Height);
+
+    Build_Grid();
+
+    L_Bytes_Used = new QLabel(this);
+    L_Bytes_Used->setObjectName(QStringLiteral("L_Bytes_Used"));
+    L_Bytes_Used->setFixedHeight(Status_Height);
+    L_Bytes_Used->setContentsMargins(16, 0, 16, 0);
+
+    Build_Buttons();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(P_Title);
+    layout->addWidget(sga, 1);
+    layout->addWidget(L_Bytes_Used);
+    layout->addWidget(P_Button);
+
+    Set_Lang();
+    Update_Bytes_Used();
+}
+
+Frame_Table_Window::~Frame_Table_Window() = default;
+
+void Frame_Table_Window::Build_Grid()
+{
+    model_ = new Frame_Table_Model(kind_.columns, this);
+    auto* view = new Frame_Table_View(this);
+    sga = view;
+    sga->setObjectName(QStringLiteral("sga"));
+    sga->setModel(model_);
+    delegate_ = new Frame_Table_Delegate(*model_, sga);
+    sga->setItemDelegate(delegate_);
+    grid_ = std::make_unique<View_Grid>(*model_, *sga);
+
+    sga->setShowGrid(true);
+    sga->setGridStyle(Qt::SolidLine);
+    sga->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    sga->setSelectionBehavior(QAbstractItemView::SelectItems);
+    sga->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                         QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    sga->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    sga->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    sga->setWordWrap(false);
+    sga->setCornerButtonEnabled(false);
+    sga->verticalHeader()->hide();
+    sga->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    sga->verticalHeader()->setDefaultSectionSize(Row_Height);
+    sga->verticalHeader()->setMinimumSectionSize(Row_Height);
+
+    QHeaderView* header = sga->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setStretchLastSection(false);
+    header->setHighlightSections(false);
+    header->setSectionsClickable(true);
+    header->setMinimumSectionSize(8);
+    for (int c = 0; c < model_->columnCount(); ++c) sga->setColumnWidth(c, model_->column(c).width);
+
+    // A double click on a header cell, its dividing line included, follows
+    // the auto-size setting instead of the view's own fitting.
+    disconnect(header, &QHeaderView::sectionHandleDoubleClicked, sga, nullptr);
+    connect(header, &QHeaderView::sectionHandleDoubleClicked, this,
+            [this](int column) { sgaDblClickCell(0, column); });
+    connect(header, &QHeaderView::sectionDoubleClicked, this,
+            [this](int column) { sgaDblClickCell(0, column); });
+    connect(sga, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { sgaDblClickCell(index.row() + 1, index.column()); });
+
+    view->key_press = [this](int key) { return sgaKeyPress(key); };
+    delegate_->enter_pressed = [this] { return sgaKeyPress(Enter_Key); };
+
+    connect(model_, &QAbstractItemModel::dataChanged, this, [this] { Update_Bytes_Used(); });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { Update_Bytes_Used(); });
+}
+
+void Frame_Table_Window::Build_Buttons()
+{
+    P_Button = new QWidget(this);
+    P_Button->setObjectName(QStringLiteral("P_Button"));
+    P_Button->setFixedHeight(Button_Panel_Height);
+    P_Button->setFont(Window_Font(11));
+
+    const struct {
+        Image_Button** button;
+        const char* name;
+        const char* icon;
+        int left;
+        void (Frame_Table_Window::*handler)();
+    } buttons[] = {
+        {&Btn_OK, "Btn_OK", "ok", 16, &Frame_Table_Window::Btn_OKClick},
+        {&Btn_Cancel, "Btn_Cancel", "cancel", 134, &Frame_Table_Window::Btn_CancelClick},
+        {&Btn_DelRow, "Btn_DelRow", "row_delete", 252, &Frame_Table_Window::Btn_DelRowClick},
+        {&Btn_InsRow, "Btn_InsRow", "row_insert", 370, &Frame_Table_Window::Btn_InsRowClick},
+        {&Btn_CopyRow, "Btn_CopyRow", "row_copy", 488, &Frame_Table_Window::Btn_CopyRowClick},
+        {&Btn_PasteRow, "Btn_PasteRow", "row_paste", 606, &Frame_Table_Window::Btn_PasteRowClick},
+    };
+    for (const auto& b : buttons) {
+        auto* button = new Image_Button(P_Button, QString::fromLatin1(b.icon));
+        button->setObjectName(QString::fromLatin1(b.name));
+        button->setFont(Window_Font(11));
+        Place(button, b.left, 6, 110, 28);
+        connect(button, &QPushButton::clicked, this, b.handler);
+        *b.button = button;
+    }
+}
+
+void Frame_Table_Window::Set_Lang()
+{
+    setWindowTitle(texts_.text(kind_.caption_text));
+    P_Title->Set_Description(texts_.text(kind_.description_text));
+
+    Image_Button* const buttons[] = {Btn_OK,     Btn_Cancel,  Btn_DelRow,
+                                     Btn_InsRow, Btn_CopyRow, Btn_PasteRow};
+    for (std::size_t i = 0; i < std::size(buttons); ++i) {
+        const QString hint = texts_.text(kind_.button_hints[i]);
+        buttons[i]->setText(texts_.text(kind_.button_texts[i]));
+        // Every hint is kept with its button; only some windows show them
+        // as tool tips.
+        buttons[i]->setAccessibleDescription(hint);
+        buttons[i]->Set_Hint(kind_.button_hint_shown[i] ? hint : QString());
+    }
+
+    QStringList headers;
+    QStringList hints;
+    for (std::size_t c = 0; c < kind_.columns.size(); ++c) {
+        headers.append(texts_.text(kind_.columns[c].header_text));
+        if (c > 0) hints.append(texts_.text(kind_.columns[c].hint_text));
+    }
+    model_->Set_Headers(headers);
+    model_->Set_Hints(hints);
+    Update_Bytes_Used();
+}
+
+int Frame_Table_Window::Show_Modal()
+{
+    if (!FormShow()) return QDialog::Rejected;
+    Center_On_Screen(this);
+    return exec();
+}
+
+bool Frame_Table_Window::FormShow()
+{
+    const int old_column = grid_->current_column();
+    const int old_row = grid_->current_row();
+
+    byte_limit_ = Read_Byte_Limit(workspace_.File_ParGen, kind_.limit_key);
+    Do_Copy = false;
+    model_->Clear();
+    const Result<Grid_Rows> loaded = kind_.load(workspace_.*kind_.document);
+    if (!loaded) {
+        dialogs_.Error(this, loaded.error().message);
+        return false;
+    }
+    model_->Set_Rows(*loaded);
+
+    // Reloading the model forgets the current cell; keep the one the user
+    // left, or start at the first data cell.
+    if (old_column > 0 && old_row > 0) {
+        grid_->set_current_cell(old_column, old_row);
+    } else {
+        grid_->set_current_cell(1, 1);
+    }
+    return true;
+}
+
+Grid_Rows Frame_Table_Window::Rows() const
+{
+    return model_->Rows();
+}
+
+Check_Outcome Frame_Table_Window::Controllo_Dati() const
+{
+    return kind_.check(model_->Rows(), byte_limit_, texts_);
+}
+
+void Frame_Table_Window::Btn_OKClick()
+{
+    if (const Check_Outcome failure = Controllo_Dati()) {
+        dialogs_.Error(this, *failure);
+        return;
+    }
+    const Grid_Rows rows = model_->Rows();
+
+    // The document ends at the first row without its key field; anything
+    // typed from there on would be dropped without a word, so ask first.
+    const int end = kind_.save_end(rows);
+    if (end < Table_Rows && Any_Row_In_Use(*grid_, end + 1) &&
+        !dialogs_.Ask_Yes_No(this, texts_.text(kind_.unsaved_rows_text))) {
+        return;
+    }
+
+    const Status saved = kind_.save(workspace_.*kind_.document, rows);
+    if (!saved) {
+        dialogs_.Error(this, saved.error().message);
+        return;
+    }
+    accept();
+}
+
+void Frame_Table_Window::Btn_CancelClick()
+{
+    reject();
+}
+
+bool Frame_Table_Window::Current_Row_Is_Data(int& row) const
+{
+    row = grid_->current_row();
+    return row > 0 && row < grid_->row_count();
+}
+
+void Frame_Table_Window::Btn_DelRowClick()
+{
+    int row = 0;
+    if (!Current_Row_Is_Data(row)) return;
+    if (dialogs_.Ask_Yes_No(this, texts_.text(kind_.delete_question_text) + QString::number(row))) {
+        Delete_Row(row, *grid_);
+    }
+}
+
+void Frame_Table_Window::Btn_InsRowClick()
+{
+    int row = 0;
+    if (Current_Row_Is_Data(row)) Insert_Row(row, *grid_);
+}
+
+void Frame_Table_Window::Btn_CopyRowClick()
+{
+    int row = 0;
+    if (!Current_Row_Is_Data(row)) return;
+    Copy_Row(*grid_, row, copy_buffer_);
+    Do_Copy = true;
+}
+
+void Frame_Table_Window::Btn_PasteRowClick()
+{
+    int row = 0;
+    if (!Current_Row_Is_Data(row)) return;
+    Window_Prompts prompts(dialogs_, this);
+    Paste_Row(*grid_, row, Do_Copy, copy_buffer_, texts_, prompts);
+}
+
+bool Frame_Table_Window::sgaKeyPress(int key)
+{
+    return Enter_Jump_Field(*grid_, key, workspace_.settings.enable_jump_field_tables);
+}
+
+void Frame_Table_Window::sgaDblClickCell(int row, int column)
+{
+    if (DblClick_Auto_Size(row, workspace_.settings.Double_Click_Auto_Size)) {
+        sga->resizeColumnToContents(column);
+    }
+}
+
+QString Frame_Table_Window::sgaGridHint(int row, int column) const
+{
+    return model_->Grid_Hint(row, column);
+}
+
+void Frame_Table_Window::Update_Bytes_Used()
+{
+    if (L_Bytes_Used == nullptr || model_ == nullptr) return;
+    L_Bytes_Used->setText(texts_.text(kind_.bytes_used_text) +
+                          QString::number(kind_.bytes_used(model_->Rows())) + QStringLiteral(" / ") +
+                          QString::number(byte_limit_));
+}
+
+}  // namespace kt

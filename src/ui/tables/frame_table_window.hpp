@@ -1,0 +1,89 @@
+#pragma once
+
+#include "core/documents/check_outcome.hpp"
+#include "ui/base/modal_window.hpp"
+#include "ui/base/window_style.hpp"
+#include "ui/tables/frame_table_kind.hpp"
+
+#include <QDialog>
+
+#include <memory>
+
+class QLabel;
+class QTableView;
+
+namespace kt {
+
+class Copy_Buffer;
+class Dialogs;
+class Frame_Table_Delegate;
+class Frame_Table_Model;
+class Grid;
+class Text_Table;
+class Workspace;
+
+// The window that edits one J1939 frame table: a grid of 62 numbered rows
+// with the row buttons, OK (check and save) and Cancel. The receive and the
+// transmit window are this class with their own Frame_Table_Kind.
+class Frame_Table_Window : public QDialog, public Modal_Window {
+    Q_OBJECT
+public:
+    Frame_Table_Window(const Frame_Table_Kind& kind, Workspace& workspace, const Text_Table& texts,
+                       Copy_Buffer& copy_buffer, Dialogs& dialogs, QWidget* parent);
+    ~Frame_Table_Window() override;
+
+    // Loads limit and table and opens the window modally. A table document
+    // that can't be read is reported and the window stays closed (Rejected).
+    int Show_Modal() override;
+    void Set_Lang() override;
+
+    // Handlers, public so the window can be driven without a modal loop.
+    bool FormShow();  // false when the table document could not be read
+    void Btn_OKClick();
+    void Btn_CancelClick();
+    void Btn_DelRowClick();
+    void Btn_InsRowClick();
+    void Btn_CopyRowClick();
+    void Btn_PasteRowClick();
+    bool sgaKeyPress(int key);  // true when the key was consumed
+    void sgaDblClickCell(int row, int column);
+    QString sgaGridHint(int row, int column) const;
+    Check_Outcome Controllo_Dati() const;
+
+    // The grid as the row operations see it (row 0 the header, column 0 the
+    // row numbers) and the table rows as typed.
+    Grid& grid() { return *grid_; }
+    Grid_Rows Rows() const;
+
+    bool Do_Copy = false;
+    int Byte_Limit() const { return byte_limit_; }
+
+    Title_Area* P_Title = nullptr;
+    QTableView* sga = nullptr;
+    QLabel* L_Bytes_Used = nullptr;
+    QWidget* P_Button = nullptr;
+    Image_Button* Btn_OK = nullptr;
+    Image_Button* Btn_Cancel = nullptr;
+    Image_Button* Btn_DelRow = nullptr;
+    Image_Button* Btn_InsRow = nullptr;
+    Image_Button* Btn_CopyRow = nullptr;
+    Image_Button* Btn_PasteRow = nullptr;
+
+private:
+    void Build_Grid();
+    void Build_Buttons();
+    void Update_Bytes_Used();
+    bool Current_Row_Is_Data(int& row) const;
+
+    const Frame_Table_Kind& kind_;
+    Workspace& workspace_;
+    const Text_Table& texts_;
+    Copy_Buffer& copy_buffer_;
+    Dialogs& dialogs_;
+    Frame_Table_Model* model_ = nullptr;
+    Frame_Table_Delegate* delegate_ = nullptr;
+    std::unique_ptr<Grid> grid_;
+    int byte_limit_ = 0;
+};
+
+}  // namespace kt
