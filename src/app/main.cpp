@@ -1,6 +1,8 @@
 // kt40815: start-up, creation of every window once, in order, and the event
 // loop. Every other window is shown modally from the main window.
 #include "core/texts/text_table.hpp"
+#include "core/update/echo_client.hpp"
+#include "core/update/updater_runner.hpp"
 #include "core/workspace/workspace.hpp"
 #include "ui/base/ports.hpp"
 #include "ui/main/about.hpp"
@@ -8,6 +10,7 @@
 #include "ui/main/new_project.hpp"
 #include "ui/main/open_conf.hpp"
 #include "ui/main/par_gen_window.hpp"
+#include "ui/wizard/boot_tcp_wizard.hpp"
 
 #include <QApplication>
 
@@ -20,6 +23,8 @@ int main(int argc, char* argv[])
 
     kt::Message_Box_Dialogs dialogs;
     kt::Desktop_Url_Opener url_opener;
+    kt::Icmp_Echo_Client echo_client;
+    kt::Process_Updater_Runner updater_runner;
 
     // The main window first, then the other windows in their fixed order;
     // each lives until the program ends.
@@ -39,6 +44,9 @@ int main(int argc, char* argv[])
     //      Software Options (links.Options), Update Device wizard
     //      (links.Wizard), Receive and Transmit J1939 Frames
     //      (links.Receive, links.Transmit).
+
+    kt::TFBootTCP boot_tcp(workspace, texts, dialogs, echo_client, updater_runner, &main_window);
+    links.Wizard = &boot_tcp;
 
     main_window.Set_Links(links);
     main_window.show();

@@ -1,12 +1,14 @@
 #include "ui/main/main_window.hpp"
 
 #include "core/common/product.hpp"
+#include "core/compiler/compile.hpp"
 #include "core/texts/text_table.hpp"
 #include "core/workspace/workspace.hpp"
 #include "ui/main/open_conf.hpp"
 
 #include <QCloseEvent>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QUrl>
 
 namespace kt {
@@ -228,8 +230,19 @@ void TFZelkoreFirmWare::Open_Options()
 
 void TFZelkoreFirmWare::Update_Device()
 {
-    // Compiling the active configuration and opening the update wizard are
-    // wired in by the update step.
+    // Compile the active configuration and write bank1.bin and bank2.bin;
+    // the wizard opens only when both images are on disk.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const Result<Compiled_Images> images = Compile_Configuration(
+        {workspace_.File_ParGen, workspace_.File_Receive_Frame, workspace_.File_Send_Frame});
+    const Status written =
+        images ? Write_Images(workspace_.Active_Conf_Dir, *images) : Status(images.error());
+    QGuiApplication::restoreOverrideCursor();
+    if (!written) {
+        dialogs_.Error(this, written.error().message);
+        return;
+    }
+    Show_Link(links_.Wizard);
 }
 
 void TFZelkoreFirmWare::L_NorvaneClick()

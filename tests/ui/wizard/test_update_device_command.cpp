@@ -1,0 +1,122 @@
+#include "core/texts/text_table.hpp"
+#include "core/workspace/workspace.hpp"
+#include "support/fake_dialogs.hpp"
+#include "support/fake_modal_window.hpp"
+#include "ui/main/main_window.hpp"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace kt;
+
+namespace {
+
+// A main window over a fresh workspace whose active configuration "Plant"
+// has an empty bin folder; the wizard is a fake that records its openings.
+struct Rig {
+    QTemporaryDir dir;
+    Text_Table texts;
+    Workspace workspace;
+    test::Fake_Dialogs dialogs;
+    test::Fake_Url_Opener urls;
+    test::Fake_Modal_Window wizard{QStringLiteral("Wizard")};
+    std::unique_ptr<TFZelkoreFirmWare> main;
+
+    Rig()
+    {
+        workspace = Start_Up(dir.path(), texts);
+        QDir(workspace.Projects_Dir).mkpath(QStringLiteral("Plant/bin"));
+        workspace.Set_Active_Configuration(QStringLiteral("Plant"));
+        main = std::make_unique<TFZelkoreFirmWare>(workspace, texts, dialogs, urls);
+        Main_Window_Links links;
+        links.Wizard = &wizard;
+        main->Set_Links(links);
+    }
+
+    void Write(const QString& name, const QByteArray& bytes)
+    {
+        QFile file(QDir(workspace.Active_Conf_Dir).filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QByteArray Read_Bank(const char* name) const
+    {
+        QFile file(QDir(workspace.Active_Conf_Dir).filePath(QStringLiteral("bin/") + name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+}  // namespace
+
+class Test_Update_Device_Command : public QObject {
+    Q_OBJECT
+
+private slots:
+    void compiles_writes_the_banks_and_opens_the_wizard();
+    void a_compile_or_write_error_stops_before_the_wizard_data();
+    void a_compile_or_write_error_stops_before_the_wizard();
+};
+
+void Test_Update_Device_Command::compiles_writes_the_banks_and_opens_the_wizard()
+{
+    Rig rig;
+    rig.Write(QStringLiteral("ParGen.xml"),
+              "<Par_Gen><Can_Baud>8</Can_Baud><Eth_NumByte_IN>16</Eth_NumByte_IN></Par_Gen>");
+    bool banks_written_before_opening = false;
+    bool cursor_restored_before_opening = false;
+    rig.wizard.on_show = [&] {
+        banks_written_before_opening = rig.Read_Bank("bank1.bin").size() == 2048 &&
+                                       rig.Read_Bank("bank2.bin").size() == 32768;
+        cursor_restored_before_opening = QApplication::overrideCursor() == nullptr;
+    };
+
+    rig.main->Btn_Click(rig.main->Btn_CreateBin);
+
+    QVERIFY(rig.dialogs.shown.empty());
+    QCOMPARE(rig.wizard.show_count, 1);
+    QVERIFY(banks_written_before_opening);
+    QVERIFY(cursor_restored_before_opening);
+    const QByteArray bank1 = rig.Read_Bank("bank1.bin");
+    QCOMPARE(bank1.left(4), QByteArray::fromHex("40420f00"));   // 1000000 bit/s
+    QCOMPARE(bank1.mid(116, 4), QByteArray::fromHex("10000000"));  // 16 input bytes
+}
+
+void Test_Update_Device_Command::a_compile_or_write_error_stops_before_the_wizard_data()
+{
+    QTest::addColumn<QByteArray>("par_gen");  // empty: no document
+    QTest::addColumn<bool>("bin_folder");
+    QTest::addColumn<QString>("named");  // the file the message must name
+
+    QTest::newRow("malformed ParGen.xml")
+        << QByteArray("<Par_Gen><Can_Baud>5</Can_Baud>") << true << QStringLiteral("ParGen.xml");
+    QTest::newRow("bin folder missing") << QByteArray() << false << QStringLiteral("bank1.bin");
+}
+
+void Test_Update_Device_Command::a_compile_or_write_error_stops_before_the_wizard()
+{
+    QFETCH(QByteArray, par_gen);
+    QFETCH(bool, bin_folder);
+    QFETCH(QString, named);
+
+    Rig rig;
+    if (!par_gen.isEmpty()) rig.Write(QStringLiteral("ParGen.xml"), par_gen);
+    if (!bin_folder) QVERIFY(QDir(rig.workspace.Active_Conf_Dir).rmdir(QStringLiteral("bin")));
+
+    rig.main->Btn_Click(rig.main->Btn_CreateBin);
+
+    QCOMPARE(rig.dialogs.Errors().size(), 1);
+    QVERIFY2(rig.dialogs.Errors().at(0).contains(named), qPrintable(rig.dialogs.Errors().at(0)));
+    QCOMPARE(rig.wizard.show_count, 0);
+    QVERIFY(rig.Read_Bank("bank1.bin").isEmpty());
+    QVERIFY(rig.Read_Bank("bank2.bin").isEmpty());
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+}
+
+QTEST_MAIN(Test_Update_Device_Command)
+#include "test_update_device_command.moc"
