@@ -1,5 +1,6 @@
 // kt40815: start-up, creation of every window once, in order, and the event
 // loop. Every other window is shown modally from the main window.
+#include "core/tables/copy_buffer.hpp"
 #include "core/texts/text_table.hpp"
 #include "core/update/echo_client.hpp"
 #include "core/update/updater_runner.hpp"
@@ -10,6 +11,7 @@
 #include "ui/main/new_project.hpp"
 #include "ui/main/open_conf.hpp"
 #include "ui/main/par_gen_window.hpp"
+#include "ui/tables/j1939_frame_windows.hpp"
 #include "ui/wizard/boot_tcp_wizard.hpp"
 
 #include <QApplication>
@@ -47,6 +49,13 @@ int main(int argc, char* argv[])
 
     kt::TFBootTCP boot_tcp(workspace, texts, dialogs, echo_client, updater_runner, &main_window);
     links.Wizard = &boot_tcp;
+
+    // The frame table windows share the one row copy buffer.
+    kt::Copy_Buffer copy_buffer;
+    kt::TFReceiveJ1939 receive(workspace, texts, copy_buffer, dialogs, &main_window);
+    kt::TFTransmitJ1939 transmit(workspace, texts, copy_buffer, dialogs, &main_window);
+    links.Receive = &receive;
+    links.Transmit = &transmit;
 
     main_window.Set_Links(links);
     main_window.show();
