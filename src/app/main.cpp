@@ -11,6 +11,7 @@
 #include "ui/main/new_project.hpp"
 #include "ui/main/open_conf.hpp"
 #include "ui/main/par_gen_window.hpp"
+#include "ui/options/soft_options.hpp"
 #include "ui/tables/j1939_frame_windows.hpp"
 #include "ui/wizard/boot_tcp_wizard.hpp"
 
@@ -41,6 +42,10 @@ int main(int argc, char* argv[])
     links.Open_Conf = &open_conf;
     links.About = &about;
     links.ParGen = &par_gen;
+    kt::TFSoftOptions soft_options(workspace, texts, dialogs, url_opener, main_window.HTTP1(),
+                                   [&main_window] { main_window.Change_Language(); },
+                                   &main_window);
+    links.Options = &soft_options;
 
     // ---- Further windows, created here in this order and linked above:
     //      Software Options (links.Options), Update Device wizard

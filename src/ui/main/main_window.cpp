@@ -2,6 +2,7 @@
 
 #include "core/common/product.hpp"
 #include "core/compiler/compile.hpp"
+#include "core/online/version_check.hpp"
 #include "core/texts/text_table.hpp"
 #include "core/workspace/workspace.hpp"
 #include "ui/main/open_conf.hpp"
@@ -15,6 +16,7 @@ namespace kt {
 namespace {
 
 constexpr int Update_Check_First_Interval_Ms = 60000;
+constexpr int Update_Check_Interval_Ms = 7200000;
 
 Image_Button* Make_Step_Button(QWidget* parent, const char* icon, int left, int top)
 {
@@ -112,9 +114,11 @@ TFZelkoreFirmWare::TFZelkoreFirmWare(Workspace& workspace, Text_Table& texts, Di
         connect(button, &QAbstractButton::clicked, this, [this, button] { Btn_Click(button); });
     }
 
+    version_url_ = Version_Request_Url();
     Timer_Update = new QTimer(this);
     Timer_Update->setInterval(Update_Check_First_Interval_Ms);
-    if (workspace_.Update_Timer_Enabled()) Timer_Update->start();
+    connect(Timer_Update, &QTimer::timeout, this, &TFZelkoreFirmWare::Timer_UpdateTimer);
+    Set_Update_Timer();
 
     setWindowTitle(QString::fromLatin1(product::Main_Caption));
     P_Title->Set_Description(QString::fromLatin1(product::SW_Desc));
@@ -222,10 +226,30 @@ void TFZelkoreFirmWare::Open_Options()
     if (links_.Options->Show_Modal() != QDialog::Accepted) return;
     const Status saved = workspace_.Save_Setting();
     if (!saved) dialogs_.Error(this, saved.error().message);
-    if (workspace_.Update_Timer_Enabled())
-        Timer_Update->start();
-    else
+    Set_Update_Timer();
+}
+
+void TFZelkoreFirmWare::Set_Update_Timer()
+{
+    if (!workspace_.Update_Timer_Enabled())
         Timer_Update->stop();
+    else if (!Timer_Update->isActive())
+        Timer_Update->start();
+}
+
+void TFZelkoreFirmWare::Timer_UpdateTimer()
+{
+    // Stopped while the request runs, so a slow answer never lets a second
+    // check start; re-armed for two hours whatever the answer.
+    Timer_Update->stop();
+    if (Check_Version(*http_, version_url_)) {
+        LL_Update->setText(Download_Link_Html(texts_.text(19)));
+        LL_Update->show();
+    } else {
+        LL_Update->hide();
+    }
+    Timer_Update->setInterval(Update_Check_Interval_Ms);
+    Timer_Update->start();
 }
 
 void TFZelkoreFirmWare::Update_Device()

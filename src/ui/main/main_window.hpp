@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/online/http_client.hpp"
 #include "ui/base/modal_window.hpp"
 #include "ui/base/ports.hpp"
 #include "ui/base/window_style.hpp"
@@ -8,6 +9,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QTimer>
+#include <QUrl>
 #include <QWidget>
 
 namespace kt {
@@ -49,6 +51,7 @@ public:
     void Change_Language();
     void L_NorvaneClick();
     void LL_UpdateLinkClick(const QString& link);
+    void Timer_UpdateTimer();
     void FormClose();
 
     // Commands of steps 1 and 2.
@@ -85,9 +88,23 @@ public:
     QFrame* Shape1;
 
     // Update-check timer: runs only when internet use and update checks are
-    // both enabled; what it does on time-out is connected by the version
-    // check.
+    // both enabled; first after 60 s, then every two hours.
     QTimer* Timer_Update;
+
+    // Starts or stops Timer_Update by the settings. A running timer keeps
+    // its countdown; a stopped one starts a full interval of its current
+    // length.
+    void Set_Update_Timer();
+
+    // The HTTP client of the version check (HTTP1): a network client of the
+    // window's own unless another one is set; the Options window's check on
+    // demand uses the same.
+    Http_Client& HTTP1() { return *http_; }
+    void Set_Http_Client(Http_Client& http) { http_ = &http; }
+
+    // Where the version check asks; the maker's version service unless
+    // changed.
+    void Set_Version_Url(const QUrl& url) { version_url_ = url; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -103,6 +120,9 @@ private:
     Url_Opener& url_opener_;
     Main_Window_Links links_;
     bool closed_ = false;
+    Network_Http_Client own_http_;
+    Http_Client* http_ = &own_http_;
+    QUrl version_url_;
 };
 
 }  // namespace kt
