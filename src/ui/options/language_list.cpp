@@ -10,8 +10,10 @@
 namespace kt {
 namespace {
 
-constexpr QFileDevice::Permissions Any_Write = QFileDevice::WriteOwner | QFileDevice::WriteUser |
-                                               QFileDevice::WriteGroup | QFileDevice::WriteOther;
+// The file's own write bits. WriteUser is left out: it tells what the
+// current user may do, and the superuser may write anything.
+constexpr QFileDevice::Permissions Any_Write =
+    QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
 
 }  // namespace
 
@@ -24,12 +26,12 @@ QStringList List_Language_Files(const QString& language_dir)
     // Matching keeps the letter case of ".lng": the loader opens
     // <name>.lng exactly, so a file it could not open is not offered.
     const QFileInfoList entries =
-        dir.entryInfoList({pattern}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks,
+        dir.entryInfoList({pattern}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks |
+                              QDir::CaseSensitive,
                           QDir::Name);
     for (const QFileInfo& entry : entries) {
         if (entry.isSymLink() || !entry.isFile()) continue;
-        // Judged by the permission bits, not by a trial open: running as
-        // the superuser would make every file look writable.
+        // Read-only means no write permission bit at all.
         if ((entry.permissions() & Any_Write) == 0) continue;
         if (Language_Name(entry.fileName()).isEmpty()) continue;
         files.append(entry.fileName());

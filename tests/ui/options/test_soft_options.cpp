@@ -1,0 +1,604 @@
+#include "core/online/http_client.hpp"
+#include "core/online/version_check.hpp"
+#include "core/texts/text_table.hpp"
+#include "core/workspace/workspace.hpp"
+#include "support/fake_dialogs.hpp"
+#include "support/screenshot.hpp"
+#include "ui/main/main_window.hpp"
+#include "ui/options/soft_options.hpp"
+
+#include <QApplication>
+#include <QColor>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+using namespace kt;
+
+// The value of a column of the current data row, for use inside an expression.
+#define FETCHED(Type, name) (*static_cast<Type*>(QTest::qData(#name, ::qMetaTypeId<Type>())))
+
+namespace {
+
+// Answers every GET with the next queued body (the empty text, which counts
+// as a failure, once the queue is empty) and records the addresses asked.
+class Fake_Http final : public Http_Client {
+public:
+    QByteArray Get(const QUrl& url) override
+    {
+        requests.append(url);
+        if (bodies.empty()) return {};
+        QByteArray body = bodies.front();
+        bodies.pop_front();
+        return body;
+    }
+    std::deque<QByteArray> bodies;
+    QList<QUrl> requests;
+};
+
+// A one-answer-per-connection HTTP server on 127.0.0.1 that replies 200 with
+// a fixed body.
+class Version_Server : public QTcpServer {
+public:
+    explicit Version_Server(QByteArray body) : body_(std::move(body))
+    {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    request += socket->readAll();
+                    if (!request.contains("\r\n\r\n")) return;
+                    socket->write("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
+                                  QByteArray::number(body_.size()) + "\r\n\r\n" + body_);
+                    socket->disconnectFromHost();
+                });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    QByteArray request;
+
+private:
+    QByteArray body_;
+};
+
+void Write_File(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+// A square flag bitmap of one colour on a white frame (the frame colour is
+// the see-through one).
+void Write_Flag(const QString& path, int size, const QColor& colour)
+{
+    QImage image(size, size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (int y = 4; y < size - 4; ++y)
+        for (int x = 4; x < size - 4; ++x) image.setPixelColor(x, y, colour);
+    QVERIFY(image.save(path, "BMP"));
+}
+
+// A program folder of its own: start-up has run, the English texts are
+// loaded, the ports are fakes, and one Options window is made over it. The
+// main window exists only when a test asks for it.
+struct Rig {
+    QTemporaryDir dir;
+    Text_Table texts;
+    Workspace workspace;
+    test::Fake_Dialogs dialogs;
+    test::Fake_Url_Opener urls;
+    Fake_Http http;
+    int language_changes = 0;
+    std::unique_ptr<TFZelkoreFirmWare> main;
+    std::unique_ptr<TFSoftOptions> options;
+
+    explicit Rig(bool with_main = false)
+    {
+        workspace = Start_Up(dir.path(), texts);
+        if (with_main) {
+            main = std::make_unique<TFZelkoreFirmWare>(workspace, texts, dialogs, urls);
+            main->Set_Http_Client(http);
+        }
+        options = std::make_unique<TFSoftOptions>(
+            workspace, texts, dialogs, urls, http,
+            [this] {
+                ++language_changes;
+                if (main) main->Change_Language(); else options->Set_Lang();
+            },
+            main.get());
+        if (main) {
+            Main_Window_Links links;
+            links.Options = options.get();
+            main->Set_Links(links);
+        }
+    }
+
+    QString Lang(const QString& file) const { return QDir(workspace.Language_Dir).filePath(file); }
+
+    // A language file that sets the Options texts that tests look at.
+    void Add_Language(const QString& name, const QString& prefix = {})
+    {
+        const QString p = prefix.isEmpty() ? name : prefix;
+        Write_File(Lang(name + QStringLiteral(".lng")),
+                   QStringLiteral("STR0 = %1 Begin\nSTR302 = %1 Language\n"
+                                  "STR304 = \u00b6%1 Selected : \u00b6\nSTR305 = \u00b6%1 Page \u00b6\n")
+                       .arg(p)
+                       .toUtf8()
+                       .prepend("\xEF\xBB\xBF"));
+    }
+
+    QString Settings_File() const { return workspace.Settings_Path(); }
+};
+
+QStringList Visible_Slot_Names(const TFSoftOptions& window)
+{
+    QStringList names;
+    for (std::size_t k = 0; k < window.L_L.size(); ++k)
+        if (!window.L_L[k]->isHidden()) names.append(window.L_L[k]->text());
+    return names;
+}
+
+// Runs `act` on the Options window once it is up inside its exec(); closes
+// whatever is modal after about two seconds so a wiring fault fails the test
+// instead of hanging it.
+void When_Modal(std::function<void(TFSoftOptions*)> act)
+{
+    auto* timer = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr && ++*tries < 200) return;
+        timer->stop();
+        timer->deleteLater();
+        if (auto* options = qobject_cast<TFSoftOptions*>(modal))
+            act(options);
+        else if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+    });
+    timer->start(10);
+}
+
+}  // namespace
+
+class Test_Soft_Options : public QObject {
+    Q_OBJECT
+private slots:
+    void language_pages_data();
+    void language_pages();
+    void language_list_filters_and_sorts();
+    void flags_fall_back();
+    void language_choice_no_and_yes();
+    void language_yes_then_cancel_keeps_setting();
+    void options_ok_sets_timer_data();
+    void options_ok_sets_timer();
+    void options_ok_save_failure_is_reported();
+    void check_box_rule_data();
+    void check_box_rule();
+    void check_on_demand_against_local_server_data();
+    void check_on_demand_against_local_server();
+    void timer_firing_shows_and_hides_update_link();
+    void screenshots();
+};
+
+void Test_Soft_Options::language_pages_data()
+{
+    QTest::addColumn<int>("files");
+    QTest::addColumn<QString>("label_1");
+    QTest::addColumn<bool>("prev_1");
+    QTest::addColumn<bool>("next_1");
+    QTest::addColumn<int>("slots_1");
+    QTest::addColumn<QString>("label_after_next");
+    QTest::addColumn<bool>("prev_2");
+    QTest::addColumn<bool>("next_2");
+    QTest::addColumn<int>("slots_2");
+
+    QTest::newRow("seven: two pages") << 7 << "Page 1 / 2" << false << true << 6 << "Page 2 / 2"
+                                      << true << false << 1;
+    QTest::newRow("six: one page") << 6 << "Page 1 / 1" << false << false << 6 << "Page 1 / 1"
+                                   << false << false << 6;
+    QTest::newRow("none: Next does nothing") << 0 << "Page 1 / 0" << false << true << 0
+                                             << "Page 1 / 0" << false << true << 0;
+}
+
+void Test_Soft_Options::language_pages()
+{
+    QFETCH(int, files);
+    Rig rig;
+    for (int i = 0; i < files; ++i)
+        Write_File(rig.Lang(QStringLiteral("Lang%1.lng").arg(i)), "STR0 = x\n");
+    TFSoftOptions& w = *rig.options;
+
+    w.FormShow();
+    QCOMPARE(w.L_Page_Lang->text(), FETCHED(QString, label_1));
+    QCOMPARE(!w.Btn_Prev->isHidden(), FETCHED(bool, prev_1));
+    QCOMPARE(!w.Btn_Next->isHidden(), FETCHED(bool, next_1));
+    QCOMPARE(Visible_Slot_Names(w).size(), FETCHED(int, slots_1));
+    if (files > 0) QCOMPARE(Visible_Slot_Names(w).first(), QStringLiteral("Lang0"));
+
+    w.Btn_Next->click();
+    QCOMPARE(w.L_Page_Lang->text(), FETCHED(QString, label_after_next));
+    QCOMPARE(!w.Btn_Prev->isHidden(), FETCHED(bool, prev_2));
+    QCOMPARE(!w.Btn_Next->isHidden(), FETCHED(bool, next_2));
+    QCOMPARE(Visible_Slot_Names(w).size(), FETCHED(int, slots_2));
+
+    if (files == 7) {
+        QCOMPARE(Visible_Slot_Names(w), QStringList{QStringLiteral("Lang6")});
+        QVERIFY(w.I_L[1]->isHidden());
+        w.Btn_Next->click();  // already on the last page
+        QCOMPARE(w.Show_Page, 2);
+        w.Btn_Prev->click();
+        QCOMPARE(w.L_Page_Lang->text(), QStringLiteral("Page 1 / 2"));
+        QCOMPARE(Visible_Slot_Names(w).size(), 6);
+        // A fresh showing starts again on page 1 with the folder's contents.
+        w.Btn_Next->click();
+        QFile::remove(rig.Lang(QStringLiteral("Lang6.lng")));
+        w.FormShow();
+        QCOMPARE(w.L_Page_Lang->text(), QStringLiteral("Page 1 / 1"));
+    }
+}
+
+void Test_Soft_Options::language_list_filters_and_sorts()
+{
+    Rig rig;
+    for (const char* name : {"English.lng", "deutsch.lng", "Zulu.lng", ".hidden.lng",
+                             "Upper.LNG", "notes.txt", ".lng"})
+        Write_File(rig.Lang(QString::fromLatin1(name)), "STR0 = x\n");
+    QFile::setPermissions(rig.Lang(QStringLiteral("Zulu.lng")),
+                          QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);  // 0444
+    QVERIFY(QDir(rig.workspace.Language_Dir).mkdir(QStringLiteral("Folder.lng")));
+    QVERIFY(QFile::link(rig.Lang(QStringLiteral("English.lng")), rig.Lang(QStringLiteral("Link.lng"))));
+
+    rig.options->FormShow();
+    QStringList listed = rig.options->SL_Languages;
+    QVERIFY(listed.removeOne(QStringLiteral(".hidden.lng")));  // hidden files count
+    QCOMPARE(listed, (QStringList{QStringLiteral("deutsch.lng"), QStringLiteral("English.lng")}));
+}
+
+void Test_Soft_Options::flags_fall_back()
+{
+    Rig rig;
+    for (const char* name : {"Alpha", "Beta"}) rig.Add_Language(QString::fromLatin1(name));
+    Write_Flag(rig.Lang(QStringLiteral("Alpha.bmp")), 48, Qt::red);
+    TFSoftOptions& w = *rig.options;
+
+    // Beta has no flag and there is no default flag: name only.
+    w.FormShow();
+    QVERIFY(!w.I_L[0]->isHidden());
+    QCOMPARE(w.I_L[0]->pixmap().size(), QSize(48, 48));
+    QVERIFY(w.I_L[1]->isHidden());
+    QCOMPARE(w.L_L[1]->text(), QStringLiteral("Beta"));
+    QVERIFY(!w.L_L[1]->isHidden());
+
+    // The default flag stands in; a flag file that is no picture is hidden.
+    Write_Flag(rig.Lang(QStringLiteral("DefaultFlag.bmp")), 32, Qt::blue);
+    Write_File(rig.Lang(QStringLiteral("Alpha.bmp")), "not a bitmap");
+    w.FormShow();
+    QVERIFY(w.I_L[0]->isHidden());
+    QVERIFY(!w.L_L[0]->isHidden());
+    QCOMPARE(w.I_L[1]->pixmap().size(), QSize(32, 32));
+    // The frame colour is see-through, the inside is drawn.
+    const QImage drawn = w.I_L[1]->pixmap().toImage();
+    QCOMPARE(qAlpha(drawn.pixel(0, 0)), 0);
+    QCOMPARE(QColor(drawn.pixel(16, 16)), QColor(Qt::blue));
+}
+
+void Test_Soft_Options::language_choice_no_and_yes()
+{
+    Rig rig;
+    for (int i = 0; i < 6; ++i) rig.Add_Language(QStringLiteral("Lang%1").arg(i));
+    rig.Add_Language(QStringLiteral("Zeta"), QStringLiteral("Z"));
+    TFSoftOptions& w = *rig.options;
+    w.FormShow();
+    QCOMPARE(w.L_Sel_Lang->text(), QStringLiteral("Selected Language : English"));
+    w.Btn_Next->click();
+
+    // No: nothing changes.
+    rig.dialogs.answers = {false};
+    emit w.L_L[0]->clicked();
+    QCOMPARE(rig.dialogs.Questions(),
+             QStringList{QStringLiteral("Do you want to change the Language from English to Zeta?")});
+    QCOMPARE(rig.texts.text(302), QStringLiteral("Language"));
+    QCOMPARE(w.Language_In_Use, QStringLiteral("English"));
+    QCOMPARE(rig.language_changes, 0);
+
+    // Yes (through the picture): the texts switch at once, the setting
+    // waits for OK, and the labels show the new language on the same page.
+    rig.dialogs.answers = {true};
+    emit w.I_L[0]->clicked();
+    QCOMPARE(rig.language_changes, 1);
+    QCOMPARE(rig.texts.text(302), QStringLiteral("Z Language"));
+    QCOMPARE(w.PC_Options->tabText(0), QStringLiteral("Z Language"));
+    QCOMPARE(w.L_Sel_Lang->text(), QStringLiteral("Z Selected : Zeta"));
+    QCOMPARE(w.L_Page_Lang->text(), QStringLiteral("Z Page 2 / 2"));
+    QCOMPARE(rig.workspace.settings.language, QStringLiteral("English"));
+
+    // The question is asked also for the language in use; an empty slot
+    // asks nothing.
+    rig.dialogs.answers = {false};
+    emit w.L_L[0]->clicked();
+    QVERIFY(rig.dialogs.Questions().last().contains(QStringLiteral("Zeta to Zeta")));
+    const auto asked = rig.dialogs.Questions().size();
+    emit w.L_L[3]->clicked();
+    QCOMPARE(rig.dialogs.Questions().size(), asked);
+
+    w.Btn_OKClick();
+    QCOMPARE(w.result(), int(QDialog::Accepted));
+    QCOMPARE(rig.workspace.settings.language, QStringLiteral("Zeta"));
+}
+
+void Test_Soft_Options::language_yes_then_cancel_keeps_setting()
+{
+    Rig rig(true);
+    rig.Add_Language(QStringLiteral("Deutsch"), QStringLiteral("DE"));
+    rig.dialogs.answers = {true};
+    When_Modal([](TFSoftOptions* w) {
+        emit w->L_L[0]->clicked();
+        w->Btn_Cancel->click();
+    });
+    rig.main->Btn_Click(rig.main->Btn_Opz);
+
+    // The windows show the new language ...
+    QCOMPARE(rig.main->L_Begin->text(), QStringLiteral("DE Begin"));
+    QCOMPARE(rig.options->PC_Options->tabText(0), QStringLiteral("DE Language"));
+    // ... while the setting, the settings file and the next start keep the
+    // old one.
+    QCOMPARE(rig.workspace.settings.language, QStringLiteral("English"));
+    QVERIFY(!QFile::exists(rig.Settings_File()));
+    Text_Table next_start;
+    QCOMPARE(Start_Up(rig.dir.path(), next_start).settings.language, QStringLiteral("English"));
+
+    // The next showing names the setting again.
+    rig.options->FormShow();
+    QCOMPARE(rig.options->L_Sel_Lang->text(), QStringLiteral("DE Selected : English"));
+}
+
+void Test_Soft_Options::options_ok_sets_timer_data()
+{
+    QTest::addColumn<bool>("internet");
+    QTest::addColumn<bool>("update");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<int>("interval_before");
+    QTest::addColumn<bool>("running_before");
+    QTest::addColumn<bool>("running_after");
+
+    QTest::newRow("OK both on starts the first minute") << true << true << true << 60000 << false << true;
+    QTest::newRow("OK both on after a firing: two hours") << true << true << true << 7200000 << false << true;
+    QTest::newRow("OK both on keeps a running countdown") << true << true << true << 60000 << true << true;
+    QTest::newRow("OK update off stops") << true << false << true << 60000 << true << false;
+    QTest::newRow("OK internet off stops") << false << true << true << 7200000 << true << false;
+    QTest::newRow("Cancel leaves it stopped") << true << true << false << 60000 << false << false;
+    QTest::newRow("Cancel leaves it running") << false << false << false << 60000 << true << true;
+}
+
+void Test_Soft_Options::options_ok_sets_timer()
+{
+    QFETCH(bool, internet);
+    QFETCH(bool, update);
+    QFETCH(bool, ok);
+    QFETCH(int, interval_before);
+    QFETCH(bool, running_before);
+    Rig rig(true);
+    QTimer& timer = *rig.main->Timer_Update;
+    timer.setInterval(interval_before);
+    timer.setTimerType(Qt::PreciseTimer);
+    if (running_before) {
+        timer.start();
+        QTest::qWait(100);  // a countdown already under way
+    }
+
+    When_Modal([=](TFSoftOptions* w) {
+        w->CB_En_Con->setChecked(internet);
+        w->CB_Update->setChecked(update);
+        (ok ? w->Btn_OK : w->Btn_Cancel)->click();
+    });
+    rig.main->Btn_Click(rig.main->Btn_Opz);
+
+    QCOMPARE(timer.isActive(), FETCHED(bool, running_after));
+    QCOMPARE(timer.interval(), interval_before);
+    if (running_before && timer.isActive())  // not restarted
+        QVERIFY2(timer.remainingTime() <= interval_before - 80,
+                 qPrintable(QString::number(timer.remainingTime())));
+    QCOMPARE(QFile::exists(rig.Settings_File()), ok);
+    if (ok) {
+        Text_Table next_start;
+        const Settings saved = Start_Up(rig.dir.path(), next_start).settings;
+        QCOMPARE(saved.enable_internet, internet);
+        QCOMPARE(saved.enable_update, update);
+    } else {
+        QCOMPARE(rig.workspace.settings, Settings{});
+    }
+    QVERIFY(rig.dialogs.Errors().isEmpty());
+}
+
+void Test_Soft_Options::options_ok_save_failure_is_reported()
+{
+    Rig rig(true);
+    // A folder where the settings file belongs: the save must fail.
+    QVERIFY(QDir().mkpath(rig.Settings_File()));
+    When_Modal([](TFSoftOptions* w) {
+        w->CB_En_Con->setChecked(true);
+        w->CB_Update->setChecked(true);
+        w->Btn_OK->click();
+    });
+    rig.main->Btn_Click(rig.main->Btn_Opz);
+
+    QCOMPARE(rig.dialogs.Errors().size(), 1);
+    // The confirmed options still hold for this run.
+    QVERIFY(rig.workspace.settings.enable_update);
+    QVERIFY(rig.main->Timer_Update->isActive());
+}
+
+void Test_Soft_Options::check_box_rule_data()
+{
+    QTest::addColumn<bool>("internet");
+    QTest::addColumn<bool>("update");
+    QTest::addColumn<bool>("update_enabled");
+    QTest::addColumn<bool>("check_enabled");
+
+    QTest::newRow("both off") << false << false << false << false;
+    QTest::newRow("update only") << false << true << false << false;
+    QTest::newRow("internet only") << true << false << true << false;
+    QTest::newRow("both on") << true << true << true << true;
+}
+
+void Test_Soft_Options::check_box_rule()
+{
+    QFETCH(bool, internet);
+    QFETCH(bool, update);
+    Rig rig;
+    rig.workspace.settings.enable_internet = internet;
+    rig.workspace.settings.enable_update = update;
+    rig.workspace.settings.enable_jump_field_tables = true;
+    TFSoftOptions& w = *rig.options;
+    w.FormShow();
+
+    QCOMPARE(w.CB_En_Con->isChecked(), internet);
+    QCOMPARE(w.CB_Update->isChecked(), update);
+    QVERIFY(w.CB_Soft_Set_Jump_Table->isChecked());
+    QVERIFY(!w.CB_DoubleClick_Auto_Size->isChecked());
+    QCOMPARE(w.CB_Update->isEnabled(), FETCHED(bool, update_enabled));
+    QCOMPARE(w.Btn_Check_Update->isEnabled(), FETCHED(bool, check_enabled));
+
+    // A disabled check sends nothing.
+    w.Btn_Check_UpdateClick();
+    QCOMPARE(rig.http.requests.isEmpty(), !(internet && update));
+
+    // Unchecking internet keeps the update box's state, and OK stores it.
+    w.CB_En_Con->click();
+    w.CB_En_Con->setChecked(false);
+    QVERIFY(!w.CB_Update->isEnabled());
+    QVERIFY(!w.Btn_Check_Update->isEnabled());
+    QCOMPARE(w.CB_Update->isChecked(), update);
+    w.CB_DoubleClick_Auto_Size->click();
+    w.Btn_OKClick();
+    QVERIFY(!rig.workspace.settings.enable_internet);
+    QCOMPARE(rig.workspace.settings.enable_update, update);
+    QVERIFY(rig.workspace.settings.enable_jump_field_tables);
+    QVERIFY(rig.workspace.settings.Double_Click_Auto_Size);
+}
+
+void Test_Soft_Options::check_on_demand_against_local_server_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<bool>("link");
+
+    QTest::newRow("newer release") << QByteArray("VER. 1.300") << true;
+    QTest::newRow("same release") << QByteArray("VER. 1.202") << false;
+    QTest::newRow("no server") << QByteArray() << false;
+}
+
+void Test_Soft_Options::check_on_demand_against_local_server()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(bool, link);
+    Version_Server server(reply);
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    const quint16 port = server.serverPort();
+    if (reply.isEmpty()) server.close();  // the connection is refused
+
+    Rig rig;
+    rig.workspace.settings.enable_internet = true;
+    rig.workspace.settings.enable_update = true;
+    Network_Http_Client network;
+    TFSoftOptions w(rig.workspace, rig.texts, rig.dialogs, rig.urls, network, {});
+    w.Set_Version_Url(Version_Request_Url(QStringLiteral("127.0.0.1"), port));
+    w.FormShow();
+    QVERIFY(w.LL_Check_Update->isHidden());
+
+    w.Btn_Check_Update->click();
+    QVERIFY(!w.LL_Check_Update->isHidden());
+    if (!reply.isEmpty())
+        QVERIFY(server.request.startsWith("GET /home/download/GetversionSW.asp?nomesw=KT40815 "));
+    if (link) {
+        QCOMPARE(w.LL_Check_Update->text(),
+                 Download_Link_Html(QStringLiteral("New Version Available. Click Here for more Details")));
+        emit w.LL_Check_Update->linkActivated(Download_Page_Url().toString());
+        QCOMPARE(rig.urls.opened, QList<QUrl>{Download_Page_Url()});
+    } else {
+        QCOMPARE(w.LL_Check_Update->text(), QStringLiteral("No Update Available"));
+        QCOMPARE(w.LL_Check_Update->textFormat(), Qt::PlainText);
+    }
+
+    // Every showing hides the last result again.
+    w.FormShow();
+    QVERIFY(w.LL_Check_Update->isHidden());
+}
+
+void Test_Soft_Options::timer_firing_shows_and_hides_update_link()
+{
+    Rig rig(true);
+    TFZelkoreFirmWare& main = *rig.main;
+    const QUrl version_url = Version_Request_Url(QStringLiteral("127.0.0.1"), 8080);
+    main.Set_Version_Url(version_url);
+    rig.http.bodies = {"VER. 1.300", "VER. 1.202", "ver. 1.100"};
+
+    // The real timer calls the handler, which re-arms it for two hours.
+    main.Timer_Update->setInterval(1);
+    main.Timer_Update->start();
+    QTRY_COMPARE(rig.http.requests.size(), 1);
+    QCOMPARE(rig.http.requests.first(), version_url);
+    QVERIFY(!main.LL_Update->isHidden());
+    QCOMPARE(main.LL_Update->text(),
+             Download_Link_Html(QStringLiteral("New Version Available. Click Here for more Details")));
+    QVERIFY(main.Timer_Update->isActive());
+    QCOMPARE(main.Timer_Update->interval(), 7200000);
+
+    emit main.LL_Update->linkActivated(Download_Page_Url().toString());
+    QCOMPARE(rig.urls.opened, QList<QUrl>{Download_Page_Url()});
+
+    // A later firing that finds none hides the link again.
+    main.Timer_UpdateTimer();
+    QVERIFY(main.LL_Update->isHidden());
+    main.Timer_UpdateTimer();
+    QVERIFY(main.LL_Update->isHidden());
+    QCOMPARE(main.Timer_Update->interval(), 7200000);
+    QVERIFY(main.Timer_Update->isActive());
+}
+
+void Test_Soft_Options::screenshots()
+{
+    Rig rig(true);
+    const QDir source(QStringLiteral(KT_SOURCE_LANGUAGE_DIR));
+    const QStringList shipped = source.entryList({QStringLiteral("*.lng"), QStringLiteral("*.bmp")},
+                                                 QDir::Files);
+    for (const QString& file : shipped) QFile::copy(source.filePath(file), rig.Lang(file));
+    if (shipped.isEmpty()) {
+        for (const char* name : {"Deutsch", "English", "Espanol", "Francais", "Italiano"}) {
+            rig.Add_Language(QString::fromLatin1(name));
+            Write_Flag(rig.Lang(QString::fromLatin1(name) + QStringLiteral(".bmp")), 48, Qt::darkCyan);
+        }
+    }
+    rig.workspace.settings.enable_internet = true;
+    rig.workspace.settings.enable_update = true;
+    rig.http.bodies = {"VER. 1.300", "VER. 1.300"};
+
+    TFSoftOptions& w = *rig.options;
+    w.FormShow();
+    w.show();
+    QVERIFY(test::Save_Screenshot(&w, QStringLiteral("soft_options_language")));
+    w.PC_Options->setCurrentWidget(w.TS_Con_Options);
+    w.Btn_Check_UpdateClick();
+    QVERIFY(test::Save_Screenshot(&w, QStringLiteral("soft_options_connection")));
+    w.PC_Options->setCurrentWidget(w.TS_Soft_Settings);
+    QVERIFY(test::Save_Screenshot(&w, QStringLiteral("soft_options_settings")));
+    w.hide();
+
+    rig.main->Timer_UpdateTimer();
+    rig.main->show();
+    QVERIFY(test::Save_Screenshot(rig.main.get(), QStringLiteral("main_window_update_link")));
+    rig.main->hide();
+}
+
+QTEST_MAIN(Test_Soft_Options)
+#include "test_soft_options.moc"
