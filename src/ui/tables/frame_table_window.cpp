@@ -95,7 +95,8 @@ public:
         const QModelIndex target = model_.index(row - 1, column);
         if (!target.isValid()) return;
         view_.setCurrentIndex(target);
-        view_.scrollTo(target);
+        // A hidden view has no size yet to scroll against.
+        if (view_.isVisible()) view_.scrollTo(target);
     }
 
 private:

@@ -587,8 +587,8 @@ void Test_Frame_Table_Windows::screenshots()
     Type_Row(*r, 1, Receive_Speed);
     Type_Row(*r, 2, Receive_Long);
     Type_Row(*r, 3, {"0", "0xFEEE", "0", "N", "", "", "N", "engine temperature"});
-    r->grid().set_current_cell(2, 3);
     r->show();
+    r->grid().set_current_cell(2, 3);
     QVERIFY(test::Save_Screenshot(r.get(), QStringLiteral("receive_j1939_frames")));
 
     auto t = s.Transmit();
@@ -596,8 +596,8 @@ void Test_Frame_Table_Windows::screenshots()
     Type_Row(*t, 1, Transmit_Out);
     Type_Row(*t, 2, Transmit_Req);
     Type_Row(*t, 3, {"6", "0", "0xFF10", "128", "16", "N", "Y", "N", "", "status block"});
-    t->grid().set_current_cell(3, 2);
     t->show();
+    t->grid().set_current_cell(3, 2);
     QVERIFY(test::Save_Screenshot(t.get(), QStringLiteral("transmit_j1939_frames")));
 }
 
