@@ -1,0 +1,206 @@
+#include "support/screenshot.hpp"
+#include "ui/main/new_project.hpp"
+#include "ui/main/open_conf.hpp"
+#include "ui_fixture.hpp"
+
+#include <QtTest>
+
+using namespace kt;
+using namespace kt::test;
+
+class Test_Configuration_Dialogs : public QObject {
+    Q_OBJECT
+
+private slots:
+    void new_refuses_names_data();
+    void new_refuses_names();
+    void new_creates_and_activates_data();
+    void new_creates_and_activates();
+    void new_enter_confirms_through_the_modal_loop();
+    void open_lists_visible_first_level_folders();
+    void open_preselects_ignoring_only_ascii_case_data();
+    void open_preselects_ignoring_only_ascii_case();
+    void open_with_no_folders_keeps_the_last_choice();
+    void open_list_follows_the_window_size();
+};
+
+void Test_Configuration_Dialogs::new_refuses_names_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("text");
+    QTest::newRow("empty") << "" << 107;
+    QTest::newRow("folder exists") << "Plant" << 106;
+    QTest::newRow("folder exists, other case") << "PLANT" << 106;
+    QTest::newRow("file of that name") << "notes.txt" << 105;
+    QTest::newRow("file of that name, other case") << "NOTES.TXT" << 105;
+    QTest::newRow("parent folder") << "../x" << 105;
+    QTest::newRow("nested") << "a/b" << 105;
+    QTest::newRow("backslash") << "a\\b" << 105;
+    QTest::newRow("dot") << "." << 105;
+    QTest::newRow("dot dot") << ".." << 105;
+}
+
+void Test_Configuration_Dialogs::new_refuses_names()
+{
+    QFETCH(QString, name);
+    QFETCH(int, text);
+    Ui_Fixture f;
+    f.Make_Configuration(QStringLiteral("Plant"));
+    QFile file(f.Projects(QStringLiteral("notes.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QStringList before = QDir(f.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QStringList projects_before = QDir(f.Projects()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+    TFNew_Project dialog(f.workspace, f.texts, f.dialogs);
+    dialog.FormShow();
+    dialog.E_New_Proj->setText(name);
+    dialog.Btn_OKClick();
+
+    QCOMPARE(f.dialogs.Errors(), QStringList{f.texts.text(text)});
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QCOMPARE(dialog.E_New_Proj->text(), name);
+    QVERIFY(!f.workspace.Has_Active_Configuration());
+    QCOMPARE(QDir(f.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    QCOMPARE(QDir(f.Projects()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), projects_before);
+}
+
+void Test_Configuration_Dialogs::new_creates_and_activates_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain") << "Line 2";
+    QTest::newRow("blanks only") << "   ";
+}
+
+void Test_Configuration_Dialogs::new_creates_and_activates()
+{
+    QFETCH(QString, name);
+    Ui_Fixture f;
+    TFNew_Project dialog(f.workspace, f.texts, f.dialogs);
+    dialog.E_New_Proj->setText(QStringLiteral("left over"));
+    dialog.FormShow();
+    QVERIFY(dialog.E_New_Proj->text().isEmpty());
+    dialog.E_New_Proj->setText(name);
+    dialog.Btn_OKClick();
+
+    QVERIFY(f.dialogs.shown.empty());
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QVERIFY(QFileInfo(f.Projects(name) + QStringLiteral("/bin")).isDir());
+    QCOMPARE(QDir(f.Projects(name)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("bin")});
+    QCOMPARE(f.workspace.Active_Conf_Name, name);
+    QCOMPARE(f.workspace.Active_Conf_Dir, f.Projects(name));
+    QCOMPARE(f.workspace.File_ParGen, f.Projects(name) + QStringLiteral("/ParGen.xml"));
+}
+
+void Test_Configuration_Dialogs::new_enter_confirms_through_the_modal_loop()
+{
+    Ui_Fixture f;
+    TFNew_Project dialog(f.workspace, f.texts, f.dialogs);
+    const Modal_Action type_and_enter = When_Modal([&](QWidget* modal) {
+        QCOMPARE(modal, &dialog);
+        QVERIFY(Save_Screenshot(&dialog, QStringLiteral("new_configuration")));
+        QTest::keyClicks(dialog.E_New_Proj, QStringLiteral("Cell7"));
+        QTest::keyClick(dialog.E_New_Proj, Qt::Key_Return);
+    });
+    QCOMPARE(dialog.Show_Modal(), int(QDialog::Accepted));
+    QCOMPARE(f.workspace.Active_Conf_Name, QStringLiteral("Cell7"));
+    QVERIFY(QFileInfo(f.Projects(QStringLiteral("Cell7"))).isDir());
+
+    // The close box is Cancel.
+    const Modal_Action close_box = When_Modal([&](QWidget*) { dialog.close(); });
+    QCOMPARE(dialog.Show_Modal(), int(QDialog::Rejected));
+}
+
+void Test_Configuration_Dialogs::open_lists_visible_first_level_folders()
+{
+    Ui_Fixture f;
+    for (const char* name : {"beta", "Alpha", ".hidden", "Gamma"})
+        f.Make_Configuration(QString::fromLatin1(name));
+    QFile file(f.Projects(QStringLiteral("readme.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    TFOpenConf dialog(f.workspace, f.texts);
+    dialog.FormShow();
+    QCOMPARE(dialog.SL, (QStringList{"Alpha", "beta", "Gamma"}));
+    QCOMPARE(dialog.ListBox1->count(), 3);
+    QCOMPARE(dialog.ListBox1->currentRow(), 0);
+    QCOMPARE(dialog.Name_Conf, QStringLiteral("Alpha"));
+
+    dialog.ListBox1->setCurrentRow(2);
+    QCOMPARE(dialog.Name_Conf, QStringLiteral("Gamma"));
+
+    // Folders present at the next opening, not the earlier list.
+    QVERIFY(QDir(f.Projects(QStringLiteral("beta"))).removeRecursively());
+    dialog.FormShow();
+    QCOMPARE(dialog.SL, (QStringList{"Alpha", "Gamma"}));
+    dialog.show();
+    QVERIFY(Save_Screenshot(&dialog, QStringLiteral("open_configuration")));
+}
+
+void Test_Configuration_Dialogs::open_preselects_ignoring_only_ascii_case_data()
+{
+    QTest::addColumn<QStringList>("folders");
+    QTest::addColumn<QString>("active");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("same case") << QStringList{"A1", "Line2"} << "Line2" << "Line2";
+    QTest::newRow("other ASCII case") << QStringList{"A1", "LINE2"} << "line2" << "LINE2";
+    QTest::newRow("non-ASCII letters must match")
+        << QStringList{"A1", QString::fromUtf8("\xC3\x9C" "ber")} << QString::fromUtf8("\xC3\xBC" "ber")
+        << "A1";
+    QTest::newRow("none active") << QStringList{"A1", "B2"} << "" << "A1";
+}
+
+void Test_Configuration_Dialogs::open_preselects_ignoring_only_ascii_case()
+{
+    QFETCH(QStringList, folders);
+    QFETCH(QString, active);
+    QFETCH(QString, selected);
+    Ui_Fixture f;
+    for (const QString& folder : folders) f.Make_Configuration(folder);
+    // The active directory as Start_Up or Open would have set it, whatever
+    // the case of the folder on disk.
+    f.workspace.Set_Active_Configuration(active);
+
+    TFOpenConf dialog(f.workspace, f.texts);
+    dialog.FormShow();
+    QCOMPARE(dialog.ListBox1->currentItem()->text(), selected);
+    QCOMPARE(dialog.Name_Conf, selected);
+}
+
+void Test_Configuration_Dialogs::open_with_no_folders_keeps_the_last_choice()
+{
+    Ui_Fixture f;
+    f.Make_Configuration(QStringLiteral("Old"));
+    TFOpenConf dialog(f.workspace, f.texts);
+    dialog.FormShow();
+    QCOMPARE(dialog.Name_Conf, QStringLiteral("Old"));
+
+    QVERIFY(QDir(f.Projects(QStringLiteral("Old"))).removeRecursively());
+    dialog.FormShow();
+    QCOMPARE(dialog.ListBox1->count(), 0);
+    QCOMPARE(dialog.Name_Conf, QStringLiteral("Old"));
+
+    // A PROJECTS folder that is missing gives an empty list.
+    QVERIFY(QDir(f.Projects()).removeRecursively());
+    TFOpenConf fresh(f.workspace, f.texts);
+    fresh.FormShow();
+    QVERIFY(fresh.SL.isEmpty());
+    QVERIFY(fresh.Name_Conf.isEmpty());
+}
+
+void Test_Configuration_Dialogs::open_list_follows_the_window_size()
+{
+    Ui_Fixture f;
+    TFOpenConf dialog(f.workspace, f.texts);
+    dialog.show();
+    QCOMPARE(dialog.ListBox1->geometry(), QRect(16, 94, 345, 211));
+    dialog.resize(477, 451);
+    QCOMPARE(dialog.ListBox1->geometry(), QRect(16, 94, 445, 311));
+    QCOMPARE(dialog.Btn_Cancel->geometry().right() - dialog.width(),
+             251 + 110 - 1 - 377);
+}
+
+QTEST_MAIN(Test_Configuration_Dialogs)
+#include "test_configuration_dialogs.moc"

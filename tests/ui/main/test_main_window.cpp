@@ -1,0 +1,323 @@
+#include "core/common/product.hpp"
+#include "support/fake_modal_window.hpp"
+#include "support/screenshot.hpp"
+#include "ui/main/about.hpp"
+#include "ui/main/main_window.hpp"
+#include "ui/main/new_project.hpp"
+#include "ui/main/open_conf.hpp"
+#include "ui_fixture.hpp"
+
+#include <QtTest>
+
+using namespace kt;
+using namespace kt::test;
+
+namespace {
+
+// One main window over a fixture, with fakes behind every link except
+// those a test replaces.
+struct Main_Set {
+    Ui_Fixture& f;
+    Fake_Modal_Window new_project{QStringLiteral("New")};
+    Fake_Modal_Window about{QStringLiteral("About")};
+    Fake_Modal_Window par_gen{QStringLiteral("ParGen")};
+    Fake_Modal_Window receive{QStringLiteral("Receive")};
+    Fake_Modal_Window transmit{QStringLiteral("Transmit")};
+    Fake_Modal_Window wizard{QStringLiteral("Wizard")};
+    Fake_Modal_Window options{QStringLiteral("Options")};
+    TFZelkoreFirmWare window;
+
+    explicit Main_Set(Ui_Fixture& fixture)
+        : f(fixture), window(fixture.workspace, fixture.texts, fixture.dialogs, fixture.urls)
+    {
+        Main_Window_Links links;
+        links.New_Project = &new_project;
+        links.About = &about;
+        links.ParGen = &par_gen;
+        links.Receive = &receive;
+        links.Transmit = &transmit;
+        links.Wizard = &wizard;
+        links.Options = &options;
+        window.Set_Links(links);
+    }
+
+    int Shown_Editors() const
+    {
+        return par_gen.show_count + receive.show_count + transmit.show_count + wizard.show_count;
+    }
+};
+
+QString Settings_File(const Ui_Fixture& f)
+{
+    return QDir(f.dir.path()).filePath(QStringLiteral("Zelkor.xml"));
+}
+
+}  // namespace
+
+class Test_Main_Window : public QObject {
+    Q_OBJECT
+
+private slots:
+    void editing_steps_need_a_configuration_data();
+    void editing_steps_need_a_configuration();
+    void labels_follow_the_active_configuration();
+    void new_then_open_preselects_the_new_configuration();
+    void open_with_an_empty_list_leaves_no_configuration();
+    void change_language_refreshes_the_windows_in_order();
+    void options_confirmed_saves_and_sets_the_timer();
+    void information_and_links_open_their_targets();
+    void closing_saves_the_settings_even_when_the_save_fails();
+};
+
+void Test_Main_Window::editing_steps_need_a_configuration_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("opens");
+    QTest::newRow("Set Communication") << "Btn_Prm_Gen" << "ParGen";
+    QTest::newRow("Receive Frames") << "Btn_J1939_Rec_Frame" << "Receive";
+    QTest::newRow("Send Frames") << "Btn_J1939_Send_Frame" << "Transmit";
+    QTest::newRow("Update Device") << "Btn_CreateBin" << "";
+}
+
+void Test_Main_Window::editing_steps_need_a_configuration()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, opens);
+    Ui_Fixture f;
+    Main_Set set(f);
+    const QHash<QString, QAbstractButton*> buttons = {
+        {"Btn_Prm_Gen", set.window.Btn_Prm_Gen},
+        {"Btn_J1939_Rec_Frame", set.window.Btn_J1939_Rec_Frame},
+        {"Btn_J1939_Send_Frame", set.window.Btn_J1939_Send_Frame},
+        {"Btn_CreateBin", set.window.Btn_CreateBin}};
+
+    // No configuration: text 18 and nothing opens.
+    buttons[button]->click();
+    QCOMPARE(f.dialogs.Errors(), QStringList{f.texts.text(18)});
+    QCOMPARE(set.Shown_Editors(), 0);
+
+    // With one active, the step opens its window.
+    f.Make_Configuration(QStringLiteral("Line1"));
+    f.workspace.Set_Active_Configuration(QStringLiteral("Line1"));
+    f.dialogs.shown.clear();
+    buttons[button]->click();
+    QVERIFY(f.dialogs.shown.empty());
+    const QHash<QString, Fake_Modal_Window*> windows = {
+        {"ParGen", &set.par_gen}, {"Receive", &set.receive}, {"Transmit", &set.transmit}};
+    if (!opens.isEmpty()) {
+        QCOMPARE(windows[opens]->show_count, 1);
+        QCOMPARE(set.Shown_Editors(), 1);
+    }
+}
+
+void Test_Main_Window::labels_follow_the_active_configuration()
+{
+    Ui_Fixture f;
+    {
+        Main_Set set(f);
+        QCOMPARE(set.window.L_Name_Conf->text(), f.texts.text(9));
+        QCOMPARE(set.window.L_Name_Conf_L2->text(), f.texts.text(10));
+    }
+
+    f.Make_Configuration(QStringLiteral("Line2"));
+    f.Restart_With_Project(QStringLiteral("Line2"));
+    {
+        Main_Set set(f);
+        QCOMPARE(set.window.L_Name_Conf->text(), f.texts.text(11));
+        QCOMPARE(set.window.L_Name_Conf_L2->text(), QStringLiteral("Line2"));
+        set.window.show();
+        QVERIFY(Save_Screenshot(&set.window, QStringLiteral("main_window")));
+    }
+
+    // The saved configuration's folder was deleted: no configuration, also
+    // after a language change, and the name is still saved.
+    QVERIFY(QDir(f.Projects(QStringLiteral("Line2"))).removeRecursively());
+    f.Restart_With_Project(QStringLiteral("Line2"));
+    Main_Set set(f);
+    set.window.Change_Language();
+    QCOMPARE(set.window.L_Name_Conf->text(), f.texts.text(9));
+    QCOMPARE(set.window.L_Name_Conf_L2->text(), f.texts.text(10));
+    set.window.Btn_Prm_Gen->click();
+    QCOMPARE(f.dialogs.Errors(), QStringList{f.texts.text(18)});
+    set.window.FormClose();
+    QCOMPARE(Read_Settings(Settings_File(f)).projectname, QStringLiteral("Line2"));
+}
+
+void Test_Main_Window::new_then_open_preselects_the_new_configuration()
+{
+    Ui_Fixture f;
+    f.Make_Configuration(QStringLiteral("Alpha"));
+    TFZelkoreFirmWare window(f.workspace, f.texts, f.dialogs, f.urls);
+    TFNew_Project new_project(f.workspace, f.texts, f.dialogs, &window);
+    TFOpenConf open_conf(f.workspace, f.texts, &window);
+    Main_Window_Links links;
+    links.New_Project = &new_project;
+    links.Open_Conf = &open_conf;
+    window.Set_Links(links);
+    window.show();
+
+    const Modal_Action create_plant = When_Modal([&](QWidget* modal) {
+        QCOMPARE(modal, &new_project);
+        QTest::keyClicks(new_project.E_New_Proj, QStringLiteral("Plant"));
+        new_project.Btn_OK->click();
+    });
+    window.Btn_New->click();
+    QCOMPARE(f.workspace.Active_Conf_Name, QStringLiteral("Plant"));
+    QCOMPARE(window.L_Name_Conf->text(), f.texts.text(11));
+    QCOMPARE(window.L_Name_Conf_L2->text(), QStringLiteral("Plant"));
+
+    QString preselected;
+    const Modal_Action choose_alpha = When_Modal([&](QWidget* modal) {
+        QCOMPARE(modal, &open_conf);
+        preselected = open_conf.ListBox1->currentItem()->text();
+        // Choose the other one.
+        open_conf.ListBox1->setCurrentRow(open_conf.SL.indexOf(QStringLiteral("Alpha")));
+        open_conf.Btn_OK->click();
+    });
+    window.Btn_Open->click();
+    QCOMPARE(preselected, QStringLiteral("Plant"));
+    QCOMPARE(f.workspace.Active_Conf_Name, QStringLiteral("Alpha"));
+    QCOMPARE(f.workspace.Active_Conf_Dir, f.Projects(QStringLiteral("Alpha")));
+    QCOMPARE(window.L_Name_Conf_L2->text(), QStringLiteral("Alpha"));
+
+    // Cancel in Open changes nothing.
+    const Modal_Action cancel_open = When_Modal([&](QWidget*) { open_conf.Btn_Cancel->click(); });
+    window.Btn_Open->click();
+    QCOMPARE(f.workspace.Active_Conf_Name, QStringLiteral("Alpha"));
+}
+
+void Test_Main_Window::open_with_an_empty_list_leaves_no_configuration()
+{
+    Ui_Fixture f;
+    TFZelkoreFirmWare window(f.workspace, f.texts, f.dialogs, f.urls);
+    TFOpenConf open_conf(f.workspace, f.texts, &window);
+    Main_Window_Links links;
+    links.Open_Conf = &open_conf;
+    window.Set_Links(links);
+
+    const Modal_Action confirm_empty = When_Modal([&](QWidget*) { open_conf.Btn_OK->click(); });
+    window.Btn_Open->click();
+    QVERIFY(!f.workspace.Has_Active_Configuration());
+    QCOMPARE(window.L_Name_Conf->text(), f.texts.text(9));
+    QCOMPARE(window.L_Name_Conf_L2->text(), f.texts.text(10));
+}
+
+void Test_Main_Window::change_language_refreshes_the_windows_in_order()
+{
+    Ui_Fixture f;
+    QStringList log;
+    Fake_Modal_Window wizard(QStringLiteral("Wizard"), &log);
+    Fake_Modal_Window new_project(QStringLiteral("New"), &log);
+    Fake_Modal_Window par_gen(QStringLiteral("ParGen"), &log);
+    Fake_Modal_Window options(QStringLiteral("Options"), &log);
+    Fake_Modal_Window receive(QStringLiteral("Receive"), &log);
+    Fake_Modal_Window about(QStringLiteral("About"), &log);
+    TFZelkoreFirmWare window(f.workspace, f.texts, f.dialogs, f.urls);
+    TFOpenConf open_conf(f.workspace, f.texts, &window);
+    Main_Window_Links links{&new_project, &open_conf, &about, &par_gen, &receive, nullptr,
+                            &wizard, &options};
+    window.Set_Links(links);
+
+    f.texts.set_text(0, QStringLiteral("Inizio"));
+    f.texts.set_text(15, QStringLiteral("Nuova Configurazione"));
+    f.texts.set_text(200, QStringLiteral("Apri Configurazione"));
+    window.Change_Language();
+
+    QCOMPARE(log, (QStringList{"Wizard.Set_Lang", "New.Set_Lang", "ParGen.Set_Lang",
+                               "Options.Set_Lang"}));
+    QCOMPARE(window.L_Begin->text(), QStringLiteral("Inizio"));
+    QCOMPARE(window.Btn_New->text(), QStringLiteral("Nuova Configurazione"));
+    QCOMPARE(open_conf.windowTitle(), QStringLiteral("Apri Configurazione"));
+
+    // Missing windows are skipped.
+    window.Set_Links(Main_Window_Links{});
+    window.Change_Language();
+    QCOMPARE(log.size(), 4);
+}
+
+void Test_Main_Window::options_confirmed_saves_and_sets_the_timer()
+{
+    Ui_Fixture f;
+    Main_Set set(f);
+    QVERIFY(!set.window.Timer_Update->isActive());
+
+    // Cancelled: nothing written, the timer unchanged.
+    set.options.on_show = [&] { f.workspace.settings.enable_internet = true; };
+    set.window.Btn_Opz->click();
+    QVERIFY(!QFile::exists(Settings_File(f)));
+    QVERIFY(!set.window.Timer_Update->isActive());
+
+    // Confirmed with internet on and update checks off: written, timer off.
+    set.options.results = {QDialog::Accepted};
+    set.window.Btn_Opz->click();
+    QVERIFY(Read_Settings(Settings_File(f)).enable_internet);
+    QVERIFY(!set.window.Timer_Update->isActive());
+
+    // Both on: the timer runs.
+    set.options.on_show = [&] { f.workspace.settings.enable_update = true; };
+    set.options.results = {QDialog::Accepted};
+    set.window.Btn_Opz->click();
+    QVERIFY(Read_Settings(Settings_File(f)).enable_update);
+    QVERIFY(set.window.Timer_Update->isActive());
+    QVERIFY(f.dialogs.shown.empty());
+}
+
+void Test_Main_Window::information_and_links_open_their_targets()
+{
+    Ui_Fixture f;
+    Main_Set set(f);
+    set.window.Btn_Info->click();
+    QCOMPARE(set.about.show_count, 1);
+
+    const QUrl home(QString::fromLatin1(product::Maker_Home_Url));
+    QCOMPARE(home.path(), QStringLiteral("/HOME/default.asp"));
+    QCOMPARE(QUrlQuery(home).queryItemValue(QStringLiteral("frompg")), QStringLiteral("KT40815"));
+    QTest::mouseClick(set.window.L_Norvane, Qt::LeftButton);
+    set.window.LL_UpdateLinkClick(QStringLiteral("http://127.0.0.1/download"));
+    QCOMPARE(f.urls.opened, (QList<QUrl>{home, QUrl(QStringLiteral("http://127.0.0.1/download"))}));
+    QVERIFY(!set.window.LL_Update->isVisible());
+    QVERIFY(set.window.L_Norvane->geometry().right() < set.window.width());
+
+    // The About window: fixed texts, both its picture and its address open
+    // the home page.
+    TFAbout about(f.urls, &set.window);
+    f.texts.set_text(12, QStringLiteral("Informazioni"));
+    about.Set_Lang();
+    about.FormShow();
+    QCOMPARE(about.Label10->text(), QString::fromLatin1(product::SW_Version));
+    QTest::mouseClick(about.Image2, Qt::LeftButton);
+    QTest::mouseClick(about.Label4, Qt::LeftButton);
+    QCOMPARE(f.urls.opened.mid(2), (QList<QUrl>{home, home}));
+    QVERIFY(about.Label4->geometry().right() < about.width());
+    about.show();
+    QVERIFY(Save_Screenshot(&about, QStringLiteral("about")));
+    about.hide();
+    const Modal_Action press_ok = When_Modal([&](QWidget* modal) {
+        QCOMPARE(modal, &about);
+        about.LbButton1->click();
+    });
+    about.Show_Modal();
+}
+
+void Test_Main_Window::closing_saves_the_settings_even_when_the_save_fails()
+{
+    Ui_Fixture f;
+    {
+        Main_Set set(f);
+        set.window.show();
+        // The title-bar close box: same as the Close button.
+        QVERIFY(set.window.close());
+        QVERIFY(QFile::exists(Settings_File(f)));
+        QCOMPARE(Read_Settings(Settings_File(f)), Settings{});
+    }
+    QVERIFY(QFile::remove(Settings_File(f)));
+    QVERIFY(QDir().mkdir(Settings_File(f)));  // a folder where the file goes
+    Main_Set set(f);
+    set.window.show();
+    set.window.Btn_Close->click();
+    QVERIFY(!set.window.isVisible());
+    QCOMPARE(f.dialogs.Errors().size(), 1);
+}
+
+QTEST_MAIN(Test_Main_Window)
+#include "test_main_window.moc"

@@ -1,0 +1,332 @@
+#include "core/documents/par_gen.hpp"
+#include "support/screenshot.hpp"
+#include "ui/main/main_window.hpp"
+#include "ui/main/par_gen_window.hpp"
+#include "ui_fixture.hpp"
+
+#include <QtTest>
+
+using namespace kt;
+using namespace kt::test;
+
+namespace {
+
+// A fixture with the configuration "Line1" active.
+struct Par_Gen_Set {
+    Ui_Fixture f;
+    TFParGen window;
+
+    Par_Gen_Set() : window((Prepare(f), f.workspace), f.texts, f.dialogs) {}
+
+    static void Prepare(Ui_Fixture& fixture)
+    {
+        fixture.Make_Configuration(QStringLiteral("Line1"));
+        fixture.workspace.Set_Active_Configuration(QStringLiteral("Line1"));
+    }
+
+    void Write_Document(const QByteArray& bytes) const
+    {
+        QFile file(f.workspace.File_ParGen);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+};
+
+struct Geometry {
+    int ethernet_top, ethernet_bottom, j1939_top, j1939_bottom, buttons_top, client_height;
+};
+
+Geometry Layout_Of(const TFParGen& w)
+{
+    return {w.GB_EtherNetIP->y(), w.GB_EtherNetIP->y() + w.GB_EtherNetIP->height(),
+            w.GB_J1939->y(),      w.GB_J1939->y() + w.GB_J1939->height(),
+            w.Btn_OK->y(),        w.height()};
+}
+
+bool operator==(const Geometry& a, const Geometry& b)
+{
+    return std::tie(a.ethernet_top, a.ethernet_bottom, a.j1939_top, a.j1939_bottom, a.buttons_top,
+                    a.client_height) == std::tie(b.ethernet_top, b.ethernet_bottom, b.j1939_top,
+                                                 b.j1939_bottom, b.buttons_top, b.client_height);
+}
+
+char* toString(const Geometry& g)
+{
+    return QTest::toString(QStringLiteral("ethernet %1-%2 j1939 %3-%4 buttons %5 height %6")
+                               .arg(g.ethernet_top).arg(g.ethernet_bottom).arg(g.j1939_top)
+                               .arg(g.j1939_bottom).arg(g.buttons_top).arg(g.client_height));
+}
+
+}  // namespace
+
+class Test_Par_Gen_Window : public QObject {
+    Q_OBJECT
+
+private slots:
+    void opens_with_the_defaults_and_no_change();
+    void ok_writes_what_was_typed();
+    void cancel_asks_only_after_a_change();
+    void failed_check_shows_its_message_and_writes_nothing_data();
+    void failed_check_shows_its_message_and_writes_nothing();
+    void failed_save_keeps_the_window_open();
+    void unreadable_document_is_reported_and_not_opened();
+    void dot_key_walks_the_octet_chain_data();
+    void dot_key_walks_the_octet_chain();
+    void collapse_and_expand_lay_the_window_out();
+    void modal_loop_ok_and_close_box();
+    void main_window_opens_it();
+};
+
+void Test_Par_Gen_Window::opens_with_the_defaults_and_no_change()
+{
+    Par_Gen_Set s;
+    QVERIFY(s.window.FormShow().ok());
+    QCOMPARE(s.window.Read_Controls(), ParGen_Parameters{});
+    QVERIFY(!s.window.Is_Change);
+    QVERIFY(!s.window.E_PORT->isEnabled());
+    QCOMPARE(s.window.CB_Baud_J1939->count(), 9);
+    s.window.show();
+    QVERIFY(Save_Screenshot(&s.window, QStringLiteral("set_communication")));
+
+    s.window.Btn_CancelClick();
+    QVERIFY(s.f.dialogs.shown.empty());
+    QCOMPARE(s.window.result(), int(QDialog::Rejected));
+    QVERIFY(!QFile::exists(s.f.workspace.File_ParGen));
+}
+
+void Test_Par_Gen_Window::ok_writes_what_was_typed()
+{
+    Par_Gen_Set s;
+    QVERIFY(s.window.FormShow().ok());
+    s.window.E_IP4->setText(QStringLiteral("77"));
+    s.window.CB_EN_GAT->setChecked(true);
+    s.window.E_GAT3->setText(QStringLiteral("$0A"));
+    s.window.CB_Baud_J1939->setCurrentIndex(8);
+    s.window.E_NB_Output->setText(QStringLiteral("16"));
+    s.window.E_J1939_DeviceID->setText(QStringLiteral("  +42"));
+    s.window.CB_En_Peer_J1939->setChecked(true);
+    // A collapsed group is still checked and saved.
+    s.window.Btn_GB_Collapse(s.window.Btn_EtherNetIP_Collapse);
+    const ParGen_Parameters typed = s.window.Read_Controls();
+
+    s.window.Btn_OKClick();
+    QVERIFY(s.f.dialogs.shown.empty());
+    QCOMPARE(s.window.result(), int(QDialog::Accepted));
+    const Result<ParGen_Parameters> saved = Load_ParGen(s.f.workspace.File_ParGen);
+    QVERIFY(saved.ok());
+    QCOMPARE(saved.value(), typed);
+    QCOMPARE(saved->Eth_IP4, QStringLiteral("77"));
+    QCOMPARE(saved->Can_Baud, 8);
+
+    // The next opening shows the document again.
+    s.window.E_IP4->setText(QStringLiteral("1"));
+    QVERIFY(s.window.FormShow().ok());
+    QCOMPARE(s.window.Read_Controls(), typed);
+}
+
+void Test_Par_Gen_Window::cancel_asks_only_after_a_change()
+{
+    Par_Gen_Set s;
+    QVERIFY(s.window.FormShow().ok());
+    // Collapsing is no change.
+    s.window.Btn_GB_Collapse(s.window.Btn_J1939_Collapse);
+    QVERIFY(!s.window.Is_Change);
+
+    // Typing and deleting a character is one.
+    s.window.show();
+    s.window.E_TO_J1939->setFocus();
+    QTest::keyClick(s.window.E_TO_J1939, Qt::Key_1);
+    QTest::keyClick(s.window.E_TO_J1939, Qt::Key_Backspace);
+    QVERIFY(s.window.Is_Change);
+
+    s.f.dialogs.answers = {false};
+    s.window.Btn_CancelClick();
+    QCOMPARE(s.f.dialogs.Questions(), QStringList{s.f.texts.text(474)});
+    QVERIFY(s.window.isVisible());
+
+    s.f.dialogs.answers = {true};
+    s.window.Btn_CancelClick();
+    QVERIFY(!s.window.isVisible());
+    QCOMPARE(s.window.result(), int(QDialog::Rejected));
+
+    // Ticking and unticking a check box is a change too.
+    QVERIFY(s.window.FormShow().ok());
+    s.window.CB_EN_GAT->click();
+    s.window.CB_EN_GAT->click();
+    QVERIFY(s.window.Is_Change);
+}
+
+void Test_Par_Gen_Window::failed_check_shows_its_message_and_writes_nothing_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    const Text_Table& texts = Ui_Fixture().texts;
+    QTest::newRow("letters in an octet") << "E_IP1" << "1a" << texts.text(445);
+    QTest::newRow("dot in the byte count") << "E_NB_Input" << "50.0" << texts.text(458) + "500";
+}
+
+void Test_Par_Gen_Window::failed_check_shows_its_message_and_writes_nothing()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    Par_Gen_Set s;
+    QVERIFY(s.window.FormShow().ok());
+    auto* target = edit == "E_IP1" ? s.window.E_IP1 : s.window.E_NB_Input;
+    target->setText(text);
+    s.window.show();
+    s.window.Btn_OKClick();
+    QCOMPARE(s.f.dialogs.Errors(), QStringList{message});
+    QVERIFY(s.window.isVisible());
+    QCOMPARE(target->text(), text);
+    QVERIFY(!QFile::exists(s.f.workspace.File_ParGen));
+}
+
+void Test_Par_Gen_Window::failed_save_keeps_the_window_open()
+{
+    Par_Gen_Set s;
+    QVERIFY(s.window.FormShow().ok());
+    s.window.E_IP3->setText(QStringLiteral("9"));
+    const ParGen_Parameters typed = s.window.Read_Controls();
+    // The configuration's folder is replaced by a file: nothing can be
+    // written into it.
+    const QString folder = s.f.Projects(QStringLiteral("Line1"));
+    QVERIFY(QDir(folder).removeRecursively());
+    QFile blocker(folder);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    s.window.show();
+    s.window.Btn_OKClick();
+    QCOMPARE(s.f.dialogs.Errors().size(), 1);
+    QVERIFY(!s.f.dialogs.Errors().front().isEmpty());
+    QVERIFY(s.window.isVisible());
+    QCOMPARE(s.window.Read_Controls(), typed);
+}
+
+void Test_Par_Gen_Window::unreadable_document_is_reported_and_not_opened()
+{
+    Par_Gen_Set s;
+    s.Write_Document("<Par_Gen><Eth_IP1>10</Eth_IP1>");
+    bool opened = false;
+    const Modal_Action would_be_opened = When_Modal([&](QWidget* modal) {
+        opened = true;
+        modal->close();
+    });
+    QCOMPARE(s.window.Show_Modal(), int(QDialog::Rejected));
+    QVERIFY(!opened);
+    QCOMPARE(s.f.dialogs.Errors().size(), 1);
+    QVERIFY(s.f.dialogs.Errors().front().contains(QStringLiteral("ParGen.xml")));
+    QCoreApplication::processEvents();
+
+    // Once repaired, the document loads.
+    s.Write_Document("<Par_Gen><Eth_IP1>10</Eth_IP1></Par_Gen>");
+    QVERIFY(s.window.FormShow().ok());
+    QCOMPARE(s.window.E_IP1->text(), QStringLiteral("10"));
+}
+
+void Test_Par_Gen_Window::dot_key_walks_the_octet_chain_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::newRow("E_IP2 to E_IP3") << 1 << 2;
+    QTest::newRow("E_IP4 to E_SM1") << 3 << 4;
+    QTest::newRow("E_SM4 to E_GAT1") << 7 << 8;
+    QTest::newRow("E_GAT4 stays") << 11 << 11;
+}
+
+void Test_Par_Gen_Window::dot_key_walks_the_octet_chain()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    Par_Gen_Set s;
+    QVERIFY(s.window.FormShow().ok());
+    s.window.show();
+    QApplication::setActiveWindow(&s.window);
+    const auto chain = s.window.Octet_Chain();
+    const QString before = chain[from]->text();
+    chain[from]->setFocus();
+    QTest::keyClick(chain[from], '.');
+    QCOMPARE(chain[from]->text(), before);
+    QCOMPARE(QApplication::focusWidget(), chain[to]);
+
+    // Edits outside the chain take the "." like any other character.
+    s.window.E_NB_Input->setFocus();
+    s.window.E_NB_Input->end(false);
+    QTest::keyClick(s.window.E_NB_Input, '.');
+    QCOMPARE(s.window.E_NB_Input->text(), QStringLiteral("496."));
+}
+
+void Test_Par_Gen_Window::collapse_and_expand_lay_the_window_out()
+{
+    Par_Gen_Set s;
+    TFParGen& w = s.window;
+    const Geometry expanded{70, 362, 368, 527, 540, 581};
+    QCOMPARE(Layout_Of(w), expanded);
+
+    w.Btn_GB_Collapse(w.Btn_EtherNetIP_Collapse);
+    QCOMPARE(Layout_Of(w), (Geometry{70, 96, 102, 261, 274, 315}));
+    QVERIFY(!w.GB_EtherNetIP_Visible);
+    QVERIFY(w.Btn_EtherNetIP_Expande->isVisibleTo(&w));
+    QVERIFY(!w.Btn_EtherNetIP_Collapse->isVisibleTo(&w));
+
+    w.Btn_GB_Collapse(w.Btn_J1939_Collapse);
+    QCOMPARE(Layout_Of(w), (Geometry{70, 96, 102, 128, 141, 182}));
+    w.show();
+    QVERIFY(Save_Screenshot(&w, QStringLiteral("set_communication_collapsed")));
+
+    // The state survives a new opening; expanding restores the layout.
+    QVERIFY(w.FormShow().ok());
+    QCOMPARE(w.height(), 182);
+    w.Btn_GB_Expande(w.Btn_J1939_Expande);
+    w.Btn_GB_Expande(w.Btn_EtherNetIP_Expande);
+    QCOMPARE(Layout_Of(w), expanded);
+    QVERIFY(w.L_EtherNetIP_IP->isVisibleTo(&w));
+    QVERIFY(w.CB_Baud_J1939->isVisibleTo(&w));
+    QVERIFY(!w.Btn_J1939_Expande->isVisibleTo(&w));
+}
+
+void Test_Par_Gen_Window::modal_loop_ok_and_close_box()
+{
+    Par_Gen_Set s;
+    const Modal_Action edit_and_ok = When_Modal([&](QWidget* modal) {
+        QCOMPARE(modal, &s.window);
+        // Escape and Enter don't close the window.
+        QTest::keyClick(&s.window, Qt::Key_Escape);
+        QTest::keyClick(s.window.E_IP1, Qt::Key_Return);
+        QVERIFY(s.window.isVisible());
+        s.window.E_IP1->setText(QStringLiteral("10"));
+        QTest::mouseClick(s.window.Btn_OK, Qt::LeftButton);
+    });
+    QCOMPARE(s.window.Show_Modal(), int(QDialog::Accepted));
+    QCOMPARE(Load_ParGen(s.f.workspace.File_ParGen)->Eth_IP1, QStringLiteral("10"));
+
+    // The close box discards changes without asking.
+    const Modal_Action close_box = When_Modal([&](QWidget*) {
+        s.window.E_IP1->setText(QStringLiteral("11"));
+        s.window.close();
+    });
+    QCOMPARE(s.window.Show_Modal(), int(QDialog::Rejected));
+    QVERIFY(s.f.dialogs.shown.empty());
+    QCOMPARE(Load_ParGen(s.f.workspace.File_ParGen)->Eth_IP1, QStringLiteral("10"));
+}
+
+void Test_Par_Gen_Window::main_window_opens_it()
+{
+    Par_Gen_Set s;
+    TFZelkoreFirmWare main_window(s.f.workspace, s.f.texts, s.f.dialogs, s.f.urls);
+    Main_Window_Links links;
+    links.ParGen = &s.window;
+    main_window.Set_Links(links);
+    bool shown = false;
+    const Modal_Action cancel = When_Modal([&](QWidget* modal) {
+        shown = modal == &s.window;
+        s.window.Btn_Cancel->click();
+    });
+    main_window.Btn_Prm_Gen->click();
+    QVERIFY(shown);
+}
+
+QTEST_MAIN(Test_Par_Gen_Window)
+#include "test_par_gen_window.moc"
