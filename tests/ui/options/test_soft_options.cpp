@@ -579,6 +579,11 @@ void Test_Soft_Options::screenshots()
             Write_Flag(rig.Lang(QString::fromLatin1(name) + QStringLiteral(".bmp")), 48, Qt::darkCyan);
         }
     }
+    // Two more languages without flags of their own fill a second page.
+    rig.Add_Language(QStringLiteral("Nederlands"));
+    rig.Add_Language(QStringLiteral("Polski"));
+    if (!QFile::exists(rig.Lang(QStringLiteral("DefaultFlag.bmp"))))
+        Write_Flag(rig.Lang(QStringLiteral("DefaultFlag.bmp")), 48, Qt::gray);
     rig.workspace.settings.enable_internet = true;
     rig.workspace.settings.enable_update = true;
     rig.http.bodies = {"VER. 1.300", "VER. 1.300"};
@@ -587,6 +592,8 @@ void Test_Soft_Options::screenshots()
     w.FormShow();
     w.show();
     QVERIFY(test::Save_Screenshot(&w, QStringLiteral("soft_options_language")));
+    w.Btn_Next->click();
+    QVERIFY(test::Save_Screenshot(&w, QStringLiteral("soft_options_language_page_2")));
     w.PC_Options->setCurrentWidget(w.TS_Con_Options);
     w.Btn_Check_UpdateClick();
     QVERIFY(test::Save_Screenshot(&w, QStringLiteral("soft_options_connection")));
