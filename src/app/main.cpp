@@ -47,11 +47,6 @@ int main(int argc, char* argv[])
                                    &main_window);
     links.Options = &soft_options;
 
-    // ---- Further windows, created here in this order and linked above:
-    //      Software Options (links.Options), Update Device wizard
-    //      (links.Wizard), Receive and Transmit J1939 Frames
-    //      (links.Receive, links.Transmit).
-
     kt::TFBootTCP boot_tcp(workspace, texts, dialogs, echo_client, updater_runner, &main_window);
     links.Wizard = &boot_tcp;
 
