@@ -117,6 +117,17 @@ QPixmap Svg_Pixmap(const QString& name, const QSize& size)
     return Svg_Icon(name).pixmap(size);
 }
 
+QWidget* Make_Button_Panel(QWidget* dialog)
+{
+    auto* panel = new QWidget(dialog);
+    panel->setObjectName(QStringLiteral("P_Button"));
+    panel->setAttribute(Qt::WA_StyledBackground, true);
+    panel->setStyleSheet(QStringLiteral(
+        "QWidget#P_Button { background: rgb(240, 238, 224); border-top: 1px solid rgb(214, 211, 196); }"));
+    panel->setGeometry(0, dialog->height() - Button_Panel_Height, dialog->width(), Button_Panel_Height);
+    return panel;
+}
+
 Title_Area::Title_Area(QWidget* parent) : QWidget(parent)
 {
     QPalette palette = this->palette();

@@ -52,6 +52,11 @@ QPixmap Svg_Pixmap(const QString& name, const QSize& size);
 // The panel along the top of every window (69 px high, full width): the
 // software code in grey Verdana 32 px at (16, 8) and a bold grey
 // description at (16, 42). It follows the width of its parent.
+// The button panel along the bottom of a dialog: full width, 40 px high,
+// a shade darker than the window with a line on top.
+inline constexpr int Button_Panel_Height = 40;
+QWidget* Make_Button_Panel(QWidget* dialog);
+
 class Title_Area : public QWidget {
     Q_OBJECT
 public:

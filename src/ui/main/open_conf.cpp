@@ -3,7 +3,6 @@
 #include "core/common/path_name.hpp"
 #include "core/texts/text_table.hpp"
 #include "core/workspace/workspace.hpp"
-#include "ui/main/dialog_parts.hpp"
 
 #include <QDir>
 #include <QResizeEvent>

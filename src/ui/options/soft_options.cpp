@@ -3,7 +3,6 @@
 #include "core/online/version_check.hpp"
 #include "core/texts/text_table.hpp"
 #include "core/workspace/workspace.hpp"
-#include "ui/main/dialog_parts.hpp"
 #include "ui/options/language_list.hpp"
 
 #include <QBitmap>
@@ -11,17 +10,9 @@
 #include <QImage>
 #include <QPixmap>
 
-// Registers the window's own icons; must sit outside any namespace. Qt
-// skips a resource that is already registered, so repeating it is harmless.
-static void Register_Options_Icons()
-{
-    Q_INIT_RESOURCE(options_icons);
-}
-
 namespace kt {
 namespace {
 
-constexpr int Button_Panel_Height = 40;
 constexpr int Flag_Size = 48;
 
 struct Slot_Place {
@@ -85,7 +76,6 @@ TFSoftOptions::TFSoftOptions(Workspace& workspace, Text_Table& texts, Dialogs& d
       url_opener_(url_opener), http_(http), change_language_(std::move(change_language)),
       version_url_(Version_Request_Url())
 {
-    Register_Options_Icons();
     Apply_Window_Look(this);
     Set_Fixed_Client_Size(this, Client_Width, Client_Height);
 
@@ -119,10 +109,10 @@ TFSoftOptions::TFSoftOptions(Workspace& workspace, Text_Table& texts, Dialogs& d
         I_L[static_cast<std::size_t>(k)] = picture;
         L_L[static_cast<std::size_t>(k)] = name;
     }
-    Btn_Prev = new Image_Button(TS_Language, QStringLiteral("options/previous"));
+    Btn_Prev = new Image_Button(TS_Language, QStringLiteral("previous"));
     Place(Btn_Prev, 12, 204, 110, 28);
     L_Page_Lang = Make_Label(TS_Language, 220, 212);
-    Btn_Next = new Image_Button(TS_Language, QStringLiteral("options/next"));
+    Btn_Next = new Image_Button(TS_Language, QStringLiteral("next"));
     Btn_Next->setLayoutDirection(Qt::RightToLeft);  // picture right of the caption
     Place(Btn_Next, 379, 205, 110, 28);
     connect(Btn_Prev, &QPushButton::clicked, this, [this] { Btn_NextClick(Btn_Prev); });
@@ -131,7 +121,7 @@ TFSoftOptions::TFSoftOptions(Workspace& workspace, Text_Table& texts, Dialogs& d
     // Connection page.
     CB_En_Con = Make_Check_Box(TS_Con_Options, 12, 16);
     CB_Update = Make_Check_Box(TS_Con_Options, 36, 47);
-    Btn_Check_Update = new Image_Button(TS_Con_Options, QStringLiteral("options/check_update"));
+    Btn_Check_Update = new Image_Button(TS_Con_Options, QStringLiteral("check_update"));
     Place(Btn_Check_Update, 36, 78, 204, 28);
     LL_Check_Update = new QLabel(TS_Con_Options);
     LL_Check_Update->move(40, 120);

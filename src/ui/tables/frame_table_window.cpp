@@ -18,20 +18,12 @@
 
 #include <functional>
 
-// The row-button pictures compiled into this library; must sit outside any
-// namespace.
-static void Register_Table_Icons()
-{
-    Q_INIT_RESOURCE(table_icons);
-}
-
 namespace kt {
 namespace {
 
 constexpr int Client_Width = 800;
 constexpr int Client_Height = 337;
 constexpr int Row_Height = 21;
-constexpr int Button_Panel_Height = 40;
 constexpr int Status_Height = 20;
 
 // Tahoma, with the usual sans-serif faces where it isn't installed.
@@ -128,7 +120,6 @@ Frame_Table_Window::Frame_Table_Window(const Frame_Table_Kind& kind, Workspace& 
       copy_buffer_(copy_buffer),
       dialogs_(dialogs)
 {
-    Register_Table_Icons();
     setObjectName(QString::fromLatin1(kind_.object_name));
     Apply_Window_Look(this);
     setFont(Table_Font());
@@ -213,8 +204,7 @@ void Frame_Table_Window::Build_Grid()
 
 void Frame_Table_Window::Build_Buttons()
 {
-    P_Button = new QWidget(this);
-    P_Button->setObjectName(QStringLiteral("P_Button"));
+    P_Button = Make_Button_Panel(this);
     P_Button->setFixedHeight(Button_Panel_Height);
     P_Button->setFont(Window_Font(11));
 

@@ -22,19 +22,11 @@
 
 #include <initializer_list>
 
-// Registers the wizard's own icons; must sit outside any namespace. Qt
-// skips a resource that is already registered, so repeating it is harmless.
-static void Register_Wizard_Icons()
-{
-    Q_INIT_RESOURCE(wizard_icons);
-}
-
 namespace kt {
 namespace {
 
 constexpr int Client_Width = 350;
 constexpr int Client_Height = 233;
-constexpr int Button_Panel_Height = 40;
 
 QLineEdit* Make_Octet_Edit(QWidget* parent, int left)
 {
@@ -73,7 +65,6 @@ TFBootTCP::TFBootTCP(Workspace& workspace, const Text_Table& texts, Dialogs& dia
       echo_(echo),
       runner_(runner)
 {
-    Register_Wizard_Icons();
     Apply_Window_Look(this);
     Set_Fixed_Client_Size(this, Client_Width, Client_Height);
 
@@ -89,7 +80,7 @@ TFBootTCP::TFBootTCP(Workspace& workspace, const Text_Table& texts, Dialogs& dia
     Label3 = Make_Label(this, 139, 105, QStringLiteral("."));
     Label4 = Make_Label(this, 195, 105, QStringLiteral("."));
     L_Ping = Make_Label(this, 16, 136);
-    Btn_Ping = new Image_Button(this, QStringLiteral("wizard/ping"));
+    Btn_Ping = new Image_Button(this, QStringLiteral("ping"));
     Place(Btn_Ping, 35, 155, 110, 28);
     LPing = Make_Label(this, 151, 163);
 
@@ -101,11 +92,10 @@ TFBootTCP::TFBootTCP(Workspace& workspace, const Text_Table& texts, Dialogs& dia
     CB_Read_Conf = Make_Check_Box(this, 56, 165);
 
     // Button panel along the bottom, shared by both pages.
-    P_Buttons = new QWidget(this);
-    Place(P_Buttons, 0, Client_Height - Button_Panel_Height, Client_Width, Button_Panel_Height);
+    P_Buttons = Make_Button_Panel(this);
     Btn_Cancel = new Image_Button(P_Buttons, QStringLiteral("cancel"));
     Place(Btn_Cancel, 16, 6, 110, 28);
-    Btn_Next = new Image_Button(P_Buttons, QStringLiteral("wizard/next"));
+    Btn_Next = new Image_Button(P_Buttons, QStringLiteral("next"));
     Btn_Next->setLayoutDirection(Qt::RightToLeft);  // picture at the right of the caption
     Place(Btn_Next, 134, 6, 110, 28);
     Btn_Update = new Image_Button(P_Buttons, QStringLiteral("update"));
