@@ -32,7 +32,7 @@ void Print_Usage(std::FILE* to) {
     for (const Command& c : Commands()) {
         std::fprintf(to, "  %s\n", c.usage);
     }
-    std::fputs("  --help                      show this text\n", to);
+    std::fputs("  --help                       show this text\n", to);
 }
 
 }  // namespace
