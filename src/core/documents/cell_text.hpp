@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/trim.hpp"
+
 #include <QString>
 
 #include <cstdint>
@@ -7,10 +9,6 @@
 namespace kt {
 
 // Helpers shared by the frame-table checks.
-
-// True when nothing is left of `text` after removing leading and trailing
-// spaces and control characters (every character up to U+0020).
-bool Is_Blank(const QString& text);
 
 // The integer-text rule with fallback -1, widened so sums of cells can be
 // formed without overflow.

@@ -1,5 +1,6 @@
 #include "core/tables/row_operations.hpp"
 
+#include "core/common/trim.hpp"
 #include "core/texts/text_table.hpp"
 
 namespace kt {
@@ -17,14 +18,6 @@ void Move_Row(Grid& grid, int from, int to)
 void Clear_Row(Grid& grid, int r)
 {
     for (int c = 1; c < grid.column_count(); ++c) grid.set_cell(c, r, QString());
-}
-
-bool Is_Blank(const QString& text)
-{
-    for (const QChar ch : text) {
-        if (ch.unicode() > 0x20) return false;
-    }
-    return true;
 }
 
 }  // namespace

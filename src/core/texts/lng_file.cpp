@@ -1,6 +1,7 @@
 #include "core/texts/lng_file.hpp"
 
 #include "core/common/int_text.hpp"
+#include "core/common/trim.hpp"
 #include "core/texts/text_table.hpp"
 
 #include <initializer_list>
@@ -91,18 +92,6 @@ QStringList Split_Lines(const QString& text) {
         lines.append(text.mid(begin));
     }
     return lines;
-}
-
-QString Trim_Controls(const QString& text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin].unicode() <= 0x20) {
-        ++begin;
-    }
-    while (end > begin && text[end - 1].unicode() <= 0x20) {
-        --end;
-    }
-    return text.mid(begin, end - begin);
 }
 
 std::optional<Lng_Line> Parse_Lng_Line(const QString& raw_line) {

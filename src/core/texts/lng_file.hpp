@@ -19,10 +19,6 @@ QString Decode_Windows_1252(const QByteArray& bytes);
 // Splits text into lines ending with CR LF, LF or CR.
 QStringList Split_Lines(const QString& text);
 
-// Removes every character up to U+0020 (blanks and control characters) at
-// both ends.
-QString Trim_Controls(const QString& text);
-
 // One "STRn = text" assignment of a language file.
 struct Lng_Line {
     int slot;

@@ -1,21 +1,10 @@
 #include "ui/wizard/valid_ip.hpp"
 
 #include "core/common/int_text.hpp"
+#include "core/common/trim.hpp"
 
 namespace kt {
 namespace {
-
-// Blanks and control characters (everything up to and including the space).
-bool Is_Trimmed(QChar c) { return c.unicode() <= 0x20; }
-
-QString Trim(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && Is_Trimmed(text.at(begin))) ++begin;
-    while (end > begin && Is_Trimmed(text.at(end - 1))) --end;
-    return text.mid(begin, end - begin);
-}
 
 // Cuts `rest` at its first dot: `part` gets the trimmed text before it and
 // `rest` the trimmed text after it. False when there is no dot.
@@ -23,8 +12,8 @@ bool Split_First(QString& rest, QString& part)
 {
     const qsizetype dot = rest.indexOf(u'.');
     if (dot < 0) return false;
-    part = Trim(rest.left(dot));
-    rest = Trim(rest.mid(dot + 1));
+    part = Trim_Controls(rest.left(dot));
+    rest = Trim_Controls(rest.mid(dot + 1));
     return true;
 }
 
@@ -38,7 +27,7 @@ bool Is_Octet(const QString& part)
 
 bool Valid_IP(const QString& IP, QString& ip1, QString& ip2, QString& ip3, QString& ip4)
 {
-    QString rest = Trim(IP);
+    QString rest = Trim_Controls(IP);
     if (!Split_First(rest, ip1)) return false;
     if (!Split_First(rest, ip2)) return false;
     if (!Split_First(rest, ip3)) return false;
