@@ -3,6 +3,7 @@
 #include "cli/commands.hpp"
 
 #include "core/common/path_name.hpp"
+#include "core/common/product.hpp"
 #include "core/documents/byte_limit.hpp"
 #include "core/documents/par_gen.hpp"
 #include "core/documents/par_rules.hpp"
@@ -43,7 +44,7 @@ int Run_Check(const QStringList& args, const Streams& io) {
     Text_Table texts;
     texts.Load_Default_Texts();
 
-    const QString par_gen_path = Join_Path(folder, "ParGen.xml");
+    const QString par_gen_path = Join_Path(folder, product::ParGen_File_Name);
     const int num_byte_in = Read_Byte_Limit(par_gen_path, "Eth_NumByte_IN");
     const int num_byte_out = Read_Byte_Limit(par_gen_path, "Eth_NumByte_OUT");
 
@@ -51,13 +52,13 @@ int Run_Check(const QStringList& args, const Streams& io) {
         const char* name;
         std::optional<QString> verdict;
     } lines[] = {
-        {"ParGen.xml", Verdict(Load_ParGen(par_gen_path),
+        {product::ParGen_File_Name, Verdict(Load_ParGen(par_gen_path),
                                [&](const ParGen_Parameters& p) { return Controllo_Dati(p, texts); })},
-        {"Receive_Frame.xml",
-         Verdict(Load_Receive_Table(Join_Path(folder, "Receive_Frame.xml")),
+        {product::Receive_Frame_File_Name,
+         Verdict(Load_Receive_Table(Join_Path(folder, product::Receive_Frame_File_Name)),
                  [&](const Receive_Table& rows) { return Controllo_Dati(rows, num_byte_in, texts); })},
-        {"Send_Frame.xml",
-         Verdict(Load_Transmit_Table(Join_Path(folder, "Send_Frame.xml")),
+        {product::Send_Frame_File_Name,
+         Verdict(Load_Transmit_Table(Join_Path(folder, product::Send_Frame_File_Name)),
                  [&](const Transmit_Table& rows) { return Controllo_Dati(rows, num_byte_out, texts); })},
     };
 

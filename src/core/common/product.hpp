@@ -13,6 +13,11 @@ inline constexpr const char* Document_Code = "DX40815";
 // The comment written after the root element of every configuration document.
 inline constexpr const char* Version_Comment = "SW_VERSION = 1.202";
 
+// The three documents of a configuration folder.
+inline constexpr const char* ParGen_File_Name = "ParGen.xml";
+inline constexpr const char* Receive_Frame_File_Name = "Receive_Frame.xml";
+inline constexpr const char* Send_Frame_File_Name = "Send_Frame.xml";
+
 // Neutral stand-in for the maker's web domain (its real name is not ours to
 // use). Every address the program shows or opens is built from it.
 inline constexpr const char* Maker_Domain = "www.zelkor.example";

@@ -2,6 +2,7 @@
 
 #include "core/common/atomic_save.hpp"
 #include "core/common/path_name.hpp"
+#include "core/common/product.hpp"
 #include "core/compiler/frame_image.hpp"
 #include "core/compiler/parameter_image.hpp"
 
@@ -11,9 +12,9 @@
 namespace kt {
 
 Document_Paths Paths_In(const QString& conf_dir) {
-    return {Join_Path(conf_dir, QStringLiteral("ParGen.xml")),
-            Join_Path(conf_dir, QStringLiteral("Receive_Frame.xml")),
-            Join_Path(conf_dir, QStringLiteral("Send_Frame.xml"))};
+    return {Join_Path(conf_dir, QString::fromLatin1(product::ParGen_File_Name)),
+            Join_Path(conf_dir, QString::fromLatin1(product::Receive_Frame_File_Name)),
+            Join_Path(conf_dir, QString::fromLatin1(product::Send_Frame_File_Name))};
 }
 
 Result<Compiled_Images> Compile_Configuration(const Document_Paths& paths) {

@@ -1,6 +1,7 @@
 #include "core/workspace/workspace.hpp"
 
 #include "core/common/path_name.hpp"
+#include "core/common/product.hpp"
 #include "core/texts/text_table.hpp"
 
 #include <QDir>
@@ -45,9 +46,9 @@ void Workspace::Set_Files() {
         File_Send_Frame.clear();
         return;
     }
-    File_ParGen = Join_Path(Active_Conf_Dir, QStringLiteral("ParGen.xml"));
-    File_Receive_Frame = Join_Path(Active_Conf_Dir, QStringLiteral("Receive_Frame.xml"));
-    File_Send_Frame = Join_Path(Active_Conf_Dir, QStringLiteral("Send_Frame.xml"));
+    File_ParGen = Join_Path(Active_Conf_Dir, QString::fromLatin1(product::ParGen_File_Name));
+    File_Receive_Frame = Join_Path(Active_Conf_Dir, QString::fromLatin1(product::Receive_Frame_File_Name));
+    File_Send_Frame = Join_Path(Active_Conf_Dir, QString::fromLatin1(product::Send_Frame_File_Name));
 }
 
 QString Workspace::Settings_Path() const {
