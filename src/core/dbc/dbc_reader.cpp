@@ -87,6 +87,9 @@ public:
 
 private:
     [[noreturn]] void fail(const Token& at, const QString& expected) {
+        if (at.kind == Token_Kind::Open_String) {
+            fail_message(at, QStringLiteral("a text in quotes begins here and is never closed"));
+        }
         throw Parse_Failure{at.line, at.column, QStringLiteral("expected %1, found %2").arg(expected, Shown(at))};
     }
     [[noreturn]] void fail_message(const Token& at, const QString& message) {
@@ -200,7 +203,7 @@ void Parser::skip_statement() {
             return;
         }
         if (t.kind == Token_Kind::Open_String) {
-            fail_message(t, QStringLiteral("a text in quotes is never closed"));
+            fail(t, QString());
         }
         const bool end = t.kind == Token_Kind::Punct && t.text == QLatin1Char(';');
         lexer_.next();
@@ -503,7 +506,7 @@ Database Parser::run() {
     while (lexer_.peek().kind != Token_Kind::End) {
         const Token keyword = lexer_.peek();
         if (keyword.kind == Token_Kind::Open_String) {
-            fail_message(keyword, QStringLiteral("a text in quotes is never closed"));
+            fail(keyword, QString());
         }
         if (first && (keyword.kind != Token_Kind::Identifier || !Dbc_Keywords().contains(keyword.text))) {
             fail_message(keyword, QStringLiteral("not a DBC file: it does not begin with a DBC keyword such as VERSION, NS_, BU_ or BO_"));
