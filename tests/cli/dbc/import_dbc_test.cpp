@@ -81,7 +81,7 @@ TEST_F(Import_Dbc, Without_Messages_Imports_Every_J1939_Message_To_Transmit) {
 }
 
 TEST_F(Import_Dbc, Writes_Nothing_When_The_Check_Fails_Or_A_Message_Cannot_Be_Imported) {
-    Write(dir.filePath("ParGen.xml"), "<ParGen><Eth_NumByte_IN>10</Eth_NumByte_IN></ParGen>");
+    Write(dir.filePath("ParGen.xml"), "<ParGen><Eth_NumByte_IN>9</Eth_NumByte_IN></ParGen>");
     kt::Receive_Table rows{};
     rows[0] = kt::Receive_Row{"0", "65262", "0", "N", "0", "2", "N", "two bytes"};
     ASSERT_TRUE(kt::Save_Receive_Table(receive_path(), rows).ok());
@@ -91,7 +91,7 @@ TEST_F(Import_Dbc, Writes_Nothing_When_The_Check_Fails_Or_A_Message_Cannot_Be_Im
         QStringList messages;
         const char* err;
     } cases[] = {
-        {{"--message", "ET1"}, "Too many bytes of data, the max number is 10"},
+        {{"--message", "ET1"}, "Too many bytes of data, the max number is 9"},
         {{"--message", "DiagStd"}, "standard 11-bit identifier"},
         {{"--message", "ET1", "--message", "NoSuchMessage"}, "no message NoSuchMessage"},
     };

@@ -68,7 +68,7 @@ TEST(Dbc_Reader, Reads_The_J1939_Sample) {
     EXPECT_EQ(eec1.comment, "Electronic Engine Controller 1");
     EXPECT_EQ(eec1.frame_format, "J1939PG");  // the default
     EXPECT_EQ(eec1.cycle_time, 20);
-    EXPECT_EQ(eec1.line, 38);
+    EXPECT_EQ(eec1.line, 39);
 
     const Signal& speed = Named(eec1, "EngSpeed");
     EXPECT_EQ(speed.start_bit, 24);
@@ -215,7 +215,7 @@ TEST(Dbc_Reader, Byte_Ranges_Of_Signals) {
         {Byte_Order::Motorola, 7, 16, {0, 2}},  {Byte_Order::Motorola, 23, 4, {2, 1}},
         {Byte_Order::Motorola, 19, 12, {2, 2}}, {Byte_Order::Motorola, 0, 1, {0, 1}},
         {Byte_Order::Motorola, 0, 2, {0, 2}},   {Byte_Order::Motorola, 7, 64, {0, 8}},
-        {Byte_Order::Motorola, 60, 5, {7, 1}},  {Byte_Order::Motorola, 3, 13, {0, 2}},
+        {Byte_Order::Motorola, 60, 5, {7, 1}},  {Byte_Order::Motorola, 3, 13, {0, 3}},
     };
     for (const auto& c : cases) {
         Signal s;

@@ -71,7 +71,7 @@ TEST_F(Dbc_Rows, Receive_Rows) {
         {choose("EEC1", {"EngStarterMode", "EngTorqueMode"}),
          {"0", "61444", "0", "N", "0", "7", "N", "EngStarterMode,EngTorqueMode"}},
         {choose("ET1", {"EngCoolantTemp", "EngFuelTemp", "EngOilTemp"}),
-         {"0", "65262", "0", "N", "0", "4", "N", "EngCoolantTemp,EngFuelTemp,EngO"}},
+         {"0", "65262", "0", "N", "0", "4", "N", "EngCoolantTemp,EngFuelTemp,EngOi"}},
         {choose("DM1"), {"0", "65226", "0", "Y", "0", "14", "N", "DM1"}},
         {choose("DM1", {"DTC2_SPN", "DTC2_FMI"}), {"0", "65226", "0", "Y", "6", "3", "N", "DTC2_SPN,DTC2_FMI"}},
         {choose("TSC1"), {"0", "0", "3", "N", "", "", "N", "TSC1"}},
@@ -118,7 +118,8 @@ TEST_F(Dbc_Rows, Imported_Rows_Pass_The_Table_Checks) {
     Transmit_Table transmit{};
     const Append_Outcome in = Append_Receive_Rows(receive, all);
     const Append_Outcome out = Append_Transmit_Rows(transmit, all);
-    EXPECT_GT(in.added, 40);
+    EXPECT_EQ(in.added + static_cast<int>(in.refused.size()), static_cast<int>(all.size()));
+    EXPECT_EQ(in.refused.size(), 2u);  // DiagStd, whole and by its signal
     EXPECT_EQ(in.added, out.added);
     EXPECT_EQ(Controllo_Dati(receive, 100000, texts), std::nullopt);
     EXPECT_EQ(Controllo_Dati(transmit, 100000, texts), std::nullopt);
