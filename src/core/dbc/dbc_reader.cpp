@@ -145,13 +145,17 @@ private:
         if (m == nullptr) {
             return nullptr;
         }
-        const int i = m->signal_index(name);
-        return i < 0 ? nullptr : &m->signal_list[static_cast<std::size_t>(i)];
+        const auto& names = signal_names_[static_cast<std::size_t>(m - db_.messages.data())];
+        const auto it = names.constFind(name);
+        return it == names.constEnd() ? nullptr : &m->signal_list[static_cast<std::size_t>(*it)];
     }
 
     Lexer lexer_;
     Database db_;
     std::map<std::uint32_t, std::size_t> message_index_;
+    // Signal indices by name, one table per message, so that files with very
+    // many signals or comments take linear time.
+    std::vector<QHash<QString, int>> signal_names_;
     Message* current_ = nullptr;  // the message SG_ lines belong to
     bool in_independent_ = false;  // SG_ lines of the independent-signals holder
     QHash<QString, Attribute_Definition> definitions_;
@@ -262,6 +266,7 @@ void Parser::read_message(const Token& keyword) {
     m.line = keyword.line;
     message_index_.emplace(written, db_.messages.size());
     db_.messages.push_back(std::move(m));
+    signal_names_.emplace_back();
     current_ = &db_.messages.back();
 }
 
@@ -326,10 +331,12 @@ void Parser::read_signal(const Token& keyword) {
                                 .arg(s.name.left(Max_Shown)).arg(bytes.last()).arg(current_->dlc)
                                 .arg(current_->name.left(Max_Shown)));
     }
-    if (current_->signal_index(s.name) >= 0) {
+    QHash<QString, int>& names = signal_names_.back();
+    if (names.contains(s.name)) {
         fail_message(name, QStringLiteral("signal %1 is defined twice in message %2")
                                .arg(s.name.left(Max_Shown), current_->name.left(Max_Shown)));
     }
+    names.insert(s.name, static_cast<int>(current_->signal_list.size()));
     current_->signal_list.push_back(std::move(s));
 }
 

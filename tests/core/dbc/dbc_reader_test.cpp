@@ -251,6 +251,7 @@ TEST(Dbc_Reader, Malformed_Files_Name_Line_And_Column) {
         {"signal_outside_message.dbc", "line 4, column 2:", "SG_ outside a message"},
         {"zero_length.dbc", "line 4, column 25:", "outside 1 to 64 bits"},
         {"duplicate_identifier.dbc", "line 5, column 5:", "defined twice"},
+        {"duplicate_signal.dbc", "line 5, column 6:", "signal EngCoolantTemp is defined twice in message ET1"},
         {"stray_character.dbc", "line 4, column 42:", "expected '|' between minimum and maximum, found '#'"},
         {"missing_semicolon.dbc", "line 6, column 1:", "expected ';' after the comment, found 'BA_'"},
         {"identifier_too_large.dbc", "line 3, column 5:", "found '4294967296'"},
