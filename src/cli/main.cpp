@@ -23,6 +23,10 @@ const std::vector<Command>& Commands() {
         {"check", "check CONFIG_DIR             check the three documents of a configuration", kt::cli::Run_Check},
         {"compile", "compile CONFIG_DIR           build CONFIG_DIR/bin/bank1.bin and bank2.bin", kt::cli::Run_Compile},
         {"dump", "dump FILE                    show the fields of a bank1.bin or bank2.bin image", kt::cli::Run_Dump},
+        {"dbc", "dbc FILE [--signals MESSAGE] list a DBC file's J1939 messages, or one message's signals", kt::cli::Run_Dbc},
+        {"import-dbc", "import-dbc FILE CONFIG_DIR receive|transmit [--message NAME|PGN]...\n"
+                       "                               append DBC messages (all J1939 ones without --message)\n"
+                       "                               as rows of a frame table; saved only when its check passes", kt::cli::Run_Import_Dbc},
     };
     return commands;
 }
