@@ -18,5 +18,6 @@ int Run_Texts(const QStringList& args, const Streams& io);
 int Run_Check(const QStringList& args, const Streams& io);
 int Run_Compile(const QStringList& args, const Streams& io);
 int Run_Dump(const QStringList& args, const Streams& io);
+int Run_Replay(const QStringList& args, const Streams& io);
 
 }  // namespace kt::cli

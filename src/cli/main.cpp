@@ -23,6 +23,9 @@ const std::vector<Command>& Commands() {
         {"check", "check CONFIG_DIR             check the three documents of a configuration", kt::cli::Run_Check},
         {"compile", "compile CONFIG_DIR           build CONFIG_DIR/bin/bank1.bin and bank2.bin", kt::cli::Run_Compile},
         {"dump", "dump FILE                    show the fields of a bank1.bin or bank2.bin image", kt::cli::Run_Dump},
+        {"replay", "replay CONFIG_DIR TRACE      replay a candump trace through the configuration\n"
+                   "                               (--out VALUES: the frames it would send; replay --help)",
+         kt::cli::Run_Replay},
     };
     return commands;
 }
