@@ -72,8 +72,6 @@ def msg(t, can_id, data, extended=True):
 def write_trace(path, messages, extra_lines=()):
     """Writes the messages with python-can; extra_lines are (index, text)
     raw lines put before the message of that index."""
-    with can.CanutilsLogWriter(path, channel="can0") as w:
-        pass
     extra = dict(extra_lines)
     with open(path, "w") as f:
         w = can.CanutilsLogWriter(f, channel="can0")
