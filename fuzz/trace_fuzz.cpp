@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -74,18 +75,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         buffer.open(QIODevice::ReadOnly);
         replay::Trace_Reader reader(buffer, {skip_bad, 256});
         replay::Receive_Replay receive(model);
-        std::int64_t start = -1;
-        std::uint64_t sent = 0;
-        replay::Transmit_Replay transmit(model, 0, [&](const replay::Can_Frame&) { ++sent; });
+        std::optional<replay::Transmit_Replay> transmit;
+        std::int64_t start = 0;
         replay::Can_Frame frame;
         while (reader.next(frame) == replay::Trace_Reader::Status::Frame) {
             receive.feed(frame, [&](const replay::Input_Change& c) {
                 if (c.offset + static_cast<int>(c.after.size()) > model.input_size) std::abort();
             });
-            if (start < 0) start = frame.time_us;
+            if (!transmit) {
+                start = frame.time_us;
+                transmit.emplace(model, start, nullptr);
+            }
             // The timers run only over the first seconds, so a time stamp far
             // in the future does not make the run endless.
-            if (frame.time_us - start < 10000000) transmit.observe(frame);
+            if (frame.time_us - start < 10000000) transmit->observe(frame);
         }
     }
 

@@ -6,26 +6,27 @@
 namespace kt::replay {
 
 namespace {
-constexpr std::size_t Chunk = 64 * 1024;
+constexpr std::size_t Chunk = 32 * 1024;
 }
 
 Line_Reader::Line_Reader(QIODevice& in, int max_length)
     : in_(in), max_length_(std::max(1, max_length)),
-      buffer_(std::max<std::size_t>(Chunk, static_cast<std::size_t>(max_length_) + 2) + Chunk) {}
+      size_(static_cast<std::size_t>(max_length_) + 2 + Chunk),
+      buffer_(std::make_unique_for_overwrite<char[]>(size_)) {}
 
 bool Line_Reader::fill() {
     if (at_end_) {
         return false;
     }
     if (begin_ > 0) {
-        std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+        std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
         end_ -= begin_;
         begin_ = 0;
     }
-    if (end_ == buffer_.size()) {
+    if (end_ == size_) {
         return true;  // full: the caller decides what a full buffer means
     }
-    const qint64 got = in_.read(buffer_.data() + end_, static_cast<qint64>(buffer_.size() - end_));
+    const qint64 got = in_.read(buffer_.get() + end_, static_cast<qint64>(size_ - end_));
     if (got < 0) {
         failed_ = true;
         at_end_ = true;
@@ -47,7 +48,7 @@ bool Line_Reader::fill() {
 Line_Reader::Status Line_Reader::next(std::string_view& line) {
     const auto limit = static_cast<std::size_t>(max_length_);
     for (;;) {
-        const char* start = buffer_.data() + begin_;
+        const char* start = buffer_.get() + begin_;
         const std::size_t avail = end_ - begin_;
         const void* nl = std::memchr(start, '\n', avail);
         if (skipping_) {

@@ -3,8 +3,8 @@
 #include <QIODevice>
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
-#include <vector>
 
 namespace kt::replay {
 
@@ -32,7 +32,8 @@ private:
 
     QIODevice& in_;
     int max_length_;
-    std::vector<char> buffer_;
+    std::size_t size_;
+    std::unique_ptr<char[]> buffer_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
     bool at_end_ = false;

@@ -18,7 +18,7 @@ std::uint32_t Tp_Id(std::uint32_t pgn, std::uint8_t sa) {
 }  // namespace
 
 Transmit_Replay::Transmit_Replay(const Device_Model& model, std::int64_t start_us, Frame_Sink sink)
-    : model_(model), sink_(std::move(sink)), output_(static_cast<std::size_t>(model.output_size), 0) {
+    : model_(model), sink_(std::move(sink)), output_(static_cast<std::size_t>(model.output_size), 0), now_(start_us) {
     for (std::size_t k = 0; k < model_.transmit.size(); ++k) {
         const Transmit_Rule& t = model_.transmit[k];
         if (t.num_byte > Tp_Max_Size) {
@@ -92,6 +92,7 @@ void Transmit_Replay::start_bam(int rule, std::int64_t time) {
 }
 
 void Transmit_Replay::run_until(std::int64_t time_us) {
+    now_ = std::max(now_, time_us);
     while (!events_.empty() && events_.top().time < time_us) {
         const Event e = events_.top();
         events_.pop();
@@ -147,7 +148,7 @@ void Transmit_Replay::set_output(std::int64_t time_us, int offset, std::span<con
     }
     std::copy(bytes.begin() + (first - offset), bytes.begin() + (last - offset), output_.begin() + first);
     for (const auto& [rule, before] : touched) {
-        if (bytes_of(rule) != before) send(rule, time_us);
+        if (bytes_of(rule) != before) send(rule, now_);
     }
 }
 
@@ -160,7 +161,7 @@ void Transmit_Replay::observe(const Can_Frame& frame) {
     for (std::size_t k = 0; k < model_.transmit.size(); ++k) {
         const Transmit_Rule& t = model_.transmit[k];
         if (t.on_request && t.pgn == wanted && (id.ps == t.sa || id.ps == Global_Address)) {
-            send(static_cast<int>(k), frame.time_us);
+            send(static_cast<int>(k), now_);
         }
     }
 }

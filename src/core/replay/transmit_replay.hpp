@@ -36,7 +36,8 @@ public:
 
     Transmit_Replay(const Device_Model& model, std::int64_t start_us, Frame_Sink sink);
 
-    // Sends everything due before time_us.
+    // Sends everything due before time_us. Time never runs backwards: an
+    // input stamped earlier than the latest counts at the latest time.
     void run_until(std::int64_t time_us);
     // Writes bytes at an offset of the output array at time_us (bytes
     // outside the array are ignored).
@@ -81,6 +82,7 @@ private:
     std::array<Bam, 256> bams_;
     std::vector<int> unsendable_;
     std::uint64_t sent_ = 0;
+    std::int64_t now_ = 0;  // never runs backwards: earlier inputs count at this time
 };
 
 }  // namespace kt::replay
