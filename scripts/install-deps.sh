@@ -9,6 +9,7 @@ packages=(
   libpugixml-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core python3 python3-canmatrix
+  python3-can can-utils
 )
 
 missing=()

@@ -20,5 +20,6 @@ int Run_Compile(const QStringList& args, const Streams& io);
 int Run_Dump(const QStringList& args, const Streams& io);
 int Run_Dbc(const QStringList& args, const Streams& io);
 int Run_Import_Dbc(const QStringList& args, const Streams& io);
+int Run_Replay(const QStringList& args, const Streams& io);
 
 }  // namespace kt::cli

@@ -27,6 +27,9 @@ const std::vector<Command>& Commands() {
         {"import-dbc", "import-dbc FILE CONFIG_DIR receive|transmit [--message NAME|PGN]...\n"
                        "                               append DBC messages (all J1939 ones without --message)\n"
                        "                               as rows of a frame table; saved only when its check passes", kt::cli::Run_Import_Dbc},
+        {"replay", "replay CONFIG_DIR TRACE      replay a candump trace through the configuration\n"
+                   "                               (--out VALUES: the frames it would send; replay --help)",
+         kt::cli::Run_Replay},
     };
     return commands;
 }
