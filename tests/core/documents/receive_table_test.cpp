@@ -21,14 +21,7 @@ Receive_Row Row(QString pgn, QString start = "", QString count = "", QString tp 
     return Receive_Row{data_page, pgn, sa, tp, start, count, "N", ""};
 }
 
-// The first rows as given, the rest empty.
-Receive_Table Table(const std::vector<Receive_Row>& first) {
-    Receive_Table t{};
-    for (std::size_t i = 0; i < first.size(); ++i) {
-        t[i] = first[i];
-    }
-    return t;
-}
+Receive_Table Table(const std::vector<Receive_Row>& rows) { return rows; }
 
 Receive_Table Single_Frames(int n) {
     return Table(std::vector<Receive_Row>(static_cast<std::size_t>(n), Row("65265")));
@@ -111,7 +104,8 @@ TEST(ReceiveCheck, FirstEmptyPgnEndsTheTable) {
     t[0].PGN = "";
     EXPECT_EQ(kt::Receive_Table_End(t), 0);
     EXPECT_EQ(kt::Controllo_Dati(t, 0, English()), std::nullopt);
-    EXPECT_EQ(kt::Receive_Table_End(Single_Frames(62)), kt::Table_Rows);
+    EXPECT_EQ(kt::Receive_Table_End(Single_Frames(62)), 62);
+    EXPECT_EQ(kt::Receive_Table_End(Single_Frames(512)), 512);
 }
 
 TEST(ReceiveCheck, ByteSumAgainstTheLimit) {
@@ -130,6 +124,17 @@ TEST(ReceiveCheck, ByteSumAgainstTheLimit) {
     EXPECT_EQ(kt::Controllo_Dati(tp, 496, English()), std::optional<QString>(T(1521) + "496"));
     EXPECT_EQ(kt::Controllo_Dati(tp, 503, English()), std::nullopt);
     EXPECT_EQ(kt::Controllo_Dati(tp, -1, English()), std::optional<QString>(T(1521) + "-1"));
+}
+
+TEST(ReceiveCheck, EveryRowUpTo512IsChecked) {
+    // 512 rows of 1 byte each fit a limit of 512 and overrun 511 at the last
+    // row; a bad last row is found too.
+    Receive_Table t = Table(std::vector<Receive_Row>(512, Row("65265", "0", "1")));
+    EXPECT_EQ(kt::Controllo_Dati(t, 512, English()), std::nullopt);
+    EXPECT_EQ(kt::Receive_Bytes_Used(t), 512);
+    EXPECT_EQ(kt::Controllo_Dati(t, 511, English()), std::optional<QString>(T(1521) + "511"));
+    t[511].SA = "256";
+    EXPECT_EQ(kt::Controllo_Dati(t, 512, English()), std::optional<QString>(Row_Error(512, 1518)));
 }
 
 TEST(ReceiveCheck, BytesUsedStopsAtTheFirstRejectedRow) {
@@ -185,18 +190,38 @@ TEST(ReceiveDocument, LoaderTakesEveryChildNodeAsARow) {
     EXPECT_EQ(Load_Ok(path), expected);
 }
 
-TEST(ReceiveDocument, LoaderKeepsTheFirst62Rows) {
-    QByteArray file = "<Receive_J1939>";
-    for (int i = 1; i <= 70; ++i) {
-        file += "<row PGN=\"" + QByteArray::number(i) + "\"/>";
-    }
-    file += "</Receive_J1939>";
+TEST(ReceiveDocument, LoaderTakesUpTo512RowsAndRefusesMore) {
+    const auto document = [](int rows) {
+        QByteArray file = "<Receive_J1939>";
+        for (int i = 1; i <= rows; ++i) {
+            file += "<row PGN=\"" + QByteArray::number(i) + "\"/>";
+        }
+        return file + "</Receive_J1939>";
+    };
     Doc_Folder dir;
-    const QString path = dir.write("Receive_Frame.xml", file);
-    const Receive_Table t = Load_Ok(path);
-    EXPECT_EQ(t[61].PGN, "62");
-    ASSERT_TRUE(kt::Save_Receive_Table(path, t).ok());
-    EXPECT_EQ(dir.read("Receive_Frame.xml").count("<row "), 62);
+    for (int rows : {70, 512}) {
+        const QString path = dir.write("Receive_Frame.xml", document(rows));
+        const Receive_Table t = Load_Ok(path);
+        ASSERT_EQ(t.size(), static_cast<std::size_t>(rows));
+        EXPECT_EQ(t.back().PGN, QString::number(rows));
+        ASSERT_TRUE(kt::Save_Receive_Table(path, t).ok());
+        EXPECT_EQ(dir.read("Receive_Frame.xml").count("<row "), rows);
+    }
+    // One row more than a table holds: refused, not cut, so that no window
+    // drops the rest on saving.
+    const auto loaded = kt::Load_Receive_Table(dir.write("Receive_Frame.xml", document(513)));
+    ASSERT_FALSE(loaded.ok());
+    EXPECT_TRUE(loaded.error().message.contains("513 rows")) << loaded.error().message.toStdString();
+    EXPECT_FALSE(kt::Save_Receive_Table(dir.path("Receive_Frame.xml"),
+                                        Table(std::vector<Receive_Row>(513, Row("1"))))
+                     .ok());
+}
+
+TEST(ReceiveDocument, WhiteSpaceInTheRootIsNoRow) {
+    Doc_Folder dir;
+    EXPECT_EQ(Load_Ok(dir.write("Receive_Frame.xml", "<Receive_J1939>  \n </Receive_J1939>")), Receive_Table{});
+    EXPECT_EQ(Load_Ok(dir.write("Receive_Frame.xml", "<Receive_J1939>\n <row PGN=\"1\"/>\n</Receive_J1939>")).size(),
+              1u);
 }
 
 TEST(ReceiveDocument, SomethingBeforeTheRootGivesAnEmptyTable) {
