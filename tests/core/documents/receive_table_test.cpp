@@ -92,6 +92,33 @@ TEST(ReceiveCheck, RowRulesInOrder) {
     }
 }
 
+// The start-byte message of a single frame names the range the check takes,
+// in every shipped language.
+TEST(ReceiveCheck, StartByteMessageStatesTheAcceptedRange) {
+    std::vector<int> accepted;
+    for (int start = -2; start <= 10; ++start) {
+        const auto outcome =
+            kt::Controllo_Dati(Table({Row("1", QString::number(start), "1")}), 496, English());
+        if (!outcome) {
+            accepted.push_back(start);
+        } else {
+            EXPECT_EQ(*outcome, Row_Error(1, 1524)) << start;
+        }
+    }
+    ASSERT_FALSE(accepted.empty());
+    const QString low = QString::number(accepted.front());
+    const QString high = QString::number(accepted.back());
+    EXPECT_EQ(accepted.size(), static_cast<std::size_t>(accepted.back() - accepted.front() + 1));
+    for (const char* language : {"English", "Deutsch", "Francais", "Italiano", "Espanol"}) {
+        kt::Text_Table texts;
+        texts.Load_Default_Texts();
+        ASSERT_TRUE(texts.Load_Lng_File(QStringLiteral(KT_FIXTURES_DIR "/../../LANGUAGE/%1.lng").arg(language)));
+        const QString message = texts.text(1524);
+        const QStringList numbers = message.split(QRegularExpression("[^0-9]+"), Qt::SkipEmptyParts);
+        EXPECT_EQ(numbers, QStringList({low, high})) << language << ": " << message.toStdString();
+    }
+}
+
 TEST(ReceiveCheck, MessageIsPrefixRowAndRuleText) {
     const auto outcome = kt::Controllo_Dati(Table({Row("1"), Row("2"), Row("65536")}), 496, English());
     EXPECT_EQ(outcome, std::optional<QString>("Error in row 3!! PGN must be between 0x0000 and 0xFFFF"));

@@ -7,6 +7,7 @@
 #include "core/texts/text_table.hpp"
 #include "core/workspace/workspace.hpp"
 #include "support/fake_dialogs.hpp"
+#include "support/screenshot.hpp"
 #include "ui/tables/j1939_frame_windows.hpp"
 
 #include <QFile>
@@ -90,6 +91,7 @@ private slots:
     void insert_row_grows_the_table_instead_of_dropping_the_last_row_data();
     void insert_row_grows_the_table_instead_of_dropping_the_last_row();
     void ok_refuses_a_transmit_row_the_compile_would_refuse();
+    void screenshots_of_a_full_table();
 };
 
 void Test_Frame_Table_Rows::the_window_shows_every_row_of_its_document_data()
@@ -208,6 +210,22 @@ void Test_Frame_Table_Rows::ok_refuses_a_transmit_row_the_compile_would_refuse()
         QCOMPARE(s.dialogs.Errors(), QStringList({s.T(1616) + "2" + s.T(c.text)}));
         QVERIFY(!QFile::exists(s.workspace.File_Send_Frame));
         QVERIFY(w->result() != int(QDialog::Accepted));
+    }
+}
+
+void Test_Frame_Table_Rows::screenshots_of_a_full_table()
+{
+    for (const char* language : {"English", "Deutsch"}) {
+        Setup s;
+        QVERIFY(s.texts.Load_Lng_File(QStringLiteral(KT_SOURCE_DIR "/LANGUAGE/%1.lng").arg(language)));
+        Write(s.workspace.File_Send_Frame, Document_Of(true, Table_Rows_Max));
+        auto w = s.Window(true);
+        QVERIFY(w->FormShow());
+        w->show();
+        w->grid().set_current_cell(1, Table_Rows_Max);
+        w->Btn_InsRowClick();  // full: refused with a message
+        QCOMPARE(s.dialogs.Errors().size(), 1);
+        QVERIFY(test::Save_Screenshot(w.get(), QStringLiteral("transmit_j1939_512_rows_%1").arg(language)));
     }
 }
 
