@@ -30,15 +30,15 @@ std::optional<QString> Verdict(const Result<T>& loaded, Check check) {
 }
 
 // The compiler takes every row of a document, while the checks and the
-// windows end a table at its first row without the key field. Rows after
-// that end would be compiled unchecked, so a document that goes on past it
-// is refused.
+// windows end a table at its first row without the key field. That row and
+// any after it would be compiled unchecked, so a document that holds them
+// is refused (the windows never save them).
 std::optional<QString> Rows_After_End(int end, std::size_t rows, const char* key) {
     if (static_cast<std::size_t>(end) >= rows) {
         return std::nullopt;
     }
-    return QStringLiteral("row %1 has no %2 and ends the table, but the document goes on to row %3; "
-                          "the compile would take those rows unchecked")
+    return QStringLiteral("row %1 has no %2 and ends the table, but the document holds %3 rows; "
+                          "the compile would take row %1 onward unchecked")
         .arg(end + 1)
         .arg(QLatin1String(key))
         .arg(rows);

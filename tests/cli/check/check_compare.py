@@ -179,15 +179,13 @@ def transmit_row(v, p_valid):
 def make_table(v, p_valid, make_row):
     rnd = v.rnd
     n = rnd.choice([0, 1, 2, 5, 10, 30, 61, 62, 62, 62, 70, 100, 300, 512, 513])
-    # Sometimes one row without a PGN (and, in half of those, nothing after
-    # it): it ends the table, and rows after it are refused.
-    end_at = rnd.randrange(n) if n and rnd.random() < 0.3 else None
-    if end_at is not None and rnd.random() < 0.5:
-        n = end_at + 1
+    # Sometimes one row without a PGN: it ends the table, and as the compile
+    # would take it and any row after it unchecked, the document is refused.
+    end_at = rnd.randrange(n) if n and rnd.random() < 0.2 else None
     nodes = []
     for i in range(n):
         roll = rnd.random()
-        if roll < 0.005:
+        if roll < 0.002:
             nodes.append("<!--note-->")  # any node is a row
             continue
         row = make_row(v, p_valid)

@@ -305,13 +305,12 @@ def check_transmit(rows, limit):
 
 
 def rows_after_end(rows, key):
-    """The compiler takes every row; refuse rows after the table's end."""
+    """The compiler takes every row; refuse the row that ends the table and
+    any after it."""
     for r, row in enumerate(rows, start=1):
         if row[key] == "":
-            if r < len(rows):
-                return (f"row {r} has no {key} and ends the table, but the document goes on to "
-                        f"row {len(rows)}; the compile would take those rows unchecked")
-            return None
+            return (f"row {r} has no {key} and ends the table, but the document holds "
+                    f"{len(rows)} rows; the compile would take row {r} onward unchecked")
     return None
 
 
