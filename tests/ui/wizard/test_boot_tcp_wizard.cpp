@@ -300,6 +300,17 @@ void Test_Boot_Tcp_Wizard::ping_check_verdict()
     QCOMPARE(rig.wizard->LPing->text(), QStringLiteral("Error!!! Check the Ip Address"));
     QCOMPARE(Text_Colour(rig.wizard->LPing), QColor(255, 0, 0));
     QVERIFY(rig.wizard->Btn_Ping->isEnabled() && rig.wizard->Btn_Next->isEnabled());
+
+    // So does a request the client could not send, after earlier requests
+    // that simply got no reply; its reason shows as the tool tip.
+    rig.echo.requests.clear();
+    const QString unsent = QStringLiteral("could not send the echo request: Network is unreachable");
+    rig.echo.script = {0, 0, Error{unsent}, 1024, 1024};
+    rig.wizard->LbButton1Click();
+    QCOMPARE(int(rig.echo.requests.size()), 3);
+    QVERIFY(!rig.wizard->Esegui_Ping);
+    QCOMPARE(rig.wizard->LPing->text(), QStringLiteral("Error!!! Check the Ip Address"));
+    QCOMPARE(rig.wizard->LPing->toolTip(), unsent);
 }
 
 void Test_Boot_Tcp_Wizard::controls_are_locked_while_a_check_runs()
