@@ -33,9 +33,13 @@ Append_Outcome Append(Table& rows, const std::vector<Import_Choice>& choices, in
         }
         if (c.message->import_refusal() != Message::Refusal::None) {
             outcome.refused.push_back(c.message);
-        } else if (r >= Table_Rows) {
+        } else if (r >= Table_Rows_Max) {
             ++outcome.left_out;
         } else {
+            // The table grows up to its largest size, as Insert Row does.
+            if (static_cast<std::size_t>(r) >= rows.size()) {
+                rows.resize(static_cast<std::size_t>(r) + 1);
+            }
             rows[static_cast<std::size_t>(r++)] = make(c);
             ++outcome.added;
         }
@@ -86,13 +90,12 @@ int First_Free_Row(const Receive_Table& rows) {
 }
 
 int First_Free_Row(const Transmit_Table& rows) {
-    for (int r = 0; r < Table_Rows; ++r) {
-        const Transmit_Row& row = rows[static_cast<std::size_t>(r)];
-        if (row.PGN.isEmpty() && row.Priority.isEmpty()) {
-            return r;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (rows[r].PGN.isEmpty() && rows[r].Priority.isEmpty()) {
+            return static_cast<int>(r);
         }
     }
-    return Table_Rows;
+    return static_cast<int>(rows.size());
 }
 
 Append_Outcome Append_Receive_Rows(Receive_Table& rows, const std::vector<Import_Choice>& choices) {

@@ -53,7 +53,7 @@ protected:
 };
 
 TEST_F(Import_Dbc, Appends_Receive_Rows_After_The_Existing_Ones) {
-    kt::Receive_Table rows{};
+    kt::Receive_Table rows(kt::Table_Rows_Shown);
     rows[0] = kt::Receive_Row{"0", "0xFEF1", "0", "N", "", "", "Y", "kept"};
     ASSERT_TRUE(kt::Save_Receive_Table(receive_path(), rows).ok());
 
@@ -82,7 +82,7 @@ TEST_F(Import_Dbc, Without_Messages_Imports_Every_J1939_Message_To_Transmit) {
 
 TEST_F(Import_Dbc, Writes_Nothing_When_The_Check_Fails_Or_A_Message_Cannot_Be_Imported) {
     Write(dir.filePath("ParGen.xml"), "<ParGen><Eth_NumByte_IN>9</Eth_NumByte_IN></ParGen>");
-    kt::Receive_Table rows{};
+    kt::Receive_Table rows(kt::Table_Rows_Shown);
     rows[0] = kt::Receive_Row{"0", "65262", "0", "N", "0", "2", "N", "two bytes"};
     ASSERT_TRUE(kt::Save_Receive_Table(receive_path(), rows).ok());
     const QByteArray before = Read(receive_path());
@@ -104,8 +104,8 @@ TEST_F(Import_Dbc, Writes_Nothing_When_The_Check_Fails_Or_A_Message_Cannot_Be_Im
 }
 
 TEST_F(Import_Dbc, A_Full_Table_Takes_What_Fits_And_Says_How_Many_Were_Left_Out) {
-    kt::Receive_Table rows{};
-    for (int r = 0; r < kt::Table_Rows - 1; ++r) {
+    kt::Receive_Table rows(kt::Table_Rows_Max);
+    for (int r = 0; r < kt::Table_Rows_Max - 1; ++r) {
         rows[static_cast<std::size_t>(r)] = kt::Receive_Row{"0", "1", "0", "Y", "0", "0", "N", ""};
     }
     ASSERT_TRUE(kt::Save_Receive_Table(receive_path(), rows).ok());
@@ -115,7 +115,7 @@ TEST_F(Import_Dbc, A_Full_Table_Takes_What_Fits_And_Says_How_Many_Were_Left_Out)
     EXPECT_TRUE(r.err.contains("2 message(s) left out")) << r.err.toStdString();
     const auto loaded = kt::Load_Receive_Table(receive_path());
     ASSERT_TRUE(loaded.ok());
-    EXPECT_EQ((*loaded)[kt::Table_Rows - 1].Mnemonic, "ET1");
+    EXPECT_EQ((*loaded)[kt::Table_Rows_Max - 1].Mnemonic, "ET1");
 }
 
 TEST_F(Import_Dbc, Usage_And_File_Errors) {

@@ -114,8 +114,8 @@ TEST_F(Dbc_Rows, Imported_Rows_Pass_The_Table_Checks) {
             all.push_back(Import_Choice{&m, {i}, std::nullopt});
         }
     }
-    Receive_Table receive{};
-    Transmit_Table transmit{};
+    Receive_Table receive(kt::Table_Rows_Shown);
+    Transmit_Table transmit(kt::Table_Rows_Shown);
     const Append_Outcome in = Append_Receive_Rows(receive, all);
     const Append_Outcome out = Append_Transmit_Rows(transmit, all);
     EXPECT_EQ(in.added + static_cast<int>(in.refused.size()), static_cast<int>(all.size()));
@@ -126,7 +126,7 @@ TEST_F(Dbc_Rows, Imported_Rows_Pass_The_Table_Checks) {
 }
 
 TEST_F(Dbc_Rows, Rows_Join_At_The_First_Free_Row) {
-    Receive_Table receive{};
+    Receive_Table receive(kt::Table_Rows_Shown);
     receive[0].PGN = "1";
     receive[1].PGN = "2";
     receive[3].PGN = "after the end";
@@ -138,7 +138,7 @@ TEST_F(Dbc_Rows, Rows_Join_At_The_First_Free_Row) {
     EXPECT_EQ(receive[3].Mnemonic, "CCVS1");
 
     // A transmit row with a Priority but no PGN is kept.
-    Transmit_Table transmit{};
+    Transmit_Table transmit(kt::Table_Rows_Shown);
     transmit[0].PGN = "1";
     transmit[0].Priority = "6";
     transmit[1].Priority = "6";
@@ -149,8 +149,8 @@ TEST_F(Dbc_Rows, Rows_Join_At_The_First_Free_Row) {
 }
 
 TEST_F(Dbc_Rows, Import_Stops_At_The_Last_Row_And_Counts_What_Was_Left_Out) {
-    Receive_Table receive{};
-    for (int r = 0; r < Table_Rows - 1; ++r) {
+    Receive_Table receive(kt::Table_Rows_Max);
+    for (int r = 0; r < Table_Rows_Max - 1; ++r) {
         receive[static_cast<std::size_t>(r)].PGN = "1";
     }
     const Append_Outcome in =
@@ -159,9 +159,9 @@ TEST_F(Dbc_Rows, Import_Stops_At_The_Last_Row_And_Counts_What_Was_Left_Out) {
     EXPECT_EQ(in.left_out, 2);
     ASSERT_EQ(in.refused.size(), 1u);
     EXPECT_EQ(in.refused[0]->name, "DiagStd");
-    EXPECT_EQ(receive[Table_Rows - 1].Mnemonic, "ET1");
+    EXPECT_EQ(receive[Table_Rows_Max - 1].Mnemonic, "ET1");
 
-    Transmit_Table transmit{};
+    Transmit_Table transmit(kt::Table_Rows_Shown);
     const Append_Outcome out = Append_Transmit_Rows(transmit, {choose("Empty"), choose("DiagStd")});
     EXPECT_EQ(out.added, 0);
     EXPECT_EQ(out.refused.size(), 2u);
