@@ -4,6 +4,7 @@
 #include "app/program_windows.hpp"
 #include "core/texts/text_table.hpp"
 #include "core/workspace/workspace.hpp"
+#include "support/screenshot.hpp"
 #include "ui/base/window_style.hpp"
 
 #include <QAbstractButton>
@@ -243,6 +244,18 @@ void Test_Texts_Fit::every_caption_fits_its_control()
         Fit_Check check;
         check.Check_Window(window);
         faults += check.faults;
+    }
+    // Pictures to look at: the main window, Set Communication and the
+    // transmit window in this language.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        const QString name = window->objectName();
+        if (window == &main || name == QLatin1String("TFTransmitJ1939") ||
+            qobject_cast<TFParGen*>(window) != nullptr) {
+            const QString shown = window == &main ? QStringLiteral("main")
+                                  : qobject_cast<TFParGen*>(window) != nullptr ? QStringLiteral("set_communication")
+                                                                              : QStringLiteral("transmit");
+            QVERIFY(test::Save_Screenshot(window, QStringLiteral("fit_%1_%2").arg(shown, language)));
+        }
     }
     faults.removeDuplicates();
     for (const QString& fault : faults) qWarning().noquote() << language << fault;
