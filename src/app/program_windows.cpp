@@ -9,7 +9,11 @@ Program_Windows::Program_Windows(Workspace& workspace, Text_Table& texts)
       about(url_opener, &main_window),
       par_gen(workspace, texts, dialogs, &main_window),
       soft_options(workspace, texts, dialogs, url_opener, main_window.HTTP1(),
-                   [this] { main_window.Change_Language(); }, &main_window),
+                   [this] {
+                       qt_translations.Use(soft_options.Language_In_Use);
+                       main_window.Change_Language();
+                   },
+                   &main_window),
       boot_tcp(workspace, texts, dialogs, echo_client, updater_runner, &main_window),
       receive(workspace, texts, copy_buffer, dialogs, &main_window),
       transmit(workspace, texts, copy_buffer, dialogs, &main_window)
@@ -24,6 +28,9 @@ Program_Windows::Program_Windows(Workspace& workspace, Text_Table& texts)
     links.Receive = &receive;
     links.Transmit = &transmit;
     main_window.Set_Links(links);
+    // Start-up has settled the language: the one of the settings, or
+    // English where its file is missing.
+    qt_translations.Use(workspace.settings.language);
 }
 
 }  // namespace kt

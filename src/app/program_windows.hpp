@@ -4,6 +4,7 @@
 #include "core/update/echo_client.hpp"
 #include "core/update/updater_runner.hpp"
 #include "ui/base/ports.hpp"
+#include "ui/base/qt_translations.hpp"
 #include "ui/main/about.hpp"
 #include "ui/main/main_window.hpp"
 #include "ui/main/new_project.hpp"
@@ -26,6 +27,8 @@ public:
     Program_Windows(Workspace& workspace, Text_Table& texts);
 
     TFZelkoreFirmWare& Main() { return main_window; }
+    const Qt_Translations& Qt_Texts() const { return qt_translations; }
+    TFSoftOptions& Options() { return soft_options; }
 
 private:
     Message_Box_Dialogs dialogs;
@@ -33,6 +36,8 @@ private:
     Icmp_Echo_Client echo_client;
     Process_Updater_Runner updater_runner;
     Copy_Buffer copy_buffer;
+    // Qt's own texts follow the language of the program's texts.
+    Qt_Translations qt_translations;
 
     TFZelkoreFirmWare main_window;
     TFNew_Project new_project;

@@ -4,9 +4,12 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QScreen>
+
+#include <algorithm>
 
 // Registers the icons compiled into this library; must sit outside any
 // namespace.
@@ -180,18 +183,20 @@ QString Button_Style(Image_Button::Kind kind)
     const bool picture_only = kind == Image_Button::Kind::Picture_Only;
     const QString align = kind == Image_Button::Kind::Caption_Left ? QStringLiteral("left")
                                                                    : QStringLiteral("center");
-    const QString border = picture_only ? QStringLiteral("1px solid transparent")
-                                        : QStringLiteral("1px solid rgb(206, 203, 186)");
+    const QString border = QStringLiteral("%1px solid ").arg(Image_Button::Border) +
+                           (picture_only ? QStringLiteral("transparent")
+                                         : QStringLiteral("rgb(206, 203, 186)"));
     const QString background = picture_only ? QStringLiteral("transparent")
                                             : QStringLiteral("rgb(253, 252, 246)");
     return QStringLiteral(
                "QPushButton { border: %1; border-radius: 3px; background: %2;"
-               " color: rgb(51, 51, 51); padding: 2px 8px; text-align: %3; }"
+               " color: rgb(51, 51, 51); padding: 2px %4px; text-align: %3; }"
                "QPushButton:hover { background: rgb(255, 255, 160); border: 1px solid rgb(222, 196, 90); }"
                "QPushButton:pressed { background: rgb(255, 128, 0); border: 1px solid rgb(204, 102, 0);"
                " color: white; }"
                "QPushButton:disabled { color: rgb(160, 160, 160); }")
-        .arg(border, background, align);
+        .arg(border, background, align)
+        .arg(Image_Button::Padding);
 }
 
 }  // namespace
@@ -208,6 +213,64 @@ Image_Button::Image_Button(QWidget* parent, const QString& icon_name, Kind kind,
         setIconSize(QSize(icon_size, icon_size));
     }
     setStyleSheet(Button_Style(kind));
+}
+
+int Image_Button::Caption_Room() const
+{
+    const int picture = icon().isNull() ? 0 : iconSize().width() + Icon_Spacing;
+    return width() - 2 * (Border + Padding) - picture;
+}
+
+namespace {
+
+class Enter_Presses final : public QObject {
+public:
+    explicit Enter_Presses(QPushButton* button) : QObject(button), button_(button) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == button_ && event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+                if (!key->isAutoRepeat() && button_->isEnabled()) button_->click();
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    QPushButton* button_;
+};
+
+}  // namespace
+
+void Press_On_Enter(QPushButton* button)
+{
+    button->installEventFilter(new Enter_Presses(button));
+}
+
+void Keep_On_Screen(QWidget* window)
+{
+    QScreen* screen = window->screen();
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return;
+    const QRect area = screen->availableGeometry();
+    // The frame as it will be at the window's current size: a size set just
+    // now may not have reached the frame geometry yet.
+    const QRect frame = window->frameGeometry();
+    const QRect client = window->geometry();
+    const int frame_width = window->width() + (frame.width() - client.width());
+    const int frame_height = window->height() + (frame.height() - client.height());
+    int left = frame.left();
+    int top = frame.top();
+    if (left + frame_width > area.right() + 1) left = area.right() + 1 - frame_width;
+    if (top + frame_height > area.bottom() + 1) top = area.bottom() + 1 - frame_height;
+    left = std::max(left, area.left());
+    top = std::max(top, area.top());
+    if (left != frame.left() || top != frame.top()) window->move(left, top);
 }
 
 }  // namespace kt

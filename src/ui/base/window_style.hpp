@@ -98,6 +98,23 @@ public:
                  int icon_size = 16);
 
     void Set_Hint(const QString& hint) { setToolTip(hint); }
+
+    // The width left for the caption: the button's width less its border,
+    // padding and picture.
+    int Caption_Room() const;
+
+    static constexpr int Border = 1;
+    static constexpr int Padding = 8;        // left and right of the content
+    static constexpr int Icon_Spacing = 4;   // between picture and caption
 };
+
+// Lets Enter (either key) press `button` while the button has the focus,
+// as Space does.
+void Press_On_Enter(QPushButton* button);
+
+// Moves a top-level window the least distance that puts its whole frame on
+// the screen that shows it; a window taller or wider than that screen keeps
+// its top-left corner on it.
+void Keep_On_Screen(QWidget* window);
 
 }  // namespace kt

@@ -55,6 +55,8 @@ TFNew_Project::TFNew_Project(Workspace& workspace, Text_Table& texts, Dialogs& d
     Place(Btn_Cancel, 203, 6, 110, 28);
     connect(Btn_OK, &QPushButton::clicked, this, &TFNew_Project::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    Press_On_Enter(Btn_OK);
+    Press_On_Enter(Btn_Cancel);
 
     Set_Lang();
 }

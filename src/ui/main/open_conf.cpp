@@ -51,6 +51,8 @@ TFOpenConf::TFOpenConf(Workspace& workspace, Text_Table& texts, QWidget* parent)
     Btn_Cancel = new Image_Button(P_Button, QStringLiteral("cancel"));
     connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    Press_On_Enter(Btn_OK);
+    Press_On_Enter(Btn_Cancel);
 
     resize(Client_Width, Client_Height);
     Set_Lang();
@@ -92,13 +94,12 @@ void TFOpenConf::Load_Existing_Configuration()
 {
     SL.clear();
     if (workspace_.Projects_Dir.isEmpty()) return;
-    // Hidden entries (on this platform: names starting with ".") are left
-    // out, as are files; a folder counts whatever it holds.
-    const QStringList folders = QDir(workspace_.Projects_Dir)
-                                    .entryList(QDir::Dirs | QDir::NoDotAndDotDot,
-                                               QDir::Name | QDir::IgnoreCase);
-    for (const QString& folder : folders)
-        if (!folder.startsWith(QLatin1Char('.'))) SL.append(folder);
+    // Every folder is listed, those whose names start with "." included:
+    // New accepts such names, so each configuration it makes can be chosen
+    // again here. Files are left out; a folder counts whatever it holds.
+    SL = QDir(workspace_.Projects_Dir)
+             .entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDir::Name | QDir::IgnoreCase);
 }
 
 int TFOpenConf::Search_Open_Conf(const QString& name) const

@@ -291,6 +291,8 @@ void TFParGen::Move_GroupBoxs()
     Btn_OK->move(Btn_OK->x(), j1939_bottom + 13);
     Btn_Cancel->move(Btn_Cancel->x(), Btn_OK->y());
     setFixedSize(Client_Width, j1939_bottom + 54);
+    // Growing downwards must not push OK and Cancel off the screen.
+    if (isVisible()) Keep_On_Screen(this);
 }
 
 void TFParGen::Btn_OKClick()

@@ -23,6 +23,14 @@ bool Is_Enter(const QKeyEvent* key)
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
 }
 
+bool Is_Clear(const QKeyEvent* key)
+{
+    return key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace;
+}
+
+// Set on a list editor that Delete or Backspace emptied.
+constexpr char Cleared_Property[] = "kt_cleared";
+
 }  // namespace
 
 Frame_Table_Delegate::Frame_Table_Delegate(const Frame_Table_Model& model, QObject* parent)
@@ -70,8 +78,13 @@ void Frame_Table_Delegate::setModelData(QWidget* editor, QAbstractItemModel* mod
                                         const QModelIndex& index) const
 {
     if (auto* list = qobject_cast<QComboBox*>(editor)) {
-        // Leaving the list without a choice keeps the cell as it was.
-        if (list->currentIndex() >= 0) model->setData(index, list->currentText(), Qt::EditRole);
+        // Leaving the list without a choice keeps the cell as it was, unless
+        // the choice was cleared.
+        if (list->currentIndex() >= 0) {
+            model->setData(index, list->currentText(), Qt::EditRole);
+        } else if (list->property(Cleared_Property).toBool()) {
+            model->setData(index, QString(), Qt::EditRole);
+        }
         return;
     }
     QStyledItemDelegate::setModelData(editor, model, index);
@@ -118,6 +131,12 @@ QSize Frame_Table_Delegate::sizeHint(const QStyleOptionViewItem& option, const Q
 bool Frame_Table_Delegate::editorEvent(QEvent* event, QAbstractItemModel* model,
                                        const QStyleOptionViewItem& option, const QModelIndex& index)
 {
+    // Delete or Backspace on a list cell empties it: the list offers no
+    // empty choice.
+    if (Is_List(index) && event->type() == QEvent::KeyPress &&
+        Is_Clear(static_cast<QKeyEvent*>(event))) {
+        return model->setData(index, QString(), Qt::EditRole);
+    }
     if (!Is_Check_Box(index)) return QStyledItemDelegate::editorEvent(event, model, option, index);
     switch (event->type()) {
     case QEvent::MouseButtonRelease: {
@@ -143,6 +162,15 @@ bool Frame_Table_Delegate::eventFilter(QObject* object, QEvent* event)
     // consumed Enter needs nothing more here.
     if (event->type() == QEvent::KeyPress && Is_Enter(static_cast<QKeyEvent*>(event)) &&
         enter_pressed && enter_pressed()) {
+        return true;
+    }
+    auto* list = qobject_cast<QComboBox*>(object);
+    if (list != nullptr && event->type() == QEvent::KeyPress &&
+        Is_Clear(static_cast<QKeyEvent*>(event))) {
+        list->setCurrentIndex(-1);
+        list->setProperty(Cleared_Property, true);
+        emit commitData(list);
+        emit closeEditor(list, QAbstractItemDelegate::NoHint);
         return true;
     }
     return QStyledItemDelegate::eventFilter(object, event);

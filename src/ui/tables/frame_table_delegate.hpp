@@ -10,7 +10,8 @@ class Frame_Table_Model;
 
 // Editors of the frame table cells: a drop-down list of "0" and "1" for list
 // columns, a centred check box storing "Y"/"N" for check-box columns, a line
-// edit for the rest. `enter_pressed` is asked when Enter is pressed inside
+// edit for the rest. Delete or Backspace empties a list cell, open or not.
+// `enter_pressed` is asked when Enter is pressed inside
 // an editor; when it returns true the key is consumed (the cell it moved to
 // takes the focus, which commits and closes the editor).
 class Frame_Table_Delegate final : public QStyledItemDelegate {

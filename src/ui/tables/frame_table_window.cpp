@@ -45,6 +45,19 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override
     {
+        // The view ignores Delete and Backspace outside an editor; the
+        // cell's delegate gets them (it empties a list cell).
+        const QModelIndex current = currentIndex();
+        if ((event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) &&
+            state() != EditingState && current.isValid()) {
+            QStyleOptionViewItem option;
+            initViewItemOption(&option);
+            option.rect = visualRect(current);
+            if (itemDelegateForIndex(current)->editorEvent(event, model(), option, current)) {
+                event->accept();
+                return;
+            }
+        }
         int key = 0;
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
             key = Enter_Key;
@@ -185,6 +198,11 @@ void Frame_Table_Window::Build_Grid()
     header->setMinimumSectionSize(8);
     for (int c = 0; c < model_->columnCount(); ++c) sga->setColumnWidth(c, model_->column(c).width);
 
+    // A header click selects nothing and leaves the current cell where it
+    // is, so the row buttons keep acting on the row the user was in.
+    disconnect(header, &QHeaderView::sectionPressed, sga, nullptr);
+    disconnect(header, &QHeaderView::sectionEntered, sga, nullptr);
+
     // A double click on a header cell, its dividing line included, follows
     // the auto-size setting instead of the view's own fitting.
     disconnect(header, &QHeaderView::sectionHandleDoubleClicked, sga, nullptr);
@@ -256,6 +274,9 @@ void Frame_Table_Window::Set_Lang()
     }
     model_->Set_Headers(headers);
     model_->Set_Hints(hints);
+    // Kept with the other texts: the status line stays in the window's
+    // language when the language changes later.
+    bytes_used_caption_ = texts_.text(kind_.bytes_used_text);
     Update_Bytes_Used();
 }
 
@@ -323,6 +344,17 @@ void Frame_Table_Window::Btn_OKClick()
         return;
     }
     accept();
+}
+
+void Frame_Table_Window::keyPressEvent(QKeyEvent* event)
+{
+    // Escape only ever cancels a cell edit (the editor takes it first); it
+    // never closes the window, which would drop the table without asking.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void Frame_Table_Window::Btn_CancelClick()
@@ -395,7 +427,7 @@ QString Frame_Table_Window::sgaGridHint(int row, int column) const
 void Frame_Table_Window::Update_Bytes_Used()
 {
     if (L_Bytes_Used == nullptr || model_ == nullptr) return;
-    L_Bytes_Used->setText(texts_.text(kind_.bytes_used_text) +
+    L_Bytes_Used->setText(bytes_used_caption_ +
                           QString::number(kind_.bytes_used(model_->Rows())) + QStringLiteral(" / ") +
                           QString::number(byte_limit_));
 }

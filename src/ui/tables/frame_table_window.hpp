@@ -69,6 +69,9 @@ public:
     Image_Button* Btn_CopyRow = nullptr;
     Image_Button* Btn_PasteRow = nullptr;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void Build_Grid();
     void Build_Buttons();
@@ -84,6 +87,7 @@ private:
     Frame_Table_Delegate* delegate_ = nullptr;
     std::unique_ptr<Grid> grid_;
     int byte_limit_ = 0;
+    QString bytes_used_caption_;
 };
 
 }  // namespace kt

@@ -4,7 +4,12 @@
 #include "core/texts/text_table.hpp"
 #include "core/workspace/workspace.hpp"
 
+#include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -12,6 +17,7 @@ class Test_Program_Windows : public QObject {
     Q_OBJECT
 private slots:
     void starts_in_an_empty_folder_and_saves_on_close();
+    void qt_texts_follow_the_language_at_start_and_on_change();
 };
 
 void Test_Program_Windows::starts_in_an_empty_folder_and_saves_on_close()
@@ -42,6 +48,60 @@ void Test_Program_Windows::starts_in_an_empty_folder_and_saves_on_close()
                         "<lastinternet><enable_internet>0</enable_internet><enable_update>0</enable_update>"
                         "<enable_jump_field_tables>0</enable_jump_field_tables>"
                         "<Double_Click_Auto_Size>0</Double_Click_Auto_Size></lastinternet></Conf_Settings>"));
+}
+
+void Test_Program_Windows::qt_texts_follow_the_language_at_start_and_on_change()
+{
+    QTemporaryDir exe_dir;
+    QVERIFY(QDir(exe_dir.path()).mkdir(QStringLiteral("LANGUAGE")));
+    for (const char* name : {"Deutsch", "English", "Italiano"}) {
+        QFile file(exe_dir.filePath(QStringLiteral("LANGUAGE/%1.lng").arg(QLatin1String(name))));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("STR0 = " + QByteArray(name) + "\r\n");
+    }
+    QFile settings(exe_dir.filePath(QStringLiteral("Zelkor.xml")));
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write("<Conf_Settings><lastlang><language>Deutsch</language></lastlang></Conf_Settings>");
+    settings.close();
+
+    kt::Text_Table texts;
+    kt::Workspace workspace = kt::Start_Up(exe_dir.path(), texts);
+    QCOMPARE(texts.text(0), QStringLiteral("Deutsch"));
+    {
+        kt::Program_Windows windows(workspace, texts);
+        QCOMPARE(windows.Qt_Texts().Locale_In_Use(), QStringLiteral("de"));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&No"), QStringLiteral("&Nein"));
+
+        // Choosing Italiano in the options switches Qt's texts with ours.
+        kt::TFSoftOptions& options = windows.Options();
+        options.FormShow();
+        const int slot = static_cast<int>(options.SL_Languages.indexOf(QStringLiteral("Italiano.lng"))) + 1;
+        QVERIFY(slot > 0);
+        QString no_button;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box != nullptr);
+            no_button = box->button(QMessageBox::No)->text();
+            box->button(QMessageBox::Yes)->click();
+        });
+        options.LangClick(slot);
+        QCOMPARE(no_button, QStringLiteral("&Nein"));
+        QCOMPARE(texts.text(0), QStringLiteral("Italiano"));
+        QCOMPARE(windows.Qt_Texts().Locale_In_Use(), QStringLiteral("it"));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&No"), QStringLiteral("&No"));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QString::fromUtf8("&S\xC3\xAC"));
+
+        // English has no Qt translations: Qt's own texts again.
+        options.FormShow();
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box != nullptr);
+            box->button(QMessageBox::Yes)->click();
+        });
+        options.LangClick(static_cast<int>(options.SL_Languages.indexOf(QStringLiteral("English.lng"))) + 1);
+        QCOMPARE(windows.Qt_Texts().Locale_In_Use(), QString());
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"));
+    }
 }
 
 QTEST_MAIN(Test_Program_Windows)

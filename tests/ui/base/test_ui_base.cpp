@@ -1,9 +1,11 @@
 #include "ui/base/ports.hpp"
+#include "ui/base/qt_translations.hpp"
 #include "ui/base/window_style.hpp"
 
 #include <QDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
 
@@ -18,6 +20,9 @@ private slots:
     void title_area_follows_the_window_width();
     void enter_in_a_dialog_does_not_press_an_image_button();
     void message_boxes_take_the_parent_caption_and_return_the_answer();
+    void enter_presses_a_focused_button_only_with_press_on_enter();
+    void message_box_buttons_follow_the_language_data();
+    void message_box_buttons_follow_the_language();
 };
 
 void Test_Ui_Base::every_icon_is_compiled_in_data()
@@ -93,6 +98,79 @@ void Test_Ui_Base::message_boxes_take_the_parent_caption_and_return_the_answer()
     answer_with(QMessageBox::Ok);
     dialogs.Error(&parent, QStringLiteral("Broken"));
     QCOMPARE(icon, QMessageBox::Critical);
+}
+
+void Test_Ui_Base::enter_presses_a_focused_button_only_with_press_on_enter()
+{
+    QDialog dialog;
+    auto* plain = new Image_Button(&dialog, QStringLiteral("cancel"));
+    auto* pressed = new Image_Button(&dialog, QStringLiteral("ok"));
+    Press_On_Enter(pressed);
+    QSignalSpy plain_clicks(plain, &QPushButton::clicked);
+    QSignalSpy clicks(pressed, &QPushButton::clicked);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    plain->setFocus();
+    QTest::keyClick(plain, Qt::Key_Return);
+    QCOMPARE(plain_clicks.count(), 0);
+    pressed->setFocus();
+    QTest::keyClick(pressed, Qt::Key_Return);
+    QTest::keyClick(pressed, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(clicks.count(), 2);
+    pressed->setEnabled(false);
+    QTest::keyClick(pressed, Qt::Key_Return);
+    QCOMPARE(clicks.count(), 2);
+    QVERIFY(dialog.isVisible());
+}
+
+void Test_Ui_Base::message_box_buttons_follow_the_language_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QStringList>("yes_no_ok");
+    const QStringList english{"&Yes", "&No", "OK"};
+    QTest::newRow("English") << "English" << "" << english;
+    QTest::newRow("Deutsch") << "Deutsch" << "de" << QStringList{"&Ja", "&Nein", "OK"};
+    QTest::newRow("Francais") << "Francais" << "fr" << QStringList{"&Oui", "&Non", "OK"};
+    QTest::newRow("Italiano") << "Italiano" << "it"
+                              << QStringList{QString::fromUtf8("&S\xC3\xAC"), "&No", "OK"};
+    QTest::newRow("Espanol, other case") << "espanol" << "es"
+                                         << QStringList{QString::fromUtf8("&S\xC3\xAD"), "&No", "Aceptar"};
+    QTest::newRow("no Qt translations") << "Klingon" << "" << english;
+}
+
+void Test_Ui_Base::message_box_buttons_follow_the_language()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, locale);
+    QFETCH(QStringList, yes_no_ok);
+    Message_Box_Dialogs dialogs;
+    QStringList shown;
+    auto read_buttons = [&](QList<QMessageBox::StandardButton> buttons) {
+        QTimer::singleShot(0, [&, buttons] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box != nullptr);
+            for (QMessageBox::StandardButton b : buttons) shown.append(box->button(b)->text());
+            box->button(buttons.back())->click();
+        });
+    };
+    {
+        Qt_Translations qt;
+        // Another language first: switching must replace it, not add to it.
+        QVERIFY(qt.Use(QStringLiteral("Deutsch")));
+        QCOMPARE(qt.Use(language), !locale.isEmpty());
+        QCOMPARE(qt.Locale_In_Use(), locale);
+        read_buttons({QMessageBox::Yes, QMessageBox::No});
+        QVERIFY(!dialogs.Ask_Yes_No(nullptr, QStringLiteral("?")));
+        read_buttons({QMessageBox::Ok});
+        dialogs.Error(nullptr, QStringLiteral("!"));
+        QCOMPARE(shown, yes_no_ok);
+    }
+    // Gone with its owner: English again.
+    shown.clear();
+    read_buttons({QMessageBox::Yes, QMessageBox::No});
+    QVERIFY(!dialogs.Ask_Yes_No(nullptr, QStringLiteral("?")));
+    QCOMPARE(shown, (QStringList{"&Yes", "&No"}));
 }
 
 QTEST_MAIN(Test_Ui_Base)

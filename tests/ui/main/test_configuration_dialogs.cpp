@@ -3,6 +3,7 @@
 #include "ui/main/open_conf.hpp"
 #include "ui_fixture.hpp"
 
+#include <QSignalSpy>
 #include <QtTest>
 
 using namespace kt;
@@ -17,7 +18,11 @@ private slots:
     void new_creates_and_activates_data();
     void new_creates_and_activates();
     void new_enter_confirms_through_the_modal_loop();
-    void open_lists_visible_first_level_folders();
+    void open_lists_every_first_level_folder();
+    void open_lists_and_preselects_what_new_made_data();
+    void open_lists_and_preselects_what_new_made();
+    void enter_on_a_focused_button_presses_it_data();
+    void enter_on_a_focused_button_presses_it();
     void open_preselects_ignoring_only_ascii_case_data();
     void open_preselects_ignoring_only_ascii_case();
     void open_with_no_folders_keeps_the_last_choice();
@@ -112,7 +117,7 @@ void Test_Configuration_Dialogs::new_enter_confirms_through_the_modal_loop()
     QCOMPARE(dialog.Show_Modal(), int(QDialog::Rejected));
 }
 
-void Test_Configuration_Dialogs::open_lists_visible_first_level_folders()
+void Test_Configuration_Dialogs::open_lists_every_first_level_folder()
 {
     Ui_Fixture f;
     for (const char* name : {"beta", "Alpha", ".hidden", "Gamma"})
@@ -123,20 +128,103 @@ void Test_Configuration_Dialogs::open_lists_visible_first_level_folders()
 
     TFOpenConf dialog(f.workspace, f.texts);
     dialog.FormShow();
-    QCOMPARE(dialog.SL, (QStringList{"Alpha", "beta", "Gamma"}));
-    QCOMPARE(dialog.ListBox1->count(), 3);
+    QCOMPARE(dialog.SL, (QStringList{".hidden", "Alpha", "beta", "Gamma"}));
+    QCOMPARE(dialog.ListBox1->count(), 4);
     QCOMPARE(dialog.ListBox1->currentRow(), 0);
-    QCOMPARE(dialog.Name_Conf, QStringLiteral("Alpha"));
+    QCOMPARE(dialog.Name_Conf, QStringLiteral(".hidden"));
 
-    dialog.ListBox1->setCurrentRow(2);
+    dialog.ListBox1->setCurrentRow(3);
     QCOMPARE(dialog.Name_Conf, QStringLiteral("Gamma"));
 
     // Folders present at the next opening, not the earlier list.
     QVERIFY(QDir(f.Projects(QStringLiteral("beta"))).removeRecursively());
     dialog.FormShow();
-    QCOMPARE(dialog.SL, (QStringList{"Alpha", "Gamma"}));
+    QCOMPARE(dialog.SL, (QStringList{".hidden", "Alpha", "Gamma"}));
     dialog.show();
     QVERIFY(Save_Screenshot(&dialog, QStringLiteral("open_configuration")));
+}
+
+void Test_Configuration_Dialogs::open_lists_and_preselects_what_new_made_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain") << "Plant";
+    QTest::newRow("blanks only") << "   ";
+    QTest::newRow("leading dot") << ".cfg";
+    QTest::newRow("inner blank") << "a b";
+    QTest::newRow("non-ASCII") << QString::fromUtf8("ÃnÃ¯" "code");
+}
+
+void Test_Configuration_Dialogs::open_lists_and_preselects_what_new_made()
+{
+    QFETCH(QString, name);
+    Ui_Fixture f;
+    // Other configurations around it, before and after in the list.
+    for (const char* other : {"!first", "Zeta", "zz"}) f.Make_Configuration(QString::fromLatin1(other));
+
+    TFNew_Project made(f.workspace, f.texts, f.dialogs);
+    made.FormShow();
+    made.E_New_Proj->setText(name);
+    made.Btn_OKClick();
+    QCOMPARE(made.result(), int(QDialog::Accepted));
+    QCOMPARE(f.workspace.Active_Conf_Name, name);
+
+    TFOpenConf open(f.workspace, f.texts);
+    open.FormShow();
+    QVERIFY(open.SL.contains(name));
+    QCOMPARE(open.ListBox1->count(), 4);
+    QVERIFY(open.ListBox1->currentItem() != nullptr);
+    QCOMPARE(open.ListBox1->currentItem()->text(), name);
+    QCOMPARE(open.Name_Conf, name);
+
+    // Choosing another one and coming back finds it again.
+    open.ListBox1->setCurrentRow(open.SL.indexOf(QStringLiteral("Zeta")));
+    f.workspace.Set_Active_Configuration(QStringLiteral("Zeta"));
+    open.FormShow();
+    open.ListBox1->setCurrentRow(static_cast<int>(open.SL.indexOf(name)));
+    QCOMPARE(open.Name_Conf, name);
+}
+
+void Test_Configuration_Dialogs::enter_on_a_focused_button_presses_it_data()
+{
+    QTest::addColumn<bool>("open");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<int>("key");
+    QTest::newRow("New, OK, Return") << false << true << int(Qt::Key_Return);
+    QTest::newRow("New, Cancel, Enter") << false << false << int(Qt::Key_Enter);
+    QTest::newRow("Open, OK, Enter") << true << true << int(Qt::Key_Enter);
+    QTest::newRow("Open, Cancel, Return") << true << false << int(Qt::Key_Return);
+}
+
+void Test_Configuration_Dialogs::enter_on_a_focused_button_presses_it()
+{
+    QFETCH(bool, open);
+    QFETCH(bool, ok);
+    QFETCH(int, key);
+    Ui_Fixture f;
+    f.Make_Configuration(QStringLiteral("Old"));
+    TFNew_Project new_dialog(f.workspace, f.texts, f.dialogs);
+    TFOpenConf open_dialog(f.workspace, f.texts);
+    QDialog* dialog = open ? static_cast<QDialog*>(&open_dialog) : &new_dialog;
+    QPushButton* button = ok ? (open ? open_dialog.Btn_OK : new_dialog.Btn_OK)
+                             : (open ? open_dialog.Btn_Cancel : new_dialog.Btn_Cancel);
+    if (open) {
+        open_dialog.FormShow();
+    } else {
+        new_dialog.FormShow();
+        new_dialog.E_New_Proj->setText(QStringLiteral("Made"));
+    }
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QSignalSpy clicked(button, &QPushButton::clicked);
+    QSignalSpy finished(dialog, &QDialog::finished);
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key(key));
+
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(dialog->result(), int(ok ? QDialog::Accepted : QDialog::Rejected));
+    if (!open) QCOMPARE(QFileInfo(f.Projects(QStringLiteral("Made"))).isDir(), ok);
+    QVERIFY(f.dialogs.shown.empty());
 }
 
 void Test_Configuration_Dialogs::open_preselects_ignoring_only_ascii_case_data()

@@ -73,6 +73,7 @@ private slots:
     void dot_key_walks_the_octet_chain_data();
     void dot_key_walks_the_octet_chain();
     void collapse_and_expand_lay_the_window_out();
+    void expanding_a_collapsed_reopening_stays_on_the_screen();
     void modal_loop_ok_and_close_box();
     void main_window_opens_it();
 };
@@ -285,6 +286,45 @@ void Test_Par_Gen_Window::collapse_and_expand_lay_the_window_out()
     QVERIFY(w.L_EtherNetIP_IP->isVisibleTo(&w));
     QVERIFY(w.CB_Baud_J1939->isVisibleTo(&w));
     QVERIFY(!w.Btn_J1939_Expande->isVisibleTo(&w));
+}
+
+void Test_Par_Gen_Window::expanding_a_collapsed_reopening_stays_on_the_screen()
+{
+    Par_Gen_Set s;
+    TFParGen& w = s.window;
+    w.Btn_GB_Collapse(w.Btn_EtherNetIP_Collapse);
+    w.Btn_GB_Collapse(w.Btn_J1939_Collapse);
+
+    // Reopened collapsed, centred on its screen as Show_Modal places it,
+    // then expanded. Measured inside the modal loop, checked after it.
+    QRect area, collapsed, expanded, ok_button, cancel_button;
+    QPoint after_collapsing_again;
+    const Modal_Action expand = When_Modal([&](QWidget*) {
+        area = w.screen()->availableGeometry();
+        collapsed = w.frameGeometry();
+        w.Btn_GB_Expande(w.Btn_J1939_Expande);
+        w.Btn_GB_Expande(w.Btn_EtherNetIP_Expande);
+        expanded = w.frameGeometry();
+        ok_button = QRect(w.Btn_OK->mapToGlobal(QPoint(0, 0)), w.Btn_OK->size());
+        cancel_button = QRect(w.Btn_Cancel->mapToGlobal(QPoint(0, 0)), w.Btn_Cancel->size());
+        w.Btn_GB_Collapse(w.Btn_J1939_Collapse);
+        after_collapsing_again = w.frameGeometry().topLeft();
+        w.Btn_Cancel->click();
+    });
+    QCOMPARE(w.Show_Modal(), int(QDialog::Rejected));
+
+    const auto shown = [](const QRect& r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    QVERIFY2(collapsed.top() + 581 > area.bottom(),
+             "the screen must be low enough for growing downwards to run past it");
+    QCOMPARE(expanded.height() - collapsed.height(), 581 - 182);
+    QVERIFY2(area.contains(expanded),
+             qPrintable(QStringLiteral("window %1 on %2").arg(shown(expanded), shown(area))));
+    QVERIFY(area.contains(ok_button));
+    QVERIFY(area.contains(cancel_button));
+    // Collapsing again leaves the window where it is.
+    QCOMPARE(after_collapsing_again, expanded.topLeft());
 }
 
 void Test_Par_Gen_Window::modal_loop_ok_and_close_box()

@@ -1,0 +1,238 @@
+// How a frame window takes mouse and keys outside the cell editors: header
+// clicks, Escape, and clearing a list cell.
+#include "core/tables/copy_buffer.hpp"
+#include "core/tables/grid.hpp"
+#include "core/texts/text_table.hpp"
+#include "core/workspace/workspace.hpp"
+#include "support/fake_dialogs.hpp"
+#include "ui/tables/j1939_frame_windows.hpp"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace kt;
+
+namespace {
+
+struct Setup {
+    QTemporaryDir dir;
+    Workspace workspace;
+    Text_Table texts;
+    Copy_Buffer copy_buffer;
+    test::Fake_Dialogs dialogs;
+
+    Setup()
+    {
+        texts.Load_Default_Texts();
+        workspace.Active_Conf_Dir = dir.path();
+        workspace.File_ParGen = dir.filePath(QStringLiteral("ParGen.xml"));
+        workspace.File_Receive_Frame = dir.filePath(QStringLiteral("Receive_Frame.xml"));
+        workspace.File_Send_Frame = dir.filePath(QStringLiteral("Send_Frame.xml"));
+    }
+
+    std::unique_ptr<Frame_Table_Window> Window(bool transmit)
+    {
+        if (transmit) return std::make_unique<TFTransmitJ1939>(workspace, texts, copy_buffer, dialogs);
+        return std::make_unique<TFReceiveJ1939>(workspace, texts, copy_buffer, dialogs);
+    }
+};
+
+void Type(Frame_Table_Window& w, int column, int row, const QString& text)
+{
+    QAbstractItemModel* model = w.sga->model();
+    QVERIFY(model->setData(model->index(row - 1, column), text, Qt::EditRole));
+}
+
+QPoint Current(Frame_Table_Window& w)
+{
+    return {w.grid().current_column(), w.grid().current_row()};
+}
+
+}  // namespace
+
+class Test_Frame_Table_Input : public QObject {
+    Q_OBJECT
+
+private slots:
+    void header_clicks_leave_the_current_cell_and_the_selection_data();
+    void header_clicks_leave_the_current_cell_and_the_selection();
+    void escape_outside_an_editor_keeps_the_window_open();
+    void delete_and_backspace_clear_a_list_cell_data();
+    void delete_and_backspace_clear_a_list_cell();
+    void bytes_used_keeps_the_language_of_the_window();
+};
+
+void Test_Frame_Table_Input::header_clicks_leave_the_current_cell_and_the_selection_data()
+{
+    QTest::addColumn<bool>("transmit");
+    QTest::addColumn<bool>("auto_size");
+    QTest::addColumn<bool>("double_click");
+    QTest::addColumn<int>("header_column");
+    QTest::newRow("receive, click Mnemonic") << false << false << false << 8;
+    QTest::newRow("receive, double click Mnemonic") << false << false << true << 8;
+    QTest::newRow("receive, double click, auto size") << false << true << true << 8;
+    QTest::newRow("transmit, click Description") << true << false << false << 10;
+    QTest::newRow("transmit, double click row numbers") << true << true << true << 0;
+}
+
+void Test_Frame_Table_Input::header_clicks_leave_the_current_cell_and_the_selection()
+{
+    QFETCH(bool, transmit);
+    QFETCH(bool, auto_size);
+    QFETCH(bool, double_click);
+    QFETCH(int, header_column);
+    Setup s;
+    s.workspace.settings.Double_Click_Auto_Size = auto_size;
+    auto w = s.Window(transmit);
+    QVERIFY(w->FormShow());
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    for (int r = 1; r <= 8; ++r) Type(*w, header_column == 0 ? 1 : header_column, r, QString::number(r));
+
+    QTableView* view = w->sga;
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum() / 2);
+    w->grid().set_current_cell(3, 4);
+    const QModelIndex current = view->currentIndex();
+    QCOMPARE(view->selectionModel()->selectedIndexes(), QModelIndexList{current});
+
+    QHeaderView* header = view->horizontalHeader();
+    const QPoint in_header(header->sectionViewportPosition(header_column) + 10, header->height() / 2);
+    const int width = view->columnWidth(header_column);
+    if (double_click) {
+        // As the platform delivers it: a click, then the double click.
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, in_header);
+        QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, in_header);
+    } else {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, in_header);
+    }
+
+    QCOMPARE(Current(*w), QPoint(3, 4));
+    QCOMPARE(view->selectionModel()->selectedIndexes(), QModelIndexList{current});
+    QVERIFY(!view->selectionModel()->isColumnSelected(header_column));
+    if (!auto_size) QCOMPARE(view->columnWidth(header_column), width);
+
+    // The row buttons still act on row 4.
+    s.dialogs.answers = {false};
+    w->Btn_DelRowClick();
+    QCOMPARE(s.dialogs.Questions(), QStringList{s.texts.text(transmit ? 1624 : 1522) + "4"});
+}
+
+void Test_Frame_Table_Input::escape_outside_an_editor_keeps_the_window_open()
+{
+    Setup s;
+    auto w = s.Window(false);
+    QVERIFY(w->FormShow());
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QSignalSpy finished(w.get(), &QDialog::finished);
+    QTableView* view = w->sga;
+    view->setFocus();
+
+    // The first Escape cancels the edit, the next ones do nothing.
+    w->grid().set_current_cell(8, 2);
+    view->edit(view->currentIndex());
+    auto* editor = view->focusWidget();
+    QVERIFY(editor != nullptr && editor != view);
+    QTest::keyClicks(editor, QStringLiteral("typed"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QCOMPARE(w->grid().cell(8, 2), QString());
+    QTest::keyClick(view, Qt::Key_Escape);
+    QTest::keyClick(view, Qt::Key_Escape);
+    QTest::keyClick(w.get(), Qt::Key_Escape);
+    QCOMPARE(finished.count(), 0);
+    QVERIFY(w->isVisible());
+
+    // Cancel and the close box still close without saving.
+    w->Btn_CancelClick();
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(w->result(), int(QDialog::Rejected));
+    w->show();
+    QVERIFY(w->close());
+    QCOMPARE(finished.count(), 2);
+    QCOMPARE(w->result(), int(QDialog::Rejected));
+}
+
+void Test_Frame_Table_Input::delete_and_backspace_clear_a_list_cell_data()
+{
+    QTest::addColumn<bool>("transmit");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("in_editor");
+    QTest::newRow("receive, Delete") << false << 1 << int(Qt::Key_Delete) << false;
+    QTest::newRow("receive, Backspace") << false << 1 << int(Qt::Key_Backspace) << false;
+    QTest::newRow("receive, Delete in the list") << false << 1 << int(Qt::Key_Delete) << true;
+    QTest::newRow("transmit, Backspace in the list") << true << 2 << int(Qt::Key_Backspace) << true;
+    QTest::newRow("transmit, Delete") << true << 2 << int(Qt::Key_Delete) << false;
+}
+
+void Test_Frame_Table_Input::delete_and_backspace_clear_a_list_cell()
+{
+    QFETCH(bool, transmit);
+    QFETCH(int, column);
+    QFETCH(int, key);
+    QFETCH(bool, in_editor);
+    Setup s;
+    auto w = s.Window(transmit);
+    QVERIFY(w->FormShow());
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    Type(*w, column, 3, QStringLiteral("1"));
+    Type(*w, column, 4, QStringLiteral("0"));
+    QTableView* view = w->sga;
+    view->setFocus();
+    w->grid().set_current_cell(column, 3);
+
+    if (in_editor) {
+        view->edit(view->currentIndex());
+        auto* list = view->findChild<QComboBox*>();
+        QVERIFY(list != nullptr);
+        QCOMPARE(list->currentText(), QStringLiteral("1"));
+        QTest::keyClick(list, Qt::Key(key));
+        QTRY_VERIFY(view->findChild<QComboBox*>() == nullptr);
+    } else {
+        QTest::keyClick(view, Qt::Key(key));
+    }
+    QCOMPARE(w->grid().cell(column, 3), QString());
+    QCOMPARE(w->grid().cell(column, 4), QStringLiteral("0"));
+    QCOMPARE(Current(*w), QPoint(column, 3));
+}
+
+void Test_Frame_Table_Input::bytes_used_keeps_the_language_of_the_window()
+{
+    Setup s;
+    auto r = s.Window(false);
+    auto t = s.Window(true);
+    QVERIFY(r->FormShow());
+    QVERIFY(t->FormShow());
+    const QString title = r->windowTitle();
+
+    // A later language change reaches these windows at the next start only;
+    // their status line must not switch on its own at the next edit.
+    s.texts.set_text(1500, QStringLiteral("Frame J1939 in ricezione"));
+    s.texts.set_text(1544, QStringLiteral("Byte usati: "));
+    s.texts.set_text(1645, QStringLiteral("Byte usati: "));
+    Type(*r, 8, 1, QStringLiteral("x"));
+    Type(*t, 10, 1, QStringLiteral("x"));
+    QCOMPARE(r->windowTitle(), title);
+    QVERIFY2(r->L_Bytes_Used->text().startsWith(QStringLiteral("Bytes used: ")),
+             qPrintable(r->L_Bytes_Used->text()));
+    QVERIFY2(t->L_Bytes_Used->text().startsWith(QStringLiteral("Bytes used: ")),
+             qPrintable(t->L_Bytes_Used->text()));
+
+    // Set_Lang takes the new texts, the status line with them.
+    r->Set_Lang();
+    QCOMPARE(r->windowTitle(), QStringLiteral("Frame J1939 in ricezione"));
+    QVERIFY(r->L_Bytes_Used->text().startsWith(QStringLiteral("Byte usati: ")));
+}
+
+QTEST_MAIN(Test_Frame_Table_Input)
+#include "test_frame_table_input.moc"
