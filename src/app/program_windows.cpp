@@ -12,7 +12,8 @@ Program_Windows::Program_Windows(Workspace& workspace, Text_Table& texts)
                    [this] { main_window.Change_Language(); }, &main_window),
       boot_tcp(workspace, texts, dialogs, echo_client, updater_runner, &main_window),
       receive(workspace, texts, copy_buffer, dialogs, &main_window),
-      transmit(workspace, texts, copy_buffer, dialogs, &main_window)
+      transmit(workspace, texts, copy_buffer, dialogs, &main_window),
+      data_map(workspace, texts, &main_window)
 {
     Main_Window_Links links;
     links.New_Project = &new_project;
@@ -23,6 +24,7 @@ Program_Windows::Program_Windows(Workspace& workspace, Text_Table& texts)
     links.Wizard = &boot_tcp;
     links.Receive = &receive;
     links.Transmit = &transmit;
+    links.Data_Map = &data_map;
     main_window.Set_Links(links);
 }
 
