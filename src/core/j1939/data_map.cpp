@@ -106,7 +106,11 @@ QString Row_Label(const Data_Map& map, Table table, int row) {
         mnemonic = map.transmit[index].Mnemonic;
     }
     if (pgn) {
-        if (const Pgn_Entry* entry = Find_Pgn(*pgn)) {
+        const Pgn_Entry* entry = Find_Pgn(*pgn);
+        // A proprietary group says nothing about its content: the mnemonic
+        // says more, when there is one.
+        const bool proprietary = entry != nullptr && QByteArray(entry->acronym).startsWith("Prop");
+        if (entry != nullptr && !(proprietary && !mnemonic.isEmpty())) {
             return QString::fromLatin1(entry->acronym);
         }
     }

@@ -61,7 +61,7 @@ std::optional<std::uint32_t> Receive_Row_Pgn(const Receive_Row& row);
 std::optional<std::uint32_t> Transmit_Row_Pgn(const Transmit_Row& row);
 
 // The short label of a placed row: its PGN's acronym, or its mnemonic when
-// the PGN is not in the catalogue.
+// the PGN is not in the catalogue or is a proprietary group.
 QString Row_Label(const Data_Map& map, Table table, int row);
 
 }  // namespace kt::j1939
