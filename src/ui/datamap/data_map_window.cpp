@@ -120,7 +120,7 @@ void TFDataMap::Set_Lang() {
     Btn_Close->setText(texts_.text(1906));
     L_Hints->setText(texts_.text(1907));
     L_Help->setText(texts_.text(1915));
-    if (picture_) {
+    if (picture_ && isVisible()) {
         // Texts drawn in the picture follow the language too.
         FormShow();
     }

@@ -202,6 +202,7 @@ void Test_Data_Map_Window::many_rows_paint_from_the_visible_part()
     picture.paint(painter);
     picture.paint(painter, QRect(0, 400, picture.size().width(), 100));
     painter.end();
+    QVERIFY(QDir().mkpath(QStringLiteral(KT_SCREENSHOT_DIR)));
     QVERIFY(image.save(QStringLiteral(KT_SCREENSHOT_DIR "/data_map_512_rows.png")));
 }
 
