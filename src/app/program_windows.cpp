@@ -16,7 +16,8 @@ Program_Windows::Program_Windows(Workspace& workspace, Text_Table& texts)
                    &main_window),
       boot_tcp(workspace, texts, dialogs, echo_client, updater_runner, &main_window),
       receive(workspace, texts, copy_buffer, dialogs, &main_window),
-      transmit(workspace, texts, copy_buffer, dialogs, &main_window)
+      transmit(workspace, texts, copy_buffer, dialogs, &main_window),
+      data_map(workspace, texts, &main_window)
 {
     Main_Window_Links links;
     links.New_Project = &new_project;
@@ -27,6 +28,7 @@ Program_Windows::Program_Windows(Workspace& workspace, Text_Table& texts)
     links.Wizard = &boot_tcp;
     links.Receive = &receive;
     links.Transmit = &transmit;
+    links.Data_Map = &data_map;
     main_window.Set_Links(links);
     // Start-up has settled the language: the one of the settings, or
     // English where its file is missing.

@@ -5,6 +5,7 @@
 #include "core/update/updater_runner.hpp"
 #include "ui/base/ports.hpp"
 #include "ui/base/qt_translations.hpp"
+#include "ui/datamap/data_map_window.hpp"
 #include "ui/main/about.hpp"
 #include "ui/main/main_window.hpp"
 #include "ui/main/new_project.hpp"
@@ -48,6 +49,7 @@ private:
     TFBootTCP boot_tcp;
     TFReceiveJ1939 receive;
     TFTransmitJ1939 transmit;
+    TFDataMap data_map;
 };
 
 }  // namespace kt

@@ -2,10 +2,12 @@
 #include "cli/commands.hpp"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QStringList>
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -30,6 +32,10 @@ const std::vector<Command>& Commands() {
         {"replay", "replay CONFIG_DIR TRACE      replay a candump trace through the configuration\n"
                    "                               (--out VALUES: the frames it would send; replay --help)",
          kt::cli::Run_Replay},
+        {"map", "map CONFIG_DIR [--svg FILE]  list where each row's bytes lie in the input and output arrays\n"
+                "                               (exit 1 when a document fails its check); --svg also draws them", kt::cli::Run_Map},
+        {"hints", "hints CONFIG_DIR             list the J1939 hints of the frame tables (never fails)", kt::cli::Run_Hints},
+        {"pgn", "pgn NUMBER|ACRONYM|WORD      look a parameter group up in the J1939 catalogue", kt::cli::Run_Pgn},
     };
     return commands;
 }
@@ -42,10 +48,32 @@ void Print_Usage(std::FILE* to) {
     std::fputs("  --help                       show this text\n", to);
 }
 
+// Drawing a picture (map --svg) needs fonts, so a GUI application without a
+// display; everything else runs on a bare core application.
+bool Needs_Painting(int argc, char** argv) {
+    if (argc < 2 || std::strcmp(argv[1], "map") != 0) {
+        return false;
+    }
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--svg") == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> app;
+    if (Needs_Painting(argc, argv)) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
     if (args.isEmpty()) {

@@ -4,6 +4,8 @@
 #include "core/common/xml_doc.hpp"
 #include "core/compiler/compile.hpp"
 #include "core/compiler/le_writer.hpp"
+#include "core/j1939/array_offsets.hpp"
+#include "core/j1939/identifier.hpp"
 
 #include <QDir>
 #include <QFileInfo>
@@ -33,15 +35,14 @@ bool Is_Exactly_Y(pugi::xml_node row, const char* name) {
     return text && *text == QLatin1String("Y");
 }
 
+// An attribute's text; a missing attribute reads as empty, which converts
+// and compares exactly as a missing one does.
+QString Text_Of(pugi::xml_node row, const char* name) { return xml::Attribute(row, name).value_or(QString()); }
+
 bool Is_Y_Any_Case(pugi::xml_node row, const char* name) {
     const std::optional<QString> text = xml::Attribute(row, name);
     return text && (*text == QLatin1String("Y") || *text == QLatin1String("y"));
 }
-
-// Identifiers are sums in 32-bit unsigned arithmetic; the shifts are the
-// multiplications by 2^26, 2^24 and 2^8, so a PGN above 0xFFFF carries into
-// the data page bit instead of being masked.
-std::uint32_t U32(std::int32_t v) { return static_cast<std::uint32_t>(v); }
 
 // The rows of a frame document: every child node of its first top-level
 // node, whatever its name or kind.
@@ -73,45 +74,30 @@ Status Check_Row_Count(const QString& path, std::size_t rows) {
 
 void Fill_Receive(const std::vector<pugi::xml_node>& rows, const Frame_Inputs& inputs,
                   Half& records) {
-    std::uint32_t offset = 0;
+    j1939::Running_Offset offset;
     for (std::size_t k = 0; k < rows.size(); ++k) {
         const pugi::xml_node row = rows[k];
         Frame_Record& r = records[k];
-        const std::uint32_t sa = inputs.peer_to_peer ? 0u : U32(Number_Or(row, "SA", 0));
-        r.Identifier = (U32(Number_Or(row, "DataPage", 0)) << 24) + (U32(Number_Or(row, "PGN", 0)) << 8) + sa;
+        r.Identifier = j1939::Receive_Identifier(Number_Or(row, "DataPage", 0), Number_Or(row, "PGN", 0),
+                                                 Number_Or(row, "SA", 0), inputs.peer_to_peer);
         r.Send_Period = 0;
         r.Cancel_Time = Is_Exactly_Y(row, "Delete") ? inputs.Can_TimeOut_Ms : 0u;
-        r.Data_Offset = static_cast<std::uint16_t>(offset);
-        if (Is_Exactly_Y(row, "TP")) {
-            r.TP_Flag = 1;
-            r.Start_Byte = static_cast<std::uint16_t>(Number_Or(row, "TP_Start", 0));
-            r.Num_Byte = static_cast<std::uint16_t>(Number_Or(row, "TP_NByte", 0));
-            offset += r.Num_Byte;
-        } else {
-            r.TP_Flag = 0;
-            const std::int32_t start = Number_Or(row, "TP_Start", -1);
-            const std::int32_t count = Number_Or(row, "TP_NByte", -1);
-            if (start == -1 || count == -1) {
-                // A frame without usable bounds is taken whole: one CAN frame.
-                r.Start_Byte = 0;
-                r.Num_Byte = 8;
-                offset += 8;
-            } else {
-                r.Start_Byte = static_cast<std::uint16_t>(start);
-                r.Num_Byte = static_cast<std::uint16_t>(count);
-                offset += U32(count);
-            }
-        }
+        const j1939::Row_Bytes bytes =
+            j1939::Receive_Row_Bytes(Text_Of(row, "TP"), Text_Of(row, "TP_Start"), Text_Of(row, "TP_NByte"));
+        r.Data_Offset = static_cast<std::uint16_t>(offset.Place(bytes));
+        r.Start_Byte = bytes.start_byte;
+        r.Num_Byte = bytes.num_byte;
+        r.TP_Flag = bytes.tp ? 1 : 0;
     }
 }
 
 Status Fill_Transmit(const QString& path, const std::vector<pugi::xml_node>& rows,
                      Half& records) {
-    std::uint32_t offset = 0;
+    j1939::Running_Offset offset;
     for (std::size_t k = 0; k < rows.size(); ++k) {
         const pugi::xml_node row = rows[k];
         Frame_Record& r = records[k];
-        std::array<std::uint32_t, 4> terms{};
+        std::array<std::int32_t, 4> terms{};
         static constexpr std::array<const char*, 4> Names = {"Priority", "DataPage", "PGN", "SA"};
         for (std::size_t i = 0; i < Names.size(); ++i) {
             const std::optional<std::int32_t> value = Number(row, Names[i]);
@@ -123,9 +109,9 @@ Status Fill_Transmit(const QString& path, const std::vector<pugi::xml_node>& row
                                  .arg(QLatin1String(Names[i]),
                                       text ? QStringLiteral("\"%1\"").arg(*text) : QStringLiteral("(missing)"))};
             }
-            terms[i] = U32(*value);
+            terms[i] = *value;
         }
-        r.Identifier = (terms[0] << 26) + (terms[1] << 24) + (terms[2] << 8) + terms[3];
+        r.Identifier = j1939::Transmit_Identifier(terms[0], terms[1], terms[2], terms[3]);
         r.Send_Period = 0;
         if (Is_Y_Any_Case(row, "On_Request")) {
             r.Mode_Flags |= Mode_On_Request;
@@ -135,14 +121,13 @@ Status Fill_Transmit(const QString& path, const std::vector<pugi::xml_node>& row
         }
         if (Is_Y_Any_Case(row, "On_Timer")) {
             r.Mode_Flags |= Mode_On_Timer;
-            r.Send_Period = U32(Number_Or(row, "Send_Timer", 0));
+            r.Send_Period = static_cast<std::uint32_t>(Number_Or(row, "Send_Timer", 0));
         }
-        const std::int32_t count = Number_Or(row, "TP_NumByte", 8);
-        r.TP_Flag = count > 8 ? 1 : 0;
-        r.Data_Offset = static_cast<std::uint16_t>(offset);
+        const j1939::Row_Bytes bytes = j1939::Transmit_Row_Bytes(Text_Of(row, "TP_NumByte"));
+        r.TP_Flag = bytes.tp ? 1 : 0;
+        r.Data_Offset = static_cast<std::uint16_t>(offset.Place(bytes));
         r.Start_Byte = 0;
-        r.Num_Byte = static_cast<std::uint16_t>(count);
-        offset += U32(count);
+        r.Num_Byte = bytes.num_byte;
         // Cancel_Time keeps its unused value: transmit frames never expire.
     }
     return Status::success();

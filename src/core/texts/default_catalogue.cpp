@@ -36,6 +36,8 @@ constexpr Catalogue_Entry Entries[] = {
     {45, u"Send Frames"},
     {46, u"Set rules for the Receive J1939 Protocol"},
     {47, u"Set rules for the Send J1939 Protocol"},
+    {48, u"Data Map"},
+    {49, u"Show where the bytes of each frame lie in the EtherNet/IP arrays"},
 
     // Create New Configuration dialog
     {100, u"Create New Configuration"},
@@ -243,6 +245,35 @@ constexpr Catalogue_Entry Entries[] = {
     {1800, u"Row Already used. Do you want to overwrite the values?"},
     {1801, u"Error in the Copy values!!! Copy a valid row before Paste it"},
     {1802, u"Error!!! Copy a valid row before Paste it"},
+
+    // Data Map window and the J1939 hints
+    {1900, u"Data Map"},
+    {1901, u"Input array (Receive Frames)"},
+    {1902, u"Output array (Send Frames)"},
+    {1903, u"Bytes used: "},
+    {1904, u"Unused"},
+    {1905, u"Past the array size"},
+    {1906, u"Close"},
+    {1907, u"Hints"},
+    {1908, u"No hints"},
+    {1909, u"Row "},
+    {1910, u"Name"},
+    {1911, u"Array bytes"},
+    {1912, u"Sending"},
+    {1913, u"Does not fit in the array"},
+    {1914, u"Unknown parameter group"},
+    {1915, u"Double-click a block to open its frame table"},
+    {1916, u"The check refuses this document: "},
+    {1917, u"Time-out"},
+    {1918, u"Yes"},
+    {1919, u"No"},
+    {1930, u"PDU1 PGN with a low byte that is not 0: that byte is a destination address, not part of the PGN"},
+    {1931, u"More than 8 bytes without the transport protocol: a single frame carries 8"},
+    {1932, u"Transport protocol for 8 bytes or fewer: such a message travels in one frame"},
+    {1933, u"Source address 254 (null) or 255 (global) for a transmitted frame"},
+    {1934, u"Transport protocol, Request or Address Claimed PGN used as a data row"},
+    {1935, u"Captures the same frame as row "},
+    {1936, u"Cancel Data is set while the J1939 time-out is 0"},
 };
 
 constexpr bool Ascending_And_In_Range() {

@@ -5,6 +5,7 @@
 #include "core/texts/text_table.hpp"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace kt {
@@ -23,10 +24,12 @@ QString Existing_Configuration_Dir(const QString& projects_dir, const QString& n
 
 // Creates `path` (one level) when it does not exist; a failure is left for
 // the later operations in that folder to report.
-void Ensure_Folder(const QString& path) {
+// Returns true when the folder was created now.
+bool Ensure_Folder(const QString& path) {
     if (!QFileInfo(path).isDir()) {
-        (void)QDir().mkdir(path);
+        return QDir().mkdir(path);
     }
+    return false;
 }
 
 }  // namespace
@@ -67,9 +70,9 @@ Workspace Start_Up(const QString& exe_dir, Text_Table& texts) {
     ws.Master_Dir = Join_Path(ws.Exe_Dir, QStringLiteral("MASTER"));
     ws.Projects_Dir = Join_Path(ws.Exe_Dir, QStringLiteral("PROJECTS"));
     ws.Language_Dir = Join_Path(ws.Exe_Dir, QStringLiteral("LANGUAGE"));
-    for (const QString& folder : {ws.Master_Dir, ws.Projects_Dir, ws.Language_Dir}) {
-        Ensure_Folder(folder);
-    }
+    Ensure_Folder(ws.Master_Dir);
+    ws.Projects_Dir_Created = Ensure_Folder(ws.Projects_Dir);
+    Ensure_Folder(ws.Language_Dir);
 
     // A missing file gives every field its default.
     ws.settings = Read_Settings(ws.Settings_Path());
@@ -82,6 +85,36 @@ Workspace Start_Up(const QString& exe_dir, Text_Table& texts) {
     ws.Active_Conf_Dir = Existing_Configuration_Dir(ws.Projects_Dir, ws.Active_Conf_Name);
     ws.Set_Files();
     return ws;
+}
+
+Status Copy_Examples(const QString& examples_dir, const QString& projects_dir) {
+    const QDir examples(examples_dir);
+    if (!examples.exists()) {
+        return Status::success();
+    }
+    const QFileInfoList folders =
+        examples.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
+    for (const QFileInfo& folder : folders) {
+        const QString name = folder.fileName();
+        const QString target = Join_Path(projects_dir, name);
+        if (!Is_Plain_Component(name) || QFileInfo::exists(target)) {
+            continue;
+        }
+        if (!QDir().mkpath(Join_Path(target, QStringLiteral("bin")))) {
+            return Error{QStringLiteral("Cannot create %1").arg(QDir::toNativeSeparators(target))};
+        }
+        const QFileInfoList files = QDir(folder.absoluteFilePath()).entryInfoList(QDir::Files | QDir::NoSymLinks);
+        for (const QFileInfo& file : files) {
+            const QString copy = Join_Path(target, file.fileName());
+            if (!QFile::copy(file.absoluteFilePath(), copy)) {
+                return Error{QStringLiteral("Cannot copy %1 to %2")
+                                 .arg(QDir::toNativeSeparators(file.absoluteFilePath()), QDir::toNativeSeparators(copy))};
+            }
+            // Copies of read-only installed files must stay editable.
+            QFile(copy).setPermissions(QFile(copy).permissions() | QFileDevice::WriteOwner);
+        }
+    }
+    return Status::success();
 }
 
 }  // namespace kt

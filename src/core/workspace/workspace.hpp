@@ -57,6 +57,9 @@ public:
     QString File_Receive_Frame;
     QString File_Send_Frame;
 
+    // Start_Up created the PROJECTS folder: this is the first start here.
+    bool Projects_Dir_Created = false;
+
     bool Has_Active_Configuration() const { return !Active_Conf_Dir.isEmpty(); }
 
     // Makes `name` the active configuration: Active_Conf_Name := name,
@@ -84,5 +87,12 @@ public:
 // language into `texts` (Load_Selected_Language), decides the active
 // configuration and sets the document paths.
 Workspace Start_Up(const QString& exe_dir, Text_Table& texts);
+
+// Copies each configuration folder of `examples_dir` (its files, plus an
+// empty bin folder) into `projects_dir`, so that Open lists them. A name
+// that already exists there is left alone; nothing is made active. Meant
+// for the first start, when Start_Up has just created PROJECTS. Fails,
+// naming the file, when something can't be copied.
+Status Copy_Examples(const QString& examples_dir, const QString& projects_dir);
 
 }  // namespace kt

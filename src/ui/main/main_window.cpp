@@ -5,6 +5,7 @@
 #include "core/online/version_check.hpp"
 #include "core/texts/text_table.hpp"
 #include "core/workspace/workspace.hpp"
+#include "ui/datamap/data_map_window.hpp"
 #include "ui/main/open_conf.hpp"
 
 #include <QCloseEvent>
@@ -103,6 +104,7 @@ TFZelkoreFirmWare::TFZelkoreFirmWare(Workspace& workspace, Text_Table& texts, Di
     Shape1 = new QFrame(this);
     Shape1->setStyleSheet(QStringLiteral("background: rgb(192, 192, 192);"));
     Place(Shape1, 10, bottom_button_top + 51, 674, 1);
+    Btn_Data_Map = Make_Step_Button(this, "datamap", 80, bottom_button_top + 68);
 
     for (QAbstractButton* button :
          {static_cast<QAbstractButton*>(Btn_New), static_cast<QAbstractButton*>(Btn_Open),
@@ -110,7 +112,7 @@ TFZelkoreFirmWare::TFZelkoreFirmWare(Workspace& workspace, Text_Table& texts, Di
           static_cast<QAbstractButton*>(Btn_Opz), static_cast<QAbstractButton*>(Btn_Prm_Gen),
           static_cast<QAbstractButton*>(Btn_J1939_Rec_Frame),
           static_cast<QAbstractButton*>(Btn_J1939_Send_Frame),
-          static_cast<QAbstractButton*>(Btn_CreateBin)}) {
+          static_cast<QAbstractButton*>(Btn_CreateBin), static_cast<QAbstractButton*>(Btn_Data_Map)}) {
         connect(button, &QAbstractButton::clicked, this, [this, button] { Btn_Click(button); });
     }
 
@@ -157,7 +159,8 @@ void TFZelkoreFirmWare::Set_Lang()
     };
     for (const Step& step : {Step{Btn_New, 15, 30}, Step{Btn_Open, 16, 31},
                              Step{Btn_Prm_Gen, 20, 32}, Step{Btn_J1939_Rec_Frame, 44, 46},
-                             Step{Btn_J1939_Send_Frame, 45, 47}, Step{Btn_CreateBin, 17, 33}}) {
+                             Step{Btn_J1939_Send_Frame, 45, 47}, Step{Btn_CreateBin, 17, 33},
+                             Step{Btn_Data_Map, 48, 49}}) {
         step.button->setText(texts_.text(step.caption));
         step.button->Set_Hint(texts_.text(step.hint));
     }
@@ -169,8 +172,20 @@ void TFZelkoreFirmWare::Change_Language()
     Set_Lang();
     for (Modal_Window* window :
          {links_.Wizard, links_.New_Project, static_cast<Modal_Window*>(links_.Open_Conf),
-          links_.ParGen, links_.Options}) {
+          links_.ParGen, links_.Options, static_cast<Modal_Window*>(links_.Data_Map)}) {
         if (window != nullptr) window->Set_Lang();
+    }
+}
+
+void TFZelkoreFirmWare::Set_Links(const Main_Window_Links& links)
+{
+    links_ = links;
+    if (links_.Data_Map != nullptr) {
+        // A double-clicked block opens its table's window. Making the row
+        // current there is up to the frame window.
+        links_.Data_Map->Open_Row = [this](j1939::Table table, int /*row*/) {
+            Show_Link(table == j1939::Table::Receive ? links_.Receive : links_.Transmit);
+        };
     }
 }
 
@@ -201,6 +216,8 @@ void TFZelkoreFirmWare::Btn_Click(QAbstractButton* button)
         Show_Link(links_.Transmit);
     } else if (button == Btn_CreateBin) {
         Update_Device();
+    } else if (button == Btn_Data_Map) {
+        Show_Link(links_.Data_Map);
     }
 }
 

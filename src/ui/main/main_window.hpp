@@ -17,6 +17,7 @@ namespace kt {
 class Text_Table;
 class Workspace;
 class TFOpenConf;
+class TFDataMap;
 
 // The windows the main window opens, created after it and handed over with
 // Set_Links. A null link is a window this build does not have.
@@ -29,6 +30,7 @@ struct Main_Window_Links {
     Modal_Window* Transmit = nullptr;
     Modal_Window* Wizard = nullptr;
     Modal_Window* Options = nullptr;
+    TFDataMap* Data_Map = nullptr;
 };
 
 // The main window: product identity, the active configuration and the five
@@ -42,7 +44,8 @@ public:
     TFZelkoreFirmWare(Workspace& workspace, Text_Table& texts, Dialogs& dialogs,
                       Url_Opener& url_opener, QWidget* parent = nullptr);
 
-    void Set_Links(const Main_Window_Links& links) { links_ = links; }
+    // Also lets the Data Map open the frame window of a double-clicked row.
+    void Set_Links(const Main_Window_Links& links);
     const Main_Window_Links& Links() const { return links_; }
 
     // Handlers.
@@ -86,6 +89,7 @@ public:
     Image_Button* Btn_CreateBin;
     Clickable_Label* L_Norvane;
     QFrame* Shape1;
+    Image_Button* Btn_Data_Map;  // below the separator: the Data Map window
 
     // Update-check timer: runs only when internet use and update checks are
     // both enabled; first after 60 s, then every two hours.

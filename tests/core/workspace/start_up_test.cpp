@@ -146,4 +146,36 @@ TEST(Workspace, Set_Active_Configuration_Derives_Folder_And_Document_Paths) {
     EXPECT_TRUE(ws.File_Send_Frame.isEmpty());
 }
 
+TEST_F(Start_Up, First_Start_Copies_The_Examples_Without_Activating_Them) {
+    // An examples folder with one configuration, as the build or the
+    // installation ships it.
+    const QString examples = In_Exe_Dir(QStringLiteral("examples"));
+    ASSERT_TRUE(QDir().mkpath(examples + QStringLiteral("/Engine_Gateway")));
+    Write(examples + QStringLiteral("/Engine_Gateway/ParGen.xml"), "<Par_Gen/>");
+    Write(examples + QStringLiteral("/Engine_Gateway/Receive_Frame.xml"), "<Receive_J1939/>");
+    QFile::setPermissions(examples + QStringLiteral("/Engine_Gateway/ParGen.xml"), QFileDevice::ReadOwner);
+
+    const kt::Workspace first = kt::Start_Up(Exe_Dir(), texts_);
+    EXPECT_TRUE(first.Projects_Dir_Created);
+    ASSERT_TRUE(kt::Copy_Examples(examples, first.Projects_Dir).ok());
+    const QString copy = first.Projects_Dir + QStringLiteral("/Engine_Gateway");
+    EXPECT_TRUE(QFileInfo(copy + QStringLiteral("/bin")).isDir());
+    EXPECT_TRUE(QFileInfo(copy + QStringLiteral("/Receive_Frame.xml")).isFile());
+    EXPECT_TRUE(QFileInfo(copy + QStringLiteral("/ParGen.xml")).isWritable());
+    EXPECT_FALSE(first.Has_Active_Configuration());
+
+    // A later start finds PROJECTS; a configuration of the same name is
+    // never overwritten.
+    Write(copy + QStringLiteral("/Receive_Frame.xml"), "<mine/>");
+    const kt::Workspace second = kt::Start_Up(Exe_Dir(), texts_);
+    EXPECT_FALSE(second.Projects_Dir_Created);
+    ASSERT_TRUE(kt::Copy_Examples(examples, second.Projects_Dir).ok());
+    QFile kept(copy + QStringLiteral("/Receive_Frame.xml"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("<mine/>"));
+
+    // No examples folder: nothing to copy, no failure.
+    EXPECT_TRUE(kt::Copy_Examples(In_Exe_Dir(QStringLiteral("none")), second.Projects_Dir).ok());
+}
+
 }  // namespace

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "core/documents/check_outcome.hpp"
+#include "core/documents/receive_table.hpp"
+#include "core/documents/transmit_table.hpp"
+#include "core/j1939/array_offsets.hpp"
+#include "core/j1939/hints.hpp"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace kt {
+class Text_Table;
+}
+
+namespace kt::j1939 {
+
+// One of the two EtherNet/IP arrays and the rows that fill it.
+struct Array_Map {
+    Table table = Table::Receive;
+    QString document;                 // file name of the frame document
+    int array_size = 0;               // Eth_NumByte_IN or Eth_NumByte_OUT
+    std::vector<Row_Place> places;    // rows before the table's end
+    std::optional<QString> load_error;  // the document exists but can't be read
+    Check_Outcome check;              // the table's check message when it fails
+
+    // True when the check passes (and the document could be read).
+    bool accepted() const { return !load_error && !check; }
+    // The bytes the placed rows reach: the end of the furthest row.
+    std::uint32_t bytes_reached() const;
+};
+
+// Everything the data map shows of one configuration, read from its three
+// documents as the windows and the compiler read them.
+struct Data_Map {
+    std::vector<Receive_Row> receive;
+    std::vector<Transmit_Row> transmit;
+    Array_Map input;   // receive rows in the input array
+    Array_Map output;  // transmit rows in the output array
+    Hint_Inputs hint_inputs;
+    std::optional<QString> par_gen_problem;  // ParGen.xml unreadable or refused by its check
+    std::vector<Hint> hints;
+
+    const Array_Map& array(Table t) const { return t == Table::Receive ? input : output; }
+};
+
+// Reads the documents at the three paths (missing documents are empty
+// tables and default parameters). Never fails: a document that can't be
+// read is reported in its part of the map. `texts` gives the check messages.
+Data_Map Load_Data_Map(const QString& par_gen_path, const QString& receive_path, const QString& send_path,
+                       const Text_Table& texts);
+
+// The same for the configuration folder `conf_dir`.
+Data_Map Load_Data_Map(const QString& conf_dir, const Text_Table& texts);
+
+// The PGN of a row as a number (data page and PGN cell combined), when both
+// cells are numbers.
+std::optional<std::uint32_t> Receive_Row_Pgn(const Receive_Row& row);
+std::optional<std::uint32_t> Transmit_Row_Pgn(const Transmit_Row& row);
+
+// The short label of a placed row: its PGN's acronym, or its mnemonic when
+// the PGN is not in the catalogue or is a proprietary group.
+QString Row_Label(const Data_Map& map, Table table, int row);
+
+}  // namespace kt::j1939

@@ -1,0 +1,115 @@
+#include "core/j1939/hints.hpp"
+
+#include "core/common/int_text.hpp"
+#include "core/j1939/array_offsets.hpp"
+#include "core/j1939/identifier.hpp"
+#include "core/texts/text_table.hpp"
+
+#include <map>
+#include <tuple>
+
+namespace kt::j1939 {
+
+namespace {
+
+constexpr std::uint32_t Pgn_Request = 59904;
+constexpr std::uint32_t Pgn_Tp_Data = 60160;
+constexpr std::uint32_t Pgn_Tp_Connection = 60416;
+constexpr std::uint32_t Pgn_Address_Claimed = 60928;
+
+std::optional<std::int32_t> Number(const QString& text) { return Try_Str_To_Int(text); }
+
+// Hints on the PGN cell that both tables share.
+void Pgn_Hints(Table table, int row, const QString& data_page, const QString& pgn_text,
+               std::vector<Hint>& out) {
+    const std::optional<std::int32_t> pgn = Number(pgn_text);
+    if (!pgn || *pgn < 0) {
+        return;
+    }
+    const std::uint32_t p = static_cast<std::uint32_t>(*pgn);
+    if (Is_Pdu1(p) && (p & 0xFF) != 0) {
+        out.push_back({table, row, Hint_Kind::Pdu1_Low_Byte, 0});
+    }
+    const std::uint32_t group = Group_Of(Row_Pgn(Str_To_Int(data_page, 0), *pgn));
+    if (group == Pgn_Request || group == Pgn_Tp_Data || group == Pgn_Tp_Connection ||
+        group == Pgn_Address_Claimed) {
+        out.push_back({table, row, Hint_Kind::Network_Pgn_As_Data, 0});
+    }
+}
+
+}  // namespace
+
+std::vector<Hint> Find_Hints(std::span<const Receive_Row> receive, std::span<const Transmit_Row> transmit,
+                             const Hint_Inputs& inputs) {
+    std::vector<Hint> hints;
+    // The first row that captures each frame: (DP, PGN, SA or -1 with peer-to-peer).
+    std::map<std::tuple<std::int32_t, std::int32_t, std::int32_t>, int> first_capture;
+
+    const std::size_t receive_end = Rows_Before_End(receive);
+    for (std::size_t r = 0; r < receive_end; ++r) {
+        const Receive_Row& row = receive[r];
+        const int n = static_cast<int>(r) + 1;
+        Pgn_Hints(Table::Receive, n, row.DataPage, row.PGN, hints);
+
+        const std::optional<std::int32_t> start = Number(row.TP_Start);
+        const std::optional<std::int32_t> count = Number(row.TP_NByte);
+        if (start && count) {
+            const std::int64_t span = std::int64_t{*start} + *count;
+            if (row.TP == QLatin1String("Y") && span <= 8) {
+                hints.push_back({Table::Receive, n, Hint_Kind::Tp_Within_8_Bytes, 0});
+            } else if (row.TP != QLatin1String("Y") && span > 8) {
+                hints.push_back({Table::Receive, n, Hint_Kind::Frame_Over_8_Bytes, 0});
+            }
+        }
+
+        const std::optional<std::int32_t> dp = Number(row.DataPage);
+        const std::optional<std::int32_t> pgn = Number(row.PGN);
+        const std::optional<std::int32_t> sa = Number(row.SA);
+        if (dp && pgn && (sa || inputs.peer_to_peer)) {
+            const auto key = std::make_tuple(*dp, *pgn, inputs.peer_to_peer ? -1 : *sa);
+            const auto [at, inserted] = first_capture.emplace(key, n);
+            if (!inserted) {
+                hints.push_back({Table::Receive, n, Hint_Kind::Duplicate_Capture, at->second});
+            }
+        }
+
+        if (row.Delete == QLatin1String("Y") && inputs.time_out_s && *inputs.time_out_s == 0) {
+            hints.push_back({Table::Receive, n, Hint_Kind::Cancel_Without_Time_Out, 0});
+        }
+    }
+
+    const std::size_t transmit_end = Rows_Before_End(transmit);
+    for (std::size_t r = 0; r < transmit_end; ++r) {
+        const Transmit_Row& row = transmit[r];
+        const int n = static_cast<int>(r) + 1;
+        Pgn_Hints(Table::Transmit, n, row.DataPage, row.PGN, hints);
+        const std::optional<std::int32_t> sa = Number(row.SA);
+        if (sa && (*sa == 254 || *sa == 255)) {
+            hints.push_back({Table::Transmit, n, Hint_Kind::Null_Or_Global_Sa, 0});
+        }
+    }
+    return hints;
+}
+
+int Hint_Text_Slot(Hint_Kind kind) {
+    switch (kind) {
+    case Hint_Kind::Pdu1_Low_Byte: return 1930;
+    case Hint_Kind::Frame_Over_8_Bytes: return 1931;
+    case Hint_Kind::Tp_Within_8_Bytes: return 1932;
+    case Hint_Kind::Null_Or_Global_Sa: return 1933;
+    case Hint_Kind::Network_Pgn_As_Data: return 1934;
+    case Hint_Kind::Duplicate_Capture: return 1935;
+    case Hint_Kind::Cancel_Without_Time_Out: return 1936;
+    }
+    return 1930;
+}
+
+QString Hint_Text(const Hint& hint, const Text_Table& texts) {
+    QString text = texts.text(Hint_Text_Slot(hint.kind));
+    if (hint.kind == Hint_Kind::Duplicate_Capture) {
+        text += QString::number(hint.other_row);
+    }
+    return text;
+}
+
+}  // namespace kt::j1939

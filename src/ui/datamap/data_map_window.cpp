@@ -1,0 +1,167 @@
+#include "ui/datamap/data_map_window.hpp"
+
+#include "core/common/product.hpp"
+#include "core/texts/text_table.hpp"
+#include "core/workspace/workspace.hpp"
+
+#include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+namespace kt {
+
+Data_Map_View::Data_Map_View(QWidget* parent) : QWidget(parent) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void Data_Map_View::Set_Picture(const Map_Picture* picture) {
+    picture_ = picture;
+    setFixedSize(picture_ ? picture_->size() : QSize(1, 1));
+    update();
+}
+
+void Data_Map_View::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    if (picture_ == nullptr) {
+        painter.fillRect(event->rect(), Qt::white);
+        return;
+    }
+    picture_->paint(painter, event->rect());
+}
+
+bool Data_Map_View::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip && picture_ != nullptr) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        if (const auto hit = picture_->row_at(help->pos())) {
+            QToolTip::showText(help->globalPos(), picture_->tooltip(hit->table, hit->row), this);
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void Data_Map_View::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (picture_ != nullptr) {
+        if (const auto hit = picture_->row_at(event->position().toPoint())) {
+            emit Row_Double_Clicked(static_cast<int>(hit->table), hit->row);
+            return;
+        }
+    }
+    QWidget::mouseDoubleClickEvent(event);
+}
+
+TFDataMap::TFDataMap(Workspace& workspace, const Text_Table& texts, QWidget* parent)
+    : QDialog(parent), workspace_(workspace), texts_(texts) {
+    setObjectName(QStringLiteral("FDataMap"));
+    Apply_Window_Look(this);
+    Set_Resizable_Client_Size(this, Client_Width, Client_Height);
+
+    P_Title = new Title_Area(this);
+    P_Title->setFixedHeight(Title_Area::Height);
+
+    SB_Map = new QScrollArea(this);
+    SB_Map->setObjectName(QStringLiteral("SB_Map"));
+    SB_Map->setWidgetResizable(false);
+    SB_Map->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    I_Map = new Data_Map_View;
+    I_Map->setObjectName(QStringLiteral("I_Map"));
+    SB_Map->setWidget(I_Map);
+    connect(I_Map, &Data_Map_View::Row_Double_Clicked, this,
+            [this](int table, int row) { sgaDblClickBlock(static_cast<j1939::Table>(table), row); });
+
+    L_Hints = new QLabel(this);
+    L_Hints->setFont(Window_Font(11, true));
+    L_Hints->setContentsMargins(8, 4, 8, 2);
+    LB_Hints = new QListWidget(this);
+    LB_Hints->setObjectName(QStringLiteral("LB_Hints"));
+    LB_Hints->setFixedHeight(96);
+    LB_Hints->setFont(Window_Font(11));
+    L_Help = new QLabel(this);
+    L_Help->setContentsMargins(8, 2, 8, 2);
+    L_Help->setFont(Window_Font(11));
+
+    P_Button = Make_Button_Panel(this);
+    P_Button->setFixedHeight(Button_Panel_Height);
+    Btn_Close = new Image_Button(P_Button, QStringLiteral("close"));
+    Btn_Close->setObjectName(QStringLiteral("Btn_Close"));
+    Btn_Close->setFont(Window_Font(11));
+    Place(Btn_Close, 16, 6, 110, 28);
+    connect(Btn_Close, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(P_Title);
+    layout->addWidget(SB_Map, 1);
+    layout->addWidget(L_Help);
+    layout->addWidget(L_Hints);
+    layout->addWidget(LB_Hints);
+    layout->addWidget(P_Button);
+
+    Set_Lang();
+}
+
+TFDataMap::~TFDataMap() = default;
+
+void TFDataMap::Set_Lang() {
+    setWindowTitle(texts_.text(1900));
+    P_Title->Set_Description(texts_.text(1900));
+    Btn_Close->setText(texts_.text(1906));
+    L_Hints->setText(texts_.text(1907));
+    L_Help->setText(texts_.text(1915));
+    if (picture_ && isVisible()) {
+        // Texts drawn in the picture follow the language too.
+        FormShow();
+    }
+}
+
+void TFDataMap::FormShow() {
+    map_ = j1939::Load_Data_Map(workspace_.File_ParGen, workspace_.File_Receive_Frame, workspace_.File_Send_Frame,
+                                texts_);
+    I_Map->Set_Picture(nullptr);
+    picture_ = std::make_unique<Map_Picture>(map_, texts_);
+    I_Map->Set_Picture(picture_.get());
+    Fill_Hints();
+}
+
+void TFDataMap::Fill_Hints() {
+    LB_Hints->clear();
+    if (map_.hints.empty()) {
+        LB_Hints->addItem(texts_.text(1908));
+        return;
+    }
+    for (const j1939::Hint& hint : map_.hints) {
+        const char* document = hint.table == j1939::Table::Receive ? product::Receive_Frame_File_Name
+                                                                    : product::Send_Frame_File_Name;
+        LB_Hints->addItem(QStringLiteral("%1, %2%3: %4")
+                              .arg(QLatin1String(document), texts_.text(1909))
+                              .arg(hint.row)
+                              .arg(j1939::Hint_Text(hint, texts_)));
+    }
+}
+
+int TFDataMap::Show_Modal() {
+    FormShow();
+    return exec();
+}
+
+void TFDataMap::sgaDblClickBlock(j1939::Table table, int row) {
+    if (!Open_Row) {
+        return;
+    }
+    Open_Row(table, row);
+    FormShow();
+}
+
+}  // namespace kt

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "core/j1939/data_map.hpp"
+#include "ui/base/modal_window.hpp"
+#include "ui/base/window_style.hpp"
+#include "ui/datamap/map_picture.hpp"
+
+#include <QDialog>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QListWidget;
+class QScrollArea;
+
+namespace kt {
+
+class Text_Table;
+class Workspace;
+
+// The painted map inside the window's scroll area: paints only what is
+// exposed, shows a row's details as tool tip and reports a double click on
+// a block.
+class Data_Map_View : public QWidget {
+    Q_OBJECT
+public:
+    explicit Data_Map_View(QWidget* parent = nullptr);
+
+    // Takes a new picture (nullptr: nothing to show) and resizes to it.
+    void Set_Picture(const Map_Picture* picture);
+    const Map_Picture* Picture() const { return picture_; }
+
+signals:
+    void Row_Double_Clicked(int table, int row);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    const Map_Picture* picture_ = nullptr;
+};
+
+// Data Map: where the rows of both frame tables of the active configuration
+// lie in the EtherNet/IP input and output arrays, with the J1939 hints. It
+// reads the documents anew each time it is shown.
+class TFDataMap : public QDialog, public Modal_Window {
+    Q_OBJECT
+public:
+    static constexpr int Client_Width = 740;
+    static constexpr int Client_Height = 640;
+
+    TFDataMap(Workspace& workspace, const Text_Table& texts, QWidget* parent = nullptr);
+    ~TFDataMap() override;
+
+    int Show_Modal() override;
+    void Set_Lang() override;
+
+    // Reads the three documents of the active configuration and redraws.
+    void FormShow();
+    // Handler of a double click on the block of `row` (1-based) of `table`:
+    // asks the owner to open that table's window (Open_Row), then redraws
+    // from the documents, which the frame window may have changed.
+    void sgaDblClickBlock(j1939::Table table, int row);
+
+    // Opens the frame window of `table` with `row` current; set by the main
+    // window. Without it a double click does nothing.
+    std::function<void(j1939::Table table, int row)> Open_Row;
+
+    const j1939::Data_Map& Map() const { return map_; }
+
+    Title_Area* P_Title = nullptr;
+    QScrollArea* SB_Map = nullptr;
+    Data_Map_View* I_Map = nullptr;
+    QLabel* L_Hints = nullptr;
+    QListWidget* LB_Hints = nullptr;
+    QLabel* L_Help = nullptr;
+    QWidget* P_Button = nullptr;
+    Image_Button* Btn_Close = nullptr;
+
+private:
+    void Fill_Hints();
+
+    Workspace& workspace_;
+    const Text_Table& texts_;
+    j1939::Data_Map map_;
+    std::unique_ptr<Map_Picture> picture_;
+};
+
+}  // namespace kt

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "core/common/result.hpp"
+#include "core/j1939/data_map.hpp"
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+class QPainter;
+
+namespace kt {
+
+class Text_Table;
+
+// The data map drawn with QPainter (no widgets): the input and the output
+// array as grids of 16 bytes a line with the offset at the left; each row's
+// bytes one coloured block labelled with its row number and PGN acronym (or
+// mnemonic); unused bytes grey, bytes past the array size and rows that
+// don't fit red. The window paints it on screen, ktconf into an SVG file.
+class Map_Picture {
+public:
+    static constexpr int Bytes_Per_Line = 16;
+    static constexpr int Cell_Width = 40;
+    static constexpr int Cell_Height = 20;
+    static constexpr int Offset_Width = 56;
+    static constexpr int Margin = 8;
+    static constexpr int Header_Height = 44;
+    // Grids stop after this many bytes even when a broken row reaches further.
+    static constexpr std::uint32_t Max_Shown_Bytes = 65536;
+
+    Map_Picture(const j1939::Data_Map& map, const Text_Table& texts);
+
+    QSize size() const;
+    // Paints what lies in `clip` (the whole picture when clip is empty).
+    void paint(QPainter& painter, const QRect& clip = {}) const;
+
+    struct Hit {
+        j1939::Table table;
+        int row;  // 1-based
+    };
+    // The row whose block lies under `point`, if any.
+    std::optional<Hit> row_at(QPoint point) const;
+    // The rectangle of the first byte of a row's block (for tests and
+    // scrolling), or an empty rectangle.
+    QRect block_rect(j1939::Table table, int row) const;
+
+    // The hover text of a row: PGN, name, SA, DP, bytes, TP, time-out or
+    // sending modes, mnemonic.
+    QString tooltip(j1939::Table table, int row) const;
+
+private:
+    struct Grid {
+        const j1939::Array_Map* array = nullptr;
+        int top = 0;          // y of the array's header
+        int lines = 0;        // lines of 16 bytes drawn
+        std::vector<int> owner;  // per drawn byte: index into array->places, or -1
+    };
+
+    void build_grid(Grid& grid, const j1939::Array_Map& array, int top);
+    void paint_grid(QPainter& painter, const Grid& grid, const QRect& clip) const;
+    QRect cell_rect(const Grid& grid, std::uint32_t byte) const;
+    const Grid& grid_of(j1939::Table table) const { return table == j1939::Table::Receive ? input_ : output_; }
+
+    const j1939::Data_Map& map_;
+    const Text_Table& texts_;
+    Grid input_;
+    Grid output_;
+    int height_ = 0;
+};
+
+// Draws the map of `map` into an SVG file at `path` (QSvgGenerator; needs a
+// QGuiApplication, no display). Fails when the file can't be written.
+Status Write_Map_Svg(const j1939::Data_Map& map, const Text_Table& texts, const QString& path);
+
+}  // namespace kt
