@@ -9,6 +9,8 @@ packages=(
   libpugixml-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core python3
+  dpkg-dev file fakeroot help2man desktop-file-utils appstream lintian
+  mmdebstrap
 )
 
 missing=()
