@@ -50,12 +50,13 @@ if [ -n "$example" ]; then
   # The shipped example itself is never written to.
   if ktconf compile "$example" > "$work/out" 2>&1; then fail "ktconf compile wrote into $example"; fi
 else
-  mkdir -p "$config"
+  mkdir -p "$config/bin"
   printf '%s' '<Par_Gen><Eth_NumByte_IN>8</Eth_NumByte_IN><Eth_NumByte_OUT>8</Eth_NumByte_OUT></Par_Gen>' > "$config/ParGen.xml"
   printf '%s' '<Receive_J1939></Receive_J1939>' > "$config/Receive_Frame.xml"
   printf '%s' '<Receive_J1939></Receive_J1939>' > "$config/Send_Frame.xml"
   step "  (minimal configuration: no example is installed)"
 fi
+mkdir -p "$config/bin"
 ktconf compile "$config" || fail "ktconf compile"
 [ -s "$config/bin/bank1.bin" ] && [ -s "$config/bin/bank2.bin" ] || fail "ktconf compile wrote no images"
 

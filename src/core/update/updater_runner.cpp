@@ -18,10 +18,11 @@ Status Process_Updater_Runner::Run(const QString& program, const QString& workin
     // the middle of writing the device's memory.
     auto process = std::make_unique<QProcess>();
     // The program is named directly, with an empty argument list: no shell
-    // and no splitting of the path. The working folder is not set, so the
-    // updater inherits the current folder of this process.
+    // and no splitting of the path. Without a working folder the updater
+    // inherits the current folder of this process.
     process->setProgram(program);
     process->setArguments({});
+    if (!working_dir.isEmpty()) process->setWorkingDirectory(working_dir);
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     // Its output goes where ours goes, so no pipe can fill up and stall it
     // once nobody reads; it gets no input.
