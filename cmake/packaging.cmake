@@ -14,6 +14,11 @@ set(KT_PACKAGE_BUILD_DIR ${CMAKE_BINARY_DIR}/packaging)
 file(MAKE_DIRECTORY ${KT_PACKAGE_BUILD_DIR})
 
 install(TARGETS kt40815 ktconf RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Shipped programs resolve every symbol at start and get a read-only
+# relocation table (Debian's hardening defaults for linking).
+foreach(program kt40815 ktconf)
+  target_link_options(${program} PRIVATE LINKER:-z,relro LINKER:-z,now)
+endforeach()
 
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/LANGUAGE/ DESTINATION ${KT_INSTALL_PKGDATADIR}/LANGUAGE
         FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
@@ -90,16 +95,17 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Zelkor")
 set(CPACK_PACKAGE_CONTACT "Zelkor KT40815 support <support@zelkor.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "configurator for the KT40815 EtherNet/IP / J1939 converter")
+# The extended description; CPack puts the summary above it as the synopsis
+# and indents every line, making an empty line the paragraph break " .".
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-"configurator for the KT40815 EtherNet/IP / J1939 converter
- KT40815 keeps named configurations of the EtherNet/IP <-> J1939 (CAN)
- protocol converter, sets the communication parameters of both sides,
- defines which J1939 frames the converter receives and transmits and where
- their bytes go in the EtherNet/IP input and output arrays, and compiles
- that into the images the converter loads.
- .
- The package holds the windowed program kt40815 and the command-line tool
- ktconf, which checks and compiles configurations without windows.")
+"KT40815 keeps named configurations of the EtherNet/IP <-> J1939 (CAN)
+protocol converter, sets the communication parameters of both sides,
+defines which J1939 frames the converter receives and transmits and where
+their bytes go in the EtherNet/IP input and output arrays, and compiles
+that into the images the converter loads.
+
+The package holds the windowed program kt40815 and the command-line tool
+ktconf, which checks and compiles configurations without windows.")
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.zelkor.example/")

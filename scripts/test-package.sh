@@ -28,11 +28,11 @@ checks=$(mktemp /tmp/kt40815-checks.XXXXXX)
 cleanup() {
   rm -f "$checks"
   if id "$user" >/dev/null 2>&1; then "${sudo_cmd[@]}" userdel --remove "$user" 2>/dev/null || true; fi
-  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq kt40815 >/dev/null 2>&1 || true
+  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 remove -y -qq kt40815 >/dev/null 2>&1 || true
 }
 trap cleanup EXIT
 
-"${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$(realpath "$deb")"
+"${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "$(realpath "$deb")"
 cp scripts/package-checks.sh "$checks"
 chmod 755 "$checks"
 "${sudo_cmd[@]}" useradd --create-home --shell /bin/sh "$user"
