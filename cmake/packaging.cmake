@@ -110,6 +110,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.zelkor.example/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The window icons are SVG pictures, drawn by Qt's SVG plugins at run time;
+# dpkg-shlibdeps cannot see a plugin, so its package is named here.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})

@@ -31,6 +31,8 @@ step "versions"
 [ "$(kt40815 --version)" = "kt40815 $version" ] || fail "kt40815 --version: $(kt40815 --version)"
 kt40815 --help | grep -q -- '--quit-after-start' || fail "kt40815 --help does not list --quit-after-start"
 ktconf --help | grep -q -- '--workspace' || fail "ktconf --help does not list --workspace"
+# The window icons need Qt's SVG icon plugin, a dependency shlibdeps misses.
+ls /usr/lib/*/qt6/plugins/iconengines/libqsvgicon.so >/dev/null 2>&1 || fail "Qt's SVG icon plugin is not installed"
 for page in kt40815 ktconf; do
   [ -s "/usr/share/man/man1/$page.1.gz" ] || fail "no manual page for $page"
 done
