@@ -10,6 +10,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core python3 python3-canmatrix
   python3-can can-utils
+  dpkg-dev file fakeroot help2man desktop-file-utils appstream lintian
+  mmdebstrap
 )
 
 missing=()

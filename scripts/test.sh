@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: once in a
-# normal build, once more with AddressSanitizer and UndefinedBehaviorSanitizer.
+# normal build, then the Debian package installed on this machine and checked
+# as a normal user (scripts/test-package.sh), once more with AddressSanitizer
+# and UndefinedBehaviorSanitizer. The same package checks in a fresh Debian
+# root: scripts/test-package-fresh-root.sh (slow, not run here).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -9,6 +12,7 @@ export QT_QPA_PLATFORM=offscreen
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build
 ctest --test-dir build --output-on-failure
+bash scripts/test-package.sh build
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKT_SANITIZE=ON >/dev/null
 cmake --build build-asan

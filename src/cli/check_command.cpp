@@ -53,9 +53,10 @@ int Run_Check(const QStringList& args, const Streams& io) {
         std::fputs("Usage: ktconf check CONFIG_DIR\n", io.err);
         return 2;
     }
-    const QString folder = args.front();
-    if (!QFileInfo(folder).isDir()) {
-        std::fprintf(io.err, "ktconf check: '%s' is not a folder\n", folder.toLocal8Bit().constData());
+    const QString folder = Configuration_Folder(args.front(), io);
+    if (folder.isEmpty()) {
+        std::fprintf(io.err, "ktconf check: '%s' is not a folder nor a configuration in PROJECTS\n",
+                     args.front().toLocal8Bit().constData());
         return 2;
     }
     const QString par_gen_path = Join_Path(folder, product::ParGen_File_Name);

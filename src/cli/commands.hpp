@@ -1,18 +1,34 @@
 #pragma once
 
+#include <QString>
 #include <QStringList>
 
 #include <cstdio>
+
+namespace kt {
+struct Locations;
+}
 
 namespace kt::cli {
 
 // Each subcommand takes its own arguments (without the tool and command
 // names) and returns the process exit status. Output goes to `out`,
-// messages about failures to `err`.
+// messages about failures to `err`. `where` is the program's locations
+// (workspace, shipped files), null when a caller has none.
 struct Streams {
     std::FILE* out = stdout;
     std::FILE* err = stderr;
+    const Locations* where = nullptr;
 };
+
+// The configuration folder an argument names: the argument itself when it
+// is a folder; otherwise, when it is one plain name, PROJECTS/<name> in the
+// workspace if that is a folder; otherwise empty.
+QString Configuration_Folder(const QString& arg, const Streams& io);
+
+// True when `dir` lies inside the shipped data folder of the installed
+// program, which is never written to.
+bool In_Shipped_Data(const QString& dir, const Streams& io);
 
 int Run_Texts(const QStringList& args, const Streams& io);
 int Run_Check(const QStringList& args, const Streams& io);
@@ -24,5 +40,6 @@ int Run_Replay(const QStringList& args, const Streams& io);
 int Run_Pgn(const QStringList& args, const Streams& io);
 int Run_Map(const QStringList& args, const Streams& io);
 int Run_Hints(const QStringList& args, const Streams& io);
+int Run_Paths(const QStringList& args, const Streams& io);
 
 }  // namespace kt::cli

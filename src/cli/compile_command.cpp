@@ -14,10 +14,17 @@ int Run_Compile(const QStringList& args, const Streams& io) {
         std::fputs("Usage: ktconf compile CONFIG_DIR\n", io.err);
         return 2;
     }
-    const QString dir = args.front();
-    const QByteArray shown = QDir::toNativeSeparators(dir).toLocal8Bit();
-    if (!QFileInfo(dir).isDir()) {
-        std::fprintf(io.err, "ktconf compile: %s is not a folder\n", shown.constData());
+    const QString dir = Configuration_Folder(args.front(), io);
+    if (dir.isEmpty()) {
+        std::fprintf(io.err, "ktconf compile: %s is not a folder nor a configuration in PROJECTS\n",
+                     QDir::toNativeSeparators(args.front()).toLocal8Bit().constData());
+        return 1;
+    }
+    if (In_Shipped_Data(dir, io)) {
+        std::fprintf(io.err,
+                     "ktconf compile: %s belongs to the installed program and is not written to; "
+                     "copy it into your workspace's PROJECTS folder first\n",
+                     QDir::toNativeSeparators(dir).toLocal8Bit().constData());
         return 1;
     }
     const Result<Compiled_Images> images = Compile_Configuration(Paths_In(dir));

@@ -2,6 +2,7 @@
 // shows what the input array receives, or turns output array values into
 // the frames the device would send.
 #include "cli/commands.hpp"
+#include "core/j1939/pgn_catalogue.hpp"
 
 #include "core/replay/device_model.hpp"
 #include "core/replay/output_values.hpp"
@@ -88,8 +89,11 @@ constexpr const char* Help =
     "Exit status: 0 done, 1 the configuration, trace or values could not be\n"
     "read or are malformed, or a file could not be written, 2 wrong arguments.\n";
 
-// The catalogue of PGN names is not wired in yet: no acronyms.
-QString No_Pgn_Name(std::uint32_t) { return {}; }
+// The acronym of a catalogued parameter group, empty for others.
+QString Pgn_Acronym(std::uint32_t pgn) {
+    const kt::j1939::Pgn_Entry* entry = kt::j1939::Find_Pgn(pgn);
+    return entry != nullptr ? QString::fromLatin1(entry->acronym) : QString();
+}
 
 struct Arguments {
     QString dir;
@@ -186,11 +190,11 @@ int Run_Receive(const Arguments& a, const Device_Model& model, const Streams& io
             std::fprintf(io.err, "ktconf replay: cannot write %s\n", Shown(a.csv).constData());
             return 1;
         }
-        csv->write(Csv_Header(model, No_Pgn_Name) + "\r\n");
+        csv->write(Csv_Header(model, Pgn_Acronym) + "\r\n");
     }
     Receive_Replay replay(model);
     const Change_Sink sink = [&](const Input_Change& change) {
-        if (!a.final_only) Put_Line(io.out, Format_Change_Line(change, model, No_Pgn_Name));
+        if (!a.final_only) Put_Line(io.out, Format_Change_Line(change, model, Pgn_Acronym));
         if (csv) csv->write(Csv_Line(change.time_us, model, replay.input()) + "\r\n");
     };
     Trace_Reader reader(*file, Trace_Reader_Options{a.skip_bad, 1024});

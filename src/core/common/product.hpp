@@ -1,17 +1,15 @@
 #pragma once
 
+#include "core/common/version.hpp"  // generated: SW_Version, Version_Comment
+
 // Fixed identity of this product variant.
 namespace kt::product {
 
 inline constexpr const char* SW_Code = "KT40815";
 inline constexpr const char* SW_Desc = "EtherNet/IP / J1939 - Converter";
 inline constexpr const char* Version_Query_Code = "KT40815";
-inline constexpr const char* SW_Version = "1.202";
 inline constexpr const char* Hardware_Code = "GW40815";
 inline constexpr const char* Document_Code = "DX40815";
-
-// The comment written after the root element of every configuration document.
-inline constexpr const char* Version_Comment = "SW_VERSION = 1.202";
 
 // The three documents of a configuration folder.
 inline constexpr const char* ParGen_File_Name = "ParGen.xml";

@@ -85,14 +85,27 @@ QString Language_File(const QString& language, const QString& language_dir) {
     return QFileInfo(path).isFile() ? path : QString();
 }
 
+// The file of `language` in the first of `language_dirs` that holds it.
+QString Language_File(const QString& language, const QStringList& language_dirs) {
+    for (const QString& dir : language_dirs) {
+        const QString path = Language_File(language, dir);
+        if (!path.isEmpty()) return path;
+    }
+    return {};
+}
+
 }  // namespace
 
 void Load_Selected_Language(Text_Table& table, QString& language, const QString& language_dir) {
+    Load_Selected_Language(table, language, QStringList{language_dir});
+}
+
+void Load_Selected_Language(Text_Table& table, QString& language, const QStringList& language_dirs) {
     table.Load_Default_Texts();
-    QString path = Language_File(language, language_dir);
+    QString path = Language_File(language, language_dirs);
     if (path.isEmpty()) {
         language = QStringLiteral("English");
-        path = Language_File(language, language_dir);
+        path = Language_File(language, language_dirs);
     }
     if (!path.isEmpty()) {
         // An unreadable file leaves the defaults in place.
@@ -102,9 +115,14 @@ void Load_Selected_Language(Text_Table& table, QString& language, const QString&
 
 void Load_Language_Temporarily(Text_Table& table, const QString& language_setting,
                                const QString& chosen, const QString& language_dir) {
+    Load_Language_Temporarily(table, language_setting, chosen, QStringList{language_dir});
+}
+
+void Load_Language_Temporarily(Text_Table& table, const QString& language_setting,
+                               const QString& chosen, const QStringList& language_dirs) {
     (void)language_setting;  // the setting changes only when the options are confirmed
     QString language = chosen;
-    Load_Selected_Language(table, language, language_dir);
+    Load_Selected_Language(table, language, language_dirs);
 }
 
 }  // namespace kt

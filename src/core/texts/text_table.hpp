@@ -40,10 +40,17 @@ QString Default_Text(int n);
 // becomes "English" and Language_Dir/English.lng is loaded if it exists.
 void Load_Selected_Language(Text_Table& table, QString& language, const QString& language_dir);
 
+// The same over several language folders: a file is taken from the first
+// folder that holds it, so the user's folder, listed first, wins over the
+// shipped one.
+void Load_Selected_Language(Text_Table& table, QString& language, const QStringList& language_dirs);
+
 // Run-time language switch, steps 1-3: loads `chosen` through
 // Load_Selected_Language while leaving the `language` setting unchanged.
 // The caller then refreshes its windows (Change_Language).
 void Load_Language_Temporarily(Text_Table& table, const QString& language_setting,
                                const QString& chosen, const QString& language_dir);
+void Load_Language_Temporarily(Text_Table& table, const QString& language_setting,
+                               const QString& chosen, const QStringList& language_dirs);
 
 }  // namespace kt

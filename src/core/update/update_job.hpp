@@ -20,7 +20,8 @@ struct Update_Job_Options {
 // The device memory protection byte written into every job.
 inline constexpr const char* Protection_Value = "0xA5";
 
-// File name of the job, written next to the executable.
+// File name of the job, written into the job folder (Locations::update_job_dir:
+// next to the executable in portable use, the workspace in installed use).
 inline constexpr const char* Update_Job_File_Name = "Ethernet_Update.xml";
 
 // The update job document read by the external updater: root
@@ -28,10 +29,10 @@ inline constexpr const char* Update_Job_File_Name = "Ethernet_Update.xml";
 QByteArray Build_Update_Job(const Update_Job_Options& o, const QString& master_dir,
                             const QString& active_conf_dir);
 
-// Builds the job and writes it atomically as exe_dir/Ethernet_Update.xml,
+// Builds the job and writes it atomically as job_dir/Ethernet_Update.xml,
 // replacing any earlier job. A failed write comes back as an Error and
 // leaves the earlier file whole.
-Status Compile_XML_Parameter(const Update_Job_Options& o, const QString& exe_dir,
+Status Compile_XML_Parameter(const Update_Job_Options& o, const QString& job_dir,
                              const QString& master_dir, const QString& active_conf_dir);
 
 }  // namespace kt

@@ -55,7 +55,16 @@ void Workspace::Set_Files() {
 }
 
 QString Workspace::Settings_Path() const {
-    return Join_Path(Exe_Dir, QString::fromLatin1(Settings_File_Name));
+    return Where.Settings_Path();
+}
+
+QStringList Workspace::Language_Dirs() const {
+    QStringList dirs{Language_Dir};
+    const QString shipped = Where.Shipped_Language_Dir();
+    if (!Where.shipped_data_dir.isEmpty() && QDir::cleanPath(shipped) != QDir::cleanPath(Language_Dir)) {
+        dirs.append(shipped);
+    }
+    return dirs;
 }
 
 Status Workspace::Save_Setting() const {
@@ -65,11 +74,19 @@ Status Workspace::Save_Setting() const {
 }
 
 Workspace Start_Up(const QString& exe_dir, Text_Table& texts) {
+    return Start_Up(Resolve_Locations(exe_dir, QString(), Install_Paths{}, QString()), texts);
+}
+
+Workspace Start_Up(const Locations& where, Text_Table& texts) {
     Workspace ws;
-    ws.Exe_Dir = QDir::cleanPath(exe_dir);
-    ws.Master_Dir = Join_Path(ws.Exe_Dir, QStringLiteral("MASTER"));
-    ws.Projects_Dir = Join_Path(ws.Exe_Dir, QStringLiteral("PROJECTS"));
-    ws.Language_Dir = Join_Path(ws.Exe_Dir, QStringLiteral("LANGUAGE"));
+    ws.Where = where;
+    ws.Exe_Dir = where.exe_dir;
+    ws.Master_Dir = where.Master_Dir();
+    ws.Projects_Dir = where.Projects_Dir();
+    ws.Language_Dir = where.User_Language_Dir();
+    // Only one level is made: the program makes the workspace folder itself
+    // before (it may be a new per-user data folder), so a workspace that is
+    // gone is not made again under a wrong path here.
     Ensure_Folder(ws.Master_Dir);
     ws.Projects_Dir_Created = Ensure_Folder(ws.Projects_Dir);
     Ensure_Folder(ws.Language_Dir);
@@ -77,7 +94,7 @@ Workspace Start_Up(const QString& exe_dir, Text_Table& texts) {
     // A missing file gives every field its default.
     ws.settings = Read_Settings(ws.Settings_Path());
 
-    Load_Selected_Language(texts, ws.settings.language, ws.Language_Dir);
+    Load_Selected_Language(texts, ws.settings.language, ws.Language_Dirs());
 
     // The name stays even when its folder is gone: it is written back on the
     // next save, so the configuration comes back if the folder reappears.

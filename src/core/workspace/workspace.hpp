@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/common/result.hpp"
+#include "core/workspace/locations.hpp"
 
 #include <QByteArray>
 #include <QString>
@@ -13,7 +14,7 @@ inline constexpr const char* Default_Ip_Address = "192.168.2.205";
 inline constexpr const char* Default_Language = "English";
 inline constexpr const char* Settings_File_Name = "Zelkor.xml";
 
-// The settings record kept in Zelkor.xml next to the executable.
+// The settings record kept in Zelkor.xml in the workspace folder.
 struct Settings {
     QString projectname;
     QString ipaddress = Default_Ip_Address;
@@ -42,10 +43,12 @@ QByteArray Settings_To_Bytes(const Settings& settings);
 // program-wide workspace, created once by Start_Up and handed to the windows.
 class Workspace {
 public:
+    Locations Where;  // layout and folders: the workspace, shipped files, update job
+
     QString Exe_Dir;
     QString Master_Dir;
     QString Projects_Dir;
-    QString Language_Dir;
+    QString Language_Dir;  // the user's own language folder in the workspace
 
     Settings settings;  // settings.projectname is not used after start-up:
                         // Save_Setting writes Active_Conf_Name in its place
@@ -72,7 +75,7 @@ public:
     void Set_Files();
 
     // Writes the settings record (with Active_Conf_Name as projectname) to
-    // Exe_Dir/Zelkor.xml. A failure is returned, never thrown: closing the
+    // Zelkor.xml in the workspace folder. A failure is returned, never thrown: closing the
     // program must still be possible.
     Status Save_Setting() const;
 
@@ -80,12 +83,22 @@ public:
     bool Update_Timer_Enabled() const { return settings.enable_internet && settings.enable_update; }
 
     QString Settings_Path() const;
+
+    // The language folders searched for files and flags: Language_Dir first,
+    // then the shipped language folder when it is another one.
+    QStringList Language_Dirs() const;
 };
 
-// The start-up sequence for the executable's folder `exe_dir`: creates
-// MASTER, PROJECTS and LANGUAGE when missing, reads Zelkor.xml, loads the
-// language into `texts` (Load_Selected_Language), decides the active
+// The start-up sequence in the folders of `where`: creates MASTER, PROJECTS
+// and LANGUAGE in the workspace folder when missing (the caller makes the
+// workspace folder itself), reads
+// Zelkor.xml, loads the language into `texts` (Load_Selected_Language over
+// the user's and the shipped language folders), decides the active
 // configuration and sets the document paths.
+Workspace Start_Up(const Locations& where, Text_Table& texts);
+
+// Start_Up in portable use for an executable in `exe_dir`: everything lies
+// next to it.
 Workspace Start_Up(const QString& exe_dir, Text_Table& texts);
 
 // Copies each configuration folder of `examples_dir` (its files, plus an

@@ -17,6 +17,34 @@ constexpr QFileDevice::Permissions Any_Write =
 
 }  // namespace
 
+namespace {
+
+void Sort_Language_Files(QStringList& files)
+{
+    QCollator collator{QLocale()};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    // Stable: names equal but for letter case keep the folder's order.
+    std::stable_sort(files.begin(), files.end(), [&collator](const QString& a, const QString& b) {
+        return collator.compare(a, b) < 0;
+    });
+}
+
+}  // namespace
+
+QStringList List_Language_Files(const QStringList& language_dirs)
+{
+    QStringList files;
+    for (const QString& dir : language_dirs) {
+        for (const QString& file : List_Language_Files(dir)) {
+            // Exact comparison: the loader opens <name>.lng exactly, so only
+            // the very same name is hidden by an earlier folder.
+            if (!files.contains(file)) files.append(file);
+        }
+    }
+    Sort_Language_Files(files);
+    return files;
+}
+
 QStringList List_Language_Files(const QString& language_dir)
 {
     QStringList files;
@@ -36,13 +64,7 @@ QStringList List_Language_Files(const QString& language_dir)
         if (Language_Name(entry.fileName()).isEmpty()) continue;
         files.append(entry.fileName());
     }
-
-    QCollator collator{QLocale()};
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    // Stable: names equal but for letter case keep the folder's order.
-    std::stable_sort(files.begin(), files.end(), [&collator](const QString& a, const QString& b) {
-        return collator.compare(a, b) < 0;
-    });
+    Sort_Language_Files(files);
     return files;
 }
 
@@ -65,6 +87,23 @@ QString Language_Flag_Path(const QString& language_dir, const QString& name)
     if (QFileInfo(own).isFile()) return own;
     const QString fallback = dir.filePath(QString::fromLatin1(Default_Flag_File));
     if (QFileInfo(fallback).isFile()) return fallback;
+    return {};
+}
+
+}  // namespace kt
+
+namespace kt {
+
+QString Language_Flag_Path(const QStringList& language_dirs, const QString& name)
+{
+    for (const QString& dir : language_dirs) {
+        const QString own = QDir(dir).filePath(name + QStringLiteral(".bmp"));
+        if (QFileInfo(own).isFile()) return own;
+    }
+    for (const QString& dir : language_dirs) {
+        const QString fallback = QDir(dir).filePath(QString::fromLatin1(Default_Flag_File));
+        if (QFileInfo(fallback).isFile()) return fallback;
+    }
     return {};
 }
 

@@ -16,6 +16,11 @@ inline constexpr const char* Default_Flag_File = "DefaultFlag.bmp";
 // user's locale, ignoring letter case.
 QStringList List_Language_Files(const QString& language_dir);
 
+// The language files of several folders, each name once: a name found in
+// an earlier folder hides the same name in a later one (the user's folder
+// comes first and wins over the shipped one). Sorted as above.
+QStringList List_Language_Files(const QStringList& language_dirs);
+
 // Pages of six needed for `entries` languages; 0 when there is none.
 int Language_Page_Count(qsizetype entries);
 
@@ -25,5 +30,9 @@ QString Language_Name(const QString& file_name);
 // The flag picture of a language: <dir>/<name>.bmp, else
 // <dir>/DefaultFlag.bmp, else the empty text (no picture).
 QString Language_Flag_Path(const QString& language_dir, const QString& name);
+
+// The flag over several folders: <name>.bmp from the first folder holding
+// one, else DefaultFlag.bmp from the first folder holding one, else empty.
+QString Language_Flag_Path(const QStringList& language_dirs, const QString& name);
 
 }  // namespace kt

@@ -210,7 +210,7 @@ int TFSoftOptions::Page_Count() const
 
 void TFSoftOptions::Create_Lang_List()
 {
-    SL_Languages = List_Language_Files(workspace_.Language_Dir);
+    SL_Languages = List_Language_Files(workspace_.Language_Dirs());
     Show_Page = 1;
     Update_Lang_Page(1);
 }
@@ -242,7 +242,7 @@ void TFSoftOptions::Show_Slot(int slot, const QString& file_name)
     name_label->show();
 
     // A missing or unreadable picture leaves only the name.
-    const QString flag = Language_Flag_Path(workspace_.Language_Dir, name);
+    const QString flag = Language_Flag_Path(workspace_.Language_Dirs(), name);
     const QPixmap pixmap = flag.isEmpty() ? QPixmap() : Load_Flag(flag);
     picture->setPixmap(pixmap);
     picture->setVisible(!pixmap.isNull());
@@ -273,7 +273,7 @@ void TFSoftOptions::LangClick(int slot)
     // The setting keeps its value until OK; the open windows take the new
     // texts now.
     Load_Language_Temporarily(texts_, workspace_.settings.language, chosen,
-                              workspace_.Language_Dir);
+                              workspace_.Language_Dirs());
     if (change_language_)
         change_language_();
     else

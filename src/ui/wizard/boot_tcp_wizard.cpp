@@ -235,8 +235,20 @@ void TFBootTCP::LbButton4Click()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     setEnabled(false);
 
+    // A missing updater is reported with the places it was looked for. The
+    // updater starts in the job's folder: beside the executable in portable
+    // use, the workspace in installed use.
     Status status = Compile_XML_Parameter();
-    if (status) status = runner_.Run(Updater_Path(workspace_.Exe_Dir), Updater_Wait_Limit_Ms);
+    if (status) {
+        const Result<QString> updater = Locate_Updater(workspace_.Where);
+        if (updater) {
+            const QString working_dir =
+                workspace_.Where.layout == Layout::Installed ? workspace_.Where.update_job_dir : QString();
+            status = runner_.Run(*updater, working_dir, Updater_Wait_Limit_Ms);
+        } else {
+            status = updater.error();
+        }
+    }
 
     // Clicks and keys that queued up during the wait reach a disabled window
     // and are dropped, so nothing the user did meanwhile starts a second run.
@@ -258,7 +270,7 @@ Status TFBootTCP::Compile_XML_Parameter()
     options.read_firmware = CB_Read_Firm->isChecked();
     options.configuration = CB_Conf->isChecked();
     options.read_configuration = CB_Read_Conf->isChecked();
-    return kt::Compile_XML_Parameter(options, workspace_.Exe_Dir, workspace_.Master_Dir,
+    return kt::Compile_XML_Parameter(options, workspace_.Where.update_job_dir, workspace_.Master_Dir,
                                      workspace_.Active_Conf_Dir);
 }
 

@@ -1,4 +1,5 @@
 #include "core/update/updater_runner.hpp"
+#include "core/workspace/locations.hpp"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,7 @@ TEST(Updater_Runner, Runs_Without_Arguments_Or_Shell_In_The_Current_Folder) {
     kt::Process_Updater_Runner runner;
     QElapsedTimer clock;
     clock.start();
-    const kt::Status status = runner.Run(program, 60000);
+    const kt::Status status = runner.Run(program, QString(), 60000);
     const qint64 elapsed = clock.elapsed();
     QDir::setCurrent(previous);
 
@@ -59,6 +60,61 @@ TEST(Updater_Runner, Runs_Without_Arguments_Or_Shell_In_The_Current_Folder) {
     const QByteArray marker = Read_All(dir.filePath("marker"));
     EXPECT_EQ(marker, QDir(dir.path()).canonicalPath().toUtf8() + "\n0\n");
     EXPECT_FALSE(QFile::exists(dir.filePath("injected")));
+
+    // Given a working folder, the updater starts there (installed use: the
+    // workspace holding the job).
+    const kt::Status in_bin = runner.Run(program, bin, 60000);
+    ASSERT_TRUE(in_bin.ok()) << in_bin.error().message.toStdString();
+    EXPECT_EQ(Read_All(bin + "/marker"), QDir(bin).canonicalPath().toUtf8() + "\n0\n");
+}
+
+TEST(Updater_Runner, Lookup_Beside_The_Executable_Or_In_The_Install_Folder_Then_Path) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString exe_dir = dir.filePath("portable");
+    const QString bin = dir.filePath("usr/bin");
+    const QString lib = dir.filePath("usr/lib/kt40815");
+    const QString on_path = dir.filePath("path dir");
+    for (const QString& d : {exe_dir, bin, lib, on_path}) ASSERT_TRUE(QDir().mkpath(d));
+    const kt::Install_Paths installed{bin, dir.filePath("usr/share/kt40815"), lib};
+    const kt::Locations portable = kt::Resolve_Locations(exe_dir, {}, installed, dir.filePath("home"));
+    const kt::Locations packaged = kt::Resolve_Locations(bin, {}, installed, dir.filePath("home"));
+
+    const QByteArray old_path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(on_path));
+    struct Restore_Path {
+        QByteArray value;
+        ~Restore_Path() { qputenv("PATH", value); }
+    } restore{old_path};
+
+    // Nothing anywhere: the message names every place looked in.
+    for (const auto& [where, places] :
+         {std::pair{portable, QDir::toNativeSeparators(exe_dir)},
+          std::pair{packaged, QDir::toNativeSeparators(lib) + ", PATH"}}) {
+        const kt::Result<QString> missing = kt::Locate_Updater(where);
+        ASSERT_FALSE(missing.ok());
+        EXPECT_TRUE(missing.error().message.endsWith("Looked in: " + places))
+            << missing.error().message.toStdString();
+        EXPECT_TRUE(missing.error().message.contains(kt::Updater_File_Name()));
+    }
+
+    // On the PATH only: found when installed, never in portable use.
+    const QString path_updater = Write_Script(on_path + "/Ethernet_Update", "exit 0\n");
+    EXPECT_EQ(kt::Find_Updater(packaged), path_updater);
+    EXPECT_TRUE(kt::Find_Updater(portable).isEmpty());
+
+    // The install folder comes before the PATH; a file that cannot be run
+    // is passed over.
+    QFile plain(lib + "/Ethernet_Update");
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    EXPECT_EQ(kt::Find_Updater(packaged), path_updater);
+    QFile::remove(lib + "/Ethernet_Update");
+    const QString lib_updater = Write_Script(lib + "/Ethernet_Update", "exit 0\n");
+    EXPECT_EQ(kt::Find_Updater(packaged), lib_updater);
+
+    const QString beside = Write_Script(exe_dir + "/Ethernet_Update", "exit 0\n");
+    EXPECT_EQ(kt::Find_Updater(portable), beside);
 }
 
 TEST(Updater_Runner, Stops_Waiting_At_The_Limit_And_Leaves_The_Updater_Running) {
@@ -79,7 +135,7 @@ TEST(Updater_Runner, Stops_Waiting_At_The_Limit_And_Leaves_The_Updater_Running) 
     clock.start();
     {
         kt::Process_Updater_Runner runner;
-        const kt::Status status = runner.Run(program, 400);
+        const kt::Status status = runner.Run(program, QString(), 400);
         ASSERT_TRUE(status.ok()) << status.error().message.toStdString();
     }
     const qint64 elapsed = clock.elapsed();
@@ -105,7 +161,7 @@ TEST(Updater_Runner, Missing_Or_Unstartable_Updater_Is_Reported) {
     for (const QString& program : {dir.filePath("Ethernet_Update"), not_executable}) {
         SCOPED_TRACE(program.toStdString());
         kt::Process_Updater_Runner runner;
-        const kt::Status status = runner.Run(program, 60000);
+        const kt::Status status = runner.Run(program, QString(), 60000);
         ASSERT_FALSE(status.ok());
         EXPECT_TRUE(status.error().message.startsWith("could not start")) << status.error().message.toStdString();
         EXPECT_TRUE(status.error().message.contains(QDir::toNativeSeparators(program)));

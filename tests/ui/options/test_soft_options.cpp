@@ -103,9 +103,9 @@ struct Rig {
     std::unique_ptr<TFZelkoreFirmWare> main;
     std::unique_ptr<TFSoftOptions> options;
 
-    explicit Rig(bool with_main = false)
+    explicit Rig(bool with_main = false, const Locations* where = nullptr)
     {
-        workspace = Start_Up(dir.path(), texts);
+        workspace = where ? Start_Up(*where, texts) : Start_Up(dir.path(), texts);
         if (with_main) {
             main = std::make_unique<TFZelkoreFirmWare>(workspace, texts, dialogs, urls);
             main->Set_Http_Client(http);
@@ -178,6 +178,7 @@ private slots:
     void language_pages();
     void language_list_filters_and_sorts();
     void flags_fall_back();
+    void installed_lists_user_and_shipped_languages();
     void language_choice_no_and_yes();
     void language_yes_then_cancel_keeps_setting();
     void options_ok_sets_timer_data();
@@ -291,6 +292,44 @@ void Test_Soft_Options::flags_fall_back()
     const QImage drawn = w.I_L[1]->pixmap().toImage();
     QCOMPARE(qAlpha(drawn.pixel(0, 0)), 0);
     QCOMPARE(QColor(drawn.pixel(16, 16)), QColor(Qt::blue));
+}
+
+void Test_Soft_Options::installed_lists_user_and_shipped_languages()
+{
+    // Installed use: the user's LANGUAGE folder in the workspace and the
+    // shipped one; a user's file hides the shipped file of the same name.
+    QTemporaryDir root;
+    const QString bin = root.filePath(QStringLiteral("usr/bin"));
+    const QString shared = root.filePath(QStringLiteral("usr/share/kt40815"));
+    const QString user = root.filePath(QStringLiteral("home/.local/share/kt40815"));
+    QVERIFY(QDir().mkpath(bin) && QDir().mkpath(shared + QStringLiteral("/LANGUAGE")) && QDir().mkpath(user));
+    const Locations where =
+        Resolve_Locations(bin, {}, Install_Paths{bin, shared, root.filePath(QStringLiteral("usr/lib/kt40815"))}, user);
+    const auto shipped = [&](const QString& file) { return QDir(shared).filePath(QStringLiteral("LANGUAGE/") + file); };
+    Write_File(shipped(QStringLiteral("Deutsch.lng")), "STR302 = Shipped Language\n");
+    Write_File(shipped(QStringLiteral("Francais.lng")), "STR302 = Langue\n");
+    Write_Flag(shipped(QStringLiteral("Francais.bmp")), 40, Qt::blue);
+    Write_Flag(shipped(QStringLiteral("Deutsch.bmp")), 44, Qt::yellow);
+
+    Rig rig(false, &where);
+    QCOMPARE(rig.workspace.Language_Dir, QDir(user).filePath(QStringLiteral("LANGUAGE")));
+    Write_File(rig.Lang(QStringLiteral("Deutsch.lng")), "STR302 = User Language\n");
+    Write_File(rig.Lang(QStringLiteral("Mine.lng")), "STR302 = Mine Language\n");
+    TFSoftOptions& w = *rig.options;
+    w.FormShow();
+    QCOMPARE(w.SL_Languages, (QStringList{QStringLiteral("Deutsch.lng"), QStringLiteral("Francais.lng"),
+                                          QStringLiteral("Mine.lng")}));
+    // Flags come from the shipped folder when the user has none.
+    QCOMPARE(w.I_L[0]->pixmap().size(), QSize(44, 44));
+    QCOMPARE(w.I_L[1]->pixmap().size(), QSize(40, 40));
+    QVERIFY(w.I_L[2]->isHidden());
+
+    rig.dialogs.answers = {true};
+    emit w.L_L[0]->clicked();
+    QCOMPARE(rig.texts.text(302), QStringLiteral("User Language"));
+    rig.dialogs.answers = {true};
+    emit w.L_L[1]->clicked();
+    QCOMPARE(rig.texts.text(302), QStringLiteral("Langue"));
 }
 
 void Test_Soft_Options::language_choice_no_and_yes()

@@ -64,12 +64,13 @@ class Fake_Runner final : public Updater_Runner {
 public:
     struct Call {
         QString program;
+        QString working_dir;
         int limit_ms;
     };
 
-    Status Run(const QString& program, int limit_ms) override
+    Status Run(const QString& program, const QString& working_dir, int limit_ms) override
     {
-        calls.push_back({program, limit_ms});
+        calls.push_back({program, working_dir, limit_ms});
         if (on_run) on_run();
         return result;
     }
@@ -91,7 +92,14 @@ struct Rig {
 
     explicit Rig(Echo_Client* real_echo = nullptr)
     {
+        workspace.Where = Resolve_Locations(dir.path(), {}, Install_Paths{}, {});
         workspace.Exe_Dir = dir.path();
+        // The fake runner starts nothing, but the updater must be there to
+        // be found.
+        QFile updater(Updater_Path(dir.path()));
+        if (updater.open(QIODevice::WriteOnly)) updater.write("#!/bin/sh\n");
+        updater.close();
+        updater.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         workspace.Master_Dir = dir.filePath(QStringLiteral("MASTER"));
         workspace.Projects_Dir = dir.filePath(QStringLiteral("PROJECTS"));
         workspace.Active_Conf_Name = QStringLiteral("Plant");
@@ -164,6 +172,7 @@ private slots:
     void execute_writes_the_job_and_runs_the_updater_data();
     void execute_writes_the_job_and_runs_the_updater();
     void execute_reports_an_unwritable_job_and_a_failed_start();
+    void execute_installed_and_without_updater();
     void loopback_check_with_the_real_client();
     void unroutable_network_ends_the_check_at_once();
     void show_modal_runs_form_show_and_cancel_closes();
@@ -464,6 +473,7 @@ void Test_Boot_Tcp_Wizard::execute_writes_the_job_and_runs_the_updater()
 
     QCOMPARE(int(rig.runner.calls.size()), 1);
     QCOMPARE(rig.runner.calls[0].program, Updater_Path(rig.workspace.Exe_Dir));
+    QCOMPARE(rig.runner.calls[0].working_dir, QString());  // portable: the current folder
     QCOMPARE(rig.runner.calls[0].limit_ms, 150000);
     QVERIFY(job_written_first);
     QVERIFY(busy_during_run);
@@ -489,11 +499,49 @@ void Test_Boot_Tcp_Wizard::execute_reports_an_unwritable_job_and_a_failed_start(
     // The job cannot be written (the folder next to the executable is gone):
     // the write error is shown and the updater is not started.
     rig.runner.calls.clear();
-    rig.workspace.Exe_Dir = rig.dir.filePath(QStringLiteral("missing/folder"));
+    rig.workspace.Where.update_job_dir = rig.dir.filePath(QStringLiteral("missing/folder"));
     rig.wizard->LbButton4Click();
     QCOMPARE(rig.dialogs.Errors().size(), 2);
     QVERIFY(!rig.dialogs.Errors().at(1).isEmpty());
     QVERIFY(rig.runner.calls.empty());
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+    QVERIFY(rig.wizard->isEnabled());
+}
+
+void Test_Boot_Tcp_Wizard::execute_installed_and_without_updater()
+{
+    // Installed use: the job goes to the workspace, the updater is looked
+    // for in the install folder and starts in the workspace.
+    Rig rig;
+    rig.Verify_Loopback();
+    rig.wizard->LbButton2Click();
+    const QString bin = rig.dir.filePath(QStringLiteral("usr/bin"));
+    const QString lib = rig.dir.filePath(QStringLiteral("usr/lib/kt40815"));
+    const QString home = rig.dir.filePath(QStringLiteral("home"));
+    QVERIFY(QDir().mkpath(bin) && QDir().mkpath(lib) && QDir().mkpath(home));
+    rig.workspace.Where = Resolve_Locations(bin, {}, Install_Paths{bin, rig.dir.filePath("usr/share"), lib}, home);
+    QVERIFY(QFile::copy(Updater_Path(rig.dir.path()), Updater_Path(lib)));
+
+    rig.wizard->LbButton4Click();
+    QVERIFY(rig.dialogs.Errors().isEmpty());
+    QVERIFY(QFile::exists(QDir(home).filePath(QStringLiteral("Ethernet_Update.xml"))));
+    QVERIFY(!QFile::exists(QDir(bin).filePath(QStringLiteral("Ethernet_Update.xml"))));
+    QCOMPARE(int(rig.runner.calls.size()), 1);
+    QCOMPARE(rig.runner.calls[0].program, Updater_Path(lib));
+    QCOMPARE(rig.runner.calls[0].working_dir, home);
+
+    // No updater anywhere: the message says where it was looked for and
+    // nothing is started.
+    const QByteArray old_path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(rig.dir.filePath(QStringLiteral("empty"))));
+    QVERIFY(QFile::remove(Updater_Path(lib)));
+    rig.wizard->LbButton4Click();
+    qputenv("PATH", old_path);
+    QCOMPARE(rig.dialogs.Errors().size(), 1);
+    QCOMPARE(rig.dialogs.Errors().at(0),
+             QStringLiteral("The updater %1 was not found. Looked in: %2, PATH")
+                 .arg(Updater_File_Name(), QDir::toNativeSeparators(lib)));
+    QCOMPARE(int(rig.runner.calls.size()), 1);
     QVERIFY(QApplication::overrideCursor() == nullptr);
     QVERIFY(rig.wizard->isEnabled());
 }

@@ -1,0 +1,80 @@
+#!/bin/sh
+# Checks an installed kt40815 package as the user running this script (not
+# root): versions, help, compiling a copy of a configuration, and a first
+# start of kt40815 (offscreen) that must make the workspace in the user's
+# data folder and write nothing into the install folders.
+# Used by scripts/test-package.sh (this machine) and
+# scripts/test-package-fresh-root.sh (a fresh Debian root).
+# Usage: package-checks.sh EXPECTED_VERSION
+set -eu
+
+version=${1:?usage: package-checks.sh EXPECTED_VERSION}
+fail() { echo "package-checks: FAILED: $*" >&2; exit 1; }
+step() { echo "package-checks: $*"; }
+
+[ "$(id -u)" -ne 0 ] || fail "run this as a normal user, not root"
+[ -n "${HOME:-}" ] && [ -d "$HOME" ] || fail "HOME is not set to a folder"
+unset XDG_DATA_HOME || true
+data="$HOME/.local/share/kt40815"
+[ ! -e "$data" ] || fail "$data exists before the first start"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+stamp="$work/stamp"
+: > "$stamp"
+sleep 1  # file times have a resolution of one second on some file systems
+
+step "versions"
+[ "$(command -v ktconf)" = /usr/bin/ktconf ] || fail "ktconf is not /usr/bin/ktconf"
+[ "$(command -v kt40815)" = /usr/bin/kt40815 ] || fail "kt40815 is not /usr/bin/kt40815"
+[ "$(ktconf --version)" = "ktconf $version" ] || fail "ktconf --version: $(ktconf --version)"
+[ "$(kt40815 --version)" = "kt40815 $version" ] || fail "kt40815 --version: $(kt40815 --version)"
+kt40815 --help | grep -q -- '--quit-after-start' || fail "kt40815 --help does not list --quit-after-start"
+ktconf --help | grep -q -- '--workspace' || fail "ktconf --help does not list --workspace"
+# The window icons need Qt's SVG icon plugin, a dependency shlibdeps misses.
+ls /usr/lib/*/qt6/plugins/iconengines/libqsvgicon.so >/dev/null 2>&1 || fail "Qt's SVG icon plugin is not installed"
+for page in kt40815 ktconf; do
+  [ -s "/usr/share/man/man1/$page.1.gz" ] || fail "no manual page for $page"
+done
+
+step "ktconf paths (installed layout, nothing made)"
+ktconf paths > "$work/paths"
+grep -q '^layout *installed$' "$work/paths" || fail "ktconf paths: $(cat "$work/paths")"
+grep -q "^workspace *$data\$" "$work/paths" || fail "ktconf paths: $(cat "$work/paths")"
+[ ! -e "$data" ] || fail "ktconf paths made $data"
+
+step "ktconf compile on a copy of a configuration"
+config="$work/config"
+example=$(find /usr/share/kt40815/examples -mindepth 1 -maxdepth 1 -type d 2>/dev/null | sort | head -n 1)
+if [ -n "$example" ]; then
+  cp -r "$example" "$config"
+  step "  (copy of $example)"
+  # The shipped example itself is never written to.
+  if ktconf compile "$example" > "$work/out" 2>&1; then fail "ktconf compile wrote into $example"; fi
+else
+  mkdir -p "$config/bin"
+  printf '%s' '<Par_Gen><Eth_NumByte_IN>8</Eth_NumByte_IN><Eth_NumByte_OUT>8</Eth_NumByte_OUT></Par_Gen>' > "$config/ParGen.xml"
+  printf '%s' '<Receive_J1939></Receive_J1939>' > "$config/Receive_Frame.xml"
+  printf '%s' '<Receive_J1939></Receive_J1939>' > "$config/Send_Frame.xml"
+  step "  (minimal configuration: no example is installed)"
+fi
+mkdir -p "$config/bin"
+ktconf compile "$config" || fail "ktconf compile"
+[ -s "$config/bin/bank1.bin" ] && [ -s "$config/bin/bank2.bin" ] || fail "ktconf compile wrote no images"
+
+step "kt40815 first start (offscreen)"
+kt40815 -platform offscreen --quit-after-start || fail "kt40815 --quit-after-start"
+for folder in PROJECTS MASTER LANGUAGE; do
+  [ -d "$data/$folder" ] || fail "no $data/$folder after the first start"
+done
+[ -f "$data/Zelkor.xml" ] || fail "no $data/Zelkor.xml after the first start"
+step "  workspace: $(cd "$data" && ls | tr '\n' ' ')"
+
+step "--workspace"
+kt40815 -platform offscreen --quit-after-start --workspace "$work/ws" || fail "kt40815 --workspace"
+[ -f "$work/ws/Zelkor.xml" ] && [ -d "$work/ws/PROJECTS" ] || fail "--workspace did not make its files"
+
+step "nothing written into the install folders"
+changed=$(find /usr/bin /usr/share/kt40815 /usr/lib/kt40815 -newer "$stamp" 2>/dev/null || true)
+[ -z "$changed" ] || fail "written under /usr: $changed"
+step "all checks passed"
