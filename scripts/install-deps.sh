@@ -9,6 +9,7 @@ packages=(
   libpugixml-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core python3
+  clang libclang-rt-14-dev
 )
 
 missing=()
