@@ -1,5 +1,7 @@
 #include "core/online/http_reply.hpp"
 
+#include <QList>
+
 #include <algorithm>
 #include <cstring>
 

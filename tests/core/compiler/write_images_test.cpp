@@ -144,7 +144,9 @@ TEST(Write_Images, Refuses_To_Write_Through_Links) {
         }
         const QString link = conf.path() + "/" + c.link;
         QFile::remove(link);
-        if (QString(c.link) == "bin") ASSERT_TRUE(QDir(conf.path()).rmdir("bin"));
+        if (QString(c.link) == "bin") {
+            ASSERT_TRUE(QDir(conf.path()).rmdir("bin"));
+        }
         ASSERT_TRUE(QFile::link(target, link));
 
         const Status s = Write_Images(conf.path(), Marked_Images('n'));
