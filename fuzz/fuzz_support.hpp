@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 #include <cstddef>
 #include <cstdint>
@@ -50,9 +51,22 @@ inline QByteArray Read(const QString& path) {
 
 // A round trip found a difference: stop with both texts shown.
 [[noreturn]] inline void Differs(const char* what, const QByteArray& first, const QByteArray& second) {
-    std::fprintf(stderr, "%s: the reloaded data differs\n--- saved first:\n%s\n--- saved after reloading:\n%s\n", what,
+    std::fprintf(stderr, "%s: the reloaded data differs\n--- first:\n%s\n--- second:\n%s\n", what,
                  first.constData(), second.constData());
     std::abort();
+}
+
+
+// Texts a user could type, taken from the input: pieces split at 0x1F,
+// read as UTF-8, without control characters (a line edit takes none).
+inline QStringList Typed_Texts(const QByteArray& bytes) {
+    QStringList texts;
+    for (const QByteArray& piece : bytes.split('\x1f')) {
+        QString text = QString::fromUtf8(piece);
+        text.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+        texts.append(text);
+    }
+    return texts;
 }
 
 }  // namespace kt::fuzz
