@@ -18,5 +18,8 @@ int Run_Texts(const QStringList& args, const Streams& io);
 int Run_Check(const QStringList& args, const Streams& io);
 int Run_Compile(const QStringList& args, const Streams& io);
 int Run_Dump(const QStringList& args, const Streams& io);
+int Run_Export(const QStringList& args, const Streams& io);
+int Run_Import(const QStringList& args, const Streams& io);
+int Run_Diff(const QStringList& args, const Streams& io);
 
 }  // namespace kt::cli

@@ -3,7 +3,7 @@
 #include "cli/commands.hpp"
 
 #include "core/compiler/compile.hpp"
-#include "core/compiler/le_writer.hpp"
+#include "core/compiler/image_reader.hpp"
 
 #include <QDir>
 #include <QFile>
@@ -14,34 +14,28 @@ namespace kt::cli {
 
 namespace {
 
-QByteArray Dotted(const QByteArray& image, int offset) {
-    return QByteArray::number(static_cast<std::uint8_t>(image[offset])) + '.' +
-           QByteArray::number(static_cast<std::uint8_t>(image[offset + 1])) + '.' +
-           QByteArray::number(static_cast<std::uint8_t>(image[offset + 2])) + '.' +
-           QByteArray::number(static_cast<std::uint8_t>(image[offset + 3]));
+QByteArray Dotted(const std::array<std::uint8_t, 4>& octets) {
+    return QByteArray::number(octets[0]) + '.' + QByteArray::number(octets[1]) + '.' +
+           QByteArray::number(octets[2]) + '.' + QByteArray::number(octets[3]);
 }
 
-std::int32_t Signed(std::uint32_t v) { return static_cast<std::int32_t>(v); }
-
 void Dump_Parameter_Image(const QByteArray& image, std::FILE* out) {
-    std::uint32_t sum = 0;
-    for (int i = 0; i < Parameter_Image_Size - 4; ++i) {
-        sum += static_cast<std::uint8_t>(image[i]);
-    }
-    const std::uint32_t flags = Get_U32(image, 152);
-    const std::uint32_t checksum = Get_U32(image, Parameter_Image_Size - 4);
+    const Parameter_Record p = Read_Parameter_Image(image);
+    const std::uint32_t sum = Parameter_Byte_Sum(image);
+    const std::uint32_t checksum = Stored_Parameter_Checksum(image);
     std::fprintf(out, "Parameter image (%d bytes)\n", Parameter_Image_Size);
-    std::fprintf(out, "  Can_Bit_Rate      %" PRIu32 " bit/s\n", Get_U32(image, 0));
-    std::fprintf(out, "  J1939_ID          %" PRId32 "\n", Signed(Get_U32(image, 28)));
-    std::fprintf(out, "  Eth_IP            %s\n", Dotted(image, 40).constData());
-    std::fprintf(out, "  Eth_SM            %s\n", Dotted(image, 44).constData());
-    std::fprintf(out, "  Eth_GAT           %s\n", Dotted(image, 48).constData());
-    std::fprintf(out, "  Eth_Port          %u, %u\n", Get_U16(image, 54), Get_U16(image, 56));
-    std::fprintf(out, "  Eth_NumByte_IN    %" PRId32 "\n", Signed(Get_U32(image, 116)));
-    std::fprintf(out, "  Eth_NumByte_OUT   %" PRId32 "\n", Signed(Get_U32(image, 120)));
-    std::fprintf(out, "  Rows_Received     %" PRIu32 "\n", Get_U32(image, 144));
-    std::fprintf(out, "  Rows_Sent         %" PRIu32 "\n", Get_U32(image, 148));
-    std::fprintf(out, "  Can_Flags         0x%08" PRIX32 " (peer-to-peer %s)\n", flags, (flags & 1) ? "on" : "off");
+    std::fprintf(out, "  Can_Bit_Rate      %" PRIu32 " bit/s\n", p.Can_Bit_Rate);
+    std::fprintf(out, "  J1939_ID          %" PRId32 "\n", p.J1939_ID);
+    std::fprintf(out, "  Eth_IP            %s\n", Dotted(p.Eth_IP).constData());
+    std::fprintf(out, "  Eth_SM            %s\n", Dotted(p.Eth_SM).constData());
+    std::fprintf(out, "  Eth_GAT           %s\n", Dotted(p.Eth_GAT).constData());
+    std::fprintf(out, "  Eth_Port          %u, %u\n", p.Eth_Port_1, p.Eth_Port_2);
+    std::fprintf(out, "  Eth_NumByte_IN    %" PRId32 "\n", p.Eth_NumByte_IN);
+    std::fprintf(out, "  Eth_NumByte_OUT   %" PRId32 "\n", p.Eth_NumByte_OUT);
+    std::fprintf(out, "  Rows_Received     %" PRIu32 "\n", p.Rows_Received);
+    std::fprintf(out, "  Rows_Sent         %" PRIu32 "\n", p.Rows_Sent);
+    std::fprintf(out, "  Can_Flags         0x%08" PRIX32 " (peer-to-peer %s)\n", p.Can_Flags,
+                 (p.Can_Flags & Can_Flag_Peer) ? "on" : "off");
     if (checksum == sum) {
         std::fprintf(out, "  Image_Checksum    %" PRIu32 " (matches the bytes)\n", checksum);
     } else {
@@ -58,9 +52,9 @@ QByteArray Modes(std::uint8_t flags) {
         }
         text += word;
     };
-    if (flags & 0x40) add("request");
-    if (flags & 0x20) add("change");
-    if (flags & 0x10) add("timer");
+    if (flags & Mode_On_Request) add("request");
+    if (flags & Mode_On_Data_Change) add("change");
+    if (flags & Mode_On_Timer) add("timer");
     return text.isEmpty() ? QByteArray("-") : text;
 }
 
@@ -68,25 +62,23 @@ QByteArray Time_Text(std::uint32_t ms) {
     return ms == 0xFFFFFFFF ? QByteArray("none") : QByteArray::number(ms);
 }
 
-void Dump_Half(const QByteArray& image, int first, const char* title, std::FILE* out) {
+void Dump_Half(const std::array<Frame_Record, Frame_Records_Max>& half, const char* title, std::FILE* out) {
     std::fprintf(out, "%s records\n", title);
     std::fprintf(out, "  %-4s %-10s %3s %2s %-6s %3s %8s %10s %6s %5s %5s %2s %s\n", "#", "Identifier", "Pri",
                  "DP", "PGN", "SA", "Period", "Cancel", "Offset", "Start", "Bytes", "TP", "Modes");
     int unused = 0;
     for (int k = 0; k < Frame_Records_Max; ++k) {
-        const int at = first + k * 32;
-        const std::uint32_t id = Get_U32(image, at);
-        if (id == 0xFFFFFFFF) {
+        const Frame_Record& r = half[static_cast<std::size_t>(k)];
+        const std::uint32_t id = r.Identifier;
+        if (id == Unused_Identifier) {
             ++unused;
             continue;
         }
-        const std::uint8_t modes = static_cast<std::uint8_t>(image[at + 30]);
         std::fprintf(out, "  %-4d 0x%08" PRIX32 " %3u %2u 0x%04X %3u %8s %10s %6u %5u %5u %2u 0x%02X %s\n", k, id,
                      static_cast<unsigned>((id >> 26) & 0x7), static_cast<unsigned>((id >> 24) & 0x1),
                      static_cast<unsigned>((id >> 8) & 0xFFFF), static_cast<unsigned>(id & 0xFF),
-                     Time_Text(Get_U32(image, at + 4)).constData(), Time_Text(Get_U32(image, at + 8)).constData(),
-                     Get_U16(image, at + 12), Get_U16(image, at + 14), Get_U16(image, at + 16),
-                     Get_U16(image, at + 28), modes, Modes(modes).constData());
+                     Time_Text(r.Send_Period).constData(), Time_Text(r.Cancel_Time).constData(), r.Data_Offset,
+                     r.Start_Byte, r.Num_Byte, r.TP_Flag, r.Mode_Flags, Modes(r.Mode_Flags).constData());
     }
     std::fprintf(out, "  %d unused records\n", unused);
 }
@@ -109,9 +101,10 @@ int Run_Dump(const QStringList& args, const Streams& io) {
     if (image.size() == Parameter_Image_Size) {
         Dump_Parameter_Image(image, io.out);
     } else if (image.size() == Frame_Image_Size) {
+        const Frame_Records records = Read_Frame_Image(image);
         std::fprintf(io.out, "Frame image (%d bytes)\n", Frame_Image_Size);
-        Dump_Half(image, 0, "Receive", io.out);
-        Dump_Half(image, Frame_Image_Size / 2, "Transmit", io.out);
+        Dump_Half(records.receive, "Receive", io.out);
+        Dump_Half(records.transmit, "Transmit", io.out);
     } else {
         std::fprintf(io.err,
                      "ktconf dump: %s holds %lld bytes; a parameter image has %d and a frame image %d\n",

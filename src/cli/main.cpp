@@ -23,6 +23,20 @@ const std::vector<Command>& Commands() {
         {"check", "check CONFIG_DIR             check the three documents of a configuration", kt::cli::Run_Check},
         {"compile", "compile CONFIG_DIR           build CONFIG_DIR/bin/bank1.bin and bank2.bin", kt::cli::Run_Compile},
         {"dump", "dump FILE                    show the fields of a bank1.bin or bank2.bin image", kt::cli::Run_Dump},
+        {"export", "export CONFIG_DIR receive|transmit [-o FILE]\n"
+                   "                               write a frame table as CSV (UTF-8, comma) to FILE or standard output;\n"
+                   "                               exit 0 written, 1 document unreadable or FILE not written, 2 usage",
+         kt::cli::Run_Export},
+        {"import", "import CONFIG_DIR receive|transmit FILE\n"
+                   "                               replace a frame table by a CSV file (comma, semicolon or tab;\n"
+                   "                               UTF-8 or Windows-1252) when its rows pass the table's check;\n"
+                   "                               exit 0 written, 1 file rejected (each error printed, document\n"
+                   "                               unchanged), 2 usage",
+         kt::cli::Run_Import},
+        {"diff", "diff CONFIG_DIR_A CONFIG_DIR_B | diff IMAGE_A IMAGE_B\n"
+                 "                               what differs: parameters, rows (matched by position), images\n"
+                 "                               field by field; exit 0 same, 1 different, 2 trouble",
+         kt::cli::Run_Diff},
     };
     return commands;
 }

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <vector>
 
 namespace kt {
 
@@ -29,6 +30,12 @@ Status Save_Transmit_Table(const QString& path, const Transmit_Table& rows);
 // Checks the rows before the first empty PGN against the row rules and the
 // output byte limit; the first failure's message is returned.
 Check_Outcome Controllo_Dati(const Transmit_Table& rows, int NUM_BYTE_OUT, const Text_Table& texts);
+
+// Every rule the rows before the first empty PGN break, in the order the
+// check meets them; the first is the one Controllo_Dati reports, and the
+// list is empty exactly when Controllo_Dati passes.
+std::vector<Row_Problem> Transmit_Row_Problems(const Transmit_Table& rows, int NUM_BYTE_OUT,
+                                               const Text_Table& texts);
 
 // First row with an empty PGN, or Table_Rows.
 int Transmit_Check_End(const Transmit_Table& rows);
