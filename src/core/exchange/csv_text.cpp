@@ -68,11 +68,13 @@ std::optional<QString> Decode_Csv_Bytes(const QByteArray& bytes) {
     if (Starts_With(bytes, "\xEF\xBB\xBF")) {
         return Decode_Strict(QStringDecoder::Utf8, view.sliced(3));
     }
+    // UTF-16 comes in whole pairs of bytes; the decoder would drop a last
+    // odd byte without a word.
     if (Starts_With(bytes, "\xFF\xFE")) {
-        return Decode_Strict(QStringDecoder::Utf16LE, view.sliced(2));
+        return bytes.size() % 2 ? std::nullopt : Decode_Strict(QStringDecoder::Utf16LE, view.sliced(2));
     }
     if (Starts_With(bytes, "\xFE\xFF")) {
-        return Decode_Strict(QStringDecoder::Utf16BE, view.sliced(2));
+        return bytes.size() % 2 ? std::nullopt : Decode_Strict(QStringDecoder::Utf16BE, view.sliced(2));
     }
     if (std::optional<QString> utf8 = Decode_Strict(QStringDecoder::Utf8, view)) {
         return utf8;
@@ -170,7 +172,13 @@ Csv_Parse Parse_Csv(const QString& text, QChar separator, const Csv_Limits& limi
                 if (pos < n) {
                     continue;
                 }
-                cells.append(QString());  // a separator ends the text: one more empty cell
+                // A separator ends the text: one more, empty, cell.
+                if (cells.size() >= limits.fields) {
+                    parse.error = Csv_Error::Too_Many_Fields;
+                    parse.error_line = record_line;
+                    return parse;
+                }
+                cells.append(QString());
             }
             break;
         }

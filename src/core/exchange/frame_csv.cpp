@@ -225,6 +225,9 @@ Frame_Import Import_Frame_Csv(Frame_Side side, const QByteArray& bytes, const Co
         run.add(Import_Issue::Rows_After_End, end + 1, line_of(end), Frame_Column_Index(side, end_key));
     }
     for (const Row_Problem& p : Check_Problems(side, result.rows, byte_limit, texts)) {
+        if (p.row >= end) {
+            continue;  // already refused as past the end
+        }
         run.add(Import_Issue::Check, p.row + 1, line_of(p.row), Frame_Column_Index(side, p.field), p.message);
     }
     // Problems in file order.
