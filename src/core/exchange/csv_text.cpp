@@ -120,6 +120,13 @@ Csv_Parse Parse_Csv(const QString& text, QChar separator, const Csv_Limits& limi
     int line = 1;
     int index = 0;
     while (pos < n) {
+        if (Is_Line_Break(text[pos])) {
+            // An empty line: an empty record, counted but not kept.
+            Skip_Line_Break(text, pos);
+            ++line;
+            ++index;
+            continue;
+        }
         const int record_line = line;
         QStringList cells;
         bool has_text = false;
