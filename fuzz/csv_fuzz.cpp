@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const kt::Import_Problem& problem : imported.problems) {
       kt::Describe_Import_Problem(side, problem, texts);
     }
-    if (imported.ok() && imported.rows.size() > static_cast<std::size_t>(kt::Table_Rows)) {
+    if (imported.ok() && imported.rows.size() > static_cast<std::size_t>(kt::Table_Rows_Max)) {
       __builtin_trap();  // an accepted file never holds more rows than the table
     }
   }

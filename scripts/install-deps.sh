@@ -8,7 +8,8 @@ packages=(
   qt6-base-dev qt6-svg-dev libqt6svg6 libgl-dev
   libpugixml-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core python3
+  fonts-dejavu-core python3 python3-canmatrix
+  python3-can can-utils
 )
 
 missing=()

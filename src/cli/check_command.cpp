@@ -29,6 +29,23 @@ std::optional<QString> Verdict(const Result<T>& loaded, Check check) {
     return check(*loaded);
 }
 
+// The compiler takes every row of a document, while the checks and the
+// windows end a table at its first row without the key field. That row and
+// any after it would be compiled unchecked, so a document that holds them
+// is refused (the windows never save them).
+std::optional<QString> Rows_After_End(int end, std::size_t rows, const char* key) {
+    if (static_cast<std::size_t>(end) >= rows) {
+        return std::nullopt;
+    }
+    return QStringLiteral("row %1 has no %2 and ends the table, but the document holds %3 rows; "
+                          "the compile would take row %1 onward unchecked")
+        .arg(end + 1)
+        .arg(QLatin1String(key))
+        .arg(rows);
+}
+
+bool Exists(const QString& path) { return QFileInfo::exists(path); }
+
 }  // namespace
 
 int Run_Check(const QStringList& args, const Streams& io) {
@@ -41,10 +58,21 @@ int Run_Check(const QStringList& args, const Streams& io) {
         std::fprintf(io.err, "ktconf check: '%s' is not a folder\n", folder.toLocal8Bit().constData());
         return 2;
     }
+    const QString par_gen_path = Join_Path(folder, product::ParGen_File_Name);
+    const QString receive_path = Join_Path(folder, product::Receive_Frame_File_Name);
+    const QString send_path = Join_Path(folder, product::Send_Frame_File_Name);
+    // A missing document reads as its defaults, but a folder without any of
+    // them is no configuration at all.
+    if (!Exists(par_gen_path) && !Exists(receive_path) && !Exists(send_path)) {
+        std::fprintf(io.err, "ktconf check: '%s' holds no configuration (none of %s, %s, %s)\n",
+                     folder.toLocal8Bit().constData(), product::ParGen_File_Name,
+                     product::Receive_Frame_File_Name, product::Send_Frame_File_Name);
+        return 2;
+    }
+
     Text_Table texts;
     texts.Load_Default_Texts();
 
-    const QString par_gen_path = Join_Path(folder, product::ParGen_File_Name);
     const int num_byte_in = Read_Byte_Limit(par_gen_path, "Eth_NumByte_IN");
     const int num_byte_out = Read_Byte_Limit(par_gen_path, "Eth_NumByte_OUT");
 
@@ -55,11 +83,18 @@ int Run_Check(const QStringList& args, const Streams& io) {
         {product::ParGen_File_Name, Verdict(Load_ParGen(par_gen_path),
                                [&](const ParGen_Parameters& p) { return Controllo_Dati(p, texts); })},
         {product::Receive_Frame_File_Name,
-         Verdict(Load_Receive_Table(Join_Path(folder, product::Receive_Frame_File_Name)),
-                 [&](const Receive_Table& rows) { return Controllo_Dati(rows, num_byte_in, texts); })},
+         Verdict(Load_Receive_Table(receive_path),
+                 [&](const Receive_Table& rows) {
+                     const Check_Outcome failure = Controllo_Dati(rows, num_byte_in, texts);
+                     return failure ? failure : Rows_After_End(Receive_Table_End(rows), rows.size(), "PGN");
+                 })},
         {product::Send_Frame_File_Name,
-         Verdict(Load_Transmit_Table(Join_Path(folder, product::Send_Frame_File_Name)),
-                 [&](const Transmit_Table& rows) { return Controllo_Dati(rows, num_byte_out, texts); })},
+         Verdict(Load_Transmit_Table(send_path),
+                 [&](const Transmit_Table& rows) {
+                     const Check_Outcome failure = Controllo_Dati(rows, num_byte_out, texts);
+                     return failure ? failure
+                                    : Rows_After_End(Transmit_Save_End(rows), rows.size(), "Priority");
+                 })},
     };
 
     bool all_ok = true;

@@ -23,6 +23,13 @@ const std::vector<Command>& Commands() {
         {"check", "check CONFIG_DIR             check the three documents of a configuration", kt::cli::Run_Check},
         {"compile", "compile CONFIG_DIR           build CONFIG_DIR/bin/bank1.bin and bank2.bin", kt::cli::Run_Compile},
         {"dump", "dump FILE                    show the fields of a bank1.bin or bank2.bin image", kt::cli::Run_Dump},
+        {"dbc", "dbc FILE [--signals MESSAGE] list a DBC file's J1939 messages, or one message's signals", kt::cli::Run_Dbc},
+        {"import-dbc", "import-dbc FILE CONFIG_DIR receive|transmit [--message NAME|PGN]...\n"
+                       "                               append DBC messages (all J1939 ones without --message)\n"
+                       "                               as rows of a frame table; saved only when its check passes", kt::cli::Run_Import_Dbc},
+        {"replay", "replay CONFIG_DIR TRACE      replay a candump trace through the configuration\n"
+                   "                               (--out VALUES: the frames it would send; replay --help)",
+         kt::cli::Run_Replay},
         {"export", "export CONFIG_DIR receive|transmit [-o FILE]\n"
                    "                               write a frame table as CSV (UTF-8, comma) to FILE or standard output;\n"
                    "                               exit 0 written, 1 document unreadable or FILE not written, 2 usage",

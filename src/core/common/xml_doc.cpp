@@ -11,9 +11,11 @@ namespace kt::xml {
 
 namespace {
 
-// Everything a reader may meet as "the first top-level node" stays a node;
-// text made only of white space is dropped (parse_ws_pcdata is not set).
-constexpr unsigned Parse_Options = pugi::parse_full;
+// Everything a reader may meet as "the first top-level node" stays a node.
+// White space between nodes is dropped, but an element whose whole content
+// is white space keeps it as its text: a value of blanks reads back as
+// written.
+constexpr unsigned Parse_Options = pugi::parse_full | pugi::parse_ws_pcdata_single;
 
 class Byte_Writer final : public pugi::xml_writer {
 public:
@@ -59,6 +61,28 @@ Result<Document> Read_File(const QString& path) {
 }
 
 pugi::xml_node First_Node(const pugi::xml_document& doc) { return doc.first_child(); }
+
+bool Is_White_Space_Text(pugi::xml_node node) {
+    if (node.type() != pugi::node_pcdata) {
+        return false;
+    }
+    for (const char* c = node.value(); *c != '\0'; ++c) {
+        if (*c != ' ' && *c != '\t' && *c != '\r' && *c != '\n') {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<pugi::xml_node> Row_Nodes(pugi::xml_node root) {
+    std::vector<pugi::xml_node> rows;
+    for (pugi::xml_node n = root.first_child(); n; n = n.next_sibling()) {
+        if (!Is_White_Space_Text(n)) {
+            rows.push_back(n);
+        }
+    }
+    return rows;
+}
 
 pugi::xml_node Child_Element(pugi::xml_node parent, const char* name) {
     for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {

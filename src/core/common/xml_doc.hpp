@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace kt::xml {
 
@@ -16,7 +17,9 @@ using Document = std::unique_ptr<pugi::xml_document>;
 
 // Parses a whole file. Declarations, comments, processing instructions and
 // the doctype are kept as nodes, so "the first top-level node" is literally
-// the first thing in the file; text made only of white space is not a node.
+// the first thing in the file. White space between nodes is not a node; an
+// element whose only content is white space keeps it as one text node, so
+// a value made of blanks reads back unchanged.
 // A file that cannot be read or is not well-formed gives an Error whose
 // message names the file and carries the parser's description and offset.
 Result<Document> Read_File(const QString& path);
@@ -27,6 +30,14 @@ Result<Document> Parse_Bytes(const QByteArray& bytes, const QString& origin);
 // The document's first top-level node, whatever its kind. Readers take it as
 // the root without checking its name.
 pugi::xml_node First_Node(const pugi::xml_document& doc);
+
+// True for a text node made only of XML white space (blank, tab, CR, LF).
+bool Is_White_Space_Text(pugi::xml_node node);
+
+// The rows of a frame document's root: every child node, whatever its name
+// or kind, except white space (as in `<root>  </root>`), which is never a
+// row.
+std::vector<pugi::xml_node> Row_Nodes(pugi::xml_node root);
 
 // The first child *element* of `parent` whose name equals `name` exactly
 // (case-sensitive); an empty node when there is none.

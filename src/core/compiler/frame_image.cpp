@@ -47,11 +47,7 @@ std::uint32_t U32(std::int32_t v) { return static_cast<std::uint32_t>(v); }
 // The rows of a frame document: every child node of its first top-level
 // node, whatever its name or kind.
 std::vector<pugi::xml_node> Rows_Of(const pugi::xml_document& doc) {
-    std::vector<pugi::xml_node> rows;
-    for (pugi::xml_node n = xml::First_Node(doc).first_child(); n; n = n.next_sibling()) {
-        rows.push_back(n);
-    }
-    return rows;
+    return xml::Row_Nodes(xml::First_Node(doc));
 }
 
 // Loads a frame document. nullopt rows when the file does not exist.

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/common/result.hpp"
 #include "core/common/trim.hpp"
 
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 
 namespace kt {
@@ -13,5 +15,9 @@ namespace kt {
 // The integer-text rule with fallback -1, widened so sums of cells can be
 // formed without overflow.
 std::int64_t Cell_Number(const QString& text);
+
+// Fails, naming the document, when `rows` is more than a frame table holds
+// (Table_Rows_Max).
+Status Check_Row_Count(const QString& path, std::size_t rows);
 
 }  // namespace kt

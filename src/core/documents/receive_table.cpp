@@ -110,7 +110,7 @@ Row_Verdict Check_Row(const Receive_Row& row) {
 }  // namespace
 
 Result<Receive_Table> Load_Receive_Table(const QString& path) {
-    Receive_Table rows{};
+    Receive_Table rows;
     if (!QFileInfo::exists(path)) {
         return rows;
     }
@@ -119,11 +119,14 @@ Result<Receive_Table> Load_Receive_Table(const QString& path) {
         return doc.error();
     }
     // Every child node of the root is a row, whatever its name or kind.
-    int r = 0;
-    for (pugi::xml_node node = xml::First_Node(**doc).first_child(); node && r < Table_Rows;
-         node = node.next_sibling(), ++r) {
+    const std::vector<pugi::xml_node> nodes = xml::Row_Nodes(xml::First_Node(**doc));
+    if (Status s = Check_Row_Count(path, nodes.size()); !s) {
+        return s.error();
+    }
+    rows.resize(nodes.size());
+    for (std::size_t r = 0; r < nodes.size(); ++r) {
         for (const Column& c : Columns) {
-            rows[r].*c.field = xml::Attribute(node, c.name).value_or(QString::fromLatin1(c.when_missing));
+            rows[r].*c.field = xml::Attribute(nodes[r], c.name).value_or(QString::fromLatin1(c.when_missing));
         }
     }
     return rows;
@@ -133,6 +136,9 @@ Status Save_Receive_Table(const QString& path, const Receive_Table& rows) {
     const xml::Document doc = xml::New_Document(Root_Name, product::Version_Comment);
     pugi::xml_node root = xml::First_Node(*doc);
     const int end = Receive_Table_End(rows);
+    if (Status s = Check_Row_Count(path, static_cast<std::size_t>(end)); !s) {
+        return s;
+    }
     for (int r = 0; r < end; ++r) {
         pugi::xml_node element = root.append_child(Row_Name);
         for (const Column& c : Columns) {
@@ -176,12 +182,13 @@ Check_Outcome Controllo_Dati(const Receive_Table& rows, int NUM_BYTE_IN, const T
 }
 
 int Receive_Table_End(const Receive_Table& rows) {
-    for (int r = 0; r < Table_Rows; ++r) {
+    const int count = static_cast<int>(rows.size());
+    for (int r = 0; r < count; ++r) {
         if (rows[r].PGN.isEmpty()) {
             return r;
         }
     }
-    return Table_Rows;
+    return count;
 }
 
 int Receive_Bytes_Used(const Receive_Table& rows) {

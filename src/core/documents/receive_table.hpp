@@ -7,12 +7,16 @@
 
 #include <QString>
 
-#include <array>
 #include <vector>
 
 namespace kt {
 
-inline constexpr int Table_Rows = 62;
+// Rows of a frame table. A document holds up to Table_Rows_Max rows (the
+// frame image has room for that many per half); the checks look at all of
+// them, and a window shows every row of its document, at least
+// Table_Rows_Shown.
+inline constexpr int Table_Rows_Shown = 62;
+inline constexpr int Table_Rows_Max = 512;
 
 // One row of the receive-frame table, every cell as typed.
 struct Receive_Row {
@@ -20,9 +24,13 @@ struct Receive_Row {
     bool operator==(const Receive_Row&) const = default;
 };
 
-using Receive_Table = std::array<Receive_Row, Table_Rows>;
+// The rows in table order; row r + 1 of the window is element r.
+using Receive_Table = std::vector<Receive_Row>;
 
-// Reads Receive_Frame.xml. A missing file gives an empty table.
+// Reads Receive_Frame.xml: one row per row node of the document. A missing
+// file gives no rows; a document with more than Table_Rows_Max rows is
+// refused (nothing of it could be compiled, and a window would drop the
+// rest on saving).
 Result<Receive_Table> Load_Receive_Table(const QString& path);
 
 // Writes the rows up to the first one with an empty PGN (atomically).
@@ -38,7 +46,7 @@ Check_Outcome Controllo_Dati(const Receive_Table& rows, int NUM_BYTE_IN, const T
 std::vector<Row_Problem> Receive_Row_Problems(const Receive_Table& rows, int NUM_BYTE_IN,
                                               const Text_Table& texts);
 
-// Index of the first row with an empty PGN (0-based), or Table_Rows.
+// Index of the first row with an empty PGN (0-based), or the row count.
 int Receive_Table_End(const Receive_Table& rows);
 
 // Bytes the rows before the end take, summed as the check sums them; the sum

@@ -1,5 +1,6 @@
 #include "core/documents/transmit_table.hpp"
 
+#include "core/common/int_text.hpp"
 #include "core/common/product.hpp"
 #include "core/common/xml_doc.hpp"
 #include "core/documents/cell_text.hpp"
@@ -47,6 +48,8 @@ enum Transmit_Text : int {
     Count_Range = 1621,
     Byte_Limit = 1622,
     Timer_Range = 1623,
+    Pgn_Empty = 1650,
+    Data_Page_Not_Number = 1651,
 };
 
 struct Row_Failure {
@@ -64,6 +67,10 @@ Row_Verdict Check_Frame(const Transmit_Row& row, std::int64_t limit) {
     }
     if (row.DataPage.isEmpty()) {
         return Row_Failure{Data_Page_Empty, "DataPage"};
+    }
+    // Only emptiness was the rule; the compile needs a number.
+    if (!Try_Str_To_Int(row.DataPage)) {
+        return Row_Failure{Data_Page_Not_Number, "DataPage"};
     }
     const std::int64_t pgn = Cell_Number(row.PGN);
     if (pgn < 0 || pgn > 131071) {
@@ -90,18 +97,19 @@ bool Timer_Passes(const Transmit_Row& row) {
 }
 
 int First_Empty(const Transmit_Table& rows, QString Transmit_Row::*field) {
-    for (int r = 0; r < Table_Rows; ++r) {
+    const int count = static_cast<int>(rows.size());
+    for (int r = 0; r < count; ++r) {
         if ((rows[r].*field).isEmpty()) {
             return r;
         }
     }
-    return Table_Rows;
+    return count;
 }
 
 }  // namespace
 
 Result<Transmit_Table> Load_Transmit_Table(const QString& path) {
-    Transmit_Table rows{};
+    Transmit_Table rows;
     if (!QFileInfo::exists(path)) {
         return rows;
     }
@@ -110,12 +118,15 @@ Result<Transmit_Table> Load_Transmit_Table(const QString& path) {
         return doc.error();
     }
     // Every child node of the root is a row, whatever its name or kind.
-    int r = 0;
-    for (pugi::xml_node node = xml::First_Node(**doc).first_child(); node && r < Table_Rows;
-         node = node.next_sibling(), ++r) {
+    const std::vector<pugi::xml_node> nodes = xml::Row_Nodes(xml::First_Node(**doc));
+    if (Status s = Check_Row_Count(path, nodes.size()); !s) {
+        return s.error();
+    }
+    rows.resize(nodes.size());
+    for (std::size_t r = 0; r < nodes.size(); ++r) {
         Transmit_Row& row = rows[r];
         for (const Column& c : Columns) {
-            row.*c.field = xml::Attribute(node, c.name).value_or(QString::fromLatin1(c.when_missing));
+            row.*c.field = xml::Attribute(nodes[r], c.name).value_or(QString::fromLatin1(c.when_missing));
         }
         // A row without a byte count (missing or empty) is one 8-byte frame.
         if (row.TP_NumByte.isEmpty()) {
@@ -129,6 +140,9 @@ Status Save_Transmit_Table(const QString& path, const Transmit_Table& rows) {
     const xml::Document doc = xml::New_Document(Root_Name, product::Version_Comment);
     pugi::xml_node root = xml::First_Node(*doc);
     const int end = Transmit_Save_End(rows);
+    if (Status s = Check_Row_Count(path, static_cast<std::size_t>(end)); !s) {
+        return s;
+    }
     for (int r = 0; r < end; ++r) {
         pugi::xml_node element = root.append_child(Row_Name);
         for (const Column& c : Columns) {
@@ -149,8 +163,16 @@ std::vector<Row_Problem> Transmit_Row_Problems(const Transmit_Table& rows, int N
     std::vector<Row_Problem> problems;
     std::int64_t sum = 0;
     bool over_limit = false;
-    const int end = Transmit_Check_End(rows);
-    for (int r = 0; r < end; ++r) {
+    const int count = static_cast<int>(rows.size());
+    for (int r = 0; r < count; ++r) {
+        // A row without a PGN ends the table, unless it has a Priority: the
+        // save writes such a row and the compile then refuses it.
+        if (rows[r].PGN.isEmpty()) {
+            if (!rows[r].Priority.isEmpty()) {
+                problems.push_back({r, "PGN", row_message(r, Pgn_Empty)});
+            }
+            break;
+        }
         const Row_Verdict verdict = Check_Frame(rows[r], NUM_BYTE_OUT);
         if (const auto* failure = std::get_if<Row_Failure>(&verdict)) {
             QString message = row_message(r, failure->text);

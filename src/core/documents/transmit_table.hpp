@@ -7,7 +7,6 @@
 
 #include <QString>
 
-#include <array>
 #include <vector>
 
 namespace kt {
@@ -19,16 +18,20 @@ struct Transmit_Row {
     bool operator==(const Transmit_Row&) const = default;
 };
 
-using Transmit_Table = std::array<Transmit_Row, Table_Rows>;
+// The rows in table order, at most Table_Rows_Max.
+using Transmit_Table = std::vector<Transmit_Row>;
 
-// Reads Send_Frame.xml. A missing file gives an empty table.
+// Reads Send_Frame.xml: one row per row node of the document. A missing
+// file gives no rows; more than Table_Rows_Max rows are refused.
 Result<Transmit_Table> Load_Transmit_Table(const QString& path);
 
 // Writes the rows up to the first one with an empty Priority (atomically).
 Status Save_Transmit_Table(const QString& path, const Transmit_Table& rows);
 
-// Checks the rows before the first empty PGN against the row rules and the
-// output byte limit; the first failure's message is returned.
+// Checks the rows against the row rules and the output byte limit, up to
+// the first row with neither PGN nor Priority; the first failure's message
+// is returned. A row with a Priority and no PGN fails: the save would write
+// it and the compile refuse it.
 Check_Outcome Controllo_Dati(const Transmit_Table& rows, int NUM_BYTE_OUT, const Text_Table& texts);
 
 // Every rule the rows before the first empty PGN break, in the order the
@@ -37,10 +40,10 @@ Check_Outcome Controllo_Dati(const Transmit_Table& rows, int NUM_BYTE_OUT, const
 std::vector<Row_Problem> Transmit_Row_Problems(const Transmit_Table& rows, int NUM_BYTE_OUT,
                                                const Text_Table& texts);
 
-// First row with an empty PGN, or Table_Rows.
+// First row with an empty PGN, or the row count.
 int Transmit_Check_End(const Transmit_Table& rows);
 
-// First row with an empty Priority, or Table_Rows.
+// First row with an empty Priority, or the row count.
 int Transmit_Save_End(const Transmit_Table& rows);
 
 // Bytes the rows before the check end take, summed as the check sums them;

@@ -38,27 +38,26 @@ static_assert(std::size(Receive_Columns) == std::size(Receive_Fields));
 static_assert(std::size(Transmit_Columns) == std::size(Transmit_Fields));
 
 template <typename Row, std::size_t N>
-Frame_Rows Rows_Of(const std::array<Row, Table_Rows>& table, QString Row::* const (&fields)[N]) {
-    int used = 0;
-    for (int r = 0; r < Table_Rows; ++r) {
-        if (!(table[static_cast<std::size_t>(r)] == Row{})) {
+Frame_Rows Rows_Of(const std::vector<Row>& table, QString Row::* const (&fields)[N]) {
+    std::size_t used = 0;
+    for (std::size_t r = 0; r < table.size(); ++r) {
+        if (!(table[r] == Row{})) {
             used = r + 1;
         }
     }
-    Frame_Rows rows(static_cast<std::size_t>(used));
-    for (int r = 0; r < used; ++r) {
+    Frame_Rows rows(used);
+    for (std::size_t r = 0; r < used; ++r) {
         for (const auto field : fields) {
-            rows[static_cast<std::size_t>(r)].append(table[static_cast<std::size_t>(r)].*field);
+            rows[r].append(table[r].*field);
         }
     }
     return rows;
 }
 
 template <typename Row, std::size_t N>
-std::array<Row, Table_Rows> Table_Of(const Frame_Rows& rows, QString Row::* const (&fields)[N]) {
-    std::array<Row, Table_Rows> table{};
-    const std::size_t count = std::min(rows.size(), static_cast<std::size_t>(Table_Rows));
-    for (std::size_t r = 0; r < count; ++r) {
+std::vector<Row> Table_Of(const Frame_Rows& rows, QString Row::* const (&fields)[N]) {
+    std::vector<Row> table(rows.size());
+    for (std::size_t r = 0; r < rows.size(); ++r) {
         for (std::size_t f = 0; f < N; ++f) {
             const auto k = static_cast<qsizetype>(f);
             if (k < rows[r].size()) {

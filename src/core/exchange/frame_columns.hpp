@@ -45,8 +45,8 @@ using Frame_Rows = std::vector<QStringList>;
 Frame_Rows To_Frame_Rows(const Receive_Table& table);
 Frame_Rows To_Frame_Rows(const Transmit_Table& table);
 
-// The table holding `rows` (at most Table_Rows of them are taken; missing
-// cells are empty) followed by empty rows.
+// The table holding `rows`, one table row per row (missing cells are
+// empty).
 Receive_Table To_Receive_Table(const Frame_Rows& rows);
 Transmit_Table To_Transmit_Table(const Frame_Rows& rows);
 

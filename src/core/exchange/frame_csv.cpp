@@ -169,7 +169,7 @@ Frame_Import Import_Frame_Csv(Frame_Side side, const QByteArray& bytes, const Co
         return result;
     }
     // One line more than the table holds, for the title line.
-    const Csv_Parse parse = Parse_Csv(*text, Detect_Csv_Separator(*text), {Table_Rows + 1, Max_Cells});
+    const Csv_Parse parse = Parse_Csv(*text, Detect_Csv_Separator(*text), {Table_Rows_Max + 1, Max_Cells});
     if (parse.error) {
         switch (*parse.error) {
         case Csv_Error::Unclosed_Quote:
@@ -179,7 +179,7 @@ Frame_Import Import_Frame_Csv(Frame_Side side, const QByteArray& bytes, const Co
             run.add(Import_Issue::Too_Many_Fields, 0, parse.error_line, -1, QString::number(Max_Cells));
             break;
         case Csv_Error::Too_Many_Records:
-            run.add(Import_Issue::Too_Many_Rows, 0, parse.error_line, -1, QString::number(Table_Rows));
+            run.add(Import_Issue::Too_Many_Rows, 0, parse.error_line, -1, QString::number(Table_Rows_Max));
             break;
         }
         return result;
@@ -203,8 +203,8 @@ Frame_Import Import_Frame_Csv(Frame_Side side, const QByteArray& bytes, const Co
             targets.push_back(static_cast<int>(c));
         }
     }
-    if (records.size() - first > static_cast<std::size_t>(Table_Rows)) {
-        run.add(Import_Issue::Too_Many_Rows, 0, records[first + Table_Rows].line, -1, QString::number(Table_Rows));
+    if (records.size() - first > static_cast<std::size_t>(Table_Rows_Max)) {
+        run.add(Import_Issue::Too_Many_Rows, 0, records[first + Table_Rows_Max].line, -1, QString::number(Table_Rows_Max));
         return result;
     }
 

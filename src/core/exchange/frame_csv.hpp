@@ -22,7 +22,7 @@ enum class Import_Issue {
     Not_Text,          // the bytes carry a byte-order mark but do not decode
     Unclosed_Quote,    // a quoted field runs to the end of the file
     Too_Many_Fields,   // a line holds far more cells than the table has columns
-    Too_Many_Rows,     // more than Table_Rows rows
+    Too_Many_Rows,     // more than Table_Rows_Max rows
     Unknown_Title,     // a title in the first line names no column (detail: the title)
     Ambiguous_Title,   // a title names different columns in different languages
     Repeated_Title,    // two titles name the same column

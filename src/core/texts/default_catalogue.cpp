@@ -147,7 +147,7 @@ constexpr Catalogue_Entry Entries[] = {
     {1521, u"Error!! Too many bytes of data, the max number is "},
     {1522, u"Are you sure to delete the Row number "},
     {1523, u"!! Start Byte and Number Bytes must be both compiled"},
-    {1524, u"!! The Start Byte must be between 1 and 8"},
+    {1524, u"!! The Start Byte must be between 0 and 7"},
     {1525, u"!! The Number Bytes must be between 1 and 8"},
     {1526, u"!! The Number Bytes plus Start Byte must be minor of 9"},
     {1527, u"Copy Row"},
@@ -168,6 +168,7 @@ constexpr Catalogue_Entry Entries[] = {
     {1542, u"Insert a description of Receive J1939 frame"},
     {1543, u"The rows from the first row without a PGN onward will not be saved. Save without them?"},
     {1544, u"Bytes used: "},
+    {1559, u"Error!! The table is full, the max number of rows is "},
 
     // Transmit J1939 Frames window
     {1600, u"Transmit J1939 Frames"},
@@ -216,6 +217,9 @@ constexpr Catalogue_Entry Entries[] = {
     {1643, u"Insert a description of Transmit J1939 frame"},
     {1644, u"The rows from the first row without a Priority onward will not be saved. Save without them?"},
     {1645, u"Bytes used: "},
+    {1650, u"!! PGN is empty but the row has a Priority"},
+    {1651, u"!! Data Page must be a number"},
+    {1659, u"Error!! The table is full, the max number of rows is "},
 
     // Update Device wizard
     {1700, u"Update Firmware from Etherner (UDP)"},

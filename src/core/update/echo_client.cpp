@@ -113,11 +113,10 @@ Result<int> Icmp_Echo_Client::Echo(const QString& address, const QByteArray& dat
     to.sin_addr = target;
     if (::sendto(socket.get(), request.data(), request.size(), 0,
                  reinterpret_cast<const sockaddr*>(&to), sizeof to) < 0) {
-        const int err = errno;
-        // A destination the system cannot send to now (no route, network
-        // down) simply gets no reply.
-        if (err == ENETUNREACH || err == EHOSTUNREACH || err == ENETDOWN || err == EHOSTDOWN) return 0;
-        return Error{QStringLiteral("could not send the echo request: %1").arg(Errno_Text(err))};
+        // Not sent at all (no route, network or host unreachable, not
+        // permitted): no reply can come, and waiting or asking again would
+        // only hide the reason, so this is an error and not "no reply".
+        return Error{QStringLiteral("could not send the echo request: %1").arg(Errno_Text(errno))};
     }
 
     using Clock = std::chrono::steady_clock;

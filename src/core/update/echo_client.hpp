@@ -17,8 +17,10 @@ public:
 
     // One ICMP echo request to a numeric IPv4 address carrying `data`; waits
     // up to timeout_ms. Returns the number of data bytes in the matching
-    // reply (0 when none came in time), or an Error when the address isn't a
-    // numeric IPv4 address or no socket could be opened.
+    // reply, 0 when the request went out but no reply came in time, or an
+    // Error when it could not go out: the address isn't a numeric IPv4
+    // address, no socket could be opened, or the system refused to send it
+    // (no route, network or host unreachable, not permitted).
     virtual Result<int> Echo(const QString& address, const QByteArray& data, int timeout_ms) = 0;
 };
 

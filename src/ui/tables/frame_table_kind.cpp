@@ -30,10 +30,10 @@ constexpr QString Transmit_Row::*Transmit_Fields[] = {
 };
 
 template <typename Row, std::size_t N>
-std::array<Row, Table_Rows> To_Table(const Grid_Rows& rows, QString Row::* const (&fields)[N])
+std::vector<Row> To_Table(const Grid_Rows& rows, QString Row::* const (&fields)[N])
 {
-    std::array<Row, Table_Rows> table{};
-    for (int r = 0; r < Table_Rows; ++r) {
+    std::vector<Row> table(rows.size());
+    for (std::size_t r = 0; r < rows.size(); ++r) {
         for (std::size_t f = 0; f < N; ++f) {
             const auto k = static_cast<qsizetype>(f);
             if (k < rows[r].size()) table[r].*fields[f] = rows[r][k];
@@ -43,10 +43,10 @@ std::array<Row, Table_Rows> To_Table(const Grid_Rows& rows, QString Row::* const
 }
 
 template <typename Row, std::size_t N>
-Grid_Rows To_Grid(const std::array<Row, Table_Rows>& table, QString Row::* const (&fields)[N])
+Grid_Rows To_Grid(const std::vector<Row>& table, QString Row::* const (&fields)[N])
 {
-    Grid_Rows rows;
-    for (int r = 0; r < Table_Rows; ++r) {
+    Grid_Rows rows(table.size());
+    for (std::size_t r = 0; r < table.size(); ++r) {
         for (std::size_t f = 0; f < N; ++f) rows[r].append(table[r].*fields[f]);
     }
     return rows;
@@ -69,6 +69,7 @@ Frame_Table_Kind Make_Receive_Kind()
     kind.delete_question_text = 1522;
     kind.unsaved_rows_text = 1543;
     kind.bytes_used_text = 1544;
+    kind.table_full_text = 1559;
     kind.columns = {
         {1506, 40, Editor_Kind::Text, QColor(), Left, 0},
         {1507, 65, Editor_Kind::List, Frame_Id_Colour, Left, 1535},
@@ -110,6 +111,7 @@ Frame_Table_Kind Make_Transmit_Kind()
     kind.delete_question_text = 1624;
     kind.unsaved_rows_text = 1644;
     kind.bytes_used_text = 1645;
+    kind.table_full_text = 1659;
     kind.columns = {
         {1606, 40, Editor_Kind::Text, QColor(), Left, 0},
         {1607, 50, Editor_Kind::Text, Frame_Id_Colour, Left, 1634},

@@ -35,8 +35,9 @@ struct Column_Def {
     int hint_text;
 };
 
-// The data cells (columns 1..n-1) of each of the 62 table rows, as typed.
-using Grid_Rows = std::array<QStringList, Table_Rows>;
+// The data cells (columns 1..n-1) of each table row, as typed; between
+// Table_Rows_Shown and Table_Rows_Max rows in a window.
+using Grid_Rows = std::vector<QStringList>;
 
 // Everything that tells the receive and the transmit window apart: texts,
 // columns, where the byte limit and the document live, and the document
@@ -55,6 +56,7 @@ struct Frame_Table_Kind {
     int delete_question_text;  // followed by the row number
     int unsaved_rows_text;     // question before rows after the end are dropped
     int bytes_used_text;       // status line caption
+    int table_full_text;       // Insert Row on a full table; followed by the row limit
 
     std::vector<Column_Def> columns;  // column 0 (row numbers) first
 
@@ -62,7 +64,7 @@ struct Frame_Table_Kind {
     Check_Outcome (*check)(const Grid_Rows& rows, int limit, const Text_Table& texts);
     Status (*save)(const QString& path, const Grid_Rows& rows);
     int (*bytes_used)(const Grid_Rows& rows);
-    // Index (0-based) of the first row the save leaves out, or Table_Rows.
+    // Index (0-based) of the first row the save leaves out, or the row count.
     int (*save_end)(const Grid_Rows& rows);
 };
 

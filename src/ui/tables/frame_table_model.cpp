@@ -4,6 +4,7 @@
 
 #include <QBrush>
 
+#include <algorithm>
 #include <utility>
 
 namespace kt {
@@ -11,14 +12,12 @@ namespace kt {
 Frame_Table_Model::Frame_Table_Model(std::vector<Column_Def> columns, QObject* parent)
     : QAbstractTableModel(parent), columns_(std::move(columns))
 {
-    cells_.resize(Table_Rows);
-    for (QStringList& row : cells_) row.resize(static_cast<qsizetype>(columns_.size()));
     Clear();
 }
 
 int Frame_Table_Model::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : Table_Rows;
+    return parent.isValid() ? 0 : static_cast<int>(cells_.size());
 }
 
 int Frame_Table_Model::columnCount(const QModelIndex& parent) const
@@ -81,14 +80,14 @@ QString Frame_Table_Model::Cell(int column, int grid_row) const
 {
     if (column < 0 || column >= columnCount()) return {};
     if (grid_row == 0) return column < headers_.size() ? headers_[column] : QString();
-    if (grid_row < 1 || grid_row > Table_Rows) return {};
+    if (grid_row < 1 || grid_row > rowCount()) return {};
     return cells_[static_cast<std::size_t>(grid_row - 1)][column];
 }
 
 void Frame_Table_Model::Set_Cell(int column, int grid_row, const QString& text)
 {
     // The header row and the row numbers are the window's, not the table's.
-    if (column < 1 || column >= columnCount() || grid_row < 1 || grid_row > Table_Rows) return;
+    if (column < 1 || column >= columnCount() || grid_row < 1 || grid_row > rowCount()) return;
     QString& cell = cells_[static_cast<std::size_t>(grid_row - 1)][column];
     if (cell == text) return;
     cell = text;
@@ -110,29 +109,53 @@ QString Frame_Table_Model::Grid_Hint(int grid_row, int column) const
 
 void Frame_Table_Model::Clear()
 {
-    Grid_Rows empty;
-    for (QStringList& row : empty) row.resize(columnCount() - 1);
-    Set_Rows(empty);
+    Set_Rows({});
 }
 
 Grid_Rows Frame_Table_Model::Rows() const
 {
-    Grid_Rows rows;
-    for (int r = 0; r < Table_Rows; ++r) rows[r] = cells_[static_cast<std::size_t>(r)].mid(1);
+    Grid_Rows rows(cells_.size());
+    for (std::size_t r = 0; r < cells_.size(); ++r) rows[r] = cells_[r].mid(1);
     return rows;
 }
 
 void Frame_Table_Model::Set_Rows(const Grid_Rows& rows)
 {
     beginResetModel();
-    for (int r = 0; r < Table_Rows; ++r) {
-        QStringList& row = cells_[static_cast<std::size_t>(r)];
+    const std::size_t count =
+        std::clamp(rows.size(), std::size_t{Table_Rows_Shown}, std::size_t{Table_Rows_Max});
+    cells_.assign(count, QStringList());
+    for (std::size_t r = 0; r < count; ++r) {
+        QStringList& row = cells_[r];
+        row.resize(columnCount());
         row[0] = QString::number(r + 1);
+        if (r >= rows.size()) continue;
         for (int c = 1; c < columnCount(); ++c) {
-            row[c] = c - 1 < rows[r].size() ? rows[r][c - 1] : QString();
+            if (c - 1 < rows[r].size()) row[c] = rows[r][c - 1];
         }
     }
     endResetModel();
+}
+
+bool Frame_Table_Model::Row_Has_Text(int grid_row) const
+{
+    for (int c = 1; c < columnCount(); ++c) {
+        if (!Cell(c, grid_row).isEmpty()) return true;
+    }
+    return false;
+}
+
+bool Frame_Table_Model::Append_Row()
+{
+    const int count = rowCount();
+    if (count >= Table_Rows_Max) return false;
+    beginInsertRows({}, count, count);
+    QStringList row;
+    row.resize(columnCount());
+    row[0] = QString::number(count + 1);
+    cells_.push_back(row);
+    endInsertRows();
+    return true;
 }
 
 }  // namespace kt

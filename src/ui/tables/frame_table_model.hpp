@@ -9,8 +9,9 @@
 
 namespace kt {
 
-// The cells of a frame table grid: 62 rows; column 0 holds the row numbers,
-// columns 1..n-1 the data texts. The header row of the grid is the model's
+// The cells of a frame table grid: every row of the document, at least
+// Table_Rows_Shown and at most Table_Rows_Max; column 0 holds the row
+// numbers, columns 1..n-1 the data texts. The header row of the grid is the model's
 // horizontal header, with the column hints as its tool tips.
 class Frame_Table_Model final : public QAbstractTableModel {
     Q_OBJECT
@@ -26,7 +27,7 @@ public:
 
     const Column_Def& column(int c) const { return columns_[static_cast<std::size_t>(c)]; }
 
-    // Grid addressing: row 0 is the header, rows 1..62 the table rows.
+    // Grid addressing: row 0 is the header, rows 1..rowCount() the table rows.
     QString Cell(int column, int grid_row) const;
     void Set_Cell(int column, int grid_row, const QString& text);
 
@@ -37,10 +38,18 @@ public:
     // data columns have one.
     QString Grid_Hint(int grid_row, int column) const;
 
-    // Row numbers 1..62 in column 0 and every data cell empty.
+    // Table_Rows_Shown empty rows, numbered in column 0.
     void Clear();
     Grid_Rows Rows() const;
+    // Takes the rows (up to Table_Rows_Max), padded with empty rows to
+    // Table_Rows_Shown.
     void Set_Rows(const Grid_Rows& rows);
+    // Appends one empty row; false when the grid already holds
+    // Table_Rows_Max rows.
+    bool Append_Row();
+    // True when a data cell of the grid row holds any text, a blank or a
+    // check box's "N" included.
+    bool Row_Has_Text(int grid_row) const;
 
     QStringList Hint_sga;
 

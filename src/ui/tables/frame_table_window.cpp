@@ -65,7 +65,7 @@ public:
     View_Grid(Frame_Table_Model& model, QTableView& view) : model_(model), view_(view) {}
 
     int column_count() const override { return model_.columnCount(); }
-    int row_count() const override { return Table_Rows + 1; }
+    int row_count() const override { return model_.rowCount() + 1; }
     QString cell(int column, int row) const override { return model_.Cell(column, row); }
     void set_cell(int column, int row, const QString& text) override { model_.Set_Cell(column, row, text); }
     bool is_check_box_column(int column) const override
@@ -312,7 +312,7 @@ void Frame_Table_Window::Btn_OKClick()
     // The document ends at the first row without its key field; anything
     // typed from there on would be dropped without a word, so ask first.
     const int end = kind_.save_end(rows);
-    if (end < Table_Rows && Any_Row_In_Use(*grid_, end + 1) &&
+    if (end < model_->rowCount() && Any_Row_In_Use(*grid_, end + 1) &&
         !dialogs_.Ask_Yes_No(this, texts_.text(kind_.unsaved_rows_text))) {
         return;
     }
@@ -348,7 +348,15 @@ void Frame_Table_Window::Btn_DelRowClick()
 void Frame_Table_Window::Btn_InsRowClick()
 {
     int row = 0;
-    if (Current_Row_Is_Data(row)) Insert_Row(row, *grid_);
+    if (!Current_Row_Is_Data(row)) return;
+    // The shift would push the last row out: when it holds anything, grow
+    // the table by one row instead, up to its limit; a full table refuses
+    // the insertion.
+    if (model_->Row_Has_Text(model_->rowCount()) && !model_->Append_Row()) {
+        dialogs_.Error(this, texts_.text(kind_.table_full_text) + QString::number(Table_Rows_Max));
+        return;
+    }
+    Insert_Row(row, *grid_);
 }
 
 void Frame_Table_Window::Btn_CopyRowClick()

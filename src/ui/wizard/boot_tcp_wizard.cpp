@@ -179,8 +179,11 @@ void TFBootTCP::LbButton1Click()
     QElapsedTimer since_start;
     since_start.start();
     ping_ = 0;
-    const QString address = Typed_Address();
-    const QByteArray data = address.toUtf8();
+    // The request goes to the address as Next stores it and the stored-
+    // address check reads it: leading zeros and blanks around a part are
+    // allowed. The data carries the text as typed.
+    const QString address = Plain_IP(Typed_Address());
+    const QByteArray data = Typed_Address().toUtf8();
 
     // Requests go out until two were answered or the check has run past its
     // limit; the verdict is the outcome of the last request, so a device

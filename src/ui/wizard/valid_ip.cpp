@@ -3,6 +3,8 @@
 #include "core/common/int_text.hpp"
 #include "core/common/trim.hpp"
 
+#include <QStringList>
+
 namespace kt {
 namespace {
 
@@ -33,6 +35,15 @@ bool Valid_IP(const QString& IP, QString& ip1, QString& ip2, QString& ip3, QStri
     if (!Split_First(rest, ip3)) return false;
     ip4 = rest;
     return Is_Octet(ip1) && Is_Octet(ip2) && Is_Octet(ip3) && Is_Octet(ip4);
+}
+
+QString Plain_IP(const QString& IP)
+{
+    QString parts[4];
+    if (!Valid_IP(IP, parts[0], parts[1], parts[2], parts[3])) return IP;
+    QStringList octets;
+    for (const QString& part : parts) octets.append(QString::number(Str_To_Int(part, 0)));
+    return octets.join(QLatin1Char('.'));
 }
 
 }  // namespace kt

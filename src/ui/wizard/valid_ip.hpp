@@ -12,4 +12,8 @@ namespace kt {
 // are assigned as far as the split got, also when the result is false.
 bool Valid_IP(const QString& IP, QString& ip1, QString& ip2, QString& ip3, QString& ip4);
 
+// The address in plain dotted decimal ("002. 1.0x10.5" gives "2.1.16.5")
+// when Valid_IP accepts it; otherwise the text unchanged.
+QString Plain_IP(const QString& IP);
+
 }  // namespace kt

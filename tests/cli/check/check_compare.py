@@ -164,7 +164,7 @@ def transmit_row(v, p_valid):
     rnd = v.rnd
     return {
         "Priority": v.around(0, 7, p_valid),
-        "DataPage": rnd.choice(["0", "1"]) if rnd.random() < p_valid else rnd.choice(["", "9"]),
+        "DataPage": rnd.choice(["0", "1"]) if rnd.random() < p_valid else rnd.choice(["", "9", "x", " ", "0x1"]),
         "PGN": v.around(0, 131071, p_valid),
         "SA": v.around(0, 255, p_valid),
         "TP_NumByte": v.around(1, 8, p_valid) if rnd.random() < 0.8 else v.around(1, 496, p_valid),
@@ -178,16 +178,21 @@ def transmit_row(v, p_valid):
 
 def make_table(v, p_valid, make_row):
     rnd = v.rnd
-    n = rnd.choice([0, 1, 2, 5, 10, 30, 61, 62, 62, 62, 70])
+    n = rnd.choice([0, 1, 2, 5, 10, 30, 61, 62, 62, 62, 70, 100, 300, 512, 513])
+    # Sometimes one row without a PGN: it ends the table, and as the compile
+    # would take it and any row after it unchecked, the document is refused.
+    end_at = rnd.randrange(n) if n and rnd.random() < 0.2 else None
     nodes = []
     for i in range(n):
         roll = rnd.random()
-        if roll < 0.02:
+        if roll < 0.002:
             nodes.append("<!--note-->")  # any node is a row
             continue
         row = make_row(v, p_valid)
-        if roll < 0.06:
-            row["PGN"] = ""  # ends the table; later rows are not looked at
+        if i == end_at:
+            row["PGN"] = ""
+            if "Priority" in row and rnd.random() < 0.7:
+                row["Priority"] = ""
         if roll > 0.97:
             del row[rnd.choice(list(row))]  # missing attribute
         keys = list(row)
@@ -219,11 +224,15 @@ def write_case(folder, rnd):
 
 
 def expected_lines(folder):
+    if not ref.holds_configuration(folder):
+        return None, 2
     verdicts = ref.check_folder(folder)
     return verdicts, (0 if all(x is None for _, x in verdicts) else 1)
 
 
 def matches(verdicts, lines):
+    if verdicts is None:
+        return lines == []
     if len(lines) != 3:
         return False
     for (name, verdict), line in zip(verdicts, lines):
@@ -234,6 +243,9 @@ def matches(verdicts, lines):
         if verdict is ref.XML_ERROR:
             # The XML layer's own message: names the file and the position.
             if name not in shown or "offset" not in shown:
+                return False
+        elif verdict is ref.TOO_MANY_ROWS:
+            if name not in shown or "at most 512" not in shown:
                 return False
         elif shown != ("OK" if verdict is None else verdict):
             return False
@@ -252,6 +264,13 @@ def fixed_cases(ktconf):
         done = subprocess.run([ktconf, "check"] + args, capture_output=True, text=True)
         if done.returncode != 2 or done.stdout:
             failures.append(f"usage {args}: status {done.returncode}, output {done.stdout!r}")
+    with tempfile.TemporaryDirectory(prefix="ktconf-empty-") as empty:
+        with open(os.path.join(empty, "notes.txt"), "w") as f:
+            f.write("no documents here")
+        done = subprocess.run([ktconf, "check", empty], capture_output=True, text=True)
+        if done.returncode != 2 or done.stdout or "no configuration" not in done.stderr:
+            failures.append(f"folder without documents: status {done.returncode}, "
+                            f"output {done.stdout!r}, message {done.stderr!r}")
     folder = os.path.join(FIXTURES, "faulty_configuration")
     want = [
         "ParGen.xml: OK",
@@ -284,7 +303,9 @@ def main():
             if matches(verdicts, lines) and got_status == status:
                 passed += 1
                 continue
-            shown = ["OK" if x is None else "XML error" if x is ref.XML_ERROR else x for _, x in verdicts]
+            shown = ["no configuration"] if verdicts is None else [
+                "OK" if x is None else "XML error" if x is ref.XML_ERROR
+                else "too many rows" if x is ref.TOO_MANY_ROWS else x for _, x in verdicts]
             failures.append(f"case {i}: expected {shown} status {status}, got {lines} status {got_status}")
             if len(failures) <= 5:
                 for name in sorted(os.listdir(folder)):

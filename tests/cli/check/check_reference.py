@@ -15,6 +15,8 @@ from xml.dom import minidom, Node
 from xml.parsers.expat import ExpatError
 
 XML_ERROR = object()
+TOO_MANY_ROWS = object()  # a frame document with more rows than a table holds
+TABLE_ROWS_MAX = 512
 
 TEXT = {
     445: "Error EtherNet/IP!! IP Address 1 must be between 0 and 255",
@@ -42,7 +44,7 @@ TEXT = {
     1520: "!! Start Byte plus Number Bytes must be between 0 and 1785",
     1521: "Error!! Too many bytes of data, the max number is ",
     1523: "!! Start Byte and Number Bytes must be both compiled",
-    1524: "!! The Start Byte must be between 1 and 8",
+    1524: "!! The Start Byte must be between 0 and 7",
     1525: "!! The Number Bytes must be between 1 and 8",
     1526: "!! The Number Bytes plus Start Byte must be minor of 9",
     1616: "Error in row ",
@@ -53,6 +55,8 @@ TEXT = {
     1621: "!! Num Byte must be between 1 and",
     1622: "Error!! Too many bytes of data, the max number is ",
     1623: "!! Send Timer must be between 1 and 65535 ms",
+    1650: "!! PGN is empty but the row has a Priority",
+    1651: "!! Data Page must be a number",
 }
 
 # --- numbers -------------------------------------------------------------
@@ -197,13 +201,15 @@ def byte_limit(path, key):
 # --- frame tables --------------------------------------------------------
 
 def load_rows(path, fill):
-    """The rows that the document holds (at most 62), each a dict."""
+    """The rows that the document holds, each a dict; TOO_MANY_ROWS past 512."""
     root = read_root(path)
     if root is XML_ERROR:
         return XML_ERROR
     if root is None:
         return []
-    return [fill(node.attributes) for node in root.children[:62]]
+    if len(root.children) > TABLE_ROWS_MAX:
+        return TOO_MANY_ROWS
+    return [fill(node.attributes) for node in root.children]
 
 
 def receive_fill(a):
@@ -269,16 +275,20 @@ def check_receive(rows, limit):
 def check_transmit(rows, limit):
     total = 0
     for r, row in enumerate(rows, start=1):
-        if row["PGN"] == "":
-            break
-
         def fail(n):
             return TEXT[1616] + str(r) + TEXT[n]
+
+        if row["PGN"] == "":
+            if row["Priority"] == "":
+                break
+            return fail(1650)
 
         if not 0 <= number(row["Priority"]) <= 7:
             return fail(1617)
         if row["DataPage"] == "":
             return fail(1618)
+        if number(row["DataPage"], None) is None:
+            return fail(1651)
         if not 0 <= number(row["PGN"]) <= 131071:
             return fail(1619)
         if not 0 <= number(row["SA"]) <= 255:
@@ -294,6 +304,22 @@ def check_transmit(rows, limit):
     return None
 
 
+def rows_after_end(rows, key):
+    """The compiler takes every row; refuse the row that ends the table and
+    any after it."""
+    for r, row in enumerate(rows, start=1):
+        if row[key] == "":
+            return (f"row {r} has no {key} and ends the table, but the document holds "
+                    f"{len(rows)} rows; the compile would take row {r} onward unchecked")
+    return None
+
+
+def table_verdict(rows, check, limit, key):
+    if rows is XML_ERROR or rows is TOO_MANY_ROWS:
+        return rows
+    return check(rows, limit) or rows_after_end(rows, key)
+
+
 # --- the three verdicts --------------------------------------------------
 
 def check_folder(folder):
@@ -303,21 +329,31 @@ def check_folder(folder):
     p = load_pargen(pargen_path)
     out.append(("ParGen.xml", p if p is XML_ERROR else check_pargen(p)))
     rows = load_rows(os.path.join(folder, "Receive_Frame.xml"), receive_fill)
-    out.append(("Receive_Frame.xml", rows if rows is XML_ERROR
-                else check_receive(rows, byte_limit(pargen_path, "Eth_NumByte_IN"))))
+    out.append(("Receive_Frame.xml",
+                table_verdict(rows, check_receive, byte_limit(pargen_path, "Eth_NumByte_IN"), "PGN")))
     rows = load_rows(os.path.join(folder, "Send_Frame.xml"), transmit_fill)
-    out.append(("Send_Frame.xml", rows if rows is XML_ERROR
-                else check_transmit(rows, byte_limit(pargen_path, "Eth_NumByte_OUT"))))
+    out.append(("Send_Frame.xml",
+                table_verdict(rows, check_transmit, byte_limit(pargen_path, "Eth_NumByte_OUT"), "Priority")))
     return out
+
+
+def holds_configuration(folder):
+    """False when none of the three documents is there."""
+    return any(os.path.exists(os.path.join(folder, name))
+               for name in ("ParGen.xml", "Receive_Frame.xml", "Send_Frame.xml"))
 
 
 def main(argv):
     if len(argv) != 2 or not os.path.isdir(argv[1]):
         print("usage: check_reference.py CONFIG_DIR", file=sys.stderr)
         return 2
+    if not holds_configuration(argv[1]):
+        print("no configuration in " + argv[1], file=sys.stderr)
+        return 2
     verdicts = check_folder(argv[1])
     for name, v in verdicts:
-        shown = "OK" if v is None else "XML error" if v is XML_ERROR else v
+        shown = ("OK" if v is None else "XML error" if v is XML_ERROR
+                 else "too many rows" if v is TOO_MANY_ROWS else v)
         print(f"{name}: {shown}")
     return 0 if all(v is None for _, v in verdicts) else 1
 

@@ -42,7 +42,7 @@ TEST(Xml_Doc, Child_Element_And_Single_Text) {
     EXPECT_EQ(kt::xml::Single_Text(kt::xml::Child_Element(root, "s")), std::nullopt);
     EXPECT_EQ(kt::xml::Single_Text(kt::xml::Child_Element(root, "k")), std::nullopt);
     EXPECT_EQ(kt::xml::Single_Text(kt::xml::Child_Element(root, "c")), QString("q<"));
-    EXPECT_EQ(kt::xml::Single_Text(kt::xml::Child_Element(root, "w")), QString(""));
+    EXPECT_EQ(kt::xml::Single_Text(kt::xml::Child_Element(root, "w")), QString("  "));
     EXPECT_EQ(kt::xml::Single_Text(kt::xml::Child_Element(root, "missing")), std::nullopt);
 }
 
@@ -86,6 +86,28 @@ TEST(Xml_Doc, Round_Trip_Through_A_File) {
     auto back = kt::xml::Read_File(path);
     ASSERT_TRUE(back.ok());
     EXPECT_EQ(kt::xml::To_Bytes(**back), kt::xml::To_Bytes(*doc));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Xml_Doc, Rows_Are_Every_Child_But_White_Space) {
+    struct Case {
+        const char* text;
+        std::vector<pugi::xml_node_type> rows;
+    } cases[] = {
+        {"<R>  </R>", {}},
+        {"<R>\n\t<row/>\n</R>", {pugi::node_element}},
+        {"<R> <row/> <!--c--> x <item/></R>",
+         {pugi::node_element, pugi::node_comment, pugi::node_pcdata, pugi::node_element}},
+    };
+    for (const Case& c : cases) {
+        auto doc = Parse(c.text);
+        std::vector<pugi::xml_node_type> got;
+        for (pugi::xml_node n : kt::xml::Row_Nodes(kt::xml::First_Node(*doc))) got.push_back(n.type());
+        EXPECT_EQ(got, c.rows) << c.text;
+    }
 }
 
 }  // namespace

@@ -21,14 +21,7 @@ Receive_Row Row(QString pgn, QString start = "", QString count = "", QString tp 
     return Receive_Row{data_page, pgn, sa, tp, start, count, "N", ""};
 }
 
-// The first rows as given, the rest empty.
-Receive_Table Table(const std::vector<Receive_Row>& first) {
-    Receive_Table t{};
-    for (std::size_t i = 0; i < first.size(); ++i) {
-        t[i] = first[i];
-    }
-    return t;
-}
+Receive_Table Table(const std::vector<Receive_Row>& rows) { return rows; }
 
 Receive_Table Single_Frames(int n) {
     return Table(std::vector<Receive_Row>(static_cast<std::size_t>(n), Row("65265")));
@@ -99,6 +92,33 @@ TEST(ReceiveCheck, RowRulesInOrder) {
     }
 }
 
+// The start-byte message of a single frame names the range the check takes,
+// in every shipped language.
+TEST(ReceiveCheck, StartByteMessageStatesTheAcceptedRange) {
+    std::vector<int> accepted;
+    for (int start = -2; start <= 10; ++start) {
+        const auto outcome =
+            kt::Controllo_Dati(Table({Row("1", QString::number(start), "1")}), 496, English());
+        if (!outcome) {
+            accepted.push_back(start);
+        } else {
+            EXPECT_EQ(*outcome, Row_Error(1, 1524)) << start;
+        }
+    }
+    ASSERT_FALSE(accepted.empty());
+    const QString low = QString::number(accepted.front());
+    const QString high = QString::number(accepted.back());
+    EXPECT_EQ(accepted.size(), static_cast<std::size_t>(accepted.back() - accepted.front() + 1));
+    for (const char* language : {"English", "Deutsch", "Francais", "Italiano", "Espanol"}) {
+        kt::Text_Table texts;
+        texts.Load_Default_Texts();
+        ASSERT_TRUE(texts.Load_Lng_File(QStringLiteral(KT_FIXTURES_DIR "/../../LANGUAGE/%1.lng").arg(language)));
+        const QString message = texts.text(1524);
+        const QStringList numbers = message.split(QRegularExpression("[^0-9]+"), Qt::SkipEmptyParts);
+        EXPECT_EQ(numbers, QStringList({low, high})) << language << ": " << message.toStdString();
+    }
+}
+
 TEST(ReceiveCheck, MessageIsPrefixRowAndRuleText) {
     const auto outcome = kt::Controllo_Dati(Table({Row("1"), Row("2"), Row("65536")}), 496, English());
     EXPECT_EQ(outcome, std::optional<QString>("Error in row 3!! PGN must be between 0x0000 and 0xFFFF"));
@@ -111,7 +131,8 @@ TEST(ReceiveCheck, FirstEmptyPgnEndsTheTable) {
     t[0].PGN = "";
     EXPECT_EQ(kt::Receive_Table_End(t), 0);
     EXPECT_EQ(kt::Controllo_Dati(t, 0, English()), std::nullopt);
-    EXPECT_EQ(kt::Receive_Table_End(Single_Frames(62)), kt::Table_Rows);
+    EXPECT_EQ(kt::Receive_Table_End(Single_Frames(62)), 62);
+    EXPECT_EQ(kt::Receive_Table_End(Single_Frames(512)), 512);
 }
 
 TEST(ReceiveCheck, ByteSumAgainstTheLimit) {
@@ -130,6 +151,17 @@ TEST(ReceiveCheck, ByteSumAgainstTheLimit) {
     EXPECT_EQ(kt::Controllo_Dati(tp, 496, English()), std::optional<QString>(T(1521) + "496"));
     EXPECT_EQ(kt::Controllo_Dati(tp, 503, English()), std::nullopt);
     EXPECT_EQ(kt::Controllo_Dati(tp, -1, English()), std::optional<QString>(T(1521) + "-1"));
+}
+
+TEST(ReceiveCheck, EveryRowUpTo512IsChecked) {
+    // 512 rows of 1 byte each fit a limit of 512 and overrun 511 at the last
+    // row; a bad last row is found too.
+    Receive_Table t = Table(std::vector<Receive_Row>(512, Row("65265", "0", "1")));
+    EXPECT_EQ(kt::Controllo_Dati(t, 512, English()), std::nullopt);
+    EXPECT_EQ(kt::Receive_Bytes_Used(t), 512);
+    EXPECT_EQ(kt::Controllo_Dati(t, 511, English()), std::optional<QString>(T(1521) + "511"));
+    t[511].SA = "256";
+    EXPECT_EQ(kt::Controllo_Dati(t, 512, English()), std::optional<QString>(Row_Error(512, 1518)));
 }
 
 TEST(ReceiveCheck, BytesUsedStopsAtTheFirstRejectedRow) {
@@ -185,18 +217,38 @@ TEST(ReceiveDocument, LoaderTakesEveryChildNodeAsARow) {
     EXPECT_EQ(Load_Ok(path), expected);
 }
 
-TEST(ReceiveDocument, LoaderKeepsTheFirst62Rows) {
-    QByteArray file = "<Receive_J1939>";
-    for (int i = 1; i <= 70; ++i) {
-        file += "<row PGN=\"" + QByteArray::number(i) + "\"/>";
-    }
-    file += "</Receive_J1939>";
+TEST(ReceiveDocument, LoaderTakesUpTo512RowsAndRefusesMore) {
+    const auto document = [](int rows) {
+        QByteArray file = "<Receive_J1939>";
+        for (int i = 1; i <= rows; ++i) {
+            file += "<row PGN=\"" + QByteArray::number(i) + "\"/>";
+        }
+        return file + "</Receive_J1939>";
+    };
     Doc_Folder dir;
-    const QString path = dir.write("Receive_Frame.xml", file);
-    const Receive_Table t = Load_Ok(path);
-    EXPECT_EQ(t[61].PGN, "62");
-    ASSERT_TRUE(kt::Save_Receive_Table(path, t).ok());
-    EXPECT_EQ(dir.read("Receive_Frame.xml").count("<row "), 62);
+    for (int rows : {70, 512}) {
+        const QString path = dir.write("Receive_Frame.xml", document(rows));
+        const Receive_Table t = Load_Ok(path);
+        ASSERT_EQ(t.size(), static_cast<std::size_t>(rows));
+        EXPECT_EQ(t.back().PGN, QString::number(rows));
+        ASSERT_TRUE(kt::Save_Receive_Table(path, t).ok());
+        EXPECT_EQ(dir.read("Receive_Frame.xml").count("<row "), rows);
+    }
+    // One row more than a table holds: refused, not cut, so that no window
+    // drops the rest on saving.
+    const auto loaded = kt::Load_Receive_Table(dir.write("Receive_Frame.xml", document(513)));
+    ASSERT_FALSE(loaded.ok());
+    EXPECT_TRUE(loaded.error().message.contains("513 rows")) << loaded.error().message.toStdString();
+    EXPECT_FALSE(kt::Save_Receive_Table(dir.path("Receive_Frame.xml"),
+                                        Table(std::vector<Receive_Row>(513, Row("1"))))
+                     .ok());
+}
+
+TEST(ReceiveDocument, WhiteSpaceInTheRootIsNoRow) {
+    Doc_Folder dir;
+    EXPECT_EQ(Load_Ok(dir.write("Receive_Frame.xml", "<Receive_J1939>  \n </Receive_J1939>")), Receive_Table{});
+    EXPECT_EQ(Load_Ok(dir.write("Receive_Frame.xml", "<Receive_J1939>\n <row PGN=\"1\"/>\n</Receive_J1939>")).size(),
+              1u);
 }
 
 TEST(ReceiveDocument, SomethingBeforeTheRootGivesAnEmptyTable) {

@@ -38,7 +38,7 @@ Transmit_Row Transmit(QString priority, QString count, QString on_timer = "N", Q
 }  // namespace
 
 TEST(RowProblems, ReceiveListsEveryBrokenRuleWithItsCell) {
-    Receive_Table t{};
+    Receive_Table t(6);
     t[0] = Receive("65265");
     t[1] = Receive("70000");            // PGN out of range
     t[2] = Receive("1", "3", "");       // Start without Count: the blank Count is at fault
@@ -54,7 +54,7 @@ TEST(RowProblems, ReceiveListsEveryBrokenRuleWithItsCell) {
 }
 
 TEST(RowProblems, TransmitListsEveryBrokenRuleWithItsCell) {
-    Transmit_Table t{};
+    Transmit_Table t(5);
     t[0] = Transmit("8", "8");              // priority out of range
     t[1] = Transmit("3", "0");              // count out of range
     t[2] = Transmit("3", "8", "Y", "0");    // timer period out of range

@@ -21,13 +21,7 @@ Transmit_Row Row(QString pgn, QString count = "8", QString priority = "6", QStri
     return Transmit_Row{priority, data_page, pgn, sa, count, "N", "Y", on_timer, send_timer, ""};
 }
 
-Transmit_Table Table(const std::vector<Transmit_Row>& first) {
-    Transmit_Table t{};
-    for (std::size_t i = 0; i < first.size(); ++i) {
-        t[i] = first[i];
-    }
-    return t;
-}
+Transmit_Table Table(const std::vector<Transmit_Row>& rows) { return rows; }
 
 Transmit_Table Load_Ok(const QString& path) {
     auto loaded = kt::Load_Transmit_Table(path);
@@ -50,6 +44,13 @@ TEST(TransmitCheck, RowRulesInOrder) {
         {"priority negative", Row("1", "8", "-1"), Row_Error(2, 1617)},
         {"data page empty", Row("1", "8", "0", "N", "", "0", ""), Row_Error(2, 1618)},
         {"data page value not checked", Row("1", "8", "0", "N", "", "0", "9"), ""},
+        {"data page hex", Row("1", "8", "0", "N", "", "0", "0x1"), ""},
+        {"data page not a number", Row("1", "8", "0", "N", "", "0", "x"), Row_Error(2, 1651)},
+        {"data page a blank", Row("1", "8", "0", "N", "", "0", " "), Row_Error(2, 1651)},
+        {"data page bad before a bad PGN", Row("x", "8", "0", "N", "", "0", "1 "), Row_Error(2, 1651)},
+        {"PGN empty with a priority", Row("", "8", "6"), Row_Error(2, 1650)},
+        {"PGN empty with a blank priority", Row("", "8", " "), Row_Error(2, 1650)},
+        {"PGN and priority empty end the table", Row("", "x", "", "Y", "", "x", "x"), ""},
         {"PGN 131071", Row("131071"), ""},
         {"PGN 0x1FFFF", Row("0x1FFFF"), ""},
         {"PGN 131072", Row("131072"), Row_Error(2, 1619)},
@@ -98,17 +99,33 @@ TEST(TransmitCheck, ByteSumAndEnds) {
     EXPECT_EQ(kt::Controllo_Dati(full, 495, English()), std::optional<QString>(T(1622) + "495"));
     EXPECT_EQ(kt::Transmit_Bytes_Used(full), 496);
 
-    // Row 3 has a priority but no PGN: the check ends there, the save goes on.
+    // Row 3 has a priority but no PGN: the save would write it and the
+    // compile refuse it, so the check fails there.
     Transmit_Table t = Table({Row("1"), Row("2"), Row("", "x", "3"), Row("junk"), Row("5")});
     EXPECT_EQ(kt::Transmit_Check_End(t), 2);
     EXPECT_EQ(kt::Transmit_Save_End(t), 5);
-    EXPECT_EQ(kt::Controllo_Dati(t, 496, English()), std::nullopt);
+    EXPECT_EQ(kt::Controllo_Dati(t, 496, English()), std::optional<QString>(Row_Error(3, 1650)));
     EXPECT_EQ(kt::Transmit_Bytes_Used(t), 16);
+    // Without its priority too, row 3 ends both the check and the save.
+    t[2].Priority = "";
+    EXPECT_EQ(kt::Controllo_Dati(t, 496, English()), std::nullopt);
+    EXPECT_EQ(kt::Transmit_Save_End(t), 2);
 
     // A PGN without a priority is checked and fails.
     t[2] = Row("3", "8", "");
+    t[3] = Row("4");
     EXPECT_EQ(kt::Controllo_Dati(t, 496, English()), std::optional<QString>(Row_Error(3, 1617)));
     EXPECT_EQ(kt::Transmit_Save_End(t), 2);
+}
+
+TEST(TransmitCheck, EveryRowUpTo512IsChecked) {
+    Transmit_Table t = Table(std::vector<Transmit_Row>(512, Row("65280", "1")));
+    EXPECT_EQ(kt::Controllo_Dati(t, 496, English()), std::optional<QString>(T(1622) + "496"));
+    EXPECT_EQ(kt::Transmit_Bytes_Used(t), 512);
+    t.resize(496);
+    EXPECT_EQ(kt::Controllo_Dati(t, 496, English()), std::nullopt);
+    t.back().DataPage = "one";
+    EXPECT_EQ(kt::Controllo_Dati(t, 496, English()), std::optional<QString>(Row_Error(496, 1651)));
 }
 
 TEST(TransmitCheck, BytesUsedStopsAtTheFirstRejectedRow) {
@@ -147,7 +164,7 @@ TEST(TransmitDocument, LoaderFillsMissingAttributes) {
     Doc_Folder dir;
     QByteArray file = "<Receive_J1939><row PGN=\"1\"/><row TP_NumByte=\"\" On_Timer=\"\" On_Request=\"Y\"/>"
                       "<!--c--><row TP_NumByte=\"12\" Send_Timer=\"5\" Mnemonic=\"m\" Priority=\"3\"/>";
-    for (int i = 0; i < 70; ++i) {
+    for (int i = 0; i < 508; ++i) {
         file += "<row Priority=\"1\"/>";
     }
     file += "</Receive_J1939>";
@@ -156,7 +173,12 @@ TEST(TransmitDocument, LoaderFillsMissingAttributes) {
     EXPECT_EQ(t[1], (Transmit_Row{"", "", "", "", "8", "Y", "N", "", "", ""}));
     EXPECT_EQ(t[2], (Transmit_Row{"", "", "", "", "8", "N", "N", "N", "", ""}));
     EXPECT_EQ(t[3], (Transmit_Row{"3", "", "", "", "12", "N", "N", "N", "5", "m"}));
-    EXPECT_EQ(t[61].Priority, "1");
+    ASSERT_EQ(t.size(), 512u);
+    EXPECT_EQ(t[511].Priority, "1");
+    const auto too_many = kt::Load_Transmit_Table(
+        dir.write("Send_Frame.xml", file.replace("</Receive_J1939>", "<row/></Receive_J1939>")));
+    ASSERT_FALSE(too_many.ok());
+    EXPECT_TRUE(too_many.error().message.contains("513 rows")) << too_many.error().message.toStdString();
 }
 
 TEST(TransmitDocument, EmptyTableWhenNothingUsableIsThere) {

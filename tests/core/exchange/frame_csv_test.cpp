@@ -18,7 +18,7 @@
 using kt::Frame_Rows;
 using kt::Frame_Side;
 using kt::Import_Issue;
-using kt::Table_Rows;
+using kt::Table_Rows_Max;
 
 namespace {
 
@@ -69,7 +69,7 @@ QString Number(std::mt19937& random, int low, int high) {
 QString Flag(std::mt19937& random) { return random() % 2 ? QStringLiteral("Y") : QStringLiteral("N"); }
 
 kt::Receive_Table Random_Receive(std::mt19937& random, int rows) {
-    kt::Receive_Table t{};
+    kt::Receive_Table t(static_cast<std::size_t>(rows));
     for (int r = 0; r < rows; ++r) {
         kt::Receive_Row& row = t[static_cast<std::size_t>(r)];
         row.DataPage = Number(random, 0, 1);
@@ -91,7 +91,7 @@ kt::Receive_Table Random_Receive(std::mt19937& random, int rows) {
 }
 
 kt::Transmit_Table Random_Transmit(std::mt19937& random, int rows) {
-    kt::Transmit_Table t{};
+    kt::Transmit_Table t(static_cast<std::size_t>(rows));
     for (int r = 0; r < rows; ++r) {
         kt::Transmit_Row& row = t[static_cast<std::size_t>(r)];
         row.Priority = Number(random, 0, 7);
@@ -142,7 +142,7 @@ TEST(FrameCsv, ExportThenImportGivesTheSameDocument) {
     const QString second = dir.filePath("second.xml");
     std::mt19937 random(1701);
     for (int round = 0; round < 60; ++round) {
-        const int rows = round == 0 ? Table_Rows : static_cast<int>(random() % 12);
+        const int rows = round == 0 ? Table_Rows_Max : static_cast<int>(random() % 12);
         {
             ASSERT_TRUE(kt::Save_Receive_Table(first, Random_Receive(random, rows)).ok());
             const auto loaded = kt::Load_Receive_Table(first);
@@ -237,7 +237,7 @@ TEST(FrameCsv, RefusedFilesNameRowLineAndColumn) {
                              "Mnemonic\n";
     const QByteArray ok_row = "0,65262,0,N,,,N,x\n";
     QByteArray too_many = title;
-    for (int r = 0; r <= Table_Rows; ++r) {
+    for (int r = 0; r <= Table_Rows_Max; ++r) {
         too_many += ok_row;
     }
     const struct {
@@ -265,7 +265,7 @@ TEST(FrameCsv, RefusedFilesNameRowLineAndColumn) {
         {"control character", title + "0,1,0,N,,,N,a\x01" "b\n", No_Limit,
          {{Import_Issue::Bad_Character, 1, 2, 7}}},
         {"more rows than the table holds", too_many, No_Limit,
-         {{Import_Issue::Too_Many_Rows, 0, Table_Rows + 2, -1}}},
+         {{Import_Issue::Too_Many_Rows, 0, Table_Rows_Max + 2, -1}}},
         {"open quote", title + "0,1,0,N,,,N,\"open\n", No_Limit, {{Import_Issue::Unclosed_Quote, 0, 2, -1}}},
         {"UTF-8 mark on other bytes", "\xEF\xBB\xBF" "0,1,\xFF\n", No_Limit, {{Import_Issue::Not_Text, 0, 0, -1}}},
     };

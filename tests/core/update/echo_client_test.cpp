@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <thread>
+
 namespace {
 
 bool Sockets_Refused(const kt::Result<int>& r) {
@@ -35,4 +42,29 @@ TEST(Icmp_Echo_Client, Anything_But_A_Numeric_IPv4_Address_Is_An_Error) {
     // A NUL inside the text must not cut it short into a valid address.
     const kt::Result<int> r = client.Echo(QString::fromUtf8("127.0.0.1\0junk", 14), "x", 100);
     EXPECT_FALSE(r.ok());
+}
+
+// In a network namespace of its own nothing is routed, not even loopback
+// (its interface is down): the request cannot be sent, which is an error
+// and not "no reply". Only this test's thread enters the namespace.
+TEST(Icmp_Echo_Client, A_Request_That_Cannot_Be_Sent_Is_An_Error) {
+    std::optional<kt::Result<int>> result;
+    int unshare_error = 0;
+    std::thread worker([&] {
+        if (::unshare(CLONE_NEWNET) != 0) {
+            unshare_error = errno;
+            return;
+        }
+        kt::Icmp_Echo_Client client;
+        result = client.Echo("127.0.0.1", "127.0.0.1", 2000);
+    });
+    worker.join();
+    if (unshare_error != 0) {
+        GTEST_SKIP() << "no network namespace: " << std::strerror(unshare_error);
+    }
+    ASSERT_TRUE(result.has_value());
+    if (Sockets_Refused(*result)) GTEST_SKIP() << result->error().message.toStdString();
+    ASSERT_FALSE(result->ok()) << "got " << result->value() << " instead of an error";
+    EXPECT_TRUE(result->error().message.startsWith("could not send the echo request"))
+        << result->error().message.toStdString();
 }

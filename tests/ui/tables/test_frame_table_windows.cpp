@@ -161,7 +161,7 @@ void Test_Frame_Table_Windows::ok_saves_what_was_typed_and_reopening_shows_it()
         QVERIFY(table.ok());
         QCOMPARE(table->at(0), (Receive_Row{"0", "0xFEF1", "0", "N", "0", "8", "Y", "speed"}));
         QCOMPARE(table->at(1).Mnemonic, QStringLiteral("long <tp> & \"x\""));
-        QCOMPARE(table->at(2), Receive_Row{});
+        QCOMPARE(table->size(), std::size_t{2});
 
         // The same window object reopens with the saved rows.
         QVERIFY(w->FormShow());
@@ -181,7 +181,7 @@ void Test_Frame_Table_Windows::ok_saves_what_was_typed_and_reopening_shows_it()
         QCOMPARE(table->at(0),
                  (Transmit_Row{"6", "0", "65280", "128", "8", "N", "Y", "Y", "100", "out1"}));
         QCOMPARE(table->at(1).PGN, QStringLiteral("0x1FFFF"));
-        QCOMPARE(table->at(2), Transmit_Row{});
+        QCOMPARE(table->size(), std::size_t{2});
 
         QVERIFY(w->FormShow());
         QCOMPARE(Row(*w, 1), Transmit_Out);

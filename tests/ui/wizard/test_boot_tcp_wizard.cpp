@@ -6,6 +6,7 @@
 #include "support/fake_dialogs.hpp"
 #include "support/screenshot.hpp"
 #include "ui/wizard/boot_tcp_wizard.hpp"
+#include "ui/wizard/valid_ip.hpp"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,6 +19,12 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sched.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -158,6 +165,7 @@ private slots:
     void execute_writes_the_job_and_runs_the_updater();
     void execute_reports_an_unwritable_job_and_a_failed_start();
     void loopback_check_with_the_real_client();
+    void unroutable_network_ends_the_check_at_once();
     void show_modal_runs_form_show_and_cancel_closes();
     void screenshots_of_both_pages();
 };
@@ -275,8 +283,8 @@ void Test_Boot_Tcp_Wizard::ping_check_verdict()
         QVERIFY(qsizetype(rig.echo.requests.size()) > script.size() + 1);
     }
     for (const auto& r : rig.echo.requests) {
-        QCOMPARE(r.address, QStringLiteral("127.0.0. 1"));  // as typed
-        QCOMPARE(r.data, QByteArray("127.0.0. 1"));
+        QCOMPARE(r.address, QStringLiteral("127.0.0.1"));  // as Next stores and reads it
+        QCOMPARE(r.data, QByteArray("127.0.0. 1"));         // as typed
         QCOMPARE(r.timeout_ms, 400);
     }
     QVERIFY(rig.wizard->Btn_Ping->isEnabled() && rig.wizard->Btn_Next->isEnabled() &&
@@ -292,6 +300,17 @@ void Test_Boot_Tcp_Wizard::ping_check_verdict()
     QCOMPARE(rig.wizard->LPing->text(), QStringLiteral("Error!!! Check the Ip Address"));
     QCOMPARE(Text_Colour(rig.wizard->LPing), QColor(255, 0, 0));
     QVERIFY(rig.wizard->Btn_Ping->isEnabled() && rig.wizard->Btn_Next->isEnabled());
+
+    // So does a request the client could not send, after earlier requests
+    // that simply got no reply; its reason shows as the tool tip.
+    rig.echo.requests.clear();
+    const QString unsent = QStringLiteral("could not send the echo request: Network is unreachable");
+    rig.echo.script = {0, 0, Error{unsent}, 1024, 1024};
+    rig.wizard->LbButton1Click();
+    QCOMPARE(int(rig.echo.requests.size()), 3);
+    QVERIFY(!rig.wizard->Esegui_Ping);
+    QCOMPARE(rig.wizard->LPing->text(), QStringLiteral("Error!!! Check the Ip Address"));
+    QCOMPARE(rig.wizard->LPing->toolTip(), unsent);
 }
 
 void Test_Boot_Tcp_Wizard::controls_are_locked_while_a_check_runs()
@@ -492,13 +511,54 @@ void Test_Boot_Tcp_Wizard::loopback_check_with_the_real_client()
     rig.wizard->LbButton1Click();
     QCOMPARE(rig.wizard->LPing->text(), QStringLiteral("Error!!! Check the Ip Address"));
 
-    // Loopback answers every echo.
-    rig.Type_Address(QStringLiteral("127"), QStringLiteral("0"), QStringLiteral("0"),
-                     QStringLiteral("1"));
-    rig.wizard->LbButton1Click();
-    QCOMPARE(rig.wizard->LPing->toolTip(), QString());  // no socket error
-    QCOMPARE(rig.wizard->LPing->text(), QStringLiteral("Device Found!"));
-    QVERIFY(rig.wizard->Esegui_Ping);
+    // Loopback answers every echo, also when typed with leading zeros and
+    // blanks, which the stored-address check accepts as well.
+    const QStringList typings[] = {
+        {QStringLiteral("127"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1")},
+        {QStringLiteral("127"), QStringLiteral("000"), QStringLiteral(" 0"), QStringLiteral("001 ")},
+    };
+    for (const QStringList& typed : typings) {
+        rig.Type_Address(typed[0], typed[1], typed[2], typed[3]);
+        QString ip1, ip2, ip3, ip4;
+        QVERIFY(Valid_IP(rig.wizard->Typed_Address(), ip1, ip2, ip3, ip4));
+        rig.wizard->LbButton1Click();
+        QCOMPARE(rig.wizard->LPing->toolTip(), QString());  // no socket error
+        QCOMPARE(rig.wizard->LPing->text(), QStringLiteral("Device Found!"));
+        QVERIFY(rig.wizard->Esegui_Ping);
+    }
+}
+
+void Test_Boot_Tcp_Wizard::unroutable_network_ends_the_check_at_once()
+{
+    // In a network namespace of its own nothing is routed, loopback
+    // included: the request cannot even be sent. The check must end with
+    // text 1714 instead of asking again until the limit and reporting "not
+    // found". The test thread returns to its own namespace afterwards.
+    const int own = ::open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
+    QVERIFY(own >= 0);
+    if (::unshare(CLONE_NEWNET) != 0) {
+        const int err = errno;
+        ::close(own);
+        QSKIP(qPrintable(QStringLiteral("no network namespace: %1").arg(QString::fromLocal8Bit(std::strerror(err)))));
+    }
+    {
+        Icmp_Echo_Client client;
+        Rig rig(&client);
+        rig.wizard->Check_Limit_Ms = 300;
+        rig.wizard->FormShow();
+        rig.Type_Address(QStringLiteral("127"), QStringLiteral("0"), QStringLiteral("0"),
+                         QStringLiteral("1"));
+        rig.wizard->LbButton1Click();
+        const QString shown = rig.wizard->LPing->text();
+        const QString reason = rig.wizard->LPing->toolTip();
+        const bool back = ::setns(own, CLONE_NEWNET) == 0;
+        ::close(own);
+        QVERIFY(back);
+        if (reason.startsWith(QLatin1String("could not open an ICMP socket"))) QSKIP(qPrintable(reason));
+        QCOMPARE(shown, QStringLiteral("Error!!! Check the Ip Address"));
+        QVERIFY2(reason.startsWith(QLatin1String("could not send")), qPrintable(reason));
+        QVERIFY(!rig.wizard->Esegui_Ping);
+    }
 }
 
 void Test_Boot_Tcp_Wizard::show_modal_runs_form_show_and_cancel_closes()

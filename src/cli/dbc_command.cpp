@@ -1,0 +1,249 @@
+// ktconf dbc and ktconf import-dbc: list the J1939 messages of a DBC file and
+// turn chosen messages into rows of a configuration's frame tables.
+#include "cli/commands.hpp"
+
+#include "core/common/path_name.hpp"
+#include "core/common/product.hpp"
+#include "core/dbc/dbc_reader.hpp"
+#include "core/dbc/dbc_rows.hpp"
+#include "core/documents/byte_limit.hpp"
+#include "core/documents/receive_table.hpp"
+#include "core/documents/transmit_table.hpp"
+#include "core/texts/text_table.hpp"
+
+#include <QFileInfo>
+#include <QLocale>
+
+#include <type_traits>
+
+namespace kt::cli {
+
+namespace {
+
+QByteArray Out(const QString& text) {
+    return text.toUtf8();
+}
+
+QString Number(double value) {
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+QString Signal_Names(const dbc::Message& m) {
+    QStringList names;
+    for (const dbc::Signal& s : m.signal_list) {
+        names.append(s.name);
+    }
+    return names.join(QLatin1Char(','));
+}
+
+QString Identifier_Text(const dbc::Message& m) {
+    return QStringLiteral("0x") + QString::number(m.id, 16).toUpper();
+}
+
+int List_Messages(const dbc::Database& db, const Streams& io) {
+    for (const dbc::Message& m : db.messages) {
+        if (!m.is_j1939()) {
+            std::fprintf(io.err, "ktconf dbc: %s (identifier %s) not listed: %s\n", Out(m.name).constData(),
+                         Out(Identifier_Text(m)).constData(),
+                         Out(dbc::Refusal_Text(dbc::Message::Refusal::Not_J1939)).constData());
+            continue;
+        }
+        std::fprintf(io.out, "%u\t%d\t%d\t%d\t%d\t%s\t%s\n", static_cast<unsigned>(m.pgn), m.data_page,
+                     m.source_address, m.priority, m.dlc, Out(m.name).constData(),
+                     Out(Signal_Names(m)).constData());
+    }
+    return 0;
+}
+
+int List_Signals(const dbc::Database& db, const QString& key, const Streams& io) {
+    const std::vector<const dbc::Message*> found = db.find(key);
+    if (found.empty()) {
+        std::fprintf(io.err, "ktconf dbc: no message %s in the file\n", Out(key).constData());
+        return 1;
+    }
+    if (found.size() > 1) {
+        std::fprintf(io.err, "ktconf dbc: %zu messages have PGN %s; name one of them\n", found.size(),
+                     Out(key).constData());
+        return 1;
+    }
+    for (const dbc::Signal& s : found.front()->signal_list) {
+        const dbc::Byte_Range bytes = s.bytes();
+        const QStringList fields = {
+            s.name,
+            QString::number(s.start_bit),
+            QString::number(s.length),
+            s.order == dbc::Byte_Order::Intel ? QStringLiteral("intel") : QStringLiteral("motorola"),
+            s.is_signed ? QStringLiteral("signed") : QStringLiteral("unsigned"),
+            Number(s.factor),
+            Number(s.offset),
+            Number(s.minimum),
+            Number(s.maximum),
+            s.unit,
+            QStringLiteral("%1-%2").arg(bytes.first).arg(bytes.last()),
+            s.spn ? QString::number(*s.spn) : QString(),
+        };
+        std::fprintf(io.out, "%s\n", Out(fields.join(QLatin1Char('\t'))).constData());
+    }
+    return 0;
+}
+
+}  // namespace
+
+int Run_Dbc(const QStringList& args, const Streams& io) {
+    const bool with_signals = args.size() == 3 && args[1] == QLatin1String("--signals");
+    if (args.size() != 1 && !with_signals) {
+        std::fputs("Usage: ktconf dbc FILE [--signals MESSAGE]\n", io.err);
+        return 2;
+    }
+    const Result<dbc::Database> db = dbc::Read_Dbc_File(args[0]);
+    if (!db) {
+        std::fprintf(io.err, "ktconf dbc: %s\n", Out(db.error().message).constData());
+        return 1;
+    }
+    return with_signals ? List_Signals(*db, args[2], io) : List_Messages(*db, io);
+}
+
+namespace {
+
+enum class Table_Kind { Receive, Transmit };
+
+// Appends the rows, checks the table as the window's OK does and saves it
+// only when the check passes. Returns the exit status.
+template <typename Table>
+int Import_Into(const QString& path, Table rows, const std::vector<dbc::Import_Choice>& choices, int limit,
+                const Streams& io) {
+    const Text_Table texts = [] {
+        Text_Table t;
+        t.Load_Default_Texts();
+        return t;
+    }();
+    dbc::Append_Outcome outcome;
+    int checked_end = 0;
+    if constexpr (std::is_same_v<Table, Receive_Table>) {
+        outcome = dbc::Append_Receive_Rows(rows, choices);
+        checked_end = Receive_Table_End(rows);
+    } else {
+        outcome = dbc::Append_Transmit_Rows(rows, choices);
+        checked_end = Transmit_Check_End(rows);
+    }
+    const QString name = QFileInfo(path).fileName();
+    for (const dbc::Message* m : outcome.refused) {
+        std::fprintf(io.err, "ktconf import-dbc: %s not imported: %s\n", Out(m->name).constData(),
+                     Out(dbc::Refusal_Text(m->import_refusal())).constData());
+    }
+    if (outcome.added == 0) {
+        std::fprintf(io.err, "ktconf import-dbc: no row added to %s%s\n", Out(name).constData(),
+                     outcome.left_out > 0 ? ": the table is full" : "");
+        return 1;
+    }
+    if (checked_end < outcome.first_row + outcome.added) {
+        std::fprintf(io.err,
+                     "ktconf import-dbc: %s: row %d has a Priority but no PGN, so the check would not reach "
+                     "the imported rows; nothing written\n",
+                     Out(name).constData(), checked_end + 1);
+        return 1;
+    }
+    if (const Check_Outcome failure = Controllo_Dati(rows, limit, texts)) {
+        std::fprintf(io.err, "ktconf import-dbc: %s: %s; nothing written\n", Out(name).constData(),
+                     Out(*failure).constData());
+        return 1;
+    }
+    Status saved = Status::success();
+    if constexpr (std::is_same_v<Table, Receive_Table>) {
+        saved = Save_Receive_Table(path, rows);
+    } else {
+        saved = Save_Transmit_Table(path, rows);
+    }
+    if (!saved) {
+        std::fprintf(io.err, "ktconf import-dbc: %s\n", Out(saved.error().message).constData());
+        return 1;
+    }
+    std::fprintf(io.out, "%s: %d row(s) added at row %d\n", Out(name).constData(), outcome.added,
+                 outcome.first_row + 1);
+    if (outcome.left_out > 0) {
+        std::fprintf(io.err, "ktconf import-dbc: the table is full: %d message(s) left out\n", outcome.left_out);
+        return 3;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int Run_Import_Dbc(const QStringList& args, const Streams& io) {
+    const auto usage = [&] {
+        std::fputs("Usage: ktconf import-dbc FILE CONFIG_DIR receive|transmit [--message NAME|PGN]...\n", io.err);
+        return 2;
+    };
+    if (args.size() < 3) {
+        return usage();
+    }
+    QStringList keys;
+    for (qsizetype i = 3; i < args.size(); i += 2) {
+        if (args[i] != QLatin1String("--message") || i + 1 >= args.size()) {
+            return usage();
+        }
+        keys.append(args[i + 1]);
+    }
+    Table_Kind kind;
+    if (args[2] == QLatin1String("receive")) {
+        kind = Table_Kind::Receive;
+    } else if (args[2] == QLatin1String("transmit")) {
+        kind = Table_Kind::Transmit;
+    } else {
+        return usage();
+    }
+    const QString folder = args[1];
+    if (!QFileInfo(folder).isDir()) {
+        std::fprintf(io.err, "ktconf import-dbc: '%s' is not a folder\n", Out(folder).constData());
+        return 2;
+    }
+    const Result<dbc::Database> db = dbc::Read_Dbc_File(args[0]);
+    if (!db) {
+        std::fprintf(io.err, "ktconf import-dbc: %s\n", Out(db.error().message).constData());
+        return 1;
+    }
+
+    std::vector<dbc::Import_Choice> choices;
+    if (keys.isEmpty()) {
+        for (const dbc::Message& m : db->messages) {
+            if (m.is_j1939()) {
+                choices.push_back(dbc::Import_Choice{&m, {}, std::nullopt});
+            }
+        }
+    }
+    for (const QString& key : keys) {
+        const std::vector<const dbc::Message*> found = db->find(key);
+        if (found.empty()) {
+            std::fprintf(io.err, "ktconf import-dbc: no message %s in the file; nothing written\n", Out(key).constData());
+            return 1;
+        }
+        for (const dbc::Message* m : found) {
+            if (const auto refusal = m->import_refusal(); refusal != dbc::Message::Refusal::None) {
+                std::fprintf(io.err, "ktconf import-dbc: %s cannot be imported: %s; nothing written\n",
+                             Out(m->name).constData(), Out(dbc::Refusal_Text(refusal)).constData());
+                return 1;
+            }
+            choices.push_back(dbc::Import_Choice{m, {}, std::nullopt});
+        }
+    }
+
+    const QString par_gen = Join_Path(folder, product::ParGen_File_Name);
+    if (kind == Table_Kind::Receive) {
+        const QString path = Join_Path(folder, product::Receive_Frame_File_Name);
+        const Result<Receive_Table> rows = Load_Receive_Table(path);
+        if (!rows) {
+            std::fprintf(io.err, "ktconf import-dbc: %s\n", Out(rows.error().message).constData());
+            return 1;
+        }
+        return Import_Into(path, *rows, choices, Read_Byte_Limit(par_gen, "Eth_NumByte_IN"), io);
+    }
+    const QString path = Join_Path(folder, product::Send_Frame_File_Name);
+    const Result<Transmit_Table> rows = Load_Transmit_Table(path);
+    if (!rows) {
+        std::fprintf(io.err, "ktconf import-dbc: %s\n", Out(rows.error().message).constData());
+        return 1;
+    }
+    return Import_Into(path, *rows, choices, Read_Byte_Limit(par_gen, "Eth_NumByte_OUT"), io);
+}
+
+}  // namespace kt::cli

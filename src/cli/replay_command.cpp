@@ -1,0 +1,327 @@
+// ktconf replay: runs a CAN trace through the compiled configuration and
+// shows what the input array receives, or turns output array values into
+// the frames the device would send.
+#include "cli/commands.hpp"
+
+#include "core/replay/device_model.hpp"
+#include "core/replay/output_values.hpp"
+#include "core/replay/receive_replay.hpp"
+#include "core/replay/replay_report.hpp"
+#include "core/replay/trace_reader.hpp"
+#include "core/replay/transmit_replay.hpp"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cinttypes>
+#include <memory>
+#include <optional>
+
+namespace kt::cli {
+
+namespace {
+
+using namespace kt::replay;
+
+constexpr const char* Usage =
+    "Usage: ktconf replay CONFIG_DIR TRACE [--skip-bad] [--csv FILE] [--final]\n"
+    "       ktconf replay CONFIG_DIR --out VALUES [--duration S] [--trace TRACE] [--skip-bad]\n"
+    "       ktconf replay --help\n";
+
+constexpr const char* Help =
+    "\n"
+    "Replays a CAN trace through a configuration, or makes the frames that\n"
+    "output array values would send. The configuration is compiled in memory,\n"
+    "exactly as Update Device compiles it; nothing is written. What follows is\n"
+    "this program's model of the converter, built from the two images.\n"
+    "\n"
+    "Trace: candump -L lines, \"(1700000000.123456) can0 18FEF100#0102030405060708\"\n"
+    "(a direction R or T after the frame is allowed), or candump's screen\n"
+    "format, \"can0  18FEF100   [8]  01 02 03 04 05 06 07 08\",\n"
+    "optionally after a \"(seconds)\" time stamp; a line without one takes the\n"
+    "time of the line before. An identifier of more than three hex digits is\n"
+    "extended. 11-bit, remote, CAN FD and error frames are skipped and counted.\n"
+    "A malformed line (or one longer than 1024 characters) stops the replay\n"
+    "with its line number; --skip-bad counts and skips it instead. TRACE may be\n"
+    "- for standard input. Time never runs backwards: an earlier time stamp\n"
+    "counts as the time of the frame before.\n"
+    "\n"
+    "Receive: a frame matches a used receive row when its data page, PGN and\n"
+    "source address equal the row's identifier; priority is ignored. A PDU1\n"
+    "frame (PDU format below 240) carries its destination in PS: it must be\n"
+    "J1939_ID or 255, and PS is not part of the PGN. With peer-to-peer on,\n"
+    "the rows' SA is 0 and any SA matches. A row without TP copies bytes\n"
+    "Start_Byte .. Start_Byte + Num_Byte - 1 of the frame to Data_Offset of\n"
+    "the input array (Eth_NumByte_IN bytes). A row with TP does the same with\n"
+    "the whole message: a single frame of its PGN, or one rebuilt from a BAM\n"
+    "(TP.CM 60416 to 255, TP.DT 60160) or an RTS/CTS session addressed to\n"
+    "J1939_ID, watched passively. A BAM packet missing or out of order, a\n"
+    "pause over 750 ms inside a BAM or over 1250 ms inside an RTS/CTS session,\n"
+    "an abort, or a new announcement from the same sender drops the session.\n"
+    "Bytes past the end of a message and bytes outside the input array are\n"
+    "left alone. A row with a time-out (Delete, Can_TimeOut) becomes 0 when\n"
+    "that long passes after its last matching message.\n"
+    "\n"
+    "Output: one line per change of the input array,\n"
+    "  TIME  OFFSET  OLD\xE2\x86\x92NEW  row N  PGN [ACRONYM]  [time-out]\n"
+    "with the row's bytes in hex, and a summary on standard error. --csv FILE\n"
+    "also writes a time column and one column per receive row, one line per\n"
+    "change. --final prints only the input array at the end, as one line of\n"
+    "lowercase hex.\n"
+    "\n"
+    "Transmit (--out VALUES): VALUES holds lines \"TIME OFFSET HEXBYTES\" (seconds\n"
+    "from the start, byte offset in the output array of Eth_NumByte_OUT bytes)\n"
+    "in time order, or one hex string: the array from the start. The array\n"
+    "starts as zeros. A used transmit row is sent every Send_Period ms from\n"
+    "the start with On_Timer (a period of 0 sends nothing), when a write\n"
+    "changes its bytes with On_Data_Change, and with On_Request when the trace\n"
+    "holds a Request (PGN 59904) for its PGN addressed to its SA or to 255.\n"
+    "Up to 8 bytes go in one frame; more go as a BAM: TP.CM, then TP.DT\n"
+    "packets 50 ms apart, one BAM per sender at a time. Rows of more than\n"
+    "1785 bytes cannot be sent. The frames are printed in candump -L form on\n"
+    "interface can0, for canplayer. The run starts at the trace's first frame\n"
+    "(0 without a trace) and lasts S seconds; without --duration, until 1 s\n"
+    "after the last value or trace frame, and at least 10 s.\n"
+    "\n"
+    "Exit status: 0 done, 1 the configuration, trace or values could not be\n"
+    "read or are malformed, or a file could not be written, 2 wrong arguments.\n";
+
+// The catalogue of PGN names is not wired in yet: no acronyms.
+QString No_Pgn_Name(std::uint32_t) { return {}; }
+
+struct Arguments {
+    QString dir;
+    QString trace;
+    QString values;
+    QString csv;
+    std::optional<std::int64_t> duration_us;
+    bool skip_bad = false;
+    bool final_only = false;
+};
+
+std::optional<Arguments> Parse(const QStringList& args, const Streams& io) {
+    Arguments a;
+    QStringList plain;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        const bool has_value = i + 1 < args.size();
+        if (arg == "--skip-bad") {
+            a.skip_bad = true;
+        } else if (arg == "--final") {
+            a.final_only = true;
+        } else if ((arg == "--csv" || arg == "--out" || arg == "--trace" || arg == "--duration") && has_value) {
+            const QString value = args[++i];
+            if (arg == "--csv") a.csv = value;
+            if (arg == "--out") a.values = value;
+            if (arg == "--trace") a.trace = value;
+            if (arg == "--duration") {
+                std::int64_t us = 0;
+                const QByteArray text = value.toLatin1();
+                if (!Parse_Seconds(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), us)) {
+                    std::fprintf(io.err, "ktconf replay: --duration takes seconds, not '%s'\n", text.constData());
+                    return std::nullopt;
+                }
+                a.duration_us = us;
+            }
+        } else if (arg.startsWith("--")) {
+            std::fprintf(io.err, "ktconf replay: unknown or incomplete option '%s'\n", arg.toLocal8Bit().constData());
+            return std::nullopt;
+        } else {
+            plain.push_back(arg);
+        }
+    }
+    const bool transmit = !a.values.isEmpty();
+    if (transmit ? (plain.size() != 1 || a.final_only || !a.csv.isEmpty())
+                 : (plain.size() != 2 || a.duration_us || !a.trace.isEmpty())) {
+        std::fputs(Usage, io.err);
+        return std::nullopt;
+    }
+    a.dir = plain[0];
+    if (!transmit) a.trace = plain[1];
+    return a;
+}
+
+QByteArray Shown(const QString& path) { return QDir::toNativeSeparators(path).toLocal8Bit(); }
+
+// Opens a file, or standard input for "-".
+std::unique_ptr<QFile> Open_Input(const QString& path, const Streams& io) {
+    auto file = std::make_unique<QFile>();
+    bool ok = false;
+    if (path == "-") {
+        ok = file->open(stdin, QIODevice::ReadOnly);
+    } else {
+        file->setFileName(path);
+        ok = QFileInfo(path).isFile() && file->open(QIODevice::ReadOnly);
+    }
+    if (!ok) {
+        std::fprintf(io.err, "ktconf replay: cannot read %s\n", Shown(path).constData());
+        return nullptr;
+    }
+    return file;
+}
+
+void Put_Line(std::FILE* to, const QByteArray& line) {
+    std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), to);
+    std::fputc('\n', to);
+}
+
+void Print_Counts(const Trace_Counts& c, std::uint64_t matched, const Tp_Reassembly& tp, std::FILE* to) {
+    std::fprintf(to,
+                 "%" PRIu64 " frames, %" PRIu64 " matches, %" PRIu64 " TP messages (%" PRIu64
+                 " sessions dropped); skipped: %" PRIu64 " 11-bit, %" PRIu64 " remote, %" PRIu64 " CAN FD, %" PRIu64
+                 " error frames, %" PRIu64 " malformed lines\n",
+                 c.frames, matched, tp.completed(), tp.dropped(), c.standard, c.remote, c.fd, c.error_frames,
+                 c.bad_lines);
+}
+
+int Run_Receive(const Arguments& a, const Device_Model& model, const Streams& io) {
+    const std::unique_ptr<QFile> file = Open_Input(a.trace, io);
+    if (!file) return 1;
+    std::unique_ptr<QSaveFile> csv;
+    if (!a.csv.isEmpty()) {
+        csv = std::make_unique<QSaveFile>(a.csv);
+        if (!csv->open(QIODevice::WriteOnly)) {
+            std::fprintf(io.err, "ktconf replay: cannot write %s\n", Shown(a.csv).constData());
+            return 1;
+        }
+        csv->write(Csv_Header(model, No_Pgn_Name) + "\r\n");
+    }
+    Receive_Replay replay(model);
+    const Change_Sink sink = [&](const Input_Change& change) {
+        if (!a.final_only) Put_Line(io.out, Format_Change_Line(change, model, No_Pgn_Name));
+        if (csv) csv->write(Csv_Line(change.time_us, model, replay.input()) + "\r\n");
+    };
+    Trace_Reader reader(*file, Trace_Reader_Options{a.skip_bad, 1024});
+    Can_Frame frame;
+    Trace_Reader::Status status;
+    while ((status = reader.next(frame)) == Trace_Reader::Status::Frame) {
+        replay.feed(frame, sink);
+    }
+    if (status == Trace_Reader::Status::Failed) {
+        std::fprintf(io.err, "ktconf replay: %s, %s\n", Shown(a.trace).constData(),
+                     reader.error().message.toLocal8Bit().constData());
+        return 1;
+    }
+    if (csv && !csv->commit()) {
+        std::fprintf(io.err, "ktconf replay: cannot write %s\n", Shown(a.csv).constData());
+        return 1;
+    }
+    if (a.final_only) {
+        Put_Line(io.out, Hex_Bytes(replay.input()));
+    } else {
+        Print_Counts(reader.counts(), replay.matched(), replay.tp(), io.err);
+    }
+    return 0;
+}
+
+int Run_Transmit(const Arguments& a, const Device_Model& model, const Streams& io) {
+    const std::unique_ptr<QFile> values_file = Open_Input(a.values, io);
+    if (!values_file) return 1;
+    std::unique_ptr<QFile> trace_file;
+    std::optional<Trace_Reader> trace;
+    if (!a.trace.isEmpty()) {
+        trace_file = Open_Input(a.trace, io);
+        if (!trace_file) return 1;
+        trace.emplace(*trace_file, Trace_Reader_Options{a.skip_bad, 1024});
+    }
+    const auto trace_failed = [&] {
+        std::fprintf(io.err, "ktconf replay: %s, %s\n", Shown(a.trace).constData(),
+                     trace->error().message.toLocal8Bit().constData());
+        return 1;
+    };
+
+    // The run starts at the trace's first frame.
+    std::optional<Can_Frame> frame;
+    std::int64_t start = 0;
+    if (trace) {
+        Can_Frame f;
+        const Trace_Reader::Status s = trace->next(f);
+        if (s == Trace_Reader::Status::Failed) return trace_failed();
+        if (s == Trace_Reader::Status::Frame) {
+            frame = f;
+            start = f.time_us;
+        }
+    }
+    const QByteArray iface = "can0";
+    Transmit_Replay replay(model, start, [&](const Can_Frame& f) { Put_Line(io.out, Format_Candump_Line(f, iface)); });
+    for (const int k : replay.unsendable()) {
+        const Transmit_Rule& t = model.transmit[static_cast<std::size_t>(k)];
+        std::fprintf(io.err, "ktconf replay: transmit row %d has %d bytes, more than the 1785 a BAM carries; not sent\n",
+                     t.row, t.num_byte);
+    }
+
+    Output_Values_Reader values(*values_file, model.output_size);
+    std::optional<Value_Change> change;
+    const auto next_change = [&]() -> bool {
+        Value_Change c;
+        const Output_Values_Reader::Status s = values.next(c);
+        if (s == Output_Values_Reader::Status::Failed) return false;
+        change.reset();
+        if (s == Output_Values_Reader::Status::Change) change = std::move(c);
+        return true;
+    };
+    const auto values_failed = [&] {
+        std::fprintf(io.err, "ktconf replay: %s, %s\n", Shown(a.values).constData(),
+                     values.error().message.toLocal8Bit().constData());
+        return 1;
+    };
+    if (!next_change()) return values_failed();
+
+    const std::optional<std::int64_t> end = a.duration_us ? std::optional(start + *a.duration_us) : std::nullopt;
+    std::int64_t last_input = start;
+    std::int64_t trace_time = start;
+    for (;;) {
+        const std::optional<std::int64_t> value_time =
+            change ? std::optional(start + change->time_us) : std::nullopt;
+        const std::optional<std::int64_t> frame_time =
+            frame ? std::optional(std::max(trace_time, frame->time_us)) : std::nullopt;
+        const bool take_value = value_time && (!frame_time || *value_time <= *frame_time);
+        const std::optional<std::int64_t> t = take_value ? value_time : frame_time;
+        if (!t || (end && *t >= *end)) break;
+        last_input = *t;
+        if (take_value) {
+            replay.set_output(*t, change->offset, change->bytes);
+            if (!next_change()) return values_failed();
+        } else {
+            trace_time = *t;
+            frame->time_us = *t;
+            replay.observe(*frame);
+            Can_Frame f;
+            const Trace_Reader::Status s = trace->next(f);
+            if (s == Trace_Reader::Status::Failed) return trace_failed();
+            frame.reset();
+            if (s == Trace_Reader::Status::Frame) frame = f;
+        }
+    }
+    const std::int64_t stop = end ? *end : std::max(start + 10000000, last_input + 1000000);
+    replay.run_until(stop);
+    std::fprintf(io.err, "%" PRIu64 " frames sent in %s s\n", replay.frames_sent(),
+                 Format_Time(stop - start).constData());
+    return 0;
+}
+
+}  // namespace
+
+int Run_Replay(const QStringList& args, const Streams& io) {
+    if (args.contains("--help") || args.contains("-h")) {
+        std::fputs(Usage, io.out);
+        std::fputs(Help, io.out);
+        return 0;
+    }
+    const std::optional<Arguments> a = Parse(args, io);
+    if (!a) return 2;
+    if (!QFileInfo(a->dir).isDir()) {
+        std::fprintf(io.err, "ktconf replay: %s is not a folder\n", Shown(a->dir).constData());
+        return 1;
+    }
+    const Result<Device_Model> model = Compile_Model(a->dir);
+    if (!model) {
+        std::fprintf(io.err, "ktconf replay: %s\n", model.error().message.toLocal8Bit().constData());
+        return 1;
+    }
+    return a->values.isEmpty() ? Run_Receive(*a, *model, io) : Run_Transmit(*a, *model, io);
+}
+
+}  // namespace kt::cli

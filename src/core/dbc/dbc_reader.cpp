@@ -1,0 +1,620 @@
+#include "core/dbc/dbc_reader.hpp"
+
+#include "core/dbc/dbc_lexer.hpp"
+#include "core/dbc/identifier_split.hpp"
+#include "core/texts/lng_file.hpp"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QStringDecoder>
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <tuple>
+#include <utility>
+
+namespace kt::dbc {
+
+namespace {
+
+using detail::Lexer;
+using detail::Token;
+using detail::Token_Kind;
+
+constexpr std::uint32_t Extended_Flag = 0x80000000u;
+constexpr std::uint32_t Id29_Mask = 0x1FFFFFFFu;
+// The identifier some tools give the holder of signals that belong to no
+// message; it is not a frame.
+constexpr std::uint32_t Independent_Signals_Id = 0xC0000000u;
+constexpr int Max_Shown = 40;  // characters of a token quoted in an error
+
+// Every keyword of the DBC format. A file must begin with one of them; the
+// ones the reader does not use are skipped.
+const QSet<QString>& Dbc_Keywords() {
+    static const QSet<QString> words = {
+        "VERSION", "NS_", "NS_DESC_", "CM_", "BA_DEF_", "BA_", "VAL_", "CAT_DEF_", "CAT_",
+        "FILTER", "BA_DEF_DEF_", "EV_DATA_", "ENVVAR_DATA_", "SGTYPE_", "SGTYPE_VAL_",
+        "BA_DEF_SGTYPE_", "BA_SGTYPE_", "SIG_TYPE_REF_", "VAL_TABLE_", "SIG_GROUP_",
+        "SIG_VALTYPE_", "SIGTYPE_VALTYPE_", "BO_TX_BU_", "BA_DEF_REL_", "BA_REL_",
+        "BA_DEF_DEF_REL_", "BU_SG_REL_", "BU_EV_REL_", "BU_BO_REL_", "SG_MUL_VAL_", "BS_",
+        "BU_", "BO_", "SG_", "EV_"};
+    return words;
+}
+
+struct Parse_Failure {
+    int line;
+    int column;
+    QString message;
+};
+
+QString Shown(const Token& t) {
+    switch (t.kind) {
+    case Token_Kind::End:
+        return QStringLiteral("the end of the file");
+    case Token_Kind::String:
+        return QStringLiteral("a text in quotes");
+    case Token_Kind::Open_String:
+        return QStringLiteral("a text whose closing quote is missing");
+    default: {
+        QString text = t.text.left(Max_Shown);
+        if (t.text.size() > Max_Shown) {
+            text += QStringLiteral("...");
+        }
+        return QLatin1Char('\'') + text + QLatin1Char('\'');
+    }
+    }
+}
+
+// A value of an attribute: a number or a text in quotes.
+struct Attribute_Value {
+    Token token;
+    bool is_text() const { return token.kind == Token_Kind::String; }
+};
+
+struct Attribute_Definition {
+    QString type;  // INT, HEX, FLOAT, STRING, ENUM
+    QStringList enum_values;
+};
+
+class Parser {
+public:
+    explicit Parser(const QString& text) : lexer_(text) {}
+
+    Database run();
+
+private:
+    [[noreturn]] void fail(const Token& at, const QString& expected) {
+        if (at.kind == Token_Kind::Open_String) {
+            fail_message(at, QStringLiteral("a text in quotes begins here and is never closed"));
+        }
+        throw Parse_Failure{at.line, at.column, QStringLiteral("expected %1, found %2").arg(expected, Shown(at))};
+    }
+    [[noreturn]] void fail_message(const Token& at, const QString& message) {
+        throw Parse_Failure{at.line, at.column, message};
+    }
+
+    Token expect(Token_Kind kind, const QString& expected) {
+        if (lexer_.peek().kind != kind) {
+            fail(lexer_.peek(), expected);
+        }
+        return lexer_.next();
+    }
+    void expect_punct(char p, const QString& expected) {
+        const Token& t = lexer_.peek();
+        if (t.kind != Token_Kind::Punct || t.text != QLatin1Char(p)) {
+            fail(t, expected);
+        }
+        lexer_.next();
+    }
+    bool take_punct(char p) {
+        const Token& t = lexer_.peek();
+        if (t.kind == Token_Kind::Punct && t.text == QLatin1Char(p)) {
+            lexer_.next();
+            return true;
+        }
+        return false;
+    }
+    bool on_line(int line) const {
+        return lexer_.peek().kind != Token_Kind::End && lexer_.peek().line == line;
+    }
+    std::uint64_t unsigned_number(const QString& what, std::uint64_t max);
+    double real_number(const QString& what);
+    Attribute_Value attribute_value();
+
+    void skip_statement();
+    void read_version();
+    void read_nodes(const Token& keyword);
+    void read_message(const Token& keyword);
+    void read_signal(const Token& keyword);
+    void read_comment();
+    void read_attribute_definition();
+    void read_attribute_default();
+    void read_attribute();
+    void read_values();
+    void apply_attributes();
+
+    Message* message_by_id(std::uint32_t written_id) {
+        const auto it = message_index_.find(written_id);
+        return it == message_index_.end() ? nullptr : &db_.messages[it->second];
+    }
+    Signal* signal_of(std::uint32_t written_id, const QString& name) {
+        Message* m = message_by_id(written_id);
+        if (m == nullptr) {
+            return nullptr;
+        }
+        const auto& names = signal_names_[static_cast<std::size_t>(m - db_.messages.data())];
+        const auto it = names.constFind(name);
+        return it == names.constEnd() ? nullptr : &m->signal_list[static_cast<std::size_t>(*it)];
+    }
+
+    Lexer lexer_;
+    Database db_;
+    std::map<std::uint32_t, std::size_t> message_index_;
+    // Signal indices by name, one table per message, so that files with very
+    // many signals or comments take linear time.
+    std::vector<QHash<QString, int>> signal_names_;
+    Message* current_ = nullptr;  // the message SG_ lines belong to
+    bool in_independent_ = false;  // SG_ lines of the independent-signals holder
+    QHash<QString, Attribute_Definition> definitions_;
+    QHash<QString, Attribute_Value> defaults_;
+    // BA_ values by attribute name, for messages and signals.
+    std::map<std::pair<QString, std::uint32_t>, Attribute_Value> message_values_;
+    std::map<std::tuple<QString, std::uint32_t, QString>, Attribute_Value> signal_values_;
+};
+
+std::uint64_t Parser::unsigned_number(const QString& what, std::uint64_t max) {
+    const Token& t = lexer_.peek();
+    bool ok = false;
+    std::uint64_t value = 0;
+    if (t.kind == Token_Kind::Number && !t.text.startsWith(QLatin1Char('-')) &&
+        !t.text.startsWith(QLatin1Char('+')) && !t.text.contains(QLatin1Char('.')) &&
+        !t.text.contains(QLatin1Char('e'), Qt::CaseInsensitive)) {
+        value = t.text.toULongLong(&ok);
+    }
+    if (!ok || value > max) {
+        fail(t, what);
+    }
+    lexer_.next();
+    return value;
+}
+
+double Parser::real_number(const QString& what) {
+    const Token& t = lexer_.peek();
+    bool ok = false;
+    const double value = t.kind == Token_Kind::Number ? t.text.toDouble(&ok) : 0.0;
+    if (!ok || !std::isfinite(value)) {
+        fail(t, what);
+    }
+    lexer_.next();
+    return value;
+}
+
+Attribute_Value Parser::attribute_value() {
+    const Token& t = lexer_.peek();
+    if (t.kind != Token_Kind::Number && t.kind != Token_Kind::String) {
+        fail(t, QStringLiteral("an attribute value (a number or a text in quotes)"));
+    }
+    return Attribute_Value{lexer_.next()};
+}
+
+void Parser::skip_statement() {
+    while (true) {
+        const Token& t = lexer_.peek();
+        if (t.kind == Token_Kind::End || (t.kind == Token_Kind::Identifier && t.column == 1)) {
+            return;
+        }
+        if (t.kind == Token_Kind::Open_String) {
+            fail(t, QString());
+        }
+        const bool end = t.kind == Token_Kind::Punct && t.text == QLatin1Char(';');
+        lexer_.next();
+        if (end) {
+            return;
+        }
+    }
+}
+
+void Parser::read_version() {
+    db_.version = expect(Token_Kind::String, QStringLiteral("the version in quotes after VERSION")).text;
+}
+
+void Parser::read_nodes(const Token& keyword) {
+    expect_punct(':', QStringLiteral("':' after BU_"));
+    while (on_line(keyword.line) && lexer_.peek().kind == Token_Kind::Identifier) {
+        db_.nodes.append(lexer_.next().text);
+    }
+    if (on_line(keyword.line)) {
+        fail(lexer_.peek(), QStringLiteral("a node name"));
+    }
+}
+
+void Parser::read_message(const Token& keyword) {
+    const Token id_token = lexer_.peek();
+    const auto written = static_cast<std::uint32_t>(
+        unsigned_number(QStringLiteral("a message identifier (0 to 4294967295) after BO_"), 0xFFFFFFFFu));
+    const Token name = expect(Token_Kind::Identifier, QStringLiteral("a message name"));
+    expect_punct(':', QStringLiteral("':' after the message name"));
+    const int dlc = static_cast<int>(unsigned_number(QStringLiteral("the message length in bytes"), 1u << 20));
+    QString transmitter;
+    if (on_line(keyword.line)) {
+        transmitter = expect(Token_Kind::Identifier, QStringLiteral("the transmitting node's name")).text;
+    }
+    if (on_line(keyword.line)) {
+        fail(lexer_.peek(), QStringLiteral("the end of the BO_ line"));
+    }
+    current_ = nullptr;
+    in_independent_ = written == Independent_Signals_Id;
+    if (in_independent_) {
+        return;
+    }
+    if (message_index_.count(written) != 0) {
+        fail_message(id_token, QStringLiteral("message identifier %1 is defined twice").arg(written));
+    }
+    Message m;
+    m.written_id = written;
+    m.extended = (written & Extended_Flag) != 0;
+    m.id = m.extended ? (written & Id29_Mask) : written;
+    if (!m.extended && m.id > 0x7FF) {
+        fail_message(id_token, QStringLiteral("identifier %1 is above 0x7FF without the extended flag (bit 31)").arg(written));
+    }
+    m.name = name.text;
+    m.dlc = dlc;
+    m.transmitter = transmitter;
+    m.line = keyword.line;
+    message_index_.emplace(written, db_.messages.size());
+    db_.messages.push_back(std::move(m));
+    signal_names_.emplace_back();
+    current_ = &db_.messages.back();
+}
+
+void Parser::read_signal(const Token& keyword) {
+    if (current_ == nullptr && !in_independent_) {
+        fail_message(keyword, QStringLiteral("SG_ outside a message: a signal line must follow its BO_ line"));
+    }
+    Signal s;
+    s.line = keyword.line;
+    const Token name = expect(Token_Kind::Identifier, QStringLiteral("a signal name"));
+    s.name = name.text;
+    if (lexer_.peek().kind == Token_Kind::Identifier) {
+        s.multiplexer = lexer_.next().text;
+    }
+    expect_punct(':', QStringLiteral("':' after the signal name"));
+    const Token start = lexer_.peek();
+    s.start_bit = static_cast<int>(unsigned_number(QStringLiteral("the start bit"), 1u << 24));
+    expect_punct('|', QStringLiteral("'|' between start bit and length"));
+    const Token length = lexer_.peek();
+    s.length = static_cast<int>(unsigned_number(QStringLiteral("the signal length in bits"), 1u << 24));
+    if (s.length < 1 || s.length > 64) {
+        fail_message(length, QStringLiteral("signal length %1 is outside 1 to 64 bits").arg(s.length));
+    }
+    expect_punct('@', QStringLiteral("'@' before the byte order"));
+    const Token order = lexer_.peek();
+    if (order.kind != Token_Kind::Number || (order.text != QLatin1String("0") && order.text != QLatin1String("1"))) {
+        fail(order, QStringLiteral("byte order 0 (Motorola) or 1 (Intel)"));
+    }
+    lexer_.next();
+    s.order = order.text == QLatin1String("1") ? Byte_Order::Intel : Byte_Order::Motorola;
+    if (take_punct('-')) {
+        s.is_signed = true;
+    } else {
+        expect_punct('+', QStringLiteral("'+' (unsigned) or '-' (signed) after the byte order"));
+    }
+    expect_punct('(', QStringLiteral("'(' before factor and offset"));
+    s.factor = real_number(QStringLiteral("the factor"));
+    expect_punct(',', QStringLiteral("',' between factor and offset"));
+    s.offset = real_number(QStringLiteral("the offset"));
+    expect_punct(')', QStringLiteral("')' after the offset"));
+    expect_punct('[', QStringLiteral("'[' before minimum and maximum"));
+    s.minimum = real_number(QStringLiteral("the minimum"));
+    expect_punct('|', QStringLiteral("'|' between minimum and maximum"));
+    s.maximum = real_number(QStringLiteral("the maximum"));
+    expect_punct(']', QStringLiteral("']' after the maximum"));
+    s.unit = expect(Token_Kind::String, QStringLiteral("the unit in quotes")).text;
+    if (on_line(keyword.line)) {
+        s.receivers.append(expect(Token_Kind::Identifier, QStringLiteral("a receiving node's name")).text);
+        while (take_punct(',')) {
+            s.receivers.append(expect(Token_Kind::Identifier, QStringLiteral("a receiving node's name after ','")).text);
+        }
+    }
+    if (on_line(keyword.line)) {
+        fail(lexer_.peek(), QStringLiteral("the end of the SG_ line"));
+    }
+    if (in_independent_) {
+        return;
+    }
+    const Byte_Range bytes = s.bytes();
+    if (static_cast<std::int64_t>(bytes.first) + bytes.count > current_->dlc) {
+        fail_message(start, QStringLiteral("signal %1 reaches byte %2, past the %3 bytes of message %4")
+                                .arg(s.name.left(Max_Shown)).arg(bytes.last()).arg(current_->dlc)
+                                .arg(current_->name.left(Max_Shown)));
+    }
+    QHash<QString, int>& names = signal_names_.back();
+    if (names.contains(s.name)) {
+        fail_message(name, QStringLiteral("signal %1 is defined twice in message %2")
+                               .arg(s.name.left(Max_Shown), current_->name.left(Max_Shown)));
+    }
+    names.insert(s.name, static_cast<int>(current_->signal_list.size()));
+    current_->signal_list.push_back(std::move(s));
+}
+
+void Parser::read_comment() {
+    const Token& t = lexer_.peek();
+    if (t.kind == Token_Kind::String) {
+        lexer_.next();
+    } else if (t.kind == Token_Kind::Identifier && (t.text == QLatin1String("BU_") || t.text == QLatin1String("EV_"))) {
+        lexer_.next();
+        expect(Token_Kind::Identifier, QStringLiteral("a name"));
+        expect(Token_Kind::String, QStringLiteral("the comment in quotes"));
+    } else if (t.kind == Token_Kind::Identifier && t.text == QLatin1String("BO_")) {
+        lexer_.next();
+        const auto id = static_cast<std::uint32_t>(unsigned_number(QStringLiteral("a message identifier"), 0xFFFFFFFFu));
+        const QString text = expect(Token_Kind::String, QStringLiteral("the comment in quotes")).text;
+        if (Message* m = message_by_id(id)) {
+            m->comment = text;
+        }
+    } else if (t.kind == Token_Kind::Identifier && t.text == QLatin1String("SG_")) {
+        lexer_.next();
+        const auto id = static_cast<std::uint32_t>(unsigned_number(QStringLiteral("a message identifier"), 0xFFFFFFFFu));
+        const QString name = expect(Token_Kind::Identifier, QStringLiteral("a signal name")).text;
+        const QString text = expect(Token_Kind::String, QStringLiteral("the comment in quotes")).text;
+        if (Signal* s = signal_of(id, name)) {
+            s->comment = text;
+        }
+    } else {
+        fail(t, QStringLiteral("a comment in quotes, or BU_, BO_, SG_ or EV_"));
+    }
+    expect_punct(';', QStringLiteral("';' after the comment"));
+}
+
+void Parser::read_attribute_definition() {
+    const Token& kind = lexer_.peek();
+    if (kind.kind == Token_Kind::Identifier) {
+        static const QSet<QString> kinds = {"BU_", "BO_", "SG_", "EV_"};
+        if (!kinds.contains(kind.text)) {
+            fail(kind, QStringLiteral("BU_, BO_, SG_, EV_ or the attribute name in quotes"));
+        }
+        lexer_.next();
+    }
+    const QString name = expect(Token_Kind::String, QStringLiteral("the attribute name in quotes")).text;
+    const Token type = expect(Token_Kind::Identifier, QStringLiteral("the attribute type (INT, HEX, FLOAT, STRING or ENUM)"));
+    Attribute_Definition def;
+    def.type = type.text;
+    if (type.text == QLatin1String("INT") || type.text == QLatin1String("HEX") || type.text == QLatin1String("FLOAT")) {
+        real_number(QStringLiteral("the attribute's minimum"));
+        real_number(QStringLiteral("the attribute's maximum"));
+    } else if (type.text == QLatin1String("ENUM")) {
+        if (lexer_.peek().kind == Token_Kind::String) {
+            def.enum_values.append(lexer_.next().text);
+            while (take_punct(',')) {
+                def.enum_values.append(expect(Token_Kind::String, QStringLiteral("an enumeration value in quotes")).text);
+            }
+        }
+    } else if (type.text != QLatin1String("STRING")) {
+        fail(type, QStringLiteral("the attribute type (INT, HEX, FLOAT, STRING or ENUM)"));
+    }
+    expect_punct(';', QStringLiteral("';' after the attribute definition"));
+    definitions_.insert(name, def);
+}
+
+void Parser::read_attribute_default() {
+    const QString name = expect(Token_Kind::String, QStringLiteral("the attribute name in quotes")).text;
+    defaults_.insert(name, attribute_value());
+    expect_punct(';', QStringLiteral("';' after the attribute default"));
+}
+
+void Parser::read_attribute() {
+    const QString name = expect(Token_Kind::String, QStringLiteral("the attribute name in quotes")).text;
+    const Token& t = lexer_.peek();
+    if (t.kind == Token_Kind::Identifier && t.text == QLatin1String("BO_")) {
+        lexer_.next();
+        const auto id = static_cast<std::uint32_t>(unsigned_number(QStringLiteral("a message identifier"), 0xFFFFFFFFu));
+        message_values_[{name, id}] = attribute_value();
+    } else if (t.kind == Token_Kind::Identifier && t.text == QLatin1String("SG_")) {
+        lexer_.next();
+        const auto id = static_cast<std::uint32_t>(unsigned_number(QStringLiteral("a message identifier"), 0xFFFFFFFFu));
+        const QString signal = expect(Token_Kind::Identifier, QStringLiteral("a signal name")).text;
+        signal_values_[{name, id, signal}] = attribute_value();
+    } else if (t.kind == Token_Kind::Identifier && (t.text == QLatin1String("BU_") || t.text == QLatin1String("EV_"))) {
+        lexer_.next();
+        expect(Token_Kind::Identifier, QStringLiteral("a name"));
+        attribute_value();
+    } else {
+        attribute_value();  // an attribute of the whole network
+    }
+    expect_punct(';', QStringLiteral("';' after the attribute value"));
+}
+
+void Parser::read_values() {
+    const Token& t = lexer_.peek();
+    Signal* target = nullptr;
+    if (t.kind == Token_Kind::Number) {
+        const auto id = static_cast<std::uint32_t>(unsigned_number(QStringLiteral("a message identifier"), 0xFFFFFFFFu));
+        target = signal_of(id, expect(Token_Kind::Identifier, QStringLiteral("a signal name")).text);
+    } else {
+        expect(Token_Kind::Identifier, QStringLiteral("a message identifier or an environment variable name"));
+    }
+    std::vector<Value_Text> values;
+    while (lexer_.peek().kind == Token_Kind::Number) {
+        const double value = real_number(QStringLiteral("a value"));
+        values.push_back(Value_Text{value, expect(Token_Kind::String, QStringLiteral("the value's text in quotes")).text});
+    }
+    expect_punct(';', QStringLiteral("a value or ';' at the end of VAL_"));
+    if (target != nullptr) {
+        target->values = std::move(values);
+    }
+}
+
+// Attribute values as numbers; an enumeration's index becomes its name.
+void Parser::apply_attributes() {
+    const auto text_of = [&](const QString& name, const Attribute_Value& v) -> QString {
+        const auto def = definitions_.constFind(name);
+        if (!v.is_text() && def != definitions_.constEnd() && def->type == QLatin1String("ENUM")) {
+            bool ok = false;
+            const int index = v.token.text.toInt(&ok);
+            if (ok && index >= 0 && index < def->enum_values.size()) {
+                return def->enum_values[index];
+            }
+        }
+        return v.token.text;
+    };
+    const auto integer_of = [](const Attribute_Value& v) -> std::optional<std::int64_t> {
+        bool ok = false;
+        const double d = v.token.text.toDouble(&ok);
+        if (!ok || !std::isfinite(d) || std::fabs(d) > 9.0e15) {
+            return std::nullopt;
+        }
+        return static_cast<std::int64_t>(std::llround(d));
+    };
+    const auto value_for = [&](const QString& name, const Attribute_Value* own) -> const Attribute_Value* {
+        if (own != nullptr) {
+            return own;
+        }
+        const auto d = defaults_.constFind(name);
+        return d == defaults_.constEnd() ? nullptr : &*d;
+    };
+    const QString frame_format = QStringLiteral("VFrameFormat");
+    const QString cycle_time = QStringLiteral("GenMsgCycleTime");
+    const QString spn = QStringLiteral("SPN");
+    for (Message& m : db_.messages) {
+        const auto own = [&](const QString& name) -> const Attribute_Value* {
+            const auto it = message_values_.find({name, m.written_id});
+            return it == message_values_.end() ? nullptr : &it->second;
+        };
+        if (const Attribute_Value* v = value_for(frame_format, own(frame_format))) {
+            m.frame_format = text_of(frame_format, *v);
+        }
+        if (const Attribute_Value* v = value_for(cycle_time, own(cycle_time))) {
+            m.cycle_time = integer_of(*v);
+        }
+        if (m.is_j1939()) {
+            const detail::Identifier_Fields f = detail::Split_Identifier(m.id & Id29_Mask);
+            m.priority = f.priority;
+            m.data_page = f.data_page;
+            m.pdu_format = f.pdu_format;
+            m.pdu_specific = f.pdu_specific;
+            m.source_address = f.source_address;
+            m.pgn = f.pgn;
+        }
+        for (Signal& s : m.signal_list) {
+            const auto it = signal_values_.find({spn, m.written_id, s.name});
+            const Attribute_Value* v = value_for(spn, it == signal_values_.end() ? nullptr : &it->second);
+            if (v != nullptr) {
+                s.spn = integer_of(*v);
+            }
+        }
+    }
+}
+
+Database Parser::run() {
+    bool first = true;
+    while (lexer_.peek().kind != Token_Kind::End) {
+        const Token keyword = lexer_.peek();
+        if (keyword.kind == Token_Kind::Open_String) {
+            fail(keyword, QString());
+        }
+        if (first && (keyword.kind != Token_Kind::Identifier || !Dbc_Keywords().contains(keyword.text))) {
+            fail_message(keyword, QStringLiteral("not a DBC file: it does not begin with a DBC keyword such as VERSION, NS_, BU_ or BO_"));
+        }
+        first = false;
+        if (keyword.kind != Token_Kind::Identifier) {
+            fail(keyword, QStringLiteral("a keyword such as BO_, SG_, CM_ or BA_ at the start of a statement"));
+        }
+        lexer_.next();
+        const QString& k = keyword.text;
+        if (k != QLatin1String("SG_")) {
+            current_ = nullptr;
+            in_independent_ = false;
+        }
+        if (k == QLatin1String("VERSION")) {
+            read_version();
+        } else if (k == QLatin1String("BU_")) {
+            read_nodes(keyword);
+        } else if (k == QLatin1String("BO_")) {
+            read_message(keyword);
+        } else if (k == QLatin1String("SG_")) {
+            read_signal(keyword);
+        } else if (k == QLatin1String("CM_")) {
+            read_comment();
+        } else if (k == QLatin1String("BA_DEF_")) {
+            read_attribute_definition();
+        } else if (k == QLatin1String("BA_DEF_DEF_")) {
+            read_attribute_default();
+        } else if (k == QLatin1String("BA_")) {
+            read_attribute();
+        } else if (k == QLatin1String("VAL_")) {
+            read_values();
+        } else {
+            skip_statement();
+        }
+    }
+    if (first) {
+        throw Parse_Failure{1, 1, QStringLiteral("not a DBC file: it holds no DBC statement")};
+    }
+    apply_attributes();
+    return std::move(db_);
+}
+
+}  // namespace
+
+Result<Database> Parse_Dbc(const QByteArray& bytes) {
+    if (bytes.contains('\0')) {
+        return Error{QStringLiteral("not a DBC file: it holds binary data")};
+    }
+    QString text;
+    QString encoding = QStringLiteral("UTF-8");
+    {
+        QStringDecoder decoder(QStringConverter::Utf8);
+        text = decoder.decode(bytes);
+        if (decoder.hasError()) {
+            text = Decode_Windows_1252(bytes);
+            encoding = QStringLiteral("Windows-1252");
+        } else if (text.startsWith(QChar(0xFEFF))) {
+            text.remove(0, 1);
+        }
+    }
+    try {
+        Parser parser(text);
+        Database db = parser.run();
+        db.encoding = encoding;
+        return db;
+    } catch (const Parse_Failure& f) {
+        return Error{QStringLiteral("line %1, column %2: %3").arg(f.line).arg(f.column).arg(f.message)};
+    }
+}
+
+Result<Database> Read_Dbc_File(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        return Error{QStringLiteral("%1: no such file").arg(path)};
+    }
+    if (!info.isFile()) {
+        return Error{QStringLiteral("%1: not a regular file").arg(path)};
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return Error{QStringLiteral("%1: %2").arg(path, file.errorString())};
+    }
+    // Read one byte past the limit so a file that grew since the check is
+    // refused too.
+    const QByteArray bytes = file.read(Max_File_Bytes + 1);
+    if (bytes.size() > Max_File_Bytes) {
+        return Error{QStringLiteral("%1: larger than %2 MiB, too large for a DBC file")
+                         .arg(path).arg(Max_File_Bytes / (1024 * 1024))};
+    }
+    if (file.error() != QFileDevice::NoError) {
+        return Error{QStringLiteral("%1: %2").arg(path, file.errorString())};
+    }
+    if (bytes.isEmpty()) {
+        return Error{QStringLiteral("%1: not a DBC file: it is empty").arg(path)};
+    }
+    Result<Database> db = Parse_Dbc(bytes);
+    if (!db) {
+        return Error{QStringLiteral("%1: %2").arg(path, db.error().message)};
+    }
+    return db;
+}
+
+}  // namespace kt::dbc

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/common/result.hpp"
+#include "core/dbc/dbc_database.hpp"
+
+#include <QByteArray>
+#include <QString>
+
+namespace kt::dbc {
+
+// Largest DBC file the reader opens.
+inline constexpr qint64 Max_File_Bytes = 16 * 1024 * 1024;
+
+// Reads a DBC file: only a regular file (or a link to one) of at most
+// Max_File_Bytes. Errors say what went wrong, with line and column for a
+// fault in the text.
+Result<Database> Read_Dbc_File(const QString& path);
+
+// Reads DBC text in UTF-8 (with or without a byte-order mark) or, when the
+// bytes are not valid UTF-8, in Windows-1252.
+//
+// Read: VERSION, BU_, BO_, SG_, CM_, BA_DEF_, BA_DEF_DEF_, BA_ (VFrameFormat,
+// GenMsgCycleTime, SPN) and VAL_. Every other section, unknown ones too, is
+// skipped up to its ";" or to the next keyword at the start of a line.
+// Input that does not begin with a DBC keyword is refused as not a DBC file.
+Result<Database> Parse_Dbc(const QByteArray& bytes);
+
+}  // namespace kt::dbc

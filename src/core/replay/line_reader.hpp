@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QIODevice>
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+namespace kt::replay {
+
+// Reads a device line by line through one fixed buffer, so memory stays the
+// same whatever the length of the input. A line longer than the limit is
+// reported as such and the rest of it is passed over.
+class Line_Reader {
+public:
+    enum class Status { Line, Too_Long, End, Read_Error };
+
+    Line_Reader(QIODevice& in, int max_length);
+
+    // The next line without its line end ("\n" or "\r\n"); valid until the
+    // next call. A last line without a line end counts as a line.
+    Status next(std::string_view& line);
+
+    // The number of the line last returned, counted from 1.
+    std::uint64_t line_number() const { return line_number_; }
+    // Bytes taken from the device so far (for a progress display).
+    std::int64_t bytes_read() const { return bytes_read_; }
+    int max_length() const { return max_length_; }
+
+private:
+    bool fill();  // more bytes into the buffer; false at the end or on error
+
+    QIODevice& in_;
+    int max_length_;
+    std::size_t size_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t begin_ = 0;
+    std::size_t end_ = 0;
+    bool at_end_ = false;
+    bool failed_ = false;
+    bool skipping_ = false;
+    std::uint64_t line_number_ = 0;
+    std::int64_t bytes_read_ = 0;
+};
+
+}  // namespace kt::replay

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "core/common/result.hpp"
+#include "core/replay/can_frame.hpp"
+#include "core/replay/line_reader.hpp"
+
+#include <QIODevice>
+#include <QString>
+
+#include <cstdint>
+
+namespace kt::replay {
+
+// Lines of a trace, by what became of them.
+struct Trace_Counts {
+    std::uint64_t frames = 0;        // extended data frames handed on
+    std::uint64_t standard = 0;      // 11-bit frames, skipped
+    std::uint64_t remote = 0;        // remote frames, skipped
+    std::uint64_t fd = 0;            // CAN FD frames, skipped
+    std::uint64_t error_frames = 0;  // error frames, skipped
+    std::uint64_t bad_lines = 0;     // malformed lines skipped with skip_bad
+};
+
+struct Trace_Reader_Options {
+    bool skip_bad = false;          // count and pass over malformed lines instead of failing
+    int max_line_length = 1024;     // longer lines are malformed
+};
+
+// Reads a candump trace as a stream of extended data frames. Two line forms
+// are read, and may be mixed:
+//   candump -L:      (1700000000.123456) can0 18FEF100#0102030405060708
+//   screen format:   can0  18FEF100   [8]  01 02 03 04 05 06 07 08
+// The screen format may start with a "(seconds.fraction)" time stamp, as
+// candump -t prints it. A line without a time stamp takes the time of the
+// line before it (0 at the start). An identifier of more than three hex
+// digits is extended. 11-bit, remote, CAN FD and error frames are counted
+// and skipped; blank lines are passed over.
+class Trace_Reader {
+public:
+    enum class Status { Frame, End, Failed };
+
+    explicit Trace_Reader(QIODevice& in, Trace_Reader_Options options = {});
+
+    // The next extended data frame. Failed on a malformed line (unless
+    // skip_bad) or when the device cannot be read; error() then says why,
+    // naming the line.
+    Status next(Can_Frame& frame);
+
+    const Trace_Counts& counts() const { return counts_; }
+    const Error& error() const { return error_; }
+    std::uint64_t line_number() const { return lines_.line_number(); }
+    std::int64_t bytes_read() const { return lines_.bytes_read(); }
+
+private:
+    Line_Reader lines_;
+    Trace_Reader_Options options_;
+    Trace_Counts counts_;
+    Error error_;
+    std::int64_t last_time_us_ = 0;
+};
+
+// What one line holds. Exposed for tests and for readers of single lines.
+enum class Line_Kind { Data, Standard, Remote, Fd, Error_Frame, Blank, Malformed };
+
+struct Parsed_Line {
+    Line_Kind kind = Line_Kind::Malformed;
+    bool has_time = false;
+    Can_Frame frame;
+    const char* why = "";  // for Malformed: what is wrong
+};
+
+Parsed_Line Parse_Trace_Line(std::string_view line);
+
+}  // namespace kt::replay

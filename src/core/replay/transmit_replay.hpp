@@ -1,0 +1,88 @@
+#pragma once
+
+#include "core/replay/can_frame.hpp"
+#include "core/replay/device_model.hpp"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <queue>
+#include <span>
+#include <vector>
+
+namespace kt::replay {
+
+inline constexpr std::int64_t Bam_Packet_Gap_Us = 50000;  // TP.CM to TP.DT and between TP.DT
+
+// The transmit half of the device: output array values and requests in,
+// frames out, in time order.
+//
+// A record is sent
+//  - every Send_Period ms from the start when On_Timer is set (a period of
+//    0 sends nothing);
+//  - when a write changes its bytes and On_Data_Change is set (the array
+//    starts as zeros);
+//  - when a Request (PGN 59904) for its PGN addressed to its SA or to 255
+//    is observed and On_Request is set.
+// Up to 8 bytes go in one frame of that length with the record's
+// identifier. More go as a BAM: TP.CM at once, then the TP.DT packets
+// 50 ms apart, carrying the bytes as they were when the send began. One
+// sender runs one BAM at a time: a record due meanwhile waits and is sent
+// once, with its bytes of that later time. A record of more than 1785
+// bytes cannot be sent and is listed by unsendable().
+class Transmit_Replay {
+public:
+    using Frame_Sink = std::function<void(const Can_Frame&)>;
+
+    Transmit_Replay(const Device_Model& model, std::int64_t start_us, Frame_Sink sink);
+
+    // Sends everything due before time_us. Time never runs backwards: an
+    // input stamped earlier than the latest counts at the latest time.
+    void run_until(std::int64_t time_us);
+    // Writes bytes at an offset of the output array at time_us (bytes
+    // outside the array are ignored).
+    void set_output(std::int64_t time_us, int offset, std::span<const std::uint8_t> bytes);
+    // A frame seen on the bus at its time: Requests are answered.
+    void observe(const Can_Frame& frame);
+
+    const std::vector<std::uint8_t>& output() const { return output_; }
+    const std::vector<int>& unsendable() const { return unsendable_; }  // indexes into model().transmit
+    const Device_Model& model() const { return model_; }
+    std::uint64_t frames_sent() const { return sent_; }
+
+private:
+    enum class Kind { Timer, Bam_Packet, Bam_Start };
+    struct Event {
+        std::int64_t time;
+        std::uint64_t order;
+        Kind kind;
+        int index;  // Timer: rule; Bam_*: sender address
+        bool operator>(const Event& o) const { return time != o.time ? time > o.time : order > o.order; }
+    };
+    struct Bam {
+        bool busy = false;
+        int rule = -1;
+        int next = 1;
+        int packets = 0;
+        std::vector<std::uint8_t> data;
+        std::vector<int> waiting;  // rules due while busy, each once
+    };
+
+    void schedule(std::int64_t time, Kind kind, int index);
+    void send(int rule, std::int64_t time);
+    void start_bam(int rule, std::int64_t time);
+    void put_frame(std::uint32_t id, std::span<const std::uint8_t> data, std::int64_t time);
+    std::vector<std::uint8_t> bytes_of(int rule) const;
+
+    Device_Model model_;
+    Frame_Sink sink_;
+    std::vector<std::uint8_t> output_;
+    std::priority_queue<Event, std::vector<Event>, std::greater<>> events_;
+    std::uint64_t order_ = 0;
+    std::array<Bam, 256> bams_;
+    std::vector<int> unsendable_;
+    std::uint64_t sent_ = 0;
+    std::int64_t now_ = 0;  // never runs backwards: earlier inputs count at this time
+};
+
+}  // namespace kt::replay

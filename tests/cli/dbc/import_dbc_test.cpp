@@ -1,0 +1,152 @@
+// Runs the built ktconf import-dbc on copies of configuration folders.
+#include "core/documents/receive_table.hpp"
+#include "core/documents/transmit_table.hpp"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Run_Result {
+    int exit_code = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run_Result Run_Ktconf(const QStringList& args) {
+    QProcess process;
+    process.start(QStringLiteral(KT_BIN_DIR "/ktconf"), args);
+    Run_Result result;
+    if (!process.waitForFinished(30000)) {
+        ADD_FAILURE() << "ktconf did not finish: " << process.errorString().toStdString();
+        return result;
+    }
+    result.exit_code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    return result;
+}
+
+const QString Sample = QStringLiteral(KT_FIXTURES_DIR "/dbc/j1939_sample.dbc");
+
+QByteArray Read(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void Write(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+class Import_Dbc : public ::testing::Test {
+protected:
+    QString receive_path() const { return dir.filePath("Receive_Frame.xml"); }
+    QString transmit_path() const { return dir.filePath("Send_Frame.xml"); }
+    QTemporaryDir dir;
+};
+
+TEST_F(Import_Dbc, Appends_Receive_Rows_After_The_Existing_Ones) {
+    kt::Receive_Table rows{};
+    rows[0] = kt::Receive_Row{"0", "0xFEF1", "0", "N", "", "", "Y", "kept"};
+    ASSERT_TRUE(kt::Save_Receive_Table(receive_path(), rows).ok());
+
+    const Run_Result r = Run_Ktconf({"import-dbc", Sample, dir.path(), "receive", "--message", "DM1", "--message",
+                                     "61444"});
+    EXPECT_EQ(r.exit_code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out.toStdString(), "Receive_Frame.xml: 3 row(s) added at row 2\n");
+    const auto loaded = kt::Load_Receive_Table(receive_path());
+    ASSERT_TRUE(loaded.ok());
+    EXPECT_EQ((*loaded)[0].Mnemonic, "kept");
+    EXPECT_EQ((*loaded)[1], (kt::Receive_Row{"0", "65226", "0", "Y", "0", "14", "N", "DM1"}));
+    EXPECT_EQ((*loaded)[2], (kt::Receive_Row{"0", "61444", "0", "N", "", "", "N", "EEC1"}));
+    EXPECT_EQ((*loaded)[3], (kt::Receive_Row{"0", "61444", "1", "N", "", "", "N", "EEC1_Retarder"}));
+    EXPECT_TRUE((*loaded)[4].PGN.isEmpty());
+}
+
+TEST_F(Import_Dbc, Without_Messages_Imports_Every_J1939_Message_To_Transmit) {
+    const Run_Result r = Run_Ktconf({"import-dbc", Sample, dir.path(), "transmit"});
+    EXPECT_EQ(r.exit_code, 0) << r.err.toStdString();
+    const auto loaded = kt::Load_Transmit_Table(transmit_path());
+    ASSERT_TRUE(loaded.ok());
+    EXPECT_EQ(kt::Transmit_Save_End(*loaded), 7);  // the 11-bit DiagStd is left out
+    EXPECT_EQ((*loaded)[0], (kt::Transmit_Row{"3", "0", "61444", "0", "8", "N", "N", "Y", "20", "EEC1"}));
+    EXPECT_EQ((*loaded)[4].TP_NumByte, "14");
+}
+
+TEST_F(Import_Dbc, Writes_Nothing_When_The_Check_Fails_Or_A_Message_Cannot_Be_Imported) {
+    Write(dir.filePath("ParGen.xml"), "<ParGen><Eth_NumByte_IN>9</Eth_NumByte_IN></ParGen>");
+    kt::Receive_Table rows{};
+    rows[0] = kt::Receive_Row{"0", "65262", "0", "N", "0", "2", "N", "two bytes"};
+    ASSERT_TRUE(kt::Save_Receive_Table(receive_path(), rows).ok());
+    const QByteArray before = Read(receive_path());
+
+    const struct {
+        QStringList messages;
+        const char* err;
+    } cases[] = {
+        {{"--message", "ET1"}, "Too many bytes of data, the max number is 9"},
+        {{"--message", "DiagStd"}, "standard 11-bit identifier"},
+        {{"--message", "ET1", "--message", "NoSuchMessage"}, "no message NoSuchMessage"},
+    };
+    for (const auto& c : cases) {
+        const Run_Result r = Run_Ktconf(QStringList({"import-dbc", Sample, dir.path(), "receive"}) + c.messages);
+        EXPECT_EQ(r.exit_code, 1);
+        EXPECT_TRUE(r.err.contains(c.err)) << r.err.toStdString();
+        EXPECT_EQ(Read(receive_path()), before);
+    }
+}
+
+TEST_F(Import_Dbc, A_Full_Table_Takes_What_Fits_And_Says_How_Many_Were_Left_Out) {
+    kt::Receive_Table rows{};
+    for (int r = 0; r < kt::Table_Rows - 1; ++r) {
+        rows[static_cast<std::size_t>(r)] = kt::Receive_Row{"0", "1", "0", "Y", "0", "0", "N", ""};
+    }
+    ASSERT_TRUE(kt::Save_Receive_Table(receive_path(), rows).ok());
+    const Run_Result r = Run_Ktconf({"import-dbc", Sample, dir.path(), "receive", "--message", "ET1", "--message",
+                                     "CCVS1", "--message", "DM1"});
+    EXPECT_EQ(r.exit_code, 3);
+    EXPECT_TRUE(r.err.contains("2 message(s) left out")) << r.err.toStdString();
+    const auto loaded = kt::Load_Receive_Table(receive_path());
+    ASSERT_TRUE(loaded.ok());
+    EXPECT_EQ((*loaded)[kt::Table_Rows - 1].Mnemonic, "ET1");
+}
+
+TEST_F(Import_Dbc, Usage_And_File_Errors) {
+    const struct {
+        QStringList args;
+        int exit_code;
+    } cases[] = {
+        {{"import-dbc", Sample, dir.path()}, 2},
+        {{"import-dbc", Sample, dir.path(), "sideways"}, 2},
+        {{"import-dbc", Sample, dir.path(), "receive", "--message"}, 2},
+        {{"import-dbc", Sample, dir.filePath("missing"), "receive"}, 2},
+        {{"import-dbc", dir.filePath("missing.dbc"), dir.path(), "receive"}, 1},
+        {{"dbc"}, 2},
+        {{"dbc", Sample, "--signals"}, 2},
+        {{"dbc", Sample, "--signals", "NoSuchMessage"}, 1},
+        {{"dbc", Sample, "--signals", "61444"}, 1},  // two messages share the PGN
+        {{"dbc", QStringLiteral(KT_FIXTURES_DIR "/dbc/malformed/missing_colon.dbc")}, 1},
+    };
+    for (const auto& c : cases) {
+        const Run_Result r = Run_Ktconf(c.args);
+        EXPECT_EQ(r.exit_code, c.exit_code) << c.args.join(' ').toStdString();
+        EXPECT_FALSE(r.err.isEmpty());
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+    EXPECT_FALSE(QFile::exists(receive_path()));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
