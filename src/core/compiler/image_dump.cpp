@@ -2,7 +2,7 @@
 
 #include "core/common/file_guard.hpp"
 #include "core/compiler/compile.hpp"
-#include "core/compiler/le_writer.hpp"
+#include "core/compiler/image_reader.hpp"
 
 #include <QDir>
 
@@ -25,34 +25,28 @@ namespace {
     return QByteArray(line, n < 0 ? 0 : std::min<int>(n, sizeof line - 1));
 }
 
-QByteArray Dotted(const QByteArray& image, int offset) {
-    return QByteArray::number(static_cast<std::uint8_t>(image[offset])) + '.' +
-           QByteArray::number(static_cast<std::uint8_t>(image[offset + 1])) + '.' +
-           QByteArray::number(static_cast<std::uint8_t>(image[offset + 2])) + '.' +
-           QByteArray::number(static_cast<std::uint8_t>(image[offset + 3]));
+QByteArray Dotted(const std::array<std::uint8_t, 4>& octets) {
+    return QByteArray::number(octets[0]) + '.' + QByteArray::number(octets[1]) + '.' +
+           QByteArray::number(octets[2]) + '.' + QByteArray::number(octets[3]);
 }
 
-std::int32_t Signed(std::uint32_t v) { return static_cast<std::int32_t>(v); }
-
 void Dump_Parameter_Image(const QByteArray& image, QByteArray& out) {
-    std::uint32_t sum = 0;
-    for (int i = 0; i < Parameter_Image_Size - 4; ++i) {
-        sum += static_cast<std::uint8_t>(image[i]);
-    }
-    const std::uint32_t flags = Get_U32(image, 152);
-    const std::uint32_t checksum = Get_U32(image, Parameter_Image_Size - 4);
+    const Parameter_Record p = Read_Parameter_Image(image);
+    const std::uint32_t sum = Parameter_Byte_Sum(image);
+    const std::uint32_t checksum = Stored_Parameter_Checksum(image);
     out += Format("Parameter image (%d bytes)\n", Parameter_Image_Size);
-    out += Format("  Can_Bit_Rate      %" PRIu32 " bit/s\n", Get_U32(image, 0));
-    out += Format("  J1939_ID          %" PRId32 "\n", Signed(Get_U32(image, 28)));
-    out += Format("  Eth_IP            %s\n", Dotted(image, 40).constData());
-    out += Format("  Eth_SM            %s\n", Dotted(image, 44).constData());
-    out += Format("  Eth_GAT           %s\n", Dotted(image, 48).constData());
-    out += Format("  Eth_Port          %u, %u\n", Get_U16(image, 54), Get_U16(image, 56));
-    out += Format("  Eth_NumByte_IN    %" PRId32 "\n", Signed(Get_U32(image, 116)));
-    out += Format("  Eth_NumByte_OUT   %" PRId32 "\n", Signed(Get_U32(image, 120)));
-    out += Format("  Rows_Received     %" PRIu32 "\n", Get_U32(image, 144));
-    out += Format("  Rows_Sent         %" PRIu32 "\n", Get_U32(image, 148));
-    out += Format("  Can_Flags         0x%08" PRIX32 " (peer-to-peer %s)\n", flags, (flags & 1) ? "on" : "off");
+    out += Format("  Can_Bit_Rate      %" PRIu32 " bit/s\n", p.Can_Bit_Rate);
+    out += Format("  J1939_ID          %" PRId32 "\n", p.J1939_ID);
+    out += Format("  Eth_IP            %s\n", Dotted(p.Eth_IP).constData());
+    out += Format("  Eth_SM            %s\n", Dotted(p.Eth_SM).constData());
+    out += Format("  Eth_GAT           %s\n", Dotted(p.Eth_GAT).constData());
+    out += Format("  Eth_Port          %u, %u\n", p.Eth_Port_1, p.Eth_Port_2);
+    out += Format("  Eth_NumByte_IN    %" PRId32 "\n", p.Eth_NumByte_IN);
+    out += Format("  Eth_NumByte_OUT   %" PRId32 "\n", p.Eth_NumByte_OUT);
+    out += Format("  Rows_Received     %" PRIu32 "\n", p.Rows_Received);
+    out += Format("  Rows_Sent         %" PRIu32 "\n", p.Rows_Sent);
+    out += Format("  Can_Flags         0x%08" PRIX32 " (peer-to-peer %s)\n", p.Can_Flags,
+                 (p.Can_Flags & Can_Flag_Peer) ? "on" : "off");
     if (checksum == sum) {
         out += Format("  Image_Checksum    %" PRIu32 " (matches the bytes)\n", checksum);
     } else {
@@ -69,9 +63,9 @@ QByteArray Modes(std::uint8_t flags) {
         }
         text += word;
     };
-    if (flags & 0x40) add("request");
-    if (flags & 0x20) add("change");
-    if (flags & 0x10) add("timer");
+    if (flags & Mode_On_Request) add("request");
+    if (flags & Mode_On_Data_Change) add("change");
+    if (flags & Mode_On_Timer) add("timer");
     return text.isEmpty() ? QByteArray("-") : text;
 }
 
@@ -79,25 +73,23 @@ QByteArray Time_Text(std::uint32_t ms) {
     return ms == 0xFFFFFFFF ? QByteArray("none") : QByteArray::number(ms);
 }
 
-void Dump_Half(const QByteArray& image, int first, const char* title, QByteArray& out) {
+void Dump_Half(const std::array<Frame_Record, Frame_Records_Max>& half, const char* title, QByteArray& out) {
     out += Format("%s records\n", title);
     out += Format("  %-4s %-10s %3s %2s %-6s %3s %8s %10s %6s %5s %5s %2s %s\n", "#", "Identifier", "Pri",
                  "DP", "PGN", "SA", "Period", "Cancel", "Offset", "Start", "Bytes", "TP", "Modes");
     int unused = 0;
     for (int k = 0; k < Frame_Records_Max; ++k) {
-        const int at = first + k * 32;
-        const std::uint32_t id = Get_U32(image, at);
-        if (id == 0xFFFFFFFF) {
+        const Frame_Record& r = half[static_cast<std::size_t>(k)];
+        const std::uint32_t id = r.Identifier;
+        if (id == Unused_Identifier) {
             ++unused;
             continue;
         }
-        const std::uint8_t modes = static_cast<std::uint8_t>(image[at + 30]);
         out += Format("  %-4d 0x%08" PRIX32 " %3u %2u 0x%04X %3u %8s %10s %6u %5u %5u %2u 0x%02X %s\n", k, id,
                      static_cast<unsigned>((id >> 26) & 0x7), static_cast<unsigned>((id >> 24) & 0x1),
                      static_cast<unsigned>((id >> 8) & 0xFFFF), static_cast<unsigned>(id & 0xFF),
-                     Time_Text(Get_U32(image, at + 4)).constData(), Time_Text(Get_U32(image, at + 8)).constData(),
-                     Get_U16(image, at + 12), Get_U16(image, at + 14), Get_U16(image, at + 16),
-                     Get_U16(image, at + 28), modes, Modes(modes).constData());
+                     Time_Text(r.Send_Period).constData(), Time_Text(r.Cancel_Time).constData(), r.Data_Offset,
+                     r.Start_Byte, r.Num_Byte, r.TP_Flag, r.Mode_Flags, Modes(r.Mode_Flags).constData());
     }
     out += Format("  %d unused records\n", unused);
 }
@@ -125,9 +117,10 @@ QByteArray Image_Dump_Text(const QByteArray& image) {
     if (image.size() == Parameter_Image_Size) {
         Dump_Parameter_Image(image, out);
     } else if (image.size() == Frame_Image_Size) {
+        const Frame_Records records = Read_Frame_Image(image);
         out += Format("Frame image (%d bytes)\n", Frame_Image_Size);
-        Dump_Half(image, 0, "Receive", out);
-        Dump_Half(image, Frame_Image_Size / 2, "Transmit", out);
+        Dump_Half(records.receive, "Receive", out);
+        Dump_Half(records.transmit, "Transmit", out);
     }
     return out;
 }

@@ -4,6 +4,7 @@
 #include "core/common/xml_doc.hpp"
 #include "core/common/xml_keys.hpp"
 #include "core/compiler/compile.hpp"
+#include "core/compiler/image_layout.hpp"
 #include "core/compiler/le_writer.hpp"
 
 #include <QFileInfo>
@@ -115,30 +116,10 @@ Status Read_Parameter_Document(const QString& path, Parameter_Record& record, st
 QByteArray Build_Parameter_Image(const Parameter_Record& record) {
     QByteArray image(Parameter_Image_Size, '\0');
     Le_Writer w(image);
-    w.put_u32(0, record.Can_Bit_Rate);
-    w.put_u16(16, record.Fixed_16);
-    w.put_u32(20, record.Fixed_20);
-    w.put_u32(28, static_cast<std::uint32_t>(record.J1939_ID));
-    for (int i = 0; i < 4; ++i) {
-        w.put_u8(40 + i, record.Eth_IP[i]);
-        w.put_u8(44 + i, record.Eth_SM[i]);
-        w.put_u8(48 + i, record.Eth_GAT[i]);
-    }
-    w.put_u16(52, record.Fixed_52);
-    w.put_u16(54, record.Eth_Port_1);
-    w.put_u16(56, record.Eth_Port_2);
-    w.put_u16(58, record.Reserved_58);
-    w.put_u16(64, record.Fixed_64);
-    w.put_u32(68, record.Fixed_68);
-    w.put_u8(96, record.Fixed_96);
-    w.put_u8(99, record.Fixed_99);
-    w.put_u32(116, static_cast<std::uint32_t>(record.Eth_NumByte_IN));
-    w.put_u32(120, static_cast<std::uint32_t>(record.Eth_NumByte_OUT));
-    w.put_u32(132, record.Reserved_132);
-    w.put_u32(144, record.Rows_Received);
-    w.put_u32(148, record.Rows_Sent);
-    w.put_u32(152, record.Can_Flags);
-    // Offsets 156 to 2043 (reserved fields and padding) stay 0.
+    For_Each_Parameter_Field(record, [&w](const char*, int offset, const auto& field, Field_Base) {
+        Put_Field(w, offset, field);
+    });
+    // The bytes between the fields (reserved fields and padding) stay 0.
 
     std::uint32_t sum = 0;
     for (int i = 0; i < Parameter_Checksum_Offset; ++i) {
