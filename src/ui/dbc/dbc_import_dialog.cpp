@@ -16,12 +16,12 @@
 namespace kt {
 namespace {
 
-constexpr int Client_Width = 900;
+constexpr int Client_Width = 1000;
 constexpr int Client_Height = 480;
 constexpr int Index_Role = Qt::UserRole;  // message index (top level) or signal index (child)
 
 // Widths of the columns, in Column order.
-constexpr int Column_Widths[] = {70, 62, 150, 250, 70, 40, 100, 50, 200};
+constexpr int Column_Widths[] = {80, 60, 150, 230, 80, 45, 110, 60, 200};
 
 // J1939 reserves these two source addresses: 254 is the null address, 255
 // the global one. A message sent "from" them comes from any node.
