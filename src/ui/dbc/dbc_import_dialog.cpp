@@ -21,7 +21,7 @@ constexpr int Client_Height = 480;
 constexpr int Index_Role = Qt::UserRole;  // message index (top level) or signal index (child)
 
 // Widths of the columns, in Column order.
-constexpr int Column_Widths[] = {80, 60, 150, 230, 80, 45, 110, 60, 200};
+constexpr int Column_Widths[] = {130, 60, 150, 200, 80, 45, 110, 60, 200};
 
 // J1939 reserves these two source addresses: 254 is the null address, 255
 // the global one. A message sent "from" them comes from any node.
@@ -221,10 +221,13 @@ void Dbc_Import_Dialog::Fill_List()
             }
             child->setText(Col_Name, signal_name);
             child->setText(Col_Bytes, Bytes_Text(signal.bytes()));
-            if (signal.spn) child->setText(Col_Note, QStringLiteral("SPN %1").arg(*signal.spn));
+            // SPN 0 is what files give as the attribute's default: no SPN.
+            if (signal.spn && *signal.spn > 0) child->setText(Col_Note, QStringLiteral("SPN %1").arg(*signal.spn));
             if (refusal == dbc::Message::Refusal::None && signals_tickable) {
                 child->setFlags(child->flags() | Qt::ItemIsUserCheckable);
                 child->setCheckState(Col_PGN, Qt::Unchecked);
+            } else {
+                child->setFlags(child->flags() & ~Qt::ItemIsUserCheckable);
             }
         }
 
@@ -288,6 +291,9 @@ void Dbc_Import_Dialog::Item_Changed(QTreeWidgetItem* item, int column)
     const int index = message_item->data(Col_PGN, Index_Role).toInt();
     if (index < 0 || index >= static_cast<int>(database_->messages.size())) return;
     const dbc::Message& m = database_->messages[static_cast<std::size_t>(index)];
+
+    // A signal without a check box (transmit mode) chooses nothing.
+    if (item->parent() != nullptr && !(item->flags() & Qt::ItemIsUserCheckable)) return;
 
     filling_ = true;
     if (item->parent() != nullptr) {

@@ -407,6 +407,8 @@ void Test_Dbc_Import_Dialog::texts_fit_in_every_language()
                                       QStringLiteral(".lng")));
         Dbc_Import_Dialog d(Dbc_Import_Mode::Receive, s.texts, s.dialogs);
         QVERIFY(d.Load_File(Windows_Tool));
+        Dbc_Import_Dialog sample(Dbc_Import_Mode::Receive, s.texts, s.dialogs);
+        QVERIFY(sample.Load_File(Sample));
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
         const QByteArray where = QByteArray(language);
@@ -420,15 +422,31 @@ void Test_Dbc_Import_Dialog::texts_fit_in_every_language()
             QVERIFY2(header->sectionSizeHint(c) <= d.tv_Messages->columnWidth(c),
                      where + " column " + QByteArray::number(c));
         }
+        // Numbers, acronyms and addresses fit their columns (names, comments
+        // and notes may be cut: their tool tips hold them whole).
+        sample.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sample));
+        sample.Message_Item(EEC1)->setExpanded(true);
+        for (const Dbc_Import_Dialog* dialog : {&d, &sample}) {
+            for (int c : {Dbc_Import_Dialog::Col_PGN, Dbc_Import_Dialog::Col_Hex, Dbc_Import_Dialog::Col_Acronym,
+                          Dbc_Import_Dialog::Col_SA, Dbc_Import_Dialog::Col_DLC, Dbc_Import_Dialog::Col_Bytes}) {
+                QVERIFY2(static_cast<const QAbstractItemView*>(dialog->tv_Messages)->sizeHintForColumn(c) <=
+                             dialog->tv_Messages->columnWidth(c),
+                         where + " cells of column " + QByteArray::number(c));
+            }
+        }
         // The "any" address box fits the SA column.
         QVERIFY2(d.Any_SA_Box(0)->sizeHint().width() <= d.tv_Messages->columnWidth(Dbc_Import_Dialog::Col_SA),
                  where);
-        // The frame windows' future button: 110 x 28 like its neighbours.
+        // The frame windows' "Import DBC..." button, with a 16 px picture
+        // like its neighbours, needs 130 px (the row buttons have 110).
         Image_Button button(nullptr, QStringLiteral("row_paste"));
         button.setFont(Window_Font(11));
         button.setText(s.T(dbc_texts::Frame_Window_Button));
-        QVERIFY2(button.sizeHint().width() <= 110, where + " " + s.T(dbc_texts::Frame_Window_Button).toUtf8());
+        button.ensurePolished();
+        QVERIFY2(button.sizeHint().width() <= 130, where + " " + s.T(dbc_texts::Frame_Window_Button).toUtf8());
         d.close();
+        sample.close();
     }
 
     // Pictures for review, with ticked signals and an "any" address chosen.
