@@ -22,6 +22,17 @@ QString Source_Address(const Import_Choice& choice) {
     return QString::number(choice.source_address.value_or(choice.message->source_address));
 }
 
+bool Is_Free(const Receive_Row& row) {
+    return row.PGN.isEmpty();
+}
+
+bool Is_Free(const Transmit_Row& row) {
+    return row.PGN.isEmpty() && row.Priority.isEmpty();
+}
+
+// Rows are written from `start` on into free rows only: a row the user has
+// filled further down (past a gap) ends the run like the table's last row,
+// so an import never writes over a frame.
 template <typename Table, typename Make>
 Append_Outcome Append(Table& rows, const std::vector<Import_Choice>& choices, int start, Make make) {
     Append_Outcome outcome;
@@ -33,7 +44,7 @@ Append_Outcome Append(Table& rows, const std::vector<Import_Choice>& choices, in
         }
         if (c.message->import_refusal() != Message::Refusal::None) {
             outcome.refused.push_back(c.message);
-        } else if (r >= Table_Rows) {
+        } else if (r >= Table_Rows || !Is_Free(rows[static_cast<std::size_t>(r)])) {
             ++outcome.left_out;
         } else {
             rows[static_cast<std::size_t>(r++)] = make(c);
@@ -87,8 +98,7 @@ int First_Free_Row(const Receive_Table& rows) {
 
 int First_Free_Row(const Transmit_Table& rows) {
     for (int r = 0; r < Table_Rows; ++r) {
-        const Transmit_Row& row = rows[static_cast<std::size_t>(r)];
-        if (row.PGN.isEmpty() && row.Priority.isEmpty()) {
+        if (Is_Free(rows[static_cast<std::size_t>(r)])) {
             return r;
         }
     }

@@ -272,7 +272,7 @@ constexpr Catalogue_Entry Entries[] = {
     {2028, u"Close without importing"},
     {2029, u"Source address of the row for a message sent from any address"},
     {2030, u"Rows added: %1, from row %2."},
-    {2031, u"Left out, the table is full: %1."},
+    {2031, u"Left out, no free row left: %1."},
     {2032, u"Not importable: %1."},
     {2033, u"Tick a message to import it whole, or tick its signals to import only the bytes they cover"},
     {2034, u"No row added."},

@@ -343,7 +343,7 @@ void Test_Dbc_Import_Dialog::a_full_table_reports_what_was_left_out()
     const auto almost = Apply_Dbc_Import(Receive_With(Table_Rows - 1), choices, s.texts);
     QCOMPARE(almost.rows[Table_Rows - 1].Mnemonic, QStringLiteral("EEC1"));
     QCOMPARE(almost.rows[Table_Rows - 2].Mnemonic, QStringLiteral("kept"));
-    QCOMPARE(almost.status, QStringLiteral("Rows added: 1, from row %1. Left out, the table is full: 2. "
+    QCOMPARE(almost.status, QStringLiteral("Rows added: 1, from row %1. Left out, no free row left: 2. "
                                            "Not importable: 1.")
                                 .arg(Table_Rows));
 
