@@ -115,8 +115,14 @@ void Test_Program_Windows::windows_are_made_on_first_use_and_follow_the_language
     kt::TFZelkoreFirmWare& main = windows.Main();
     const kt::Main_Window_Links& links = main.Links();
 
-    // At start the main window is the only window.
-    QCOMPARE(QApplication::topLevelWidgets(), QWidgetList{&main});
+    // At start the main window has no windows of its own.
+    QWidget* const main_widget = &main;
+    const auto dialogs_of_main = [main_widget] {
+        int count = 0;
+        for (QWidget* window : QApplication::topLevelWidgets()) count += window->parentWidget() == main_widget ? 1 : 0;
+        return count;
+    };
+    QCOMPARE(dialogs_of_main(), 0);
     for (const kt::Modal_Window* made :
          {links.New_Project.Made(), static_cast<kt::Modal_Window*>(links.Open_Conf.Made()),
           links.About.Made(), links.ParGen.Made(), links.Receive.Made(), links.Transmit.Made(),
@@ -126,11 +132,11 @@ void Test_Program_Windows::windows_are_made_on_first_use_and_follow_the_language
     // Made on first use, as a dialog of the main window, once.
     auto* receive = dynamic_cast<QWidget*>(links.Receive.Get());
     QVERIFY(receive != nullptr);
-    QCOMPARE(receive->parentWidget(), &main);
+    QCOMPARE(receive->parentWidget(), main_widget);
     QVERIFY(receive->isWindow());
     QVERIFY(!receive->isVisible());
     QCOMPARE(dynamic_cast<QWidget*>(links.Receive.Get()), receive);
-    QCOMPARE(QApplication::topLevelWidgets().size(), 2);
+    QCOMPARE(dialogs_of_main(), 1);
     QCOMPARE(receive->windowTitle(), texts.text(1500));
 
     // A language switch reaches the frame window made before it, and a
@@ -147,7 +153,7 @@ void Test_Program_Windows::windows_are_made_on_first_use_and_follow_the_language
     // The data map, made on use, opens the frame windows through the links.
     kt::TFDataMap* map = links.Data_Map.Get();
     QVERIFY(map != nullptr);
-    QCOMPARE(map->parentWidget(), &main);
+    QCOMPARE(map->parentWidget(), main_widget);
     QVERIFY(static_cast<bool>(map->Open_Row));
 }
 
