@@ -77,7 +77,12 @@ QString Format_Tsv(const Cell_Block& block)
         }
         lines.append(cells.join(Tab));
     }
-    return lines.join(Lf);
+    // Several lines end each with a line end, as spreadsheets write them,
+    // so a last line of one empty cell survives; a single line has none, so
+    // one copied cell pastes into a text field as it is.
+    QString text = lines.join(Lf);
+    if (block.size() > 1) text += Lf;
+    return text;
 }
 
 std::optional<QString> Pasted_Value(Cell_Kind kind, const QString& text)

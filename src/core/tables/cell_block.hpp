@@ -23,7 +23,8 @@ using Table_Cells = std::vector<QStringList>;
 // one quote; tabs and line ends inside are part of the text).
 Cell_Block Parse_Tsv(const QString& text);
 
-// Writes cells as tab-separated text, lines joined with LF; a cell holding a
+// Writes cells as tab-separated text, every line ending with LF when there
+// are several, none after a single line; a cell holding a
 // tab, a line end or a double quote is quoted so Parse_Tsv reads it back.
 QString Format_Tsv(const Cell_Block& block);
 
