@@ -252,10 +252,10 @@ constexpr Catalogue_Entry Entries[] = {
     {1874, u"Insert row %1"},
     {1875, u"Paste row %1"},
     {1876, u"Paste cells from row %1"},
-    {1877, u"Empty %1 cells"},
-    {1878, u"%1 cells pasted"},
-    {1879, u"%1 cut at the table's edge"},
-    {1880, u"%1 refused by their column"},
+    {1877, u"Empty cells (%1)"},
+    {1878, u"Pasted: %1"},
+    {1879, u"cut at the table's edge: %1"},
+    {1880, u"not valid for the column: %1"},
 
     // Data Map window and the J1939 hints
     {1900, u"Data Map"},

@@ -100,7 +100,7 @@ void Frame_Table_Window::Show_Paste_Status(int pasted, int cut, int refused)
     QStringList parts{edit_texts_.pasted.arg(pasted)};
     if (cut > 0) parts.append(edit_texts_.cut.arg(cut));
     if (refused > 0) parts.append(edit_texts_.refused.arg(refused));
-    L_Edit_Status->setText(parts.join(QStringLiteral(", ")));
+    L_Edit_Status->setText(parts.join(QStringLiteral("; ")));
 }
 
 void Frame_Table_Window::Clear_Selection()

@@ -72,7 +72,7 @@ void Frame_Table_Window::Build_Undo()
 
     L_Edit_Status = new QLabel(this);
     L_Edit_Status->setObjectName(QStringLiteral("L_Edit_Status"));
-    L_Edit_Status->setFixedSize(470, 20);
+    L_Edit_Status->setFixedSize(530, 20);
     L_Edit_Status->setContentsMargins(0, 0, 16, 0);
     L_Edit_Status->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // A paste sets its message after its step is pushed; any later step,

@@ -343,22 +343,22 @@ void Test_Frame_Table_Editing::clipboard_texts_paste_from_the_current_cell_data(
     QTest::newRow("spreadsheet: CR LF, trailing line end, quoted cells")
         << QStringLiteral("1\t65280\t\"1\"\tx\r\n0\t\"a \"\"b\"\"\"\t\t0\r\n") << QPoint(1, 3)
         << QStringList{"1", "65280", "1", "Y", "", "", "", ""}
-        << QStringList{"0", "a \"b\"", "", "N", "", "", "", ""} << QStringLiteral("8 cells pasted");
+        << QStringList{"0", "a \"b\"", "", "N", "", "", "", ""} << QStringLiteral("Pasted: 8");
     QTest::newRow("one cell") << QStringLiteral("65265\n") << QPoint(2, 3)
                               << QStringList{"", "65265", "", "", "", "", "", ""} << empty
-                              << QStringLiteral("1 cells pasted");
+                              << QStringLiteral("Pasted: 1");
     QTest::newRow("more columns than fit") << QStringLiteral("a\tY\tb\tc\r\nd\te\tf\tg") << QPoint(7, 3)
-                                           << QStringList{"", "", "", "", "", "", "Y", "a"}
-                                           << QStringList{"", "", "", "", "", "", "", ""}
-                                           << QStringLiteral("2 cells pasted, 6 cut at the table's edge, "
-                                                             "2 refused by their column");
+                                           << QStringList{"", "", "", "", "", "", "", "Y"}
+                                           << QStringList{"", "", "", "", "", "", "", "e"}
+                                           << QStringLiteral("Pasted: 2; cut at the table's edge: 4; "
+                                                             "not valid for the column: 2");
     QTest::newRow("from the number column") << QStringLiteral("1\t2") << QPoint(0, 3)
                                             << QStringList{"1", "2", "", "", "", "", "", ""} << empty
-                                            << QStringLiteral("2 cells pasted");
+                                            << QStringLiteral("Pasted: 2");
     QTest::newRow("check boxes and Data Page") << QStringLiteral("5\t\t\t1\r\n1\t\t\tn") << QPoint(1, 3)
                                                << QStringList{"", "", "", "Y", "", "", "", ""}
                                                << QStringList{"1", "", "", "N", "", "", "", ""}
-                                               << QStringLiteral("7 cells pasted, 1 refused by their column");
+                                               << QStringLiteral("Pasted: 7; not valid for the column: 1");
 }
 
 void Test_Frame_Table_Editing::clipboard_texts_paste_from_the_current_cell()
@@ -410,7 +410,7 @@ void Test_Frame_Table_Editing::copy_puts_the_selection_on_the_clipboard()
     QTest::keyClick(w->sga, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(w->Rows()[9], w->Rows()[0]);
     QCOMPARE(w->Rows()[10], w->Rows()[1]);
-    QCOMPARE(w->L_Edit_Status->text(), QStringLiteral("20 cells pasted"));
+    QCOMPARE(w->L_Edit_Status->text(), QStringLiteral("Pasted: 20"));
 
     // Delete on a selection empties its cells, in one step.
     const int steps = w->Undo_Stack().count();
@@ -421,7 +421,7 @@ void Test_Frame_Table_Editing::copy_puts_the_selection_on_the_clipboard()
         QCOMPARE(w->grid().cell(1, r), QStringLiteral("6"));
     }
     QCOMPARE(w->Undo_Stack().count(), steps + 1);
-    QCOMPARE(w->Undo_Stack().undoText(), QStringLiteral("Empty 15 cells"));
+    QCOMPARE(w->Undo_Stack().undoText(), QStringLiteral("Empty cells (15)"));
     QTest::keyClick(w->sga, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(w->grid().cell(3, 5), QStringLiteral("65280"));
 }
