@@ -10,10 +10,11 @@
 #include "ui/tables/frame_table_delegate.hpp"
 #include "ui/tables/frame_table_model.hpp"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
-#include <QHBoxLayout>
 #include <QTableView>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -58,24 +59,12 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override
     {
-        // Undo, redo, the clipboard, the row buttons' keys and Delete on a
-        // selection; an open editor has had the keys it uses already.
+        // Undo, redo, the clipboard, the row buttons' keys and Delete or
+        // Backspace on a selection (it empties the cells, list cells
+        // included); an open editor has had the keys it uses already.
         if (edit_key && edit_key(event)) {
             event->accept();
             return;
-        }
-        // The view ignores Delete and Backspace outside an editor; the
-        // cell's delegate gets them (it empties a list cell).
-        const QModelIndex current = currentIndex();
-        if ((event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) &&
-            state() != EditingState && current.isValid()) {
-            QStyleOptionViewItem option;
-            initViewItemOption(&option);
-            option.rect = visualRect(current);
-            if (itemDelegateForIndex(current)->editorEvent(event, model(), option, current)) {
-                event->accept();
-                return;
-            }
         }
         int key = 0;
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
