@@ -60,6 +60,13 @@ void Frame_Table_Cell_Edit::undo()
 
 void Frame_Table_Cell_Edit::redo()
 {
+    // The push writes the edit where the user is; the current cell may
+    // already have moved on (Enter walks to the next cell), so it stays.
+    if (pushed_) {
+        pushed_ = false;
+        model_.Set_Cell(column_, grid_row_, after_);
+        return;
+    }
     Show(after_);
 }
 

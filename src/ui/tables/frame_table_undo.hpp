@@ -51,6 +51,7 @@ private:
     int grid_row_;
     QString before_;
     QString after_;
+    bool pushed_ = true;
 };
 
 }  // namespace kt

@@ -166,7 +166,7 @@ bool Frame_Table_Window::Edit_Key(QKeyEvent* event, bool from_grid)
         action = &Frame_Table_Window::Copy_Selection;
     } else if (event->matches(QKeySequence::Paste)) {
         action = &Frame_Table_Window::Paste_Clipboard;
-    } else if (from_grid && sga->state() != QAbstractItemView::EditingState &&
+    } else if (from_grid && sga->indexWidget(sga->currentIndex()) == nullptr &&
                (is(Qt::NoModifier, Qt::Key_Delete) || is(Qt::NoModifier, Qt::Key_Backspace))) {
         action = &Frame_Table_Window::Clear_Selection;
     }

@@ -399,7 +399,7 @@ void Test_Frame_Table_Editing::copy_puts_the_selection_on_the_clipboard()
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("0\t65280\t1\t1\tN\n0\t65280\t1\t1\tN\n"));
 
     // One cell: as it is, no line end.
-    w->sga->setCurrentIndex(w->sga->model()->index(1, 10));
+    Select(*w, 10, 2, 10, 2);
     QTest::keyClick(w->sga, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("\"two\twords\""));
 
