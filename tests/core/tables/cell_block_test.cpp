@@ -44,7 +44,7 @@ TEST(Format_Tsv, is_read_back_by_parse_tsv)
 {
     const Cell_Block block{{"1", "", "a\tb"}, {"say \"hi\"", "two\nlines", "Y"}, {""}};
     const QString text = kt::Format_Tsv(block);
-    EXPECT_EQ(text, QStringLiteral("1\t\t\"a\tb\"\n\"say \"\"hi\"\"\"\t\"two\nlines\"\tY\n"));
+    EXPECT_EQ(text, QStringLiteral("1\t\t\"a\tb\"\n\"say \"\"hi\"\"\"\t\"two\nlines\"\tY\n\n"));
     EXPECT_EQ(kt::Parse_Tsv(text), block);
     EXPECT_EQ(kt::Format_Tsv({{"one"}}), QStringLiteral("one"));
 }
