@@ -245,6 +245,17 @@ constexpr Catalogue_Entry Entries[] = {
     {1800, u"Row Already used. Do you want to overwrite the values?"},
     {1801, u"Error in the Copy values!!! Copy a valid row before Paste it"},
     {1802, u"Error!!! Copy a valid row before Paste it"},
+    {1870, u"Undo the last change"},
+    {1871, u"Redo the change last undone"},
+    {1872, u"Edit %1 in row %2"},
+    {1873, u"Delete row %1"},
+    {1874, u"Insert row %1"},
+    {1875, u"Paste row %1"},
+    {1876, u"Paste cells from row %1"},
+    {1877, u"Empty cells (%1)"},
+    {1878, u"Pasted: %1"},
+    {1879, u"cut at the table's edge: %1"},
+    {1880, u"not valid for the column: %1"},
 
     // Data Map window and the J1939 hints
     {1900, u"Data Map"},

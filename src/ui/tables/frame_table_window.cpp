@@ -10,10 +10,13 @@
 #include "ui/tables/frame_table_delegate.hpp"
 #include "ui/tables/frame_table_model.hpp"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QTableView>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -41,22 +44,27 @@ class Frame_Table_View final : public QTableView {
 public:
     using QTableView::QTableView;
     std::function<bool(int key)> key_press;
+    std::function<bool(QKeyEvent* event)> edit_key;
+
+    // Writes the open editor's text into its cell and closes it.
+    void Finish_Edit()
+    {
+        if (state() != EditingState) return;
+        if (QWidget* editor = indexWidget(currentIndex())) {
+            commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+    }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override
     {
-        // The view ignores Delete and Backspace outside an editor; the
-        // cell's delegate gets them (it empties a list cell).
-        const QModelIndex current = currentIndex();
-        if ((event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) &&
-            state() != EditingState && current.isValid()) {
-            QStyleOptionViewItem option;
-            initViewItemOption(&option);
-            option.rect = visualRect(current);
-            if (itemDelegateForIndex(current)->editorEvent(event, model(), option, current)) {
-                event->accept();
-                return;
-            }
+        // Undo, redo, the clipboard, the row buttons' keys and Delete or
+        // Backspace on a selection (it empties the cells, list cells
+        // included); an open editor has had the keys it uses already.
+        if (edit_key && edit_key(event)) {
+            event->accept();
+            return;
         }
         int key = 0;
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
@@ -149,13 +157,24 @@ Frame_Table_Window::Frame_Table_Window(const Frame_Table_Kind& kind, Workspace& 
     L_Bytes_Used->setContentsMargins(16, 0, 16, 0);
 
     Build_Buttons();
+    Build_Undo();
+
+    // The status line: bytes used on the left, what the last paste did on
+    // the right.
+    auto* status = new QWidget(this);
+    status->setFixedHeight(Status_Height);
+    auto* status_layout = new QHBoxLayout(status);
+    status_layout->setContentsMargins(0, 0, 0, 0);
+    status_layout->setSpacing(0);
+    status_layout->addWidget(L_Bytes_Used, 1);
+    status_layout->addWidget(L_Edit_Status);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(P_Title);
     layout->addWidget(sga, 1);
-    layout->addWidget(L_Bytes_Used);
+    layout->addWidget(status);
     layout->addWidget(P_Button);
 
     Set_Lang();
@@ -214,6 +233,10 @@ void Frame_Table_Window::Build_Grid()
             [this](const QModelIndex& index) { sgaDblClickCell(index.row() + 1, index.column()); });
 
     view->key_press = [this](int key) { return sgaKeyPress(key); };
+    view->edit_key = [this](QKeyEvent* event) { return Edit_Key(event, true); };
+    model_->edit_request = [this](int column, int grid_row, const QString& text) {
+        return Cell_Edit_Request(column, grid_row, text);
+    };
     delegate_->enter_pressed = [this] { return sgaKeyPress(Enter_Key); };
 
     connect(model_, &QAbstractItemModel::dataChanged, this, [this] { Update_Bytes_Used(); });
@@ -265,6 +288,22 @@ void Frame_Table_Window::Set_Lang()
         buttons[i]->setAccessibleDescription(hint);
         buttons[i]->Set_Hint(kind_.button_hint_shown[i] ? hint : QString());
     }
+    // The row buttons always show their hint with their key.
+    const struct {
+        Image_Button* button;
+        std::size_t hint;
+        QKeySequence key;
+    } row_keys[] = {
+        {Btn_DelRow, 2, QKeySequence(Qt::CTRL | Qt::Key_D)},
+        {Btn_InsRow, 3, QKeySequence(Qt::CTRL | Qt::Key_I)},
+        {Btn_CopyRow, 4, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},
+        {Btn_PasteRow, 5, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V)},
+    };
+    for (const auto& k : row_keys) {
+        k.button->Set_Hint(texts_.text(kind_.button_hints[k.hint]) + QStringLiteral(" (") +
+                           k.key.toString(QKeySequence::NativeText) + QLatin1Char(')'));
+    }
+    Set_Undo_Lang();
 
     QStringList headers;
     QStringList hints;
@@ -294,6 +333,8 @@ bool Frame_Table_Window::FormShow()
 
     byte_limit_ = Read_Byte_Limit(workspace_.File_ParGen, kind_.limit_key);
     Do_Copy = false;
+    undo_stack_->clear();
+    L_Edit_Status->clear();
     model_->Clear();
     const Result<Grid_Rows> loaded = kind_.load(workspace_.*kind_.document);
     if (!loaded) {
@@ -354,6 +395,10 @@ void Frame_Table_Window::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    if (Edit_Key(event, false)) {
+        event->accept();
+        return;
+    }
     QDialog::keyPressEvent(event);
 }
 
@@ -373,7 +418,7 @@ void Frame_Table_Window::Btn_DelRowClick()
     int row = 0;
     if (!Current_Row_Is_Data(row)) return;
     if (dialogs_.Ask_Yes_No(this, texts_.text(kind_.delete_question_text) + QString::number(row))) {
-        Delete_Row(row, *grid_);
+        Record(edit_texts_.delete_row.arg(row), [this, row] { Delete_Row(row, *grid_); });
     }
 }
 
@@ -384,11 +429,14 @@ void Frame_Table_Window::Btn_InsRowClick()
     // The shift would push the last row out: when it holds anything, grow
     // the table by one row instead, up to its limit; a full table refuses
     // the insertion.
-    if (model_->Row_Has_Text(model_->rowCount()) && !model_->Append_Row()) {
+    if (model_->Row_Has_Text(model_->rowCount()) && model_->rowCount() >= Table_Rows_Max) {
         dialogs_.Error(this, texts_.text(kind_.table_full_text) + QString::number(Table_Rows_Max));
         return;
     }
-    Insert_Row(row, *grid_);
+    Record(edit_texts_.insert_row.arg(row), [this, row] {
+        if (model_->Row_Has_Text(model_->rowCount())) model_->Append_Row();
+        Insert_Row(row, *grid_);
+    });
 }
 
 void Frame_Table_Window::Btn_CopyRowClick()
@@ -404,7 +452,13 @@ void Frame_Table_Window::Btn_PasteRowClick()
     int row = 0;
     if (!Current_Row_Is_Data(row)) return;
     Window_Prompts prompts(dialogs_, this);
-    Paste_Row(*grid_, row, Do_Copy, copy_buffer_, texts_, prompts);
+    Record(edit_texts_.paste_row.arg(row),
+           [&] { Paste_Row(*grid_, row, Do_Copy, copy_buffer_, texts_, prompts); });
+}
+
+void Frame_Table_Window::Finish_Cell_Edit()
+{
+    static_cast<Frame_Table_View*>(sga)->Finish_Edit();
 }
 
 bool Frame_Table_Window::sgaKeyPress(int key)

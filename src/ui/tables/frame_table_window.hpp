@@ -7,10 +7,13 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 
+class QKeyEvent;
 class QLabel;
 class QTableView;
+class QUndoStack;
 
 namespace kt {
 
@@ -55,6 +58,33 @@ public:
     Grid& grid() { return *grid_; }
     Grid_Rows Rows() const;
 
+    // Undo, redo and the system clipboard (frame_table_window_undo.cpp,
+    // frame_table_clipboard.cpp).
+    //
+    // Replaces the whole table with `rows` (data cells per row, as Rows()
+    // gives them) as one undoable change named `undo_name`, for imports.
+    // Rows are padded to the table's width and to Table_Rows_Shown; false,
+    // and nothing changed, when there are more than Table_Rows_Max rows.
+    bool Replace_Rows(const Grid_Rows& rows, const QString& undo_name);
+    void Undo();
+    void Redo();
+    QUndoStack& Undo_Stack() { return *undo_stack_; }
+    // Ctrl+C: the selected cells (their bounding rectangle, unselected
+    // cells empty) as tab-separated text.
+    void Copy_Selection();
+    QString Selection_Text() const;
+    // Ctrl+V: tab-separated text from the clipboard written from the
+    // current cell; Paste_Text does the same with a given text.
+    void Paste_Clipboard();
+    void Paste_Text(const QString& text);
+    // Delete on a selection: its writable cells become empty.
+    void Clear_Selection();
+    // The status line after a paste.
+    void Show_Paste_Status(int pasted, int cut, int refused);
+    QLabel* L_Edit_Status = nullptr;
+    Image_Button* Btn_Undo = nullptr;
+    Image_Button* Btn_Redo = nullptr;
+
     bool Do_Copy = false;
     int Byte_Limit() const { return byte_limit_; }
 
@@ -77,6 +107,16 @@ private:
     void Build_Buttons();
     void Update_Bytes_Used();
     bool Current_Row_Is_Data(int& row) const;
+    void Build_Undo();
+    void Set_Undo_Lang();
+    // Runs `change` on the table and, when it changed anything, records it
+    // as one undoable step named `name`.
+    void Record(const QString& name, const std::function<void()>& change);
+    bool Cell_Edit_Request(int column, int grid_row, const QString& text);
+    // The editing keys: undo, redo, clipboard, row buttons and, from the
+    // grid only, Delete/Backspace on the selection. True when consumed.
+    bool Edit_Key(QKeyEvent* event, bool from_grid);
+    void Finish_Cell_Edit();
 
     const Frame_Table_Kind& kind_;
     Workspace& workspace_;
@@ -88,6 +128,12 @@ private:
     std::unique_ptr<Grid> grid_;
     int byte_limit_ = 0;
     QString bytes_used_caption_;
+    QUndoStack* undo_stack_ = nullptr;
+    // Undo names and status texts, taken in Set_Lang like the other texts.
+    struct Edit_Texts {
+        QString edit_cell, delete_row, insert_row, paste_row, paste_cells, empty_cells;
+        QString pasted, cut, refused;
+    } edit_texts_;
 };
 
 }  // namespace kt
