@@ -23,8 +23,8 @@
 namespace kt {
 namespace {
 
-// Wide enough for the data columns, the offset column and eight buttons.
-constexpr int Client_Width = 880;
+// Wide enough for the data columns with the offset column, and the buttons.
+constexpr int Client_Width = 900;
 constexpr int Client_Height = 337;
 constexpr int Row_Height = 21;
 constexpr int Status_Height = 20;
@@ -159,6 +159,8 @@ Frame_Table_Window::Frame_Table_Window(const Frame_Table_Kind& kind, Workspace& 
     L_Row_Names = new QLabel(status);
     L_Row_Names->setObjectName(QStringLiteral("L_Row_Names"));
     L_Row_Names->setContentsMargins(0, 0, 16, 0);
+    // Takes the room the bytes leave; a long name never widens the window.
+    L_Row_Names->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* status_layout = new QHBoxLayout(status);
     status_layout->setContentsMargins(0, 0, 0, 0);
     status_layout->setSpacing(0);

@@ -23,7 +23,8 @@
 namespace kt {
 namespace {
 
-constexpr int Offset_Column_Width = 80;
+constexpr int Offset_Column_Width = 96;
+constexpr int Map_Button_Width = 130;
 
 }  // namespace
 
@@ -41,7 +42,8 @@ void Frame_Table_Window::Build_J1939_Parts()
     Btn_DataMap = new Image_Button(P_Button, QStringLiteral("datamap"));
     Btn_DataMap->setObjectName(QStringLiteral("Btn_DataMap"));
     Btn_DataMap->setFont(Window_Font(11));
-    Place(Btn_DataMap, 724, 6, 110, 28);
+    // Set apart at the right: it opens a view, it changes no row.
+    Place(Btn_DataMap, width() - 16 - Map_Button_Width, 6, Map_Button_Width, 28);
     connect(Btn_DataMap, &QPushButton::clicked, this, &Frame_Table_Window::Btn_DataMapClick);
 
     // A burst of cell changes (a row deleted or inserted moves every cell

@@ -272,7 +272,7 @@ void Test_Texts_Fit::every_caption_fits_its_control()
             // The row names in their longest form.
             frames->L_Row_Names->setText(Longest_Row_Names(texts.text(receive ? 1565 : 1665),
                                                            texts.text(receive ? 1566 : 1666)));
-            frames->layout()->activate();
+            frames->L_Row_Names->parentWidget()->layout()->activate();
         }
         Fit_Check check;
         check.Check_Window(window);

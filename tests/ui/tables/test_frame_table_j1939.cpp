@@ -255,10 +255,10 @@ void Test_Frame_Table_J1939::status_line_and_tooltip_name_the_current_row()
     Type(rx, 2, 9, QStringLiteral("0xEA17"));
     QVERIFY(rx.L_Row_Names->text().startsWith(pgn + " 59927: " + j1939::Pgn_Label(59904) + "  |"));
     // Numbers without a name show alone; texts that aren't numbers not at all.
-    QVERIFY(j1939::Pgn_Label(1234).isEmpty());
-    Type(rx, 2, 9, QStringLiteral("1234"));
+    QVERIFY(j1939::Pgn_Label(12345).isEmpty());
+    Type(rx, 2, 9, QStringLiteral("12345"));
     Type(rx, 3, 9, QStringLiteral("300"));
-    QCOMPARE(rx.L_Row_Names->text(), pgn + " 1234  |  " + sa + " 300");
+    QCOMPARE(rx.L_Row_Names->text(), pgn + " 12345  |  " + sa + " 300");
     Type(rx, 2, 9, QStringLiteral("abc"));
     QCOMPARE(rx.L_Row_Names->text(), sa + " 300");
     // The data page is part of the group.
