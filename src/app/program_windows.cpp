@@ -29,6 +29,8 @@ Program_Windows::Program_Windows(Workspace& workspace, Text_Table& texts)
     links.Receive = &receive;
     links.Transmit = &transmit;
     links.Data_Map = &data_map;
+    links.Receive_Rows = &receive;
+    links.Transmit_Rows = &transmit;
     main_window.Set_Links(links);
     // Start-up has settled the language: the one of the settings, or
     // English where its file is missing.

@@ -171,6 +171,13 @@ constexpr Catalogue_Entry Entries[] = {
     {1543, u"The rows from the first row without a PGN onward will not be saved. Save without them?"},
     {1544, u"Bytes used: "},
     {1559, u"Error!! The table is full, the max number of rows is "},
+    {1560, u"Input bytes"},
+    {1561, u"Bytes of the EtherNet/IP input array that this row fills; worked out as you type, not saved"},
+    {1562, u"This row runs past the end of the input array (Eth_NumByte_IN)"},
+    {1563, u"Data Map"},
+    {1564, u"Show where the rows lie in the EtherNet/IP arrays, as typed"},
+    {1565, u"PGN"},
+    {1566, u"SA"},
 
     // Transmit J1939 Frames window
     {1600, u"Transmit J1939 Frames"},
@@ -222,6 +229,13 @@ constexpr Catalogue_Entry Entries[] = {
     {1650, u"!! PGN is empty but the row has a Priority"},
     {1651, u"!! Data Page must be a number"},
     {1659, u"Error!! The table is full, the max number of rows is "},
+    {1660, u"Output bytes"},
+    {1661, u"Bytes of the EtherNet/IP output array that this row fills; worked out as you type, not saved"},
+    {1662, u"This row runs past the end of the output array (Eth_NumByte_OUT)"},
+    {1663, u"Data Map"},
+    {1664, u"Show where the rows lie in the EtherNet/IP arrays, as typed"},
+    {1665, u"PGN"},
+    {1666, u"SA"},
 
     // Update Device wizard
     {1700, u"Update Firmware from Etherner (UDP)"},

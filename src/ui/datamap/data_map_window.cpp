@@ -127,8 +127,9 @@ void TFDataMap::Set_Lang() {
 }
 
 void TFDataMap::FormShow() {
-    map_ = j1939::Load_Data_Map(workspace_.File_ParGen, workspace_.File_Receive_Frame, workspace_.File_Send_Frame,
-                                texts_);
+    map_ = Source ? Source()
+                  : j1939::Load_Data_Map(workspace_.File_ParGen, workspace_.File_Receive_Frame,
+                                         workspace_.File_Send_Frame, texts_);
     I_Map->Set_Picture(nullptr);
     picture_ = std::make_unique<Map_Picture>(map_, texts_);
     I_Map->Set_Picture(picture_.get());

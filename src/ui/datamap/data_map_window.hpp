@@ -59,7 +59,8 @@ public:
     int Show_Modal() override;
     void Set_Lang() override;
 
-    // Reads the three documents of the active configuration and redraws.
+    // Reads the three documents of the active configuration (or Source)
+    // and redraws.
     void FormShow();
     // Handler of a double click on the block of `row` (1-based) of `table`:
     // asks the owner to open that table's window (Open_Row), then redraws
@@ -69,6 +70,11 @@ public:
     // Opens the frame window of `table` with `row` current; set by the main
     // window. Without it a double click does nothing.
     std::function<void(j1939::Table table, int row)> Open_Row;
+
+    // Where the map comes from: the documents of the active configuration
+    // unless set. A frame window sets it to its rows as typed and calls
+    // FormShow as they change.
+    std::function<j1939::Data_Map()> Source;
 
     const j1939::Data_Map& Map() const { return map_; }
 

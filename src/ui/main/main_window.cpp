@@ -181,10 +181,13 @@ void TFZelkoreFirmWare::Set_Links(const Main_Window_Links& links)
 {
     links_ = links;
     if (links_.Data_Map != nullptr) {
-        // A double-clicked block opens its table's window. Making the row
-        // current there is up to the frame window.
-        links_.Data_Map->Open_Row = [this](j1939::Table table, int /*row*/) {
-            Show_Link(table == j1939::Table::Receive ? links_.Receive : links_.Transmit);
+        // A double-clicked block opens its table's window with its row
+        // current.
+        links_.Data_Map->Open_Row = [this](j1939::Table table, int row) {
+            const bool receive = table == j1939::Table::Receive;
+            if (Row_Window* rows = receive ? links_.Receive_Rows : links_.Transmit_Rows)
+                rows->Set_Row_On_Show(row);
+            Show_Link(receive ? links_.Receive : links_.Transmit);
         };
     }
 }

@@ -3,6 +3,7 @@
 #include "core/online/http_client.hpp"
 #include "ui/base/modal_window.hpp"
 #include "ui/base/ports.hpp"
+#include "ui/base/row_window.hpp"
 #include "ui/base/window_style.hpp"
 
 #include <QAbstractButton>
@@ -31,6 +32,10 @@ struct Main_Window_Links {
     Modal_Window* Wizard = nullptr;
     Modal_Window* Options = nullptr;
     TFDataMap* Data_Map = nullptr;
+    // The frame windows again, as windows that can open at a row: the Data
+    // Map's double click opens them with the row current.
+    Row_Window* Receive_Rows = nullptr;
+    Row_Window* Transmit_Rows = nullptr;
 };
 
 // The main window: product identity, the active configuration and the five

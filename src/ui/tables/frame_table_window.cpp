@@ -9,7 +9,9 @@
 #include "ui/base/window_style.hpp"
 #include "ui/tables/frame_table_delegate.hpp"
 #include "ui/tables/frame_table_model.hpp"
+#include "ui/tables/frame_view_model.hpp"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -24,8 +26,9 @@
 namespace kt {
 namespace {
 
-constexpr int Client_Width = 800;
-constexpr int Client_Height = 337;
+// Wide enough for the data columns with the offset column, and the buttons.
+constexpr int Client_Width = 940;
+constexpr int Client_Height = 357;
 constexpr int Row_Height = 21;
 constexpr int Status_Height = 20;
 
@@ -105,7 +108,9 @@ public:
     }
     void set_current_cell(int column, int row) override
     {
-        const QModelIndex target = model_.index(row - 1, column);
+        // The view shows the table through its own model (with the offset
+        // column), whose indexes it takes.
+        const QModelIndex target = view_.model()->index(row - 1, column);
         if (!target.isValid()) return;
         view_.setCurrentIndex(target);
         // A hidden view has no size yet to scroll against.
@@ -151,23 +156,30 @@ Frame_Table_Window::Frame_Table_Window(const Frame_Table_Kind& kind, Workspace& 
 
     Build_Grid();
 
-    L_Bytes_Used = new QLabel(this);
+    // The status lines: bytes used at the left, the current row's names
+    // after them; below, at the right, what the last paste did.
+    auto* status = new QWidget(this);
+    status->setObjectName(QStringLiteral("P_Status"));
+    status->setFixedHeight(2 * Status_Height);
+    L_Bytes_Used = new QLabel(status);
     L_Bytes_Used->setObjectName(QStringLiteral("L_Bytes_Used"));
-    L_Bytes_Used->setFixedHeight(Status_Height);
     L_Bytes_Used->setContentsMargins(16, 0, 16, 0);
+    L_Row_Names = new QLabel(status);
+    L_Row_Names->setObjectName(QStringLiteral("L_Row_Names"));
+    L_Row_Names->setContentsMargins(0, 0, 16, 0);
+    // Takes the room the bytes leave; a long name never widens the window.
+    L_Row_Names->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* status_layout = new QGridLayout(status);
+    status_layout->setContentsMargins(0, 0, 0, 0);
+    status_layout->setSpacing(0);
+    status_layout->addWidget(L_Bytes_Used, 0, 0);
+    status_layout->addWidget(L_Row_Names, 0, 1);
+    status_layout->setColumnStretch(1, 1);
 
     Build_Buttons();
     Build_Undo();
-
-    // The status line: bytes used on the left, what the last paste did on
-    // the right.
-    auto* status = new QWidget(this);
-    status->setFixedHeight(Status_Height);
-    auto* status_layout = new QHBoxLayout(status);
-    status_layout->setContentsMargins(0, 0, 0, 0);
-    status_layout->setSpacing(0);
-    status_layout->addWidget(L_Bytes_Used, 1);
-    status_layout->addWidget(L_Edit_Status);
+    status_layout->addWidget(L_Edit_Status, 1, 0, 1, 2, Qt::AlignRight);
+    Build_J1939_Parts();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -186,10 +198,11 @@ Frame_Table_Window::~Frame_Table_Window() = default;
 void Frame_Table_Window::Build_Grid()
 {
     model_ = new Frame_Table_Model(kind_.columns, this);
+    view_model_ = new Frame_View_Model(*model_, kind_, this);
     auto* view = new Frame_Table_View(this);
     sga = view;
     sga->setObjectName(QStringLiteral("sga"));
-    sga->setModel(model_);
+    sga->setModel(view_model_);
     delegate_ = new Frame_Table_Delegate(*model_, sga);
     sga->setItemDelegate(delegate_);
     grid_ = std::make_unique<View_Grid>(*model_, *sga);
@@ -239,8 +252,14 @@ void Frame_Table_Window::Build_Grid()
     };
     delegate_->enter_pressed = [this] { return sgaKeyPress(Enter_Key); };
 
-    connect(model_, &QAbstractItemModel::dataChanged, this, [this] { Update_Bytes_Used(); });
-    connect(model_, &QAbstractItemModel::modelReset, this, [this] { Update_Bytes_Used(); });
+    connect(model_, &QAbstractItemModel::dataChanged, this, [this] {
+        Update_Bytes_Used();
+        Update_J1939();
+    });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        Update_Bytes_Used();
+        Update_J1939();
+    });
 }
 
 void Frame_Table_Window::Build_Buttons()
@@ -317,6 +336,7 @@ void Frame_Table_Window::Set_Lang()
     // language when the language changes later.
     bytes_used_caption_ = texts_.text(kind_.bytes_used_text);
     Update_Bytes_Used();
+    Set_J1939_Texts();
 }
 
 int Frame_Table_Window::Show_Modal()
@@ -338,6 +358,7 @@ bool Frame_Table_Window::FormShow()
     model_->Clear();
     const Result<Grid_Rows> loaded = kind_.load(workspace_.*kind_.document);
     if (!loaded) {
+        row_on_show_ = 0;
         dialogs_.Error(this, loaded.error().message);
         return false;
     }
@@ -350,6 +371,11 @@ bool Frame_Table_Window::FormShow()
     } else {
         grid_->set_current_cell(1, 1);
     }
+    // The row asked for (Set_Row_On_Show) goes before both, once.
+    if (row_on_show_ > 0) Make_Row_Current(row_on_show_);
+    row_on_show_ = 0;
+    // The offsets follow the limit read above, even when no cell changed.
+    Update_J1939();
     return true;
 }
 
@@ -475,6 +501,8 @@ void Frame_Table_Window::sgaDblClickCell(int row, int column)
 
 QString Frame_Table_Window::sgaGridHint(int row, int column) const
 {
+    if (row == 0 && column == view_model_->Offset_Column())
+        return view_model_->headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString();
     return model_->Grid_Hint(row, column);
 }
 

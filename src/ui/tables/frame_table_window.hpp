@@ -2,6 +2,7 @@
 
 #include "core/documents/check_outcome.hpp"
 #include "ui/base/modal_window.hpp"
+#include "ui/base/row_window.hpp"
 #include "ui/base/window_style.hpp"
 #include "ui/tables/frame_table_kind.hpp"
 
@@ -14,6 +15,7 @@ class QKeyEvent;
 class QLabel;
 class QTableView;
 class QUndoStack;
+class QTimer;
 
 namespace kt {
 
@@ -21,14 +23,16 @@ class Copy_Buffer;
 class Dialogs;
 class Frame_Table_Delegate;
 class Frame_Table_Model;
+class Frame_View_Model;
 class Grid;
+class TFDataMap;
 class Text_Table;
 class Workspace;
 
 // The window that edits one J1939 frame table: a grid of 62 numbered rows
 // with the row buttons, OK (check and save) and Cancel. The receive and the
 // transmit window are this class with their own Frame_Table_Kind.
-class Frame_Table_Window : public QDialog, public Modal_Window {
+class Frame_Table_Window : public QDialog, public Modal_Window, public Row_Window {
     Q_OBJECT
 public:
     Frame_Table_Window(const Frame_Table_Kind& kind, Workspace& workspace, const Text_Table& texts,
@@ -88,9 +92,21 @@ public:
     bool Do_Copy = false;
     int Byte_Limit() const { return byte_limit_; }
 
+    // J1939 aids (frame_table_window_j1939.cpp): the offset column, the
+    // names of the current row and the Data Map of the rows as typed.
+    void Btn_DataMapClick();
+    // Makes `row` (1-based, clamped to the grid) the current row now.
+    void Make_Row_Current(int row);
+    void Set_Row_On_Show(int row) override { row_on_show_ = row; }
+    // The Data Map opened from this window (nullptr until first opened).
+    TFDataMap* Data_Map() const { return map_window_; }
+    // The grid as shown, with the offset column after the data columns.
+    Frame_View_Model& View_Model() const { return *view_model_; }
+
     Title_Area* P_Title = nullptr;
     QTableView* sga = nullptr;
     QLabel* L_Bytes_Used = nullptr;
+    QLabel* L_Row_Names = nullptr;  // PGN and SA names of the current row
     QWidget* P_Button = nullptr;
     Image_Button* Btn_OK = nullptr;
     Image_Button* Btn_Cancel = nullptr;
@@ -98,6 +114,7 @@ public:
     Image_Button* Btn_InsRow = nullptr;
     Image_Button* Btn_CopyRow = nullptr;
     Image_Button* Btn_PasteRow = nullptr;
+    Image_Button* Btn_DataMap = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -117,6 +134,10 @@ private:
     // grid only, Delete/Backspace on the selection. True when consumed.
     bool Edit_Key(QKeyEvent* event, bool from_grid);
     void Finish_Cell_Edit();
+    void Build_J1939_Parts();
+    void Set_J1939_Texts();
+    void Update_J1939();
+    void Update_Row_Names();
 
     const Frame_Table_Kind& kind_;
     Workspace& workspace_;
@@ -134,6 +155,10 @@ private:
         QString edit_cell, delete_row, insert_row, paste_row, paste_cells, empty_cells;
         QString pasted, cut, refused;
     } edit_texts_;
+    Frame_View_Model* view_model_ = nullptr;
+    TFDataMap* map_window_ = nullptr;
+    QTimer* map_redraw_ = nullptr;
+    int row_on_show_ = 0;
 };
 
 }  // namespace kt
