@@ -3,6 +3,7 @@
 #include "core/texts/text_table.hpp"
 #include "core/workspace/workspace.hpp"
 #include "support/fake_dialogs.hpp"
+#include "support/fake_file_chooser.hpp"
 
 #include <QApplication>
 #include <QDialog>
@@ -25,6 +26,7 @@ struct Ui_Fixture {
     Workspace workspace;
     Fake_Dialogs dialogs;
     Fake_Url_Opener urls;
+    Fake_File_Chooser files;
 
     Ui_Fixture() { workspace = Start_Up(dir.path(), texts); }
 
