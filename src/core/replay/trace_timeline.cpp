@@ -108,14 +108,18 @@ void Trace_Timeline::restore(const Snapshot& s) {
     now_us_ = s.time_us;
 }
 
-Status Trace_Timeline::go_to(std::int64_t time_us, const Change_Sink& sink) {
+Status Trace_Timeline::go_to(std::int64_t time_us, const Change_Sink& sink) { return move(time_us, sink, true); }
+
+Status Trace_Timeline::play_to(std::int64_t time_us, const Change_Sink& sink) { return move(time_us, sink, false); }
+
+Status Trace_Timeline::move(std::int64_t time_us, const Change_Sink& sink, bool may_jump) {
     if (!loaded_ || failed_) return Error{error_.message};
     const std::int64_t target = std::clamp(time_us, start_us_, end_us_);
     // The last copy at or before the target.
     const auto after = std::upper_bound(snapshots_.begin(), snapshots_.end(), target,
                                         [](std::int64_t t, const Snapshot& s) { return t < s.time_us; });
     const Snapshot& from = *std::prev(after);
-    const bool read_on = target >= now_us_ && from.time_us <= now_us_;
+    const bool read_on = target >= now_us_ && (!may_jump || from.time_us <= now_us_);
     if (!read_on) restore(from);
     const Change_Sink& report = read_on ? sink : Change_Sink(Ignore);
     for (;;) {

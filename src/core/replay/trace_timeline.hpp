@@ -57,10 +57,14 @@ public:
 
     // Moves the replay to `time_us` (kept within start..end): every frame up
     // to that time applied, then the records whose time-out has passed
-    // cleared. Moving forward by reading on reports each change to `sink`;
-    // a jump (backwards, or past a saved copy) reports nothing. Fails when
-    // the trace can no longer be read as it was when loaded.
+    // cleared. It reads on from the moment shown when that is shorter than
+    // from the saved copy before the target, reporting each change to
+    // `sink`; a jump (backwards, or from a copy) reports nothing. Fails
+    // when the trace can no longer be read as it was when loaded.
     Status go_to(std::int64_t time_us, const Change_Sink& sink);
+    // Moves forward by reading on, however far, so every change on the way
+    // is reported (playing); a time before the moment shown is a go_to.
+    Status play_to(std::int64_t time_us, const Change_Sink& sink);
     // The moment shown and the replay at that moment.
     std::int64_t now_us() const { return now_us_; }
     const Receive_Replay& replay() const { return *replay_; }
@@ -76,6 +80,7 @@ private:
     bool read_frame();  // pending_ filled; false at the end or on failure
     void keep_snapshot(std::int64_t time_us, const Trace_Position& at);
     void restore(const Snapshot& s);
+    Status move(std::int64_t time_us, const Change_Sink& sink, bool may_jump);
 
     Device_Model model_;
     Trace_Reader_Options options_;

@@ -25,8 +25,6 @@ namespace {
 
 constexpr std::array<double, 9> Speeds = {0.1, 0.25, 0.5, 1, 2, 5, 10, 50, 100};
 constexpr int Normal_Speed = 3;  // 1x
-// A load step reads for about this long before the window paints again.
-constexpr int Step_ms = 25;
 
 QString Seconds(std::int64_t us) { return QString::number(static_cast<double>(us) / 1e6, 'f', 3); }
 
@@ -218,7 +216,7 @@ void Replay_Panel::Load_Step() {
     replay::Trace_Timeline::Load result;
     do {
         result = timeline_->load_some(Frames_Per_Step);
-    } while (result == replay::Trace_Timeline::Load::More && step.elapsed() < Step_ms);
+    } while (result == replay::Trace_Timeline::Load::More && step.elapsed() < Step_Budget_ms);
     if (result == replay::Trace_Timeline::Load::Failed) {
         load_timer_.stop();
         PB_Load->hide();
@@ -293,7 +291,7 @@ void Replay_Panel::Tick() {
         }
         const qint64 now = wall_.elapsed();
         const auto& rules = timeline_->replay().model().receive;
-        const Status moved = timeline_->go_to(target, [&](const replay::Input_Change& change) {
+        const Status moved = timeline_->play_to(target, [&](const replay::Input_Change& change) {
             const std::size_t row = static_cast<std::size_t>(rules[static_cast<std::size_t>(change.rule)].row - 1);
             if (row < flash_start_.size()) flash_start_[row] = now;
         });

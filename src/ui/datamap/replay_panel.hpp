@@ -74,8 +74,10 @@ public:
 
     // The progress bar shows once a load has taken this long.
     int Progress_After_ms = 500;
-    // Frames read between two looks at the clock while loading.
+    // Frames read between two looks at the clock while loading, and how long
+    // a load step reads before the window paints again.
     int Frames_Per_Step = 4096;
+    int Step_Budget_ms = 25;
 
     Image_Button* Btn_Replay = nullptr;
     Image_Button* Btn_Play = nullptr;

@@ -212,7 +212,7 @@ void Test_Data_Map_Window::main_window_button_opens_the_map()
     Fake_Modal_Window receive{QStringLiteral("Receive")};
     Fake_Modal_Window transmit{QStringLiteral("Transmit")};
     TFZelkoreFirmWare main(f.workspace, f.texts, f.dialogs, f.urls);
-    TFDataMap map_window(f.workspace, f.texts, &main);
+    TFDataMap map_window(f.workspace, f.texts, f.files, &main);
     Main_Window_Links links;
     links.Receive = &receive;
     links.Transmit = &transmit;
