@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPen>
 #include <QSvgGenerator>
 
 #include <algorithm>
@@ -25,7 +26,8 @@ const QColor Past_End_Red(240, 150, 150);
 const QColor Misfit_Red(214, 58, 58);
 const QColor Line_Grey(170, 170, 165);
 const QColor Text_Colour(40, 40, 40);
-const QColor Flash_Yellow(255, 236, 64);
+const QColor Flash_Yellow(255, 250, 90);
+const QColor Flash_Frame(225, 80, 0);
 const QColor Cleared_Hatch(110, 110, 110);
 const QColor Waiting_Text(120, 120, 120);
 
@@ -141,7 +143,7 @@ void Map_Picture::paint_grid(QPainter& painter, const Grid& grid, const QRect& c
                 const QRect sample(x, y + 3, 12, 12);
                 painter.fillRect(sample, slot == 2066 ? Flash_Yellow : Block_Colours[0]);
                 if (slot == 2067) painter.fillRect(sample, QBrush(Cleared_Hatch, Qt::BDiagPattern));
-                painter.setPen(Line_Grey);
+                painter.setPen(slot == 2066 ? QPen(Flash_Frame, 2) : QPen(Line_Grey));
                 painter.drawRect(sample);
                 painter.setPen(Text_Colour);
                 const QString text = texts_.text(slot);
@@ -246,6 +248,14 @@ void Map_Picture::paint_values(QPainter& painter, const QRect& box, std::uint32_
     painter.setFont(Map_Font(10));
     painter.setPen(QColor(60, 60, 60));
     painter.drawRect(box);
+    if (flash > 0.0) {
+        // A frame that fades with the flash, so a block whose own colour is
+        // yellow still shows its change.
+        QColor frame = Flash_Frame;
+        frame.setAlphaF(static_cast<float>(flash));
+        painter.setPen(QPen(frame, 2));
+        painter.drawRect(box.adjusted(1, 1, -1, -1));
+    }
 }
 
 std::optional<Map_Picture::Hit> Map_Picture::row_at(QPoint point) const {

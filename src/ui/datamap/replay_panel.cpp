@@ -60,7 +60,7 @@ Replay_Panel::Replay_Panel(const Text_Table& texts, File_Chooser& files, QWidget
     L_Time->setObjectName(QStringLiteral("L_Time"));
     L_Time->setFont(Window_Font(11));
     L_Time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    L_Time->setMinimumWidth(150);
+    L_Time->setFixedWidth(150);
 
     L_Speed = new QLabel(this);
     L_Speed->setFont(Window_Font(11));
