@@ -12,6 +12,7 @@ packages=(
   python3-can can-utils
   dpkg-dev file fakeroot help2man desktop-file-utils appstream lintian
   mmdebstrap
+  clang libclang-rt-14-dev
 )
 
 missing=()

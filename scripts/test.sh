@@ -18,3 +18,7 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKT_SANITIZE=ON >/de
 cmake --build build-asan
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure
+
+# Every fuzz target for 25 s on its corpus, so that a regression in a reader
+# fails here too.
+bash scripts/fuzz.sh 25

@@ -3,7 +3,6 @@
 #include "core/tables/copy_buffer.hpp"
 #include "core/update/echo_client.hpp"
 #include "core/update/updater_runner.hpp"
-#include "ui/base/file_chooser.hpp"
 #include "ui/base/ports.hpp"
 #include "ui/base/qt_translations.hpp"
 #include "ui/datamap/data_map_window.hpp"
@@ -35,7 +34,7 @@ public:
 private:
     Message_Box_Dialogs dialogs;
     Desktop_Url_Opener url_opener;
-    File_Dialog_Chooser file_chooser;
+    Qt_File_Chooser file_chooser;
     Icmp_Echo_Client echo_client;
     Process_Updater_Runner updater_runner;
     Copy_Buffer copy_buffer;

@@ -74,14 +74,16 @@ int Run_Check(const QStringList& args, const Streams& io) {
     Text_Table texts;
     texts.Load_Default_Texts();
 
-    const int num_byte_in = Read_Byte_Limit(par_gen_path, "Eth_NumByte_IN");
-    const int num_byte_out = Read_Byte_Limit(par_gen_path, "Eth_NumByte_OUT");
+    // The parameter document is parsed once for its record and both limits.
+    const ParGen_Reading par_gen = Read_ParGen_And_Limits(par_gen_path);
+    const int num_byte_in = par_gen.num_byte_in;
+    const int num_byte_out = par_gen.num_byte_out;
 
     const struct {
         const char* name;
         std::optional<QString> verdict;
     } lines[] = {
-        {product::ParGen_File_Name, Verdict(Load_ParGen(par_gen_path),
+        {product::ParGen_File_Name, Verdict(par_gen.parameters,
                                [&](const ParGen_Parameters& p) { return Controllo_Dati(p, texts); })},
         {product::Receive_Frame_File_Name,
          Verdict(Load_Receive_Table(receive_path),

@@ -41,5 +41,8 @@ int Run_Pgn(const QStringList& args, const Streams& io);
 int Run_Map(const QStringList& args, const Streams& io);
 int Run_Hints(const QStringList& args, const Streams& io);
 int Run_Paths(const QStringList& args, const Streams& io);
+int Run_Export(const QStringList& args, const Streams& io);
+int Run_Import(const QStringList& args, const Streams& io);
+int Run_Diff(const QStringList& args, const Streams& io);
 
 }  // namespace kt::cli

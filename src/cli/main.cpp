@@ -39,6 +39,20 @@ const std::vector<Command>& Commands() {
         {"hints", "hints CONFIG_DIR             list the J1939 hints of the frame tables (never fails)", kt::cli::Run_Hints},
         {"pgn", "pgn NUMBER|ACRONYM|WORD      look a parameter group up in the J1939 catalogue", kt::cli::Run_Pgn},
         {"paths", "paths                        show where the workspace and the shipped files are", kt::cli::Run_Paths},
+        {"export", "export CONFIG_DIR receive|transmit [-o FILE]\n"
+                   "                               write a frame table as CSV (UTF-8, comma) to FILE or standard output;\n"
+                   "                               exit 0 written, 1 document unreadable or FILE not written, 2 usage",
+         kt::cli::Run_Export},
+        {"import", "import CONFIG_DIR receive|transmit FILE\n"
+                   "                               replace a frame table by a CSV file (comma, semicolon or tab;\n"
+                   "                               UTF-8 or Windows-1252) when its rows pass the table's check;\n"
+                   "                               exit 0 written, 1 file rejected (each error printed, document\n"
+                   "                               unchanged), 2 usage",
+         kt::cli::Run_Import},
+        {"diff", "diff CONFIG_DIR_A CONFIG_DIR_B | diff IMAGE_A IMAGE_B\n"
+                 "                               what differs: parameters, rows (matched by position), images\n"
+                 "                               field by field; exit 0 same, 1 different, 2 trouble",
+         kt::cli::Run_Diff},
     };
     return commands;
 }

@@ -16,9 +16,10 @@ int Run_Texts(const QStringList& args, const Streams& io) {
     }
     Text_Table table;
     table.Load_Default_Texts();
-    if (!args.isEmpty() && !table.Load_Lng_File(args.first())) {
-        std::fprintf(io.err, "ktconf texts: cannot read language file '%s'\n",
-                     QDir::toNativeSeparators(args.first()).toLocal8Bit().constData());
+    QString why;
+    if (!args.isEmpty() && !table.Load_Lng_File(args.first(), &why)) {
+        std::fprintf(io.err, "ktconf texts: cannot read language file '%s': %s\n",
+                     QDir::toNativeSeparators(args.first()).toLocal8Bit().constData(), why.toLocal8Bit().constData());
         return 1;
     }
     QByteArray out;

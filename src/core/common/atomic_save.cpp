@@ -1,5 +1,7 @@
 #include "core/common/atomic_save.hpp"
 
+#include "core/common/file_guard.hpp"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -28,6 +30,7 @@ Status Save_File_Atomic(const QString& path, const QByteArray& bytes) {
     if (!file.commit()) {
         return Error{QStringLiteral("Cannot write %1: %2").arg(shown, file.errorString())};
     }
+    Remove_Save_Leftovers(path);
     return Status::success();
 }
 

@@ -9,7 +9,9 @@ namespace kt {
 
 // Writes `bytes` to `path` through a temporary file in the same folder and a
 // rename, so a failed write never leaves a truncated file: the earlier file
-// stays whole and an Error with a readable message comes back.
+// stays whole and an Error with a readable message comes back. After a
+// successful save, temporary copies of `path` left by interrupted saves are
+// removed (Remove_Save_Leftovers). A symbolic link at `path` is followed.
 Status Save_File_Atomic(const QString& path, const QByteArray& bytes);
 
 }  // namespace kt

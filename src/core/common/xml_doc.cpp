@@ -1,9 +1,9 @@
 #include "core/common/xml_doc.hpp"
 
 #include "core/common/atomic_save.hpp"
+#include "core/common/file_guard.hpp"
 
 #include <QDir>
-#include <QFile>
 
 #include <cstring>
 
@@ -48,16 +48,11 @@ Result<Document> Parse_Bytes(const QByteArray& bytes, const QString& origin) {
 }
 
 Result<Document> Read_File(const QString& path) {
-    const QString shown = QDir::toNativeSeparators(path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return Error{QStringLiteral("Cannot read %1: %2").arg(shown, file.errorString())};
+    const Result<QByteArray> bytes = Read_File_Bounded(path);
+    if (!bytes) {
+        return bytes.error();
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        return Error{QStringLiteral("Cannot read %1: %2").arg(shown, file.errorString())};
-    }
-    return Parse_Bytes(bytes, shown);
+    return Parse_Bytes(*bytes, QDir::toNativeSeparators(path));
 }
 
 pugi::xml_node First_Node(const pugi::xml_document& doc) { return doc.first_child(); }
@@ -148,6 +143,10 @@ QByteArray To_Bytes(const pugi::xml_document& doc) {
 }
 
 Status Write_File(const QString& path, const pugi::xml_document& doc) {
+    // Every document written this way lives in a configuration folder.
+    if (Status s = Refuse_Symlink(path); !s) {
+        return s;
+    }
     return Save_File_Atomic(path, To_Bytes(doc));
 }
 

@@ -22,6 +22,8 @@ using Document = std::unique_ptr<pugi::xml_document>;
 // a value made of blanks reads back unchanged.
 // A file that cannot be read or is not well-formed gives an Error whose
 // message names the file and carries the parser's description and offset.
+// The file is read with Read_File_Bounded (regular files, at most
+// Max_Text_File_Bytes).
 Result<Document> Read_File(const QString& path);
 
 // The same for text in memory; `origin` names it in error messages.
@@ -67,7 +69,8 @@ Document New_Document(const char* root_name, const char* comment = nullptr);
 // space between nodes, UTF-8.
 QByteArray To_Bytes(const pugi::xml_document& doc);
 
-// To_Bytes, then Save_File_Atomic.
+// To_Bytes, then Save_File_Atomic; refused when `path` is a symbolic link,
+// since every document is written inside a configuration folder.
 Status Write_File(const QString& path, const pugi::xml_document& doc);
 
 QString To_QString(const char* utf8);

@@ -35,9 +35,13 @@ Document_Paths Paths_In(const QString& conf_dir);
 // document holds more rows than a half of the frame image.
 Result<Compiled_Images> Compile_Configuration(const Document_Paths& paths);
 
-// Writes conf_dir/bin/bank1.bin and then conf_dir/bin/bank2.bin, each
-// atomically. The bin folder must exist; it is never created. A failed
-// write is an Error naming the file; the earlier file stays whole.
+// Writes conf_dir/bin/bank1.bin and conf_dir/bin/bank2.bin as a pair: both
+// are written and flushed to temporary files first and renamed into place
+// only when both are whole; when bank2.bin cannot take its place, the
+// earlier bank1.bin is put back. So the two always come from one compile.
+// The bin folder must exist; it is never created. A symbolic link as the bin
+// folder or as either image is refused. A failure is an Error naming the
+// file and the system's reason.
 Status Write_Images(const QString& conf_dir, const Compiled_Images& images);
 
 }  // namespace kt

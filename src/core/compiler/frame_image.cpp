@@ -3,6 +3,7 @@
 #include "core/common/int_text.hpp"
 #include "core/common/xml_doc.hpp"
 #include "core/compiler/compile.hpp"
+#include "core/compiler/image_layout.hpp"
 #include "core/compiler/le_writer.hpp"
 #include "core/j1939/array_offsets.hpp"
 #include "core/j1939/identifier.hpp"
@@ -185,18 +186,9 @@ QByteArray Build_Frame_Image(const Frame_Records& records) {
     int at = 0;
     for (const Half* half : {&records.receive, &records.transmit}) {
         for (const Frame_Record& r : *half) {
-            w.put_u32(at + 0, r.Identifier);
-            w.put_u32(at + 4, r.Send_Period);
-            w.put_u32(at + 8, r.Cancel_Time);
-            w.put_u16(at + 12, r.Data_Offset);
-            w.put_u16(at + 14, r.Start_Byte);
-            w.put_u16(at + 16, r.Num_Byte);
-            for (int i = 0; i < 5; ++i) {
-                w.put_u16(at + 18 + 2 * i, r.Reserved[static_cast<std::size_t>(i)]);
-            }
-            w.put_u16(at + 28, r.TP_Flag);
-            w.put_u8(at + 30, r.Mode_Flags);
-            w.put_u8(at + 31, r.Spare);
+            For_Each_Frame_Field(r, [&w, at](const char*, int offset, const auto& field, Field_Base) {
+                Put_Field(w, at + offset, field);
+            });
             at += Frame_Record_Size;
         }
     }

@@ -2,7 +2,9 @@
 
 #include "core/common/int_text.hpp"
 #include "core/common/xml_doc.hpp"
+#include "core/common/xml_keys.hpp"
 #include "core/compiler/compile.hpp"
+#include "core/compiler/image_layout.hpp"
 #include "core/compiler/le_writer.hpp"
 
 #include <QFileInfo>
@@ -21,22 +23,22 @@ constexpr std::array<std::uint32_t, 9> Bit_Rate_Table = {
 
 // The text of key `name` under `root`; nullopt when the element is missing
 // or holds anything but one piece of text.
-std::optional<QString> Key_Text(pugi::xml_node root, const char* name) {
-    return xml::Single_Text(xml::Child_Element(root, name));
+std::optional<QString> Key_Text(const xml::Key_Elements& root, const char* name) {
+    return xml::Single_Text(root[name]);
 }
 
-std::int32_t Key_Number(pugi::xml_node root, const char* name, std::int32_t fallback) {
+std::int32_t Key_Number(const xml::Key_Elements& root, const char* name, std::int32_t fallback) {
     const std::optional<QString> text = Key_Text(root, name);
     return text ? Str_To_Int(*text, fallback) : fallback;
 }
 
-bool Key_Is_One(pugi::xml_node root, const char* name) {
+bool Key_Is_One(const xml::Key_Elements& root, const char* name) {
     const std::optional<QString> text = Key_Text(root, name);
     return text && *text == QLatin1String("1");
 }
 
 // Four octet keys, each reduced to its low 8 bits.
-std::array<std::uint8_t, 4> Octets(pugi::xml_node root, const char* const (&names)[4],
+std::array<std::uint8_t, 4> Octets(const xml::Key_Elements& root, const char* const (&names)[4],
                                    const std::array<std::int32_t, 4>& fallbacks) {
     std::array<std::uint8_t, 4> octets{};
     for (int i = 0; i < 4; ++i) {
@@ -83,7 +85,11 @@ Status Read_Parameter_Document(const QString& path, Parameter_Record& record, st
     }
     // The first top-level node is the root, whatever it is: a declaration
     // or comment placed first has no key elements, so every key falls back.
-    const pugi::xml_node root = xml::First_Node(**doc);
+    // Every key found in one pass over the root's children.
+    const xml::Key_Elements root(xml::First_Node(**doc),
+                                 {"Can_Baud", "Can_TimeOut", "Can_Peer", "J1939_ID", "Eth_IP1", "Eth_IP2", "Eth_IP3",
+                                  "Eth_IP4", "Eth_SM1", "Eth_SM2", "Eth_SM3", "Eth_SM4", "Eth_GAT1", "Eth_GAT2",
+                                  "Eth_GAT3", "Eth_GAT4", "Eth_EN_GAT", "Eth_NumByte_IN", "Eth_NumByte_OUT"});
 
     record.Can_Bit_Rate = Bit_Rate_Of(Key_Number(root, "Can_Baud", 5));
     // Seconds to milliseconds in unsigned 32-bit arithmetic: a huge value
@@ -110,30 +116,10 @@ Status Read_Parameter_Document(const QString& path, Parameter_Record& record, st
 QByteArray Build_Parameter_Image(const Parameter_Record& record) {
     QByteArray image(Parameter_Image_Size, '\0');
     Le_Writer w(image);
-    w.put_u32(0, record.Can_Bit_Rate);
-    w.put_u16(16, record.Fixed_16);
-    w.put_u32(20, record.Fixed_20);
-    w.put_u32(28, static_cast<std::uint32_t>(record.J1939_ID));
-    for (int i = 0; i < 4; ++i) {
-        w.put_u8(40 + i, record.Eth_IP[i]);
-        w.put_u8(44 + i, record.Eth_SM[i]);
-        w.put_u8(48 + i, record.Eth_GAT[i]);
-    }
-    w.put_u16(52, record.Fixed_52);
-    w.put_u16(54, record.Eth_Port_1);
-    w.put_u16(56, record.Eth_Port_2);
-    w.put_u16(58, record.Reserved_58);
-    w.put_u16(64, record.Fixed_64);
-    w.put_u32(68, record.Fixed_68);
-    w.put_u8(96, record.Fixed_96);
-    w.put_u8(99, record.Fixed_99);
-    w.put_u32(116, static_cast<std::uint32_t>(record.Eth_NumByte_IN));
-    w.put_u32(120, static_cast<std::uint32_t>(record.Eth_NumByte_OUT));
-    w.put_u32(132, record.Reserved_132);
-    w.put_u32(144, record.Rows_Received);
-    w.put_u32(148, record.Rows_Sent);
-    w.put_u32(152, record.Can_Flags);
-    // Offsets 156 to 2043 (reserved fields and padding) stay 0.
+    For_Each_Parameter_Field(record, [&w](const char*, int offset, const auto& field, Field_Base) {
+        Put_Field(w, offset, field);
+    });
+    // The bytes between the fields (reserved fields and padding) stay 0.
 
     std::uint32_t sum = 0;
     for (int i = 0; i < Parameter_Checksum_Offset; ++i) {

@@ -22,6 +22,17 @@ QString Source_Address(const Import_Choice& choice) {
     return QString::number(choice.source_address.value_or(choice.message->source_address));
 }
 
+bool Is_Free(const Receive_Row& row) {
+    return row.PGN.isEmpty();
+}
+
+bool Is_Free(const Transmit_Row& row) {
+    return row.PGN.isEmpty() && row.Priority.isEmpty();
+}
+
+// Rows are written from `start` on into free rows only: a row the user has
+// filled further down (past a gap) ends the run like the table's last row,
+// so an import never writes over a frame.
 template <typename Table, typename Make>
 Append_Outcome Append(Table& rows, const std::vector<Import_Choice>& choices, int start, Make make) {
     Append_Outcome outcome;
@@ -33,7 +44,8 @@ Append_Outcome Append(Table& rows, const std::vector<Import_Choice>& choices, in
         }
         if (c.message->import_refusal() != Message::Refusal::None) {
             outcome.refused.push_back(c.message);
-        } else if (r >= Table_Rows_Max) {
+        } else if (r >= Table_Rows_Max ||
+                   (static_cast<std::size_t>(r) < rows.size() && !Is_Free(rows[static_cast<std::size_t>(r)]))) {
             ++outcome.left_out;
         } else {
             // The table grows up to its largest size, as Insert Row does.
@@ -91,7 +103,7 @@ int First_Free_Row(const Receive_Table& rows) {
 
 int First_Free_Row(const Transmit_Table& rows) {
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        if (rows[r].PGN.isEmpty() && rows[r].Priority.isEmpty()) {
+        if (Is_Free(rows[r])) {
             return static_cast<int>(r);
         }
     }

@@ -45,7 +45,9 @@ int First_Free_Row(const Receive_Table& rows);
 int First_Free_Row(const Transmit_Table& rows);
 
 // Write one row per importable choice from the first free row on, stopping
-// at the table's last row.
+// at the table's last row or at the next row already in use (a frame typed
+// past a gap is kept); the choices that found no row are counted in
+// left_out.
 Append_Outcome Append_Receive_Rows(Receive_Table& rows, const std::vector<Import_Choice>& choices);
 Append_Outcome Append_Transmit_Rows(Transmit_Table& rows, const std::vector<Import_Choice>& choices);
 

@@ -3,6 +3,7 @@
 #include "core/common/int_text.hpp"
 #include "core/common/product.hpp"
 #include "core/common/xml_doc.hpp"
+#include "core/common/xml_keys.hpp"
 
 #include <QFileInfo>
 
@@ -54,21 +55,15 @@ QStringList Baud_Rate_Labels() {
     return {"10K", "20K", "50K", "100K", "125K", "250K", "500K", "800K", "1000K"};
 }
 
-Result<ParGen_Parameters> Load_ParGen(const QString& path) {
+ParGen_Parameters ParGen_From(const pugi::xml_document& doc) {
     ParGen_Parameters p;
-    if (!QFileInfo::exists(path)) {
-        return p;
-    }
-    auto doc = xml::Read_File(path);
-    if (!doc) {
-        return doc.error();
-    }
     // The first node is the root whatever it is: a declaration or comment
     // placed first has no element children, so every key keeps its default.
-    const pugi::xml_node root = xml::First_Node(**doc);
+    // Every key is found in one pass over the root's children.
+    const xml::Key_Elements keys(xml::First_Node(doc), Fields, [](const Field& f) { return f.name; });
     const int baud_count = static_cast<int>(Baud_Rate_Labels().size());
     for (const Field& f : Fields) {
-        const std::optional<QString> text = xml::Single_Text(xml::Child_Element(root, f.name));
+        const std::optional<QString> text = xml::Single_Text(keys[f.name]);
         switch (f.kind) {
         case Kind::Text:
             if (text) {
@@ -86,6 +81,17 @@ Result<ParGen_Parameters> Load_ParGen(const QString& path) {
         }
     }
     return p;
+}
+
+Result<ParGen_Parameters> Load_ParGen(const QString& path) {
+    if (!QFileInfo::exists(path)) {
+        return ParGen_Parameters{};
+    }
+    auto doc = xml::Read_File(path);
+    if (!doc) {
+        return doc.error();
+    }
+    return ParGen_From(**doc);
 }
 
 Status Save_ParGen(const QString& path, const ParGen_Parameters& p) {

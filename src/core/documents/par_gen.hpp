@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <pugixml.hpp>
+
 namespace kt {
 
 // The communication parameters of a configuration (ParGen.xml). Numeric
@@ -31,6 +33,10 @@ QStringList Baud_Rate_Labels();
 // each missing or unusable key falls back to its own default. Fails only
 // when the file exists but cannot be read or is not well-formed XML.
 Result<ParGen_Parameters> Load_ParGen(const QString& path);
+
+// The record of an already parsed parameter document, as Load_ParGen
+// makes it.
+ParGen_Parameters ParGen_From(const pugi::xml_document& doc);
 
 // Writes the whole document anew (atomically) from the record.
 Status Save_ParGen(const QString& path, const ParGen_Parameters& p);

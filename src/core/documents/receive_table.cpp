@@ -47,34 +47,36 @@ enum Receive_Text : int {
 constexpr std::int64_t Tp_Max_Byte = 1785;
 constexpr std::int64_t Frame_Bytes = 8;
 
-// A row either fails one rule (the text number) or takes Count bytes.
+// A row either fails one rule (the text number and the attribute of the
+// cell at fault) or takes Count bytes.
 struct Row_Failure {
     int text;
+    const char* field;
 };
 using Row_Verdict = std::variant<Row_Failure, std::int64_t>;
 
 // The row rules in order, for a row whose PGN is not empty.
 Row_Verdict Check_Row(const Receive_Row& row) {
     if (row.DataPage.isEmpty()) {
-        return Row_Failure{Data_Page_Empty};
+        return Row_Failure{Data_Page_Empty, "DataPage"};
     }
     const std::int64_t pgn = Cell_Number(row.PGN);
     if (pgn < 0 || pgn > 65535) {
-        return Row_Failure{Pgn_Range};
+        return Row_Failure{Pgn_Range, "PGN"};
     }
     const std::int64_t sa = Cell_Number(row.SA);
     if (sa < 0 || sa > 255) {
-        return Row_Failure{Sa_Range};
+        return Row_Failure{Sa_Range, "SA"};
     }
     if (row.TP == QLatin1String("Y")) {
         // Message by transport protocol: Start and Count within 1785 bytes.
         const std::int64_t start = Cell_Number(row.TP_Start);
         if (start < 0 || start > Tp_Max_Byte) {
-            return Row_Failure{Tp_Start_Range};
+            return Row_Failure{Tp_Start_Range, "TP_Start"};
         }
         const std::int64_t count = Cell_Number(row.TP_NByte);
         if (count < 0 || start + count > Tp_Max_Byte) {
-            return Row_Failure{Tp_Span_Range};
+            return Row_Failure{Tp_Span_Range, "TP_NByte"};
         }
         return count;
     }
@@ -85,7 +87,7 @@ Row_Verdict Check_Row(const Receive_Row& row) {
         return Frame_Bytes;
     }
     if (start_blank != count_blank) {
-        return Row_Failure{Start_Count_Pair};
+        return Row_Failure{Start_Count_Pair, start_blank ? "TP_Start" : "TP_NByte"};
     }
     // Start is counted from 0 within the frame and Count is at least one
     // byte; without these bounds a negative Count would pass the span rule
@@ -93,14 +95,14 @@ Row_Verdict Check_Row(const Receive_Row& row) {
     // -1.
     const std::int64_t start = Cell_Number(row.TP_Start);
     if (start < 0 || start > Frame_Bytes - 1) {
-        return Row_Failure{Frame_Start_Range};
+        return Row_Failure{Frame_Start_Range, "TP_Start"};
     }
     const std::int64_t count = Cell_Number(row.TP_NByte);
     if (count < 1 || count > Frame_Bytes) {
-        return Row_Failure{Frame_Count_Range};
+        return Row_Failure{Frame_Count_Range, "TP_NByte"};
     }
     if (start + count > Frame_Bytes) {
-        return Row_Failure{Frame_Span};
+        return Row_Failure{Frame_Span, "TP_NByte"};
     }
     return count;
 }
@@ -146,20 +148,37 @@ Status Save_Receive_Table(const QString& path, const Receive_Table& rows) {
     return xml::Write_File(path, *doc);
 }
 
-Check_Outcome Controllo_Dati(const Receive_Table& rows, int NUM_BYTE_IN, const Text_Table& texts) {
+std::vector<Row_Problem> Receive_Row_Problems(const Receive_Table& rows, int NUM_BYTE_IN,
+                                              const Text_Table& texts) {
+    // The rules run in the order Controllo_Dati runs them; a row that fails
+    // adds no bytes, and the byte limit is named once, at the row where the
+    // sum first exceeds it.
+    std::vector<Row_Problem> problems;
     std::int64_t sum = 0;
+    bool over_limit = false;
     const int end = Receive_Table_End(rows);
     for (int r = 0; r < end; ++r) {
         const Row_Verdict verdict = Check_Row(rows[r]);
         if (const auto* failure = std::get_if<Row_Failure>(&verdict)) {
-            return texts.text(Row_Prefix) + QString::number(r + 1) + texts.text(failure->text);
+            problems.push_back({r, failure->field,
+                                texts.text(Row_Prefix) + QString::number(r + 1) + texts.text(failure->text)});
+            continue;
         }
         sum += std::get<std::int64_t>(verdict);
-        if (sum > NUM_BYTE_IN) {
-            return texts.text(Byte_Limit) + QString::number(NUM_BYTE_IN);
+        if (sum > NUM_BYTE_IN && !over_limit) {
+            over_limit = true;
+            problems.push_back({r, "TP_NByte", texts.text(Byte_Limit) + QString::number(NUM_BYTE_IN)});
         }
     }
-    return std::nullopt;
+    return problems;
+}
+
+Check_Outcome Controllo_Dati(const Receive_Table& rows, int NUM_BYTE_IN, const Text_Table& texts) {
+    const std::vector<Row_Problem> problems = Receive_Row_Problems(rows, NUM_BYTE_IN, texts);
+    if (problems.empty()) {
+        return std::nullopt;
+    }
+    return problems.front().message;
 }
 
 int Receive_Table_End(const Receive_Table& rows) {

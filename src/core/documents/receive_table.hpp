@@ -2,6 +2,7 @@
 
 #include "core/common/result.hpp"
 #include "core/documents/check_outcome.hpp"
+#include "core/documents/row_problem.hpp"
 #include "core/texts/text_table.hpp"
 
 #include <QString>
@@ -38,6 +39,12 @@ Status Save_Receive_Table(const QString& path, const Receive_Table& rows);
 // Checks the rows before the end against the row rules and the input byte
 // limit; the first failure's message is returned.
 Check_Outcome Controllo_Dati(const Receive_Table& rows, int NUM_BYTE_IN, const Text_Table& texts);
+
+// Every rule the rows before the end break, in the order the check meets
+// them; the first is the one Controllo_Dati reports, and the list is empty
+// exactly when Controllo_Dati passes.
+std::vector<Row_Problem> Receive_Row_Problems(const Receive_Table& rows, int NUM_BYTE_IN,
+                                              const Text_Table& texts);
 
 // Index of the first row with an empty PGN (0-based), or the row count.
 int Receive_Table_End(const Receive_Table& rows);

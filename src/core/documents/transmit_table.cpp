@@ -54,6 +54,7 @@ enum Transmit_Text : int {
 
 struct Row_Failure {
     int text;
+    const char* field;  // attribute of the cell at fault
 };
 using Row_Verdict = std::variant<Row_Failure, std::int64_t>;
 
@@ -62,26 +63,26 @@ using Row_Verdict = std::variant<Row_Failure, std::int64_t>;
 Row_Verdict Check_Frame(const Transmit_Row& row, std::int64_t limit) {
     const std::int64_t priority = Cell_Number(row.Priority);
     if (priority < 0 || priority > 7) {
-        return Row_Failure{Priority_Range};
+        return Row_Failure{Priority_Range, "Priority"};
     }
     if (row.DataPage.isEmpty()) {
-        return Row_Failure{Data_Page_Empty};
+        return Row_Failure{Data_Page_Empty, "DataPage"};
     }
     // Only emptiness was the rule; the compile needs a number.
     if (!Try_Str_To_Int(row.DataPage)) {
-        return Row_Failure{Data_Page_Not_Number};
+        return Row_Failure{Data_Page_Not_Number, "DataPage"};
     }
     const std::int64_t pgn = Cell_Number(row.PGN);
     if (pgn < 0 || pgn > 131071) {
-        return Row_Failure{Pgn_Range};
+        return Row_Failure{Pgn_Range, "PGN"};
     }
     const std::int64_t sa = Cell_Number(row.SA);
     if (sa < 0 || sa > 255) {
-        return Row_Failure{Sa_Range};
+        return Row_Failure{Sa_Range, "SA"};
     }
     const std::int64_t count = Cell_Number(row.TP_NumByte);
     if (count < 1 || count > limit) {
-        return Row_Failure{Count_Range};
+        return Row_Failure{Count_Range, "TP_NumByte"};
     }
     return count;
 }
@@ -151,20 +152,26 @@ Status Save_Transmit_Table(const QString& path, const Transmit_Table& rows) {
     return xml::Write_File(path, *doc);
 }
 
-Check_Outcome Controllo_Dati(const Transmit_Table& rows, int NUM_BYTE_OUT, const Text_Table& texts) {
+std::vector<Row_Problem> Transmit_Row_Problems(const Transmit_Table& rows, int NUM_BYTE_OUT,
+                                               const Text_Table& texts) {
+    // The rules run in the order Controllo_Dati runs them; a row that fails
+    // a rule up to its byte count adds no bytes, and the byte limit is named
+    // once, at the row where the sum first exceeds it.
     const auto row_message = [&](int r, int text) {
         return texts.text(Row_Prefix) + QString::number(r + 1) + texts.text(text);
     };
+    std::vector<Row_Problem> problems;
     std::int64_t sum = 0;
+    bool over_limit = false;
     const int count = static_cast<int>(rows.size());
     for (int r = 0; r < count; ++r) {
         // A row without a PGN ends the table, unless it has a Priority: the
         // save writes such a row and the compile then refuses it.
         if (rows[r].PGN.isEmpty()) {
-            if (rows[r].Priority.isEmpty()) {
-                break;
+            if (!rows[r].Priority.isEmpty()) {
+                problems.push_back({r, "PGN", row_message(r, Pgn_Empty)});
             }
-            return row_message(r, Pgn_Empty);
+            break;
         }
         const Row_Verdict verdict = Check_Frame(rows[r], NUM_BYTE_OUT);
         if (const auto* failure = std::get_if<Row_Failure>(&verdict)) {
@@ -172,17 +179,27 @@ Check_Outcome Controllo_Dati(const Transmit_Table& rows, int NUM_BYTE_OUT, const
             if (failure->text == Count_Range) {
                 message += QString::number(NUM_BYTE_OUT);
             }
-            return message;
+            problems.push_back({r, failure->field, message});
+            continue;
         }
         sum += std::get<std::int64_t>(verdict);
-        if (sum > NUM_BYTE_OUT) {
-            return texts.text(Byte_Limit) + QString::number(NUM_BYTE_OUT);
+        if (sum > NUM_BYTE_OUT && !over_limit) {
+            over_limit = true;
+            problems.push_back({r, "TP_NumByte", texts.text(Byte_Limit) + QString::number(NUM_BYTE_OUT)});
         }
         if (!Timer_Passes(rows[r])) {
-            return row_message(r, Timer_Range);
+            problems.push_back({r, "Send_Timer", row_message(r, Timer_Range)});
         }
     }
-    return std::nullopt;
+    return problems;
+}
+
+Check_Outcome Controllo_Dati(const Transmit_Table& rows, int NUM_BYTE_OUT, const Text_Table& texts) {
+    const std::vector<Row_Problem> problems = Transmit_Row_Problems(rows, NUM_BYTE_OUT, texts);
+    if (problems.empty()) {
+        return std::nullopt;
+    }
+    return problems.front().message;
 }
 
 int Transmit_Check_End(const Transmit_Table& rows) {

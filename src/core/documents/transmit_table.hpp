@@ -34,6 +34,12 @@ Status Save_Transmit_Table(const QString& path, const Transmit_Table& rows);
 // it and the compile refuse it.
 Check_Outcome Controllo_Dati(const Transmit_Table& rows, int NUM_BYTE_OUT, const Text_Table& texts);
 
+// Every rule the rows before the first empty PGN break, in the order the
+// check meets them; the first is the one Controllo_Dati reports, and the
+// list is empty exactly when Controllo_Dati passes.
+std::vector<Row_Problem> Transmit_Row_Problems(const Transmit_Table& rows, int NUM_BYTE_OUT,
+                                               const Text_Table& texts);
+
 // First row with an empty PGN, or the row count.
 int Transmit_Check_End(const Transmit_Table& rows);
 

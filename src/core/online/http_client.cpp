@@ -1,14 +1,14 @@
 #include "core/online/http_client.hpp"
 
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QTimer>
-
 #include "core/common/product.hpp"
+#include "core/online/http_reply.hpp"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QNetworkProxy>
+#include <QTcpSocket>
+#include <QTimer>
 
 namespace kt {
 
@@ -16,71 +16,67 @@ Network_Http_Client::Network_Http_Client(int timeout_ms, qint64 max_body_bytes)
     : timeout_ms_(timeout_ms), max_body_bytes_(max_body_bytes) {}
 
 QByteArray Network_Http_Client::Get(const QUrl& url) {
-    // Plain HTTP only; the network stack needs an application object.
+    // Plain HTTP only; the socket's signals need an application object.
     if (QCoreApplication::instance() == nullptr || !url.isValid() ||
         url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) != 0 || url.host().isEmpty()) {
         return {};
     }
+    // One deadline from the request to the answer, whatever the server sends:
+    // the answer is read by Http_Reply in bounded steps, so no flood of
+    // headers, endless status line or chunk extension can hold the caller.
+    const QDeadlineTimer deadline(timeout_ms_ < 0 ? 0 : timeout_ms_);
 
-    // A fresh manager per request: nothing (cookies, connections, cached
-    // credentials) carries over from one check to the next.
-    QNetworkAccessManager manager;
-    manager.setProxy(QNetworkProxy::NoProxy);
-    manager.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    QByteArray request = "GET " + url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
+    if (url.path().isEmpty()) request = "GET /";
+    const quint16 port = static_cast<quint16>(url.port(80));
+    request += " HTTP/1.1\r\nHost: " + url.host(QUrl::FullyEncoded).toLatin1();
+    if (port != 80) request += ':' + QByteArray::number(port);
+    request += "\r\nAccept: text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8\r\n"
+               "User-Agent: " + QByteArray(product::SW_Code) + '/' + product::SW_Version +
+               "\r\nConnection: close\r\n\r\n";
 
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    request.setAttribute(QNetworkRequest::HttpPipeliningAllowedAttribute, false);
-    request.setRawHeader("Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
-    request.setRawHeader("User-Agent", QByteArray(product::SW_Code) + '/' + product::SW_Version);
-    request.setRawHeader("Connection", "close");
-
-    QNetworkReply* reply = manager.get(request);
-    QByteArray body;
-    bool failed = false;
-
+    QTcpSocket socket;
+    socket.setProxy(QNetworkProxy::NoProxy);
+    socket.setReadBufferSize(64 * 1024);
+    Http_Reply reply(max_body_bytes_);
     QEventLoop loop;
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, reply, [&] {
-        failed = true;
-        reply->abort();
-    });
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > max_body_bytes_) {
-            failed = true;
-            reply->abort();
-        }
-    });
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
-        body += reply->readAll();
-        if (body.size() > max_body_bytes_) {
-            failed = true;
-            reply->abort();
-        }
-    });
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
 
-    deadline.start(timeout_ms_ < 0 ? 0 : timeout_ms_);
-    if (!reply->isFinished()) {
-        // User input waits until the answer is in, so no second command can
-        // start meanwhile; painting and timers go on.
+    const auto read_some = [&] {
+        char buffer[16 * 1024];
+        while (reply.state() == Http_Reply::State::Reading && !deadline.hasExpired()) {
+            const qint64 n = socket.read(buffer, sizeof buffer);
+            if (n <= 0) break;
+            reply.Feed(buffer, n);
+        }
+        if (reply.state() != Http_Reply::State::Reading || deadline.hasExpired()) loop.quit();
+    };
+    QObject::connect(&socket, &QTcpSocket::connected, &loop, [&] { socket.write(request); });
+    QObject::connect(&socket, &QTcpSocket::readyRead, &loop, read_some);
+    QObject::connect(&socket, &QTcpSocket::disconnected, &loop, [&] {
+        read_some();
+        reply.Finish();
+        loop.quit();
+    });
+    QObject::connect(&socket, &QTcpSocket::errorOccurred, &loop, [&](QAbstractSocket::SocketError error) {
+        if (error != QAbstractSocket::RemoteHostClosedError) {
+            reply.Finish();
+            loop.quit();
+        }
+    });
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+
+    socket.connectToHost(url.host(), port);
+    timer.start(static_cast<int>(deadline.remainingTime()));
+    // User input waits until the answer is in, so no second command can
+    // start meanwhile; painting and timers go on.
+    if (reply.state() == Http_Reply::State::Reading && !deadline.hasExpired()) {
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
-    deadline.stop();
-
-    if (!failed) body += reply->readAll();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const bool ok = !failed && reply->error() == QNetworkReply::NoError && status == 200 &&
-                    body.size() <= max_body_bytes_;
-    delete reply;
-    return ok ? body : QByteArray();
+    socket.abort();
+    return reply.state() == Http_Reply::State::Done && !deadline.hasExpired() ? reply.body() : QByteArray();
 }
 
 }  // namespace kt

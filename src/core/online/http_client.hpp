@@ -15,10 +15,11 @@ public:
     virtual QByteArray Get(const QUrl& url) = 0;
 };
 
-// The real client on QNetworkAccessManager. It waits in a local event loop,
-// so windows keep painting while it runs. No proxy, no cookies kept, no
-// redirects followed; only a 200 answer counts, within `timeout_ms` and
-// with a body of at most `max_body_bytes`.
+// The real client on a TCP socket. It waits in a local event loop, so
+// windows keep painting while it runs. No proxy, no cookies, no redirects
+// followed; only a complete 200 answer counts, with a body of at most
+// `max_body_bytes`. `timeout_ms` bounds the whole exchange, from the request
+// to the last byte of the answer, whatever the server sends.
 class Network_Http_Client final : public Http_Client {
 public:
     static constexpr int Default_Timeout_Ms = 10000;

@@ -74,23 +74,28 @@ QString Decode_Lng_Bytes(const QByteArray& bytes) {
     return Decode_Windows_1252(bytes);
 }
 
-QStringList Split_Lines(const QString& text) {
-    QStringList lines;
+void For_Each_Line(const QString& text, const std::function<void(QStringView)>& visit) {
+    const QStringView all(text);
     qsizetype begin = 0;
-    const qsizetype n = text.size();
+    const qsizetype n = all.size();
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
+        const QChar c = all[i];
         if (c == u'\r' || c == u'\n') {
-            lines.append(text.mid(begin, i - begin));
-            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') {
+            visit(all.mid(begin, i - begin));
+            if (c == u'\r' && i + 1 < n && all[i + 1] == u'\n') {
                 ++i;
             }
             begin = i + 1;
         }
     }
     if (begin < n) {
-        lines.append(text.mid(begin));
+        visit(all.mid(begin));
     }
+}
+
+QStringList Split_Lines(const QString& text) {
+    QStringList lines;
+    For_Each_Line(text, [&lines](QStringView line) { lines.append(line.toString()); });
     return lines;
 }
 

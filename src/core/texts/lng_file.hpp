@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace kt {
@@ -18,6 +19,9 @@ QString Decode_Windows_1252(const QByteArray& bytes);
 
 // Splits text into lines ending with CR LF, LF or CR.
 QStringList Split_Lines(const QString& text);
+
+// The same lines handed one at a time to `visit`, without a list of them.
+void For_Each_Line(const QString& text, const std::function<void(QStringView)>& visit);
 
 // One "STRn = text" assignment of a language file.
 struct Lng_Line {

@@ -1,10 +1,10 @@
 #include "core/texts/text_table.hpp"
 
+#include "core/common/file_guard.hpp"
 #include "core/common/path_name.hpp"
 #include "core/texts/default_catalogue.hpp"
 #include "core/texts/lng_file.hpp"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -30,20 +30,18 @@ void Text_Table::Load_Default_Texts() {
     }
 }
 
-bool Text_Table::Load_Lng_File(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+bool Text_Table::Load_Lng_File(const QString& path, QString* why) {
+    const Result<QByteArray> bytes = Read_File_Bounded(path);
+    if (!bytes) {
+        if (why != nullptr) *why = bytes.error().message;
         return false;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        return false;
-    }
-    for (const QString& line : Split_Lines(Decode_Lng_Bytes(bytes))) {
-        if (const std::optional<Lng_Line> parsed = Parse_Lng_Line(line)) {
+    // Line by line: a file of nothing but line ends costs no list of lines.
+    For_Each_Line(Decode_Lng_Bytes(*bytes), [this](QStringView line) {
+        if (const std::optional<Lng_Line> parsed = Parse_Lng_Line(line.toString())) {
             set_text(parsed->slot, parsed->text);
         }
-    }
+    });
     return true;
 }
 

@@ -18,8 +18,10 @@ public:
     void Load_Default_Texts();
 
     // Overlays the "STRn = text" lines of one language file onto the table.
-    // Returns false when the file could not be read (the table is unchanged).
-    bool Load_Lng_File(const QString& path);
+    // Returns false when the file could not be read (the table is unchanged)
+    // and then sets `why` (when given) to a message naming file and reason.
+    // Only regular files up to Max_Text_File_Bytes are read.
+    bool Load_Lng_File(const QString& path, QString* why = nullptr);
 
     // Text of slot n (0 <= n < 2500); the empty text outside the table.
     QString text(int n) const;

@@ -3,6 +3,7 @@
 #include "core/common/product.hpp"
 
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -37,6 +38,11 @@ bool Message_Box_Dialogs::Ask_Yes_No(QWidget* parent, const QString& text)
 void Desktop_Url_Opener::Open(const QUrl& url)
 {
     QDesktopServices::openUrl(url);
+}
+
+QString Qt_File_Chooser::Open_File(QWidget* parent, const QString& caption, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
 }
 
 }  // namespace kt

@@ -27,6 +27,15 @@ public:
     virtual void Open(const QUrl& url) = 0;
 };
 
+// The "open file" question: the path the user chose, or the empty text when
+// the user cancelled. `filter` lists the file kinds as QFileDialog spells
+// them ("DBC files (*.dbc);;All files (*)").
+class File_Chooser {
+public:
+    virtual ~File_Chooser() = default;
+    virtual QString Open_File(QWidget* parent, const QString& caption, const QString& filter) = 0;
+};
+
 // QMessageBox. The box's caption is the caption of the parent's window, or
 // the software code when there is none.
 class Message_Box_Dialogs final : public Dialogs {
@@ -39,6 +48,12 @@ public:
 class Desktop_Url_Opener final : public Url_Opener {
 public:
     void Open(const QUrl& url) override;
+};
+
+// QFileDialog::getOpenFileName.
+class Qt_File_Chooser final : public File_Chooser {
+public:
+    QString Open_File(QWidget* parent, const QString& caption, const QString& filter) override;
 };
 
 }  // namespace kt

@@ -3,7 +3,7 @@
 #include "core/common/product.hpp"
 #include "core/replay/device_model.hpp"
 #include "core/texts/text_table.hpp"
-#include "ui/base/file_chooser.hpp"
+#include "ui/base/ports.hpp"
 #include "ui/base/window_style.hpp"
 
 #include <QComboBox>

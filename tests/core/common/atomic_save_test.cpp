@@ -79,3 +79,26 @@ TEST(Atomic_Save, Missing_Folder_Is_An_Error) {
 }
 
 }  // namespace
+
+namespace {
+
+// An interrupted save leaves "<file>.XXXXXX" beside the file; the next
+// successful save of that file clears them and nothing else.
+TEST(Atomic_Save, Success_Removes_Leftovers_Of_The_Same_File_Only) {
+    QTemporaryDir dir;
+    const QStringList leftovers = {"Zelkor.xml.AggfGh", "Zelkor.xml.a1B2c3"};
+    const QStringList kept = {"Zelkor.xml.AggfG", "Zelkor.xml.AggfGh.x", "Zelkor.xml.Agg-Gh", "Other.xml.AggfGh",
+                              "Zelkor.xmlAggfGhh"};
+    for (const QString& name : leftovers + kept) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    // A link of a leftover's name stays too, and so does its target.
+    ASSERT_TRUE(QFile::link(dir.filePath("Other.xml.AggfGh"), dir.filePath("Zelkor.xml.LinkEd")));
+    ASSERT_TRUE(kt::Save_File_Atomic(dir.filePath("Zelkor.xml"), "<a/>").ok());
+    QStringList expected = kept + QStringList{"Zelkor.xml", "Zelkor.xml.LinkEd"};
+    expected.sort();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System, QDir::Name), expected);
+}
+
+}  // namespace

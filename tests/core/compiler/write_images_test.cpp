@@ -3,6 +3,7 @@
 #include "config_dir.hpp"
 
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -84,12 +85,96 @@ TEST(Write_Images, Failed_Write_Keeps_The_Earlier_File_Whole) {
     EXPECT_EQ(Read(conf.path() + "/bin/bank1.bin"), old1);
     EXPECT_EQ(Read(conf.path() + "/bin/bank2.bin"), old2);
 
-    // Room for bank1 only: bank1 is new, bank2 fails and keeps its old bytes.
+    // Room for bank1 only: bank2 fails, and the pair stays the old one,
+    // with the system's reason in the message.
     message = Write_With_File_Size_Limit(conf.path(), 4096);
     EXPECT_NE(message.find("bank2.bin"), std::string::npos) << message;
-    EXPECT_EQ(Read(conf.path() + "/bin/bank1.bin"), Marked_Images('n').bank1);
+    EXPECT_NE(message.find("File too large"), std::string::npos) << message;
+    EXPECT_EQ(Read(conf.path() + "/bin/bank1.bin"), old1);
     EXPECT_EQ(Read(conf.path() + "/bin/bank2.bin"), old2);
     EXPECT_EQ(QDir(conf.path() + "/bin").entryList(QDir::Files).size(), 2);  // no temporary file left
+}
+
+TEST(Write_Images, Bank2_That_Cannot_Take_Its_Place_Puts_The_Earlier_Bank1_Back) {
+    Config_Dir conf;
+    ASSERT_TRUE(Write_Images(conf.path(), Marked_Images('o')).ok());
+    // A folder with content where bank2.bin belongs: the rename onto it fails
+    // after bank1.bin has already been renamed.
+    const QString bin = conf.path() + "/bin";
+    ASSERT_TRUE(QFile::remove(bin + "/bank2.bin"));
+    ASSERT_TRUE(QDir(bin).mkpath("bank2.bin/inside"));
+
+    const Status s = Write_Images(conf.path(), Marked_Images('n'));
+    ASSERT_FALSE(s.ok());
+    EXPECT_TRUE(s.error().message.contains("bank2.bin")) << s.error().message.toStdString();
+    EXPECT_EQ(Read(bin + "/bank1.bin"), Marked_Images('o').bank1);
+    EXPECT_EQ(QDir(bin).entryList(QDir::Files), QStringList{"bank1.bin"});  // nothing else left
+}
+
+TEST(Write_Images, Without_An_Earlier_Bank1_A_Failing_Bank2_Leaves_No_Bank1) {
+    Config_Dir conf;
+    const QString bin = conf.path() + "/bin";
+    ASSERT_TRUE(QDir(bin).mkpath("bank2.bin/inside"));
+    ASSERT_FALSE(Write_Images(conf.path(), Marked_Images('n')).ok());
+    EXPECT_TRUE(QDir(bin).entryList(QDir::Files).isEmpty());
+}
+
+// A configuration folder from someone else may hold links that lead out of
+// it; a compile must not write through them.
+TEST(Write_Images, Refuses_To_Write_Through_Links) {
+    const struct {
+        const char* link;  // below the configuration folder
+        const char* shown;
+    } cases[] = {
+        {"bin", "bin"},
+        {"bin/bank1.bin", "bank1.bin"},
+        {"bin/bank2.bin", "bank2.bin"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        Config_Dir conf;
+        QTemporaryDir outside;
+        const QString victim = outside.filePath("victim");
+        ASSERT_TRUE(QDir(outside.path()).mkdir("victim"));
+        const QString target = QString(c.link) == "bin" ? victim : victim + "/file";
+        if (target != victim) {
+            QFile f(target);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("mine");
+        }
+        const QString link = conf.path() + "/" + c.link;
+        QFile::remove(link);
+        if (QString(c.link) == "bin") {
+            ASSERT_TRUE(QDir(conf.path()).rmdir("bin"));
+        }
+        ASSERT_TRUE(QFile::link(target, link));
+
+        const Status s = Write_Images(conf.path(), Marked_Images('n'));
+        ASSERT_FALSE(s.ok());
+        EXPECT_TRUE(s.error().message.contains(c.shown)) << s.error().message.toStdString();
+        EXPECT_TRUE(s.error().message.contains("symbolic link")) << s.error().message.toStdString();
+        if (target == victim) {
+            EXPECT_TRUE(QDir(victim).entryList(QDir::Files).isEmpty());
+        } else {
+            EXPECT_EQ(Read(target), "mine");
+        }
+    }
+}
+
+TEST(Write_Images, Success_Removes_Leftover_Temporaries_Of_The_Images_Only) {
+    Config_Dir conf;
+    const QString bin = conf.path() + "/bin";
+    const QStringList leftovers = {"bank1.bin.AggfGh", "bank2.bin.yyHWu7"};
+    const QStringList kept = {"bank1.bin.AggfG", "bank1.bin.AggfGhx", "bank1.bin.Agg_Gh", "bank3.bin.AggfGh",
+                              "notes.txt"};
+    for (const QString& name : leftovers + kept) {
+        QFile f(bin + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(Write_Images(conf.path(), Marked_Images('n')).ok());
+    QStringList expected = kept + QStringList{"bank1.bin", "bank2.bin"};
+    expected.sort();
+    EXPECT_EQ(QDir(bin).entryList(QDir::Files, QDir::Name), expected);
 }
 
 }  // namespace

@@ -129,23 +129,33 @@ TEST_F(Dbc_Rows, Rows_Join_At_The_First_Free_Row) {
     Receive_Table receive(kt::Table_Rows_Shown);
     receive[0].PGN = "1";
     receive[1].PGN = "2";
-    receive[3].PGN = "after the end";
-    const Append_Outcome in = Append_Receive_Rows(receive, {choose("ET1"), choose("CCVS1")});
+    receive[4].PGN = "after the end";
+    // A frame typed past the gap ends the run: it is kept and the choice
+    // that found no row is left out.
+    const Append_Outcome in = Append_Receive_Rows(receive, {choose("ET1"), choose("CCVS1"), choose("DM1")});
     EXPECT_EQ(in.first_row, 2);
     EXPECT_EQ(in.added, 2);
+    EXPECT_EQ(in.left_out, 1);
     EXPECT_EQ(receive[1].PGN, "2");
     EXPECT_EQ(receive[2].Mnemonic, "ET1");
     EXPECT_EQ(receive[3].Mnemonic, "CCVS1");
+    EXPECT_EQ(receive[4].PGN, "after the end");
+    EXPECT_EQ(receive[4].Mnemonic, "");
 
     // A transmit row with a Priority but no PGN is kept.
     Transmit_Table transmit(kt::Table_Rows_Shown);
     transmit[0].PGN = "1";
     transmit[0].Priority = "6";
     transmit[1].Priority = "6";
-    const Append_Outcome out = Append_Transmit_Rows(transmit, {choose("ET1")});
+    transmit[3].Priority = "7";
+    const Append_Outcome out = Append_Transmit_Rows(transmit, {choose("ET1"), choose("CCVS1")});
     EXPECT_EQ(out.first_row, 2);
+    EXPECT_EQ(out.added, 1);
+    EXPECT_EQ(out.left_out, 1);
     EXPECT_EQ(transmit[1].Priority, "6");
     EXPECT_EQ(transmit[2].Mnemonic, "ET1");
+    EXPECT_EQ(transmit[3].Priority, "7");
+    EXPECT_EQ(transmit[3].Mnemonic, "");
 }
 
 TEST_F(Dbc_Rows, Import_Stops_At_The_Last_Row_And_Counts_What_Was_Left_Out) {

@@ -9,8 +9,16 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -121,6 +129,102 @@ TEST(Network_Http_Client, Refused_Connection_And_Other_Schemes_Give_An_Empty_Bod
     url.setScheme("ftp");
     EXPECT_EQ(http.Get(url), QByteArray());
     EXPECT_TRUE(server.request.isEmpty());
+}
+
+namespace {
+
+// A server on 127.0.0.1, in a thread of its own, that answers the first
+// connection with `head` and then sends `filler` again and again until the
+// client goes away: an answer that never ends.
+class Flooding_Server {
+public:
+    Flooding_Server(QByteArray head, QByteArray filler, int pause_ms = 0)
+        : head_(std::move(head)), filler_(std::move(filler)), pause_ms_(pause_ms) {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(listener_, 1) != 0 ||
+            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            return;
+        }
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~Flooding_Server() {
+        stop_ = true;
+        ::shutdown(listener_, SHUT_RDWR);
+        if (thread_.joinable()) thread_.join();
+        ::close(listener_);
+    }
+
+    QUrl url() const { return kt::Version_Request_Url("127.0.0.1", port_); }
+    bool listening() const { return port_ != 0; }
+
+private:
+    void Serve() {
+        const int client = ::accept(listener_, nullptr, nullptr);
+        if (client < 0) return;
+        bool ok = ::send(client, head_.constData(), static_cast<size_t>(head_.size()), MSG_NOSIGNAL) >= 0;
+        while (ok && !stop_) {
+            ok = ::send(client, filler_.constData(), static_cast<size_t>(filler_.size()), MSG_NOSIGNAL) >= 0;
+            if (pause_ms_ > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms_));
+        }
+        ::close(client);
+    }
+
+    QByteArray head_;
+    QByteArray filler_;
+    int pause_ms_;
+    int listener_ = -1;
+    quint16 port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+}  // namespace
+
+// The time-out bounds the whole exchange: a server that never stops
+// sending cannot hold the caller past it.
+TEST(Network_Http_Client, Time_Out_Holds_Whatever_The_Server_Sends) {
+    struct Case {
+        const char* name;
+        QByteArray head;
+        QByteArray filler;
+        int pause_ms;
+    };
+    const QByteArray many(64 * 1024, 'a');
+    const std::vector<Case> cases = {
+        {"flood of headers", "HTTP/1.1 200 OK\r\n", "X-Filler: " + QByteArray(100, 'f') + "\r\n", 0},
+        {"endless status line", "HTTP/1.1 200 ", many, 0},
+        {"endless chunk extension", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5;ext=", many, 0},
+        {"headers one byte at a time", "HTTP/1.1 200 OK\r\n", "X", 1},
+        {"body that never ends", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nVER.", "", 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Flooding_Server server(c.head, c.filler, c.pause_ms);
+        ASSERT_TRUE(server.listening());
+        constexpr int Timeout_Ms = 1000;
+        kt::Network_Http_Client http(Timeout_Ms);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(http.Get(server.url()), QByteArray());
+        // A generous margin for a loaded machine; the fault this guards
+        // against overran by about five seconds.
+        EXPECT_LT(clock.elapsed(), Timeout_Ms + 1500);
+    }
+}
+
+TEST(Network_Http_Client, Takes_A_Chunked_Answer) {
+    Loopback_Server server(
+        "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
+        "4;name=value\r\nVER.\r\n6\r\n 1.300\r\n0\r\n\r\n");
+    ASSERT_TRUE(server.listening());
+    kt::Network_Http_Client http(5000);
+    EXPECT_EQ(http.Get(server.url()), "VER. 1.300");
 }
 
 int main(int argc, char** argv) {

@@ -102,3 +102,55 @@ TEST(Lng_Decode, Odd_Trailing_Byte_Of_Utf16_Is_Dropped) {
 }
 
 }  // namespace
+
+#if !defined(__SANITIZE_ADDRESS__)
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+
+namespace {
+
+// The address space this process uses now, from /proc/self/status.
+long long Address_Space_Bytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmSize:", 0) == 0) return std::stoll(line.substr(7)) * 1024;
+    }
+    return -1;
+}
+
+// A file of nothing but line ends, as large as a language file may be,
+// loads in a child whose address space may grow by only 12 times the file
+// size: the loader keeps no list of the lines.
+TEST(Lng_File_Memory, Line_Ends_Cost_No_Memory_Per_Line) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Lines.lng");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray block(1024 * 1024, '\n');
+        for (int i = 0; i < 15; ++i) ASSERT_EQ(f.write(block), block.size());
+        ASSERT_TRUE(f.write("STR7 = seven\n") > 0);
+    }
+    const long long now = Address_Space_Bytes();
+    ASSERT_GT(now, 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const rlim_t limit = static_cast<rlim_t>(now + 12LL * 16 * 1024 * 1024);
+        const rlimit small{limit, limit};
+        setrlimit(RLIMIT_AS, &small);
+        kt::Text_Table table;
+        table.Load_Default_Texts();
+        const bool ok = table.Load_Lng_File(path) && table.text(7) == QStringLiteral("seven");
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+}
+
+}  // namespace
+#endif

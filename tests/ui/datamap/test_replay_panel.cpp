@@ -74,7 +74,7 @@ QByteArray Hex_At(const Input_Replay_Look& look, int offset, int count)
 // Loads `trace` through the "Replay trace…" button and waits for the end.
 bool Load(Ui_Fixture& f, TFDataMap& w, const QString& trace)
 {
-    f.files.answers.push_back(trace);
+    f.files.paths.push_back(trace);
     w.P_Replay->Btn_ReplayClick();
     return QTest::qWaitFor([&] { return !w.P_Replay->Loading(); }, 10000);
 }
@@ -126,7 +126,8 @@ void Test_Replay_Panel::shows_the_values_at_the_end_and_at_any_moment()
 
     // Cancelling the file question loads nothing.
     p.Btn_ReplayClick();
-    QCOMPARE(f.files.captions, QStringList{f.texts.text(2055)});
+    QCOMPARE(f.files.asked.size(), std::size_t{1});
+    QCOMPARE(f.files.asked[0].caption, f.texts.text(2055));
     QVERIFY(p.Timeline() == nullptr);
 
     QVERIFY(Load(f, w, Write_Trace(f, Example_Trace())));
@@ -241,7 +242,7 @@ void Test_Replay_Panel::a_long_load_shows_its_progress()
     p.Progress_After_ms = 0;
     p.Frames_Per_Step = 100;
     p.Step_Budget_ms = 0;
-    f.files.answers.push_back(Write_Trace(f, text));
+    f.files.paths.push_back(Write_Trace(f, text));
     p.Btn_ReplayClick();
     QVERIFY(p.Loading());
     QCOMPARE(p.Status_Text(), f.texts.text(2058));
@@ -252,7 +253,7 @@ void Test_Replay_Panel::a_long_load_shows_its_progress()
     QCOMPARE(Hex_At(p.Look(), 8, 8), QByteArray::number(1999, 16).rightJustified(16, '0').toUpper());
 
     // Closing the window in the middle of a load abandons it.
-    f.files.answers.push_back(Write_Trace(f, text));
+    f.files.paths.push_back(Write_Trace(f, text));
     p.Btn_ReplayClick();
     QVERIFY(p.Loading());
     w.hide();

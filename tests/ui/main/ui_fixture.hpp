@@ -3,7 +3,6 @@
 #include "core/texts/text_table.hpp"
 #include "core/workspace/workspace.hpp"
 #include "support/fake_dialogs.hpp"
-#include "support/fake_file_chooser.hpp"
 
 #include <QApplication>
 #include <QDialog>

@@ -39,4 +39,25 @@ public:
     QList<QUrl> opened;
 };
 
+// Answers each "open file" question with the next queued path (the empty
+// text, as a cancel, once the queue is empty) and records what was asked.
+class Fake_File_Chooser final : public File_Chooser {
+public:
+    struct Asked {
+        QString caption;
+        QString filter;
+    };
+    QString Open_File(QWidget*, const QString& caption, const QString& filter) override
+    {
+        asked.push_back({caption, filter});
+        if (paths.empty()) return {};
+        const QString path = paths.front();
+        paths.pop_front();
+        return path;
+    }
+
+    std::vector<Asked> asked;
+    std::deque<QString> paths;
+};
+
 }  // namespace kt::test

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (clang, libFuzzer with AddressSanitizer and
+# UndefinedBehaviorSanitizer) and runs every target for SECONDS seconds
+# (default 60), one after the other, each on a copy of its corpus in
+# fuzz/corpus/NAME/. Stops with a failure at the first target that finds a
+# crash, a leak or a hang; the input that did it is kept in build-fuzz/crashes/.
+#   scripts/fuzz.sh [SECONDS] [NAME...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-60}"
+shift || true
+bash scripts/install-deps.sh
+
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+  -DCMAKE_CXX_COMPILER=clang++ -DKT_FUZZ=ON >/dev/null
+cmake --build build-fuzz
+
+if [ $# -gt 0 ]; then
+  targets=("$@")
+else
+  targets=()
+  for source in fuzz/*_fuzz.cpp; do
+    name="$(basename "$source" _fuzz.cpp)"
+    targets+=("$name")
+  done
+fi
+
+mkdir -p build-fuzz/crashes
+for name in "${targets[@]}"; do
+  work="build-fuzz/corpus-run/$name"
+  rm -rf "$work"
+  mkdir -p "$work"
+  if [ -d "fuzz/corpus/$name" ]; then
+    cp -r "fuzz/corpus/$name/." "$work/"
+  fi
+  echo "== $name: ${seconds} s"
+  # -timeout: one input taking longer than 10 s counts as a hang.
+  log="build-fuzz/corpus-run/$name.log"
+  status=0
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    "build-fuzz/bin/${name}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=1 -artifact_prefix="build-fuzz/crashes/${name}-" "$work" >"$log" 2>&1 || status=$?
+  grep -E '^stat::number_of_executed_units' "$log" || true
+  if [ "$status" -ne 0 ]; then
+    grep -E -A30 '==[0-9]+==|^SUMMARY|deadly signal|Test unit written' "$log" | head -60 || true
+    echo "== $name FAILED (log: $log; the input is in build-fuzz/crashes/)"
+    exit 1
+  fi
+done
+echo "== all ${#targets[@]} targets ran ${seconds} s each without a finding"

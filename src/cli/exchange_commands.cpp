@@ -1,0 +1,133 @@
+// ktconf export / import: a frame table of a configuration to and from CSV,
+// as a spreadsheet reads and writes it.
+#include "cli/commands.hpp"
+
+#include "core/common/atomic_save.hpp"
+#include "core/common/path_name.hpp"
+#include "core/common/product.hpp"
+#include "core/compiler/compile.hpp"
+#include "core/documents/byte_limit.hpp"
+#include "core/exchange/csv_text.hpp"
+#include "core/exchange/frame_csv.hpp"
+#include "core/texts/text_table.hpp"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace kt::cli {
+
+namespace {
+
+QByteArray Shown(const QString& path) { return QDir::toNativeSeparators(path).toLocal8Bit(); }
+
+QString Document_Path(const QString& dir, Frame_Side side) {
+    const Document_Paths paths = Paths_In(dir);
+    return side == Frame_Side::Receive ? paths.Receive_Frame : paths.Send_Frame;
+}
+
+// Checks DIR and the table name shared by both commands; prints the
+// problem and returns false when they are unusable.
+bool Read_Target(const char* command, const QString& dir, const QString& side_name, Frame_Side& side,
+                 const Streams& io) {
+    const std::optional<Frame_Side> found = Frame_Side_From_Name(side_name);
+    if (!found) {
+        std::fprintf(io.err, "ktconf %s: the table is 'receive' or 'transmit', not '%s'\n", command,
+                     side_name.toLocal8Bit().constData());
+        return false;
+    }
+    side = *found;
+    if (!QFileInfo(dir).isDir()) {
+        std::fprintf(io.err, "ktconf %s: %s is not a folder\n", command, Shown(dir).constData());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int Run_Export(const QStringList& args, const Streams& io) {
+    const bool to_file = args.size() == 4 && args[2] == QLatin1String("-o");
+    if (args.size() != 2 && !to_file) {
+        std::fputs("Usage: ktconf export CONFIG_DIR receive|transmit [-o FILE]\n", io.err);
+        return 2;
+    }
+    Frame_Side side{};
+    if (!Read_Target("export", args[0], args[1], side, io)) {
+        return 2;
+    }
+    const QString document = Document_Path(args[0], side);
+    Frame_Rows rows;
+    if (side == Frame_Side::Receive) {
+        Result<Receive_Table> table = Load_Receive_Table(document);
+        if (!table) {
+            std::fprintf(io.err, "ktconf export: %s\n", table.error().message.toLocal8Bit().constData());
+            return 1;
+        }
+        rows = To_Frame_Rows(*table);
+    } else {
+        Result<Transmit_Table> table = Load_Transmit_Table(document);
+        if (!table) {
+            std::fprintf(io.err, "ktconf export: %s\n", table.error().message.toLocal8Bit().constData());
+            return 1;
+        }
+        rows = To_Frame_Rows(*table);
+    }
+    Text_Table texts;
+    texts.Load_Default_Texts();
+    const QByteArray csv = Export_Frame_Csv(side, rows, texts);
+    if (!to_file) {
+        std::fwrite(csv.constData(), 1, static_cast<std::size_t>(csv.size()), io.out);
+        return std::fflush(io.out) == 0 ? 0 : 1;
+    }
+    if (const Status saved = Save_File_Atomic(args[3], csv); !saved) {
+        std::fprintf(io.err, "ktconf export: %s\n", saved.error().message.toLocal8Bit().constData());
+        return 1;
+    }
+    std::fprintf(io.out, "Wrote %lld rows to %s\n", static_cast<long long>(rows.size()), Shown(args[3]).constData());
+    return 0;
+}
+
+int Run_Import(const QStringList& args, const Streams& io) {
+    if (args.size() != 3) {
+        std::fputs("Usage: ktconf import CONFIG_DIR receive|transmit FILE\n", io.err);
+        return 2;
+    }
+    Frame_Side side{};
+    if (!Read_Target("import", args[0], args[1], side, io)) {
+        return 2;
+    }
+    const Result<QByteArray> bytes = Read_Csv_File(args[2]);
+    if (!bytes) {
+        std::fprintf(io.err, "ktconf import: %s\n", bytes.error().message.toLocal8Bit().constData());
+        return 1;
+    }
+    Text_Table texts;
+    texts.Load_Default_Texts();
+    const Column_Titles titles =
+        Column_Titles::Shipped(Join_Path(QCoreApplication::applicationDirPath(), QStringLiteral("LANGUAGE")));
+    const int limit = Read_Byte_Limit(Join_Path(args[0], QString::fromLatin1(product::ParGen_File_Name)),
+                                      side == Frame_Side::Receive ? "Eth_NumByte_IN" : "Eth_NumByte_OUT");
+    const Frame_Import imported = Import_Frame_Csv(side, *bytes, titles, limit, texts);
+    if (!imported.ok()) {
+        for (const Import_Problem& problem : imported.problems) {
+            std::fprintf(io.err, "%s: %s\n", Shown(args[2]).constData(),
+                         Describe_Import_Problem(side, problem, texts).toUtf8().constData());
+        }
+        std::fprintf(io.err, "ktconf import: nothing written; %s is unchanged\n",
+                     Shown(Document_Path(args[0], side)).constData());
+        return 1;
+    }
+    const QString document = Document_Path(args[0], side);
+    const Status saved = side == Frame_Side::Receive ? Save_Receive_Table(document, To_Receive_Table(imported.rows))
+                                                     : Save_Transmit_Table(document, To_Transmit_Table(imported.rows));
+    if (!saved) {
+        std::fprintf(io.err, "ktconf import: %s\n", saved.error().message.toLocal8Bit().constData());
+        return 1;
+    }
+    std::fprintf(io.out, "Imported %lld rows into %s\n", static_cast<long long>(imported.rows.size()),
+                 Shown(document).constData());
+    return 0;
+}
+
+}  // namespace kt::cli

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/common/result.hpp"
+
+#include <QByteArray>
+#include <QString>
+
+namespace kt {
+
+// Largest document, settings or language file the program reads. A real one
+// stays far below (a full frame table is well under 1 MiB); anything bigger
+// is refused before it is read.
+inline constexpr qint64 Max_Text_File_Bytes = 16 * 1024 * 1024;
+
+// Reads a whole file of at most `max_bytes` bytes. Only a regular file, or a
+// symbolic link to one, is opened; a folder, FIFO, socket or device is an
+// Error naming the file and what it is, and so is a file above the limit.
+// The file is read in one read bounded by the limit, never by growing a
+// buffer until the end of the file, so an endless source cannot exhaust
+// memory and a FIFO cannot block the caller.
+Result<QByteArray> Read_File_Bounded(const QString& path, qint64 max_bytes = Max_Text_File_Bytes);
+
+// Success when `path` may be written inside a configuration folder: an
+// Error naming the link when `path` itself is a symbolic link, so that a
+// save never writes through a link to a file elsewhere. A missing file is
+// fine. Only the last component is checked; callers check each folder they
+// create below the configuration folder the same way.
+Status Refuse_Symlink(const QString& path);
+
+// Removes the temporary copies a save of `path` left behind when it was
+// interrupted: regular files in the same folder named like `path` followed
+// by a dot and six letters or digits, as the atomic save names them.
+// Nothing else is touched. Called after a successful save of `path`.
+void Remove_Save_Leftovers(const QString& path);
+
+}  // namespace kt

@@ -1,0 +1,192 @@
+#include "core/exchange/config_diff.hpp"
+
+#include "core/common/path_name.hpp"
+#include "core/compiler/compile.hpp"
+#include "core/documents/par_gen.hpp"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <functional>
+
+namespace kt {
+
+namespace {
+
+using P = ParGen_Parameters;
+
+QString Joined(const P& p, QString P::*a, QString P::*b, QString P::*c, QString P::*d) {
+    return QStringList{p.*a, p.*b, p.*c, p.*d}.join(u'.');
+}
+
+QString On_Off(bool on) { return on ? QStringLiteral("on") : QStringLiteral("off"); }
+
+QString Baud_Text(int index) {
+    const QStringList labels = Baud_Rate_Labels();
+    return index >= 0 && index < labels.size() ? labels[index] : QStringLiteral("none");
+}
+
+// The parameters in the words of the Set Communication window, each read
+// from the record as one value.
+struct Parameter_View {
+    const char* name;
+    const char* keys;
+    std::function<QString(const P&)> value;
+};
+
+const std::vector<Parameter_View>& Parameter_Views() {
+    static const std::vector<Parameter_View> views = {
+        {"IP address", "Eth_IP1..Eth_IP4", [](const P& p) { return Joined(p, &P::Eth_IP1, &P::Eth_IP2, &P::Eth_IP3, &P::Eth_IP4); }},
+        {"Subnet mask", "Eth_SM1..Eth_SM4", [](const P& p) { return Joined(p, &P::Eth_SM1, &P::Eth_SM2, &P::Eth_SM3, &P::Eth_SM4); }},
+        {"Gateway", "Eth_GAT1..Eth_GAT4", [](const P& p) { return Joined(p, &P::Eth_GAT1, &P::Eth_GAT2, &P::Eth_GAT3, &P::Eth_GAT4); }},
+        {"Gateway in use", "Eth_EN_GAT", [](const P& p) { return On_Off(p.Eth_EN_GAT); }},
+        {"Port", "Eth_PORT", [](const P& p) { return p.Eth_PORT; }},
+        {"Input size (bytes)", "Eth_NumByte_IN", [](const P& p) { return p.Eth_NumByte_IN; }},
+        {"Output size (bytes)", "Eth_NumByte_OUT", [](const P& p) { return p.Eth_NumByte_OUT; }},
+        {"Baud rate", "Can_Baud", [](const P& p) { return Baud_Text(p.Can_Baud); }},
+        {"CAN time-out (s)", "Can_TimeOut", [](const P& p) { return p.Can_TimeOut; }},
+        {"Peer-to-peer", "Can_Peer", [](const P& p) { return On_Off(p.Can_Peer); }},
+        {"Device ID", "J1939_ID", [](const P& p) { return p.J1939_ID; }},
+    };
+    return views;
+}
+
+std::vector<Parameter_Change> Diff_Parameters(const P& a, const P& b) {
+    std::vector<Parameter_Change> changes;
+    for (const Parameter_View& view : Parameter_Views()) {
+        QString before = view.value(a);
+        QString after = view.value(b);
+        if (before != after) {
+            changes.push_back({QString::fromLatin1(view.name), QString::fromLatin1(view.keys), std::move(before),
+                               std::move(after)});
+        }
+    }
+    return changes;
+}
+
+struct Documents {
+    P parameters;
+    Frame_Rows receive;
+    Frame_Rows transmit;
+};
+
+Result<Documents> Load_Documents(const QString& dir) {
+    if (!QFileInfo(dir).isDir()) {
+        return Error{QStringLiteral("%1 is not a folder").arg(QDir::toNativeSeparators(dir))};
+    }
+    const Document_Paths paths = Paths_In(dir);
+    Documents docs;
+    Result<P> parameters = Load_ParGen(paths.ParGen);
+    if (!parameters) {
+        return parameters.error();
+    }
+    docs.parameters = *parameters;
+    Result<Receive_Table> receive = Load_Receive_Table(paths.Receive_Frame);
+    if (!receive) {
+        return receive.error();
+    }
+    docs.receive = To_Frame_Rows(*receive);
+    Result<Transmit_Table> transmit = Load_Transmit_Table(paths.Send_Frame);
+    if (!transmit) {
+        return transmit.error();
+    }
+    docs.transmit = To_Frame_Rows(*transmit);
+    return docs;
+}
+
+Result<Image_Comparison> Compare_Image(const QString& dir_a, const QString& dir_b, const QString& name) {
+    Image_Comparison comparison;
+    comparison.file = name;
+    const QString path_a = Join_Path(Join_Path(dir_a, QStringLiteral("bin")), name);
+    const QString path_b = Join_Path(Join_Path(dir_b, QStringLiteral("bin")), name);
+    const bool in_a = QFileInfo::exists(path_a);
+    const bool in_b = QFileInfo::exists(path_b);
+    comparison.presence = in_a ? (in_b ? Image_Comparison::Both : Image_Comparison::Only_A)
+                               : (in_b ? Image_Comparison::Only_B : Image_Comparison::Neither);
+    if (comparison.presence != Image_Comparison::Both) {
+        return comparison;
+    }
+    Result<QByteArray> a = Read_Image_File(path_a);
+    if (!a) {
+        return a.error();
+    }
+    Result<QByteArray> b = Read_Image_File(path_b);
+    if (!b) {
+        return b.error();
+    }
+    Result<std::vector<Image_Change>> changes = Diff_Images(*a, *b);
+    if (!changes) {
+        return Error{QStringLiteral("%1 and %2: %3")
+                         .arg(QDir::toNativeSeparators(path_a), QDir::toNativeSeparators(path_b),
+                              changes.error().message)};
+    }
+    comparison.changes = std::move(changes).value();
+    return comparison;
+}
+
+}  // namespace
+
+std::vector<Row_Change> Diff_Frame_Rows(const Frame_Rows& a, const Frame_Rows& b) {
+    std::vector<Row_Change> changes;
+    const std::size_t rows = std::max(a.size(), b.size());
+    for (std::size_t r = 0; r < rows; ++r) {
+        Row_Change change;
+        change.row = static_cast<int>(r) + 1;
+        if (r >= a.size() || r >= b.size()) {
+            const bool added = r >= a.size();
+            change.kind = added ? Row_Change::Added : Row_Change::Removed;
+            const QStringList& cells = added ? b[r] : a[r];
+            for (qsizetype c = 0; c < cells.size(); ++c) {
+                change.cells.push_back({static_cast<int>(c), added ? QString() : cells[c], added ? cells[c] : QString()});
+            }
+            changes.push_back(std::move(change));
+            continue;
+        }
+        for (qsizetype c = 0; c < a[r].size() && c < b[r].size(); ++c) {
+            if (a[r][c] != b[r][c]) {
+                change.cells.push_back({static_cast<int>(c), a[r][c], b[r][c]});
+            }
+        }
+        if (!change.cells.empty()) {
+            changes.push_back(std::move(change));
+        }
+    }
+    return changes;
+}
+
+bool Configuration_Diff::same() const {
+    if (!parameters.empty() || !receive.empty() || !transmit.empty()) {
+        return false;
+    }
+    for (const Image_Comparison& image : images) {
+        if (!image.changes.empty()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+Result<Configuration_Diff> Diff_Configurations(const QString& dir_a, const QString& dir_b) {
+    Result<Documents> a = Load_Documents(dir_a);
+    if (!a) {
+        return a.error();
+    }
+    Result<Documents> b = Load_Documents(dir_b);
+    if (!b) {
+        return b.error();
+    }
+    Configuration_Diff diff;
+    diff.parameters = Diff_Parameters(a->parameters, b->parameters);
+    diff.receive = Diff_Frame_Rows(a->receive, b->receive);
+    diff.transmit = Diff_Frame_Rows(a->transmit, b->transmit);
+    for (const char* name : {"bank1.bin", "bank2.bin"}) {
+        Result<Image_Comparison> image = Compare_Image(dir_a, dir_b, QString::fromLatin1(name));
+        if (!image) {
+            return image.error();
+        }
+        diff.images.push_back(std::move(image).value());
+    }
+    return diff;
+}
+
+}  // namespace kt

@@ -1,0 +1,233 @@
+#include "core/exchange/csv_text.hpp"
+
+#include "core/texts/lng_file.hpp"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+namespace kt {
+
+namespace {
+
+bool Starts_With(const QByteArray& bytes, const char* mark) { return bytes.startsWith(mark); }
+
+std::optional<QString> Decode_Strict(QStringDecoder::Encoding encoding, QByteArrayView bytes) {
+    QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError()) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+bool Is_Line_Break(QChar c) { return c == u'\r' || c == u'\n'; }
+
+// Moves past one line break (CR LF counts once) at `pos`.
+void Skip_Line_Break(const QString& text, qsizetype& pos) {
+    if (text[pos] == u'\r' && pos + 1 < text.size() && text[pos + 1] == u'\n') {
+        ++pos;
+    }
+    ++pos;
+}
+
+}  // namespace
+
+Result<QByteArray> Read_Csv_File(const QString& path) {
+    const QString shown = QDir::toNativeSeparators(path);
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        return Error{QStringLiteral("%1 does not exist").arg(shown)};
+    }
+    // Checked before opening: opening a pipe would wait for a writer.
+    if (!info.isFile()) {
+        return Error{QStringLiteral("%1 is not a regular file").arg(shown)};
+    }
+    if (info.size() > Csv_File_Limit) {
+        return Error{QStringLiteral("%1 holds %2 bytes; at most %3 are read").arg(shown).arg(info.size()).arg(
+            Csv_File_Limit)};
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return Error{QStringLiteral("Cannot read %1: %2").arg(shown, file.errorString())};
+    }
+    // The limit holds even if the file grew after the size was read.
+    QByteArray bytes = file.read(Csv_File_Limit + 1);
+    if (bytes.size() > Csv_File_Limit) {
+        return Error{QStringLiteral("%1 holds more than %2 bytes").arg(shown).arg(Csv_File_Limit)};
+    }
+    if (file.error() != QFileDevice::NoError) {
+        return Error{QStringLiteral("Cannot read %1: %2").arg(shown, file.errorString())};
+    }
+    return bytes;
+}
+
+std::optional<QString> Decode_Csv_Bytes(const QByteArray& bytes) {
+    const QByteArrayView view(bytes);
+    if (Starts_With(bytes, "\xEF\xBB\xBF")) {
+        return Decode_Strict(QStringDecoder::Utf8, view.sliced(3));
+    }
+    // UTF-16 comes in whole pairs of bytes; the decoder would drop a last
+    // odd byte without a word.
+    if (Starts_With(bytes, "\xFF\xFE")) {
+        return bytes.size() % 2 ? std::nullopt : Decode_Strict(QStringDecoder::Utf16LE, view.sliced(2));
+    }
+    if (Starts_With(bytes, "\xFE\xFF")) {
+        return bytes.size() % 2 ? std::nullopt : Decode_Strict(QStringDecoder::Utf16BE, view.sliced(2));
+    }
+    if (std::optional<QString> utf8 = Decode_Strict(QStringDecoder::Utf8, view)) {
+        return utf8;
+    }
+    return Decode_Windows_1252(bytes);
+}
+
+QChar Detect_Csv_Separator(const QString& text) {
+    int commas = 0;
+    int semicolons = 0;
+    int tabs = 0;
+    bool quoted = false;
+    bool seen_text = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'"') {
+            quoted = !quoted;
+        } else if (!quoted && Is_Line_Break(c)) {
+            if (seen_text) {
+                break;
+            }
+            continue;
+        } else if (!quoted) {
+            commas += c == u',';
+            semicolons += c == u';';
+            tabs += c == u'\t';
+        }
+        seen_text = true;
+    }
+    if (tabs > 0 && tabs >= semicolons && tabs >= commas) {
+        return u'\t';
+    }
+    if (semicolons > 0 && semicolons >= commas) {
+        return u';';
+    }
+    return u',';
+}
+
+Csv_Parse Parse_Csv(const QString& text, QChar separator, const Csv_Limits& limits) {
+    Csv_Parse parse;
+    const qsizetype n = text.size();
+    qsizetype pos = 0;
+    int line = 1;
+    int index = 0;
+    while (pos < n) {
+        if (Is_Line_Break(text[pos])) {
+            // An empty line: an empty record, counted but not kept.
+            Skip_Line_Break(text, pos);
+            ++line;
+            ++index;
+            continue;
+        }
+        const int record_line = line;
+        QStringList cells;
+        bool has_text = false;
+        for (;;) {
+            QString cell;
+            if (text[pos] == u'"') {
+                ++pos;
+                for (;;) {
+                    if (pos >= n) {
+                        parse.error = Csv_Error::Unclosed_Quote;
+                        parse.error_line = record_line;
+                        return parse;
+                    }
+                    const QChar c = text[pos];
+                    if (c == u'"') {
+                        if (pos + 1 < n && text[pos + 1] == u'"') {
+                            cell += u'"';
+                            pos += 2;
+                            continue;
+                        }
+                        ++pos;
+                        break;
+                    }
+                    if (Is_Line_Break(c)) {
+                        // The break is kept as written; CR LF counts as one line.
+                        const qsizetype start = pos;
+                        Skip_Line_Break(text, pos);
+                        cell += text.mid(start, pos - start);
+                        ++line;
+                        continue;
+                    }
+                    cell += c;
+                    ++pos;
+                }
+            }
+            const qsizetype start = pos;
+            while (pos < n && text[pos] != separator && !Is_Line_Break(text[pos])) {
+                ++pos;
+            }
+            cell += text.mid(start, pos - start);
+            has_text = has_text || !cell.isEmpty();
+            if (cells.size() >= limits.fields) {
+                parse.error = Csv_Error::Too_Many_Fields;
+                parse.error_line = record_line;
+                return parse;
+            }
+            cells.append(cell);
+            if (pos < n && text[pos] == separator) {
+                ++pos;
+                if (pos < n) {
+                    continue;
+                }
+                // A separator ends the text: one more, empty, cell.
+                if (cells.size() >= limits.fields) {
+                    parse.error = Csv_Error::Too_Many_Fields;
+                    parse.error_line = record_line;
+                    return parse;
+                }
+                cells.append(QString());
+            }
+            break;
+        }
+        if (pos < n) {
+            Skip_Line_Break(text, pos);
+            ++line;
+        }
+        if (has_text) {
+            if (static_cast<int>(parse.records.size()) >= limits.records) {
+                parse.error = Csv_Error::Too_Many_Records;
+                parse.error_line = record_line;
+                return parse;
+            }
+            parse.records.push_back({record_line, index, std::move(cells)});
+        }
+        ++index;
+    }
+    return parse;
+}
+
+QByteArray Write_Csv(const std::vector<QStringList>& records) {
+    QByteArray out("\xEF\xBB\xBF");
+    for (const QStringList& record : records) {
+        for (qsizetype i = 0; i < record.size(); ++i) {
+            if (i > 0) {
+                out += ',';
+            }
+            const QString& cell = record[i];
+            const bool quote = cell.contains(u',') || cell.contains(u';') || cell.contains(u'\t') ||
+                               cell.contains(u'"') || cell.contains(u'\r') || cell.contains(u'\n') ||
+                               cell.startsWith(u' ') || cell.endsWith(u' ');
+            if (quote) {
+                QString doubled = cell;
+                doubled.replace(u'"', QStringLiteral("\"\""));
+                out += '"' + doubled.toUtf8() + '"';
+            } else {
+                out += cell.toUtf8();
+            }
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+}  // namespace kt

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "core/dbc/dbc_database.hpp"
+#include "core/dbc/dbc_rows.hpp"
+#include "ui/base/window_style.hpp"
+
+#include <QDialog>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QSpinBox;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace kt {
+
+class Dialogs;
+class File_Chooser;
+class Text_Table;
+
+// Which table the import fills. A receive row can take a part of a message
+// (the bytes of the ticked signals); a transmit row always sends the whole
+// message, so its signals are listed without check boxes.
+enum class Dbc_Import_Mode { Receive, Transmit };
+
+// Name of a PGN (data page included) in the program's own catalogue, or the
+// empty text when the catalogue has none.
+using Pgn_Name_Lookup = std::function<QString(std::uint32_t pgn)>;
+
+// What the user chose: the choices point into `database`, which stays alive
+// as long as a copy of this pointer does.
+struct Dbc_Import_Result {
+    std::shared_ptr<const dbc::Database> database;
+    std::vector<dbc::Import_Choice> choices;
+};
+
+// The "Import DBC" dialog: lists the messages of one DBC file (J1939
+// messages to tick, the others greyed with the reason), a filter field over
+// PGN, name and SA, the signals of each message, and for a message sent from
+// "any" address (254 or 255) the source address its row gets.
+class Dbc_Import_Dialog : public QDialog {
+    Q_OBJECT
+public:
+    // The tree's columns.
+    enum Column { Col_PGN, Col_Hex, Col_Acronym, Col_Name, Col_SA, Col_DLC, Col_Transmitter,
+                  Col_Bytes, Col_Note, Column_Count };
+
+    Dbc_Import_Dialog(Dbc_Import_Mode mode, const Text_Table& texts, Dialogs& dialogs,
+                      QWidget* parent = nullptr);
+    ~Dbc_Import_Dialog() override;
+
+    // Names from the program's PGN catalogue, shown for a message without a
+    // comment. Set it before Load_File.
+    void Set_Catalogue_Names(Pgn_Name_Lookup lookup);
+
+    // Reads the file and fills the list. A file that can't be read is
+    // reported through the dialogs port and false is returned (the list is
+    // left empty).
+    bool Load_File(const QString& path);
+
+    void Set_Lang();
+
+    // Handlers, public so tests can drive the dialog without a modal loop.
+    void E_FilterChange(const QString& text);
+    void Btn_ImportClick();  // accepts when at least one message is ticked
+    void Btn_CancelClick();
+
+    // The ticked messages in list order, each with its ticked signals and
+    // the chosen source address for an "any" message.
+    std::vector<dbc::Import_Choice> Choices() const;
+    Dbc_Import_Result Import_Result() const { return {database_, Choices()}; }
+    const dbc::Database* Loaded_Database() const { return database_.get(); }
+    Dbc_Import_Mode Mode() const { return mode_; }
+
+    // The list item of message `index` (file order) and, for an "any"
+    // message, its source address box (value -1 shows "any": keep the
+    // file's address).
+    QTreeWidgetItem* Message_Item(int index) const;
+    QSpinBox* Any_SA_Box(int index) const;
+
+    Title_Area* P_Title = nullptr;
+    QLabel* L_Filter = nullptr;
+    QLineEdit* E_Filter = nullptr;
+    QTreeWidget* tv_Messages = nullptr;
+    QLabel* L_Status = nullptr;
+    QWidget* P_Button = nullptr;
+    Image_Button* Btn_Import = nullptr;
+    Image_Button* Btn_Cancel = nullptr;
+
+private:
+    void Fill_List();
+    void Item_Changed(QTreeWidgetItem* item, int column);
+    void Update_Status();
+    int Ticked_Count() const;
+
+    Dbc_Import_Mode mode_;
+    const Text_Table& texts_;
+    Dialogs& dialogs_;
+    Pgn_Name_Lookup catalogue_names_;
+    std::shared_ptr<const dbc::Database> database_;
+    bool filling_ = false;
+};
+
+// The whole import as a frame window runs it: asks `files` for a DBC file,
+// reads it (errors go to `dialogs`), runs the dialog modally and returns
+// what the user ticked; nothing when the user cancelled at any step or the
+// file could not be read.
+std::optional<Dbc_Import_Result> Run_Dbc_Import(Dbc_Import_Mode mode, File_Chooser& files,
+                                                Dialogs& dialogs, const Text_Table& texts,
+                                                QWidget* parent,
+                                                const Pgn_Name_Lookup& catalogue_names = {});
+
+}  // namespace kt
