@@ -17,7 +17,7 @@ Program_Windows::Program_Windows(Workspace& workspace, Text_Table& texts)
       boot_tcp(workspace, texts, dialogs, echo_client, updater_runner, &main_window),
       receive(workspace, texts, copy_buffer, dialogs, &main_window),
       transmit(workspace, texts, copy_buffer, dialogs, &main_window),
-      data_map(workspace, texts, &main_window)
+      data_map(workspace, texts, file_chooser, &main_window)
 {
     Main_Window_Links links;
     links.New_Project = &new_project;

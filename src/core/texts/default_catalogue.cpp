@@ -335,6 +335,27 @@ constexpr Catalogue_Entry Entries[] = {
     {2032, u"Not importable: %1."},
     {2033, u"Tick a message to import it whole, or tick its signals to import only the bytes they cover"},
     {2034, u"No row added."},
+    // Data Map window: replaying a CAN trace
+    {2050, u"Replay trace…"},
+    {2051, u"Load a candump trace and replay it through the configuration compiled in memory"},
+    {2052, u"Play"},
+    {2053, u"Pause"},
+    {2054, u"Speed"},
+    {2055, u"Choose a CAN trace"},
+    {2056, u"candump traces"},
+    {2057, u"All files"},
+    {2058, u"Loading the trace…"},
+    {2059, u"Not replayed: the documents don't pass the checks. "},
+    {2060, u"Not replayed: the configuration cannot be compiled. "},
+    {2061, u"The trace cannot be read: "},
+    {2062, u"Frames: "},
+    {2063, u"Duration: "},
+    {2064, u"Skipped: "},
+    {2065, u"Time in the trace: drag to go to a moment"},
+    {2066, u"Just changed"},
+    {2067, u"Cleared by the time-out"},
+    {2068, u"Replay a CAN trace to see the values the PLC would receive"},
+    {2069, u"Playback speed"},
 };
 
 constexpr bool Ascending_And_In_Range() {

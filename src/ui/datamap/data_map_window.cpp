@@ -1,8 +1,10 @@
 #include "ui/datamap/data_map_window.hpp"
 
 #include "core/common/product.hpp"
+#include "core/compiler/compile.hpp"
 #include "core/texts/text_table.hpp"
 #include "core/workspace/workspace.hpp"
+#include "ui/datamap/replay_panel.hpp"
 
 #include <QHBoxLayout>
 #include <QHelpEvent>
@@ -61,7 +63,7 @@ void Data_Map_View::mouseDoubleClickEvent(QMouseEvent* event) {
     QWidget::mouseDoubleClickEvent(event);
 }
 
-TFDataMap::TFDataMap(Workspace& workspace, const Text_Table& texts, QWidget* parent)
+TFDataMap::TFDataMap(Workspace& workspace, const Text_Table& texts, File_Chooser& files, QWidget* parent)
     : QDialog(parent), workspace_(workspace), texts_(texts) {
     setObjectName(QStringLiteral("FDataMap"));
     Apply_Window_Look(this);
@@ -69,6 +71,8 @@ TFDataMap::TFDataMap(Workspace& workspace, const Text_Table& texts, QWidget* par
 
     P_Title = new Title_Area(this);
     P_Title->setFixedHeight(Title_Area::Height);
+
+    P_Replay = new Replay_Panel(texts_, files, this);
 
     SB_Map = new QScrollArea(this);
     SB_Map->setObjectName(QStringLiteral("SB_Map"));
@@ -79,6 +83,7 @@ TFDataMap::TFDataMap(Workspace& workspace, const Text_Table& texts, QWidget* par
     SB_Map->setWidget(I_Map);
     connect(I_Map, &Data_Map_View::Row_Double_Clicked, this,
             [this](int table, int row) { sgaDblClickBlock(static_cast<j1939::Table>(table), row); });
+    connect(P_Replay, &Replay_Panel::Look_Changed, I_Map, qOverload<>(&QWidget::update));
 
     L_Hints = new QLabel(this);
     L_Hints->setFont(Window_Font(11, true));
@@ -103,6 +108,7 @@ TFDataMap::TFDataMap(Workspace& workspace, const Text_Table& texts, QWidget* par
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(P_Title);
+    layout->addWidget(P_Replay);
     layout->addWidget(SB_Map, 1);
     layout->addWidget(L_Help);
     layout->addWidget(L_Hints);
@@ -120,6 +126,7 @@ void TFDataMap::Set_Lang() {
     Btn_Close->setText(texts_.text(1906));
     L_Hints->setText(texts_.text(1907));
     L_Help->setText(texts_.text(1915));
+    P_Replay->Set_Lang();
     if (picture_ && isVisible()) {
         // Texts drawn in the picture follow the language too.
         FormShow();
@@ -133,6 +140,9 @@ void TFDataMap::FormShow() {
     I_Map->Set_Picture(nullptr);
     picture_ = std::make_unique<Map_Picture>(map_, texts_);
     I_Map->Set_Picture(picture_.get());
+    P_Replay->Set_Configuration(
+        map_, Document_Paths{workspace_.File_ParGen, workspace_.File_Receive_Frame, workspace_.File_Send_Frame},
+        picture_.get());
     Fill_Hints();
 }
 

@@ -17,6 +17,8 @@ class QScrollArea;
 
 namespace kt {
 
+class File_Chooser;
+class Replay_Panel;
 class Text_Table;
 class Workspace;
 
@@ -46,14 +48,15 @@ private:
 
 // Data Map: where the rows of both frame tables of the active configuration
 // lie in the EtherNet/IP input and output arrays, with the J1939 hints. It
-// reads the documents anew each time it is shown.
+// reads the documents anew each time it is shown. Its replay panel plays a
+// CAN trace through the compiled configuration into the input array.
 class TFDataMap : public QDialog, public Modal_Window {
     Q_OBJECT
 public:
     static constexpr int Client_Width = 740;
     static constexpr int Client_Height = 640;
 
-    TFDataMap(Workspace& workspace, const Text_Table& texts, QWidget* parent = nullptr);
+    TFDataMap(Workspace& workspace, const Text_Table& texts, File_Chooser& files, QWidget* parent = nullptr);
     ~TFDataMap() override;
 
     int Show_Modal() override;
@@ -79,6 +82,7 @@ public:
     const j1939::Data_Map& Map() const { return map_; }
 
     Title_Area* P_Title = nullptr;
+    Replay_Panel* P_Replay = nullptr;
     QScrollArea* SB_Map = nullptr;
     Data_Map_View* I_Map = nullptr;
     QLabel* L_Hints = nullptr;
