@@ -2,6 +2,7 @@
 
 #include "core/documents/check_outcome.hpp"
 #include "ui/base/modal_window.hpp"
+#include "ui/base/ports.hpp"
 #include "ui/base/row_window.hpp"
 #include "ui/base/window_style.hpp"
 #include "ui/tables/frame_table_kind.hpp"
@@ -157,6 +158,8 @@ private:
     } edit_texts_;
     Frame_View_Model* view_model_ = nullptr;
     TFDataMap* map_window_ = nullptr;
+    // The map opened from this window asks for its replay traces itself.
+    Qt_File_Chooser map_files_;
     QTimer* map_redraw_ = nullptr;
     int row_on_show_ = 0;
 };

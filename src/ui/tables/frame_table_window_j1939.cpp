@@ -107,7 +107,7 @@ void Frame_Table_Window::Make_Row_Current(int row)
 void Frame_Table_Window::Btn_DataMapClick()
 {
     if (map_window_ == nullptr) {
-        map_window_ = new TFDataMap(workspace_, texts_, this);
+        map_window_ = new TFDataMap(workspace_, texts_, map_files_, this);
         // The rows of this window as typed stand in for its document; the
         // other table and the parameters come from the documents.
         map_window_->Source = [this] {
