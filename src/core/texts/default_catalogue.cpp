@@ -310,6 +310,11 @@ constexpr Catalogue_Entry Entries[] = {
     {2032, u"Not importable: %1."},
     {2033, u"Tick a message to import it whole, or tick its signals to import only the bytes they cover"},
     {2034, u"No row added."},
+    {2100, u"Report…"},
+    {2101, u"Write the mapping report for the PLC programmer (PDF, HTML, CSV or Markdown)"},
+    {2102, u"Save the mapping report"},
+    {2103, u"The file name must end in .pdf, .html, .csv or .md."},
+    {2104, u"The report could not be written: %1"},
 };
 
 constexpr bool Ascending_And_In_Range() {

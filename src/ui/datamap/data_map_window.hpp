@@ -17,6 +17,8 @@ class QScrollArea;
 
 namespace kt {
 
+class Dialogs;
+class File_Chooser;
 class Text_Table;
 class Workspace;
 
@@ -72,6 +74,13 @@ public:
 
     const j1939::Data_Map& Map() const { return map_; }
 
+    // The file dialog and message boxes of the Report button, which shows
+    // once they are set.
+    void Set_Report_Ports(File_Chooser& files, Dialogs& dialogs);
+    // Asks for a file and writes the mapping report of the active
+    // configuration there, in the format its extension names.
+    void Btn_ReportClick();
+
     Title_Area* P_Title = nullptr;
     QScrollArea* SB_Map = nullptr;
     Data_Map_View* I_Map = nullptr;
@@ -80,6 +89,7 @@ public:
     QLabel* L_Help = nullptr;
     QWidget* P_Button = nullptr;
     Image_Button* Btn_Close = nullptr;
+    Image_Button* Btn_Report = nullptr;
 
 private:
     void Fill_Hints();
@@ -88,6 +98,8 @@ private:
     const Text_Table& texts_;
     j1939::Data_Map map_;
     std::unique_ptr<Map_Picture> picture_;
+    File_Chooser* files_ = nullptr;
+    Dialogs* dialogs_ = nullptr;
 };
 
 }  // namespace kt
