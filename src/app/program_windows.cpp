@@ -32,6 +32,7 @@ Program_Windows::Program_Windows(Workspace& workspace, Text_Table& texts)
     links.Receive_Rows = &receive;
     links.Transmit_Rows = &transmit;
     main_window.Set_Links(links);
+    data_map.Set_Report_Ports(file_chooser, dialogs);
     // Start-up has settled the language: the one of the settings, or
     // English where its file is missing.
     qt_translations.Use(workspace.settings.language);

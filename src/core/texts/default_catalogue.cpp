@@ -356,6 +356,11 @@ constexpr Catalogue_Entry Entries[] = {
     {2067, u"Cleared by the time-out"},
     {2068, u"Replay a CAN trace to see the values the PLC would receive"},
     {2069, u"Playback speed"},
+    {2100, u"Report…"},
+    {2101, u"Write the mapping report for the PLC programmer (PDF, HTML, CSV or Markdown)"},
+    {2102, u"Save the mapping report"},
+    {2103, u"The file name must end in .pdf, .html, .csv or .md."},
+    {2104, u"The report could not be written: %1"},
 };
 
 constexpr bool Ascending_And_In_Range() {

@@ -19,6 +19,7 @@ namespace kt {
 
 class File_Chooser;
 class Replay_Panel;
+class Dialogs;
 class Text_Table;
 class Workspace;
 
@@ -81,6 +82,13 @@ public:
 
     const j1939::Data_Map& Map() const { return map_; }
 
+    // The file dialog and message boxes of the Report button, which shows
+    // once they are set.
+    void Set_Report_Ports(File_Chooser& files, Dialogs& dialogs);
+    // Asks for a file and writes the mapping report of the active
+    // configuration there, in the format its extension names.
+    void Btn_ReportClick();
+
     Title_Area* P_Title = nullptr;
     Replay_Panel* P_Replay = nullptr;
     QScrollArea* SB_Map = nullptr;
@@ -90,6 +98,7 @@ public:
     QLabel* L_Help = nullptr;
     QWidget* P_Button = nullptr;
     Image_Button* Btn_Close = nullptr;
+    Image_Button* Btn_Report = nullptr;
 
 private:
     void Fill_Hints();
@@ -98,6 +107,8 @@ private:
     const Text_Table& texts_;
     j1939::Data_Map map_;
     std::unique_ptr<Map_Picture> picture_;
+    File_Chooser* files_ = nullptr;
+    Dialogs* dialogs_ = nullptr;
 };
 
 }  // namespace kt

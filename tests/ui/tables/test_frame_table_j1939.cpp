@@ -349,7 +349,7 @@ void Test_Frame_Table_J1939::main_window_map_opens_the_frame_window_at_the_row()
     TFZelkoreFirmWare main(f.workspace, f.texts, f.dialogs, f.urls);
     TFReceiveJ1939 rx(f.workspace, f.texts, copy_buffer, f.dialogs, &main);
     TFTransmitJ1939 tx(f.workspace, f.texts, copy_buffer, f.dialogs, &main);
-    TFDataMap map_window(f.workspace, f.texts, &main);
+    TFDataMap map_window(f.workspace, f.texts, f.files, &main);
     Main_Window_Links links;
     links.Receive = &rx;
     links.Transmit = &tx;
