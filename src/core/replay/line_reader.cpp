@@ -83,6 +83,8 @@ Line_Reader::Status Line_Reader::next(std::string_view& line) {
             if (avail == 0) {
                 return Status::End;
             }
+            // fill() has moved the unread bytes to the front of the buffer.
+            start = buffer_.get() + begin_;
             length = avail;  // the last line, without a line end
             whole = true;
         }
