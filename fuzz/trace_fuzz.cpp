@@ -2,7 +2,8 @@
 // halves of the replay on a small fixed configuration: a plain record, a
 // PDU1 record, a record with TP and a time-out, one reaching past the input
 // array; a timed, a BAM and a requested transmit record. The same bytes are
-// also read as output array values.
+// also read as output array values. A reader that resumes from a saved
+// position must yield the same frames as the first reader did from there.
 #include "core/compiler/frame_image.hpp"
 #include "core/compiler/parameter_image.hpp"
 #include "core/replay/device_model.hpp"
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -78,7 +80,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::optional<replay::Transmit_Replay> transmit;
         std::int64_t start = 0;
         replay::Can_Frame frame;
-        while (reader.next(frame) == replay::Trace_Reader::Status::Frame) {
+        std::vector<replay::Can_Frame> frames;
+        std::vector<replay::Trace_Position> after;
+        replay::Trace_Reader::Status status;
+        while ((status = reader.next(frame)) == replay::Trace_Reader::Status::Frame) {
+            frames.push_back(frame);
+            after.push_back(reader.position());
             receive.feed(frame, [&](const replay::Input_Change& c) {
                 if (c.offset + static_cast<int>(c.after.size()) > model.input_size) std::abort();
             });
@@ -89,6 +96,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             // The timers run only over the first seconds, so a time stamp far
             // in the future does not make the run endless.
             if (frame.time_us - start < 10000000) transmit->observe(frame);
+        }
+        if (!frames.empty()) {
+            const std::size_t k = frames.size() / 2;
+            QBuffer again;
+            again.setData(bytes);
+            again.open(QIODevice::ReadOnly);
+            if (!again.seek(after[k].offset)) std::abort();
+            replay::Trace_Reader resumed(again, {skip_bad, 256}, after[k]);
+            for (std::size_t j = k + 1; j < frames.size(); ++j) {
+                replay::Can_Frame f;
+                if (resumed.next(f) != replay::Trace_Reader::Status::Frame || f.time_us != frames[j].time_us ||
+                    f.id != frames[j].id || f.len != frames[j].len || f.data != frames[j].data)
+                    std::abort();
+            }
+            replay::Can_Frame f;
+            if (resumed.next(f) != status) std::abort();
+            if (status == replay::Trace_Reader::Status::Failed &&
+                resumed.error().message != reader.error().message)
+                std::abort();
         }
     }
 

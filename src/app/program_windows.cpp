@@ -50,8 +50,16 @@ Program_Windows::Program_Windows(Workspace& workspace, Text_Table& texts)
     links.Transmit = Made_On_Use<Modal_Window>(transmit, [this, parent] {
         return std::make_unique<TFTransmitJ1939>(workspace_, texts_, copy_buffer, dialogs, parent);
     });
+    links.Receive_Rows = Made_On_Use<Row_Window>(receive, [this, parent] {
+        return std::make_unique<TFReceiveJ1939>(workspace_, texts_, copy_buffer, dialogs, parent);
+    });
+    links.Transmit_Rows = Made_On_Use<Row_Window>(transmit, [this, parent] {
+        return std::make_unique<TFTransmitJ1939>(workspace_, texts_, copy_buffer, dialogs, parent);
+    });
     links.Data_Map = Made_On_Use<TFDataMap>(data_map, [this, parent] {
-        return std::make_unique<TFDataMap>(workspace_, texts_, parent);
+        auto map = std::make_unique<TFDataMap>(workspace_, texts_, file_chooser, parent);
+        map->Set_Report_Ports(file_chooser, dialogs);
+        return map;
     });
     main_window.Set_Links(links);
     // Start-up has settled the language: the one of the settings, or

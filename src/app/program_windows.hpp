@@ -42,6 +42,7 @@ private:
     Text_Table& texts_;
     Message_Box_Dialogs dialogs;
     Desktop_Url_Opener url_opener;
+    Qt_File_Chooser file_chooser;
     Icmp_Echo_Client echo_client;
     Process_Updater_Runner updater_runner;
     Copy_Buffer copy_buffer;

@@ -44,5 +44,6 @@ int Run_Paths(const QStringList& args, const Streams& io);
 int Run_Export(const QStringList& args, const Streams& io);
 int Run_Import(const QStringList& args, const Streams& io);
 int Run_Diff(const QStringList& args, const Streams& io);
+int Run_Report(const QStringList& args, const Streams& io);
 
 }  // namespace kt::cli

@@ -53,6 +53,14 @@ const std::vector<Command>& Commands() {
                  "                               what differs: parameters, rows (matched by position), images\n"
                  "                               field by field; exit 0 same, 1 different, 2 trouble",
          kt::cli::Run_Diff},
+        {"report", "report CONFIG [--format html|csv|md|pdf] [-o FILE]\n"
+                   "                               the mapping report for the PLC programmer: parameters, each\n"
+                   "                               row's bytes in the arrays, checks and hints; to standard\n"
+                   "                               output, or FILE (written whole; pdf needs it; without --format\n"
+                   "                               its extension chooses, else html); exit 0 written, 1 FILE not\n"
+                   "                               written or a document failed its check (the report says which),\n"
+                   "                               2 usage",
+         kt::cli::Run_Report},
     };
     return commands;
 }
@@ -75,13 +83,25 @@ void Print_Usage(std::FILE* to) {
                "Exit status: 0 done, 1 failed (or a check found faults), 2 wrong usage.\n", to);
 }
 
-// Drawing a picture (map --svg) needs fonts, so a GUI application without a
-// display; everything else runs on a bare core application.
+// Drawing a picture (map --svg) and laying a report out (report, for its
+// PDF) need fonts, so a GUI application without a display; everything else
+// runs on a bare core application.
 bool Needs_Painting(int argc, char** argv) {
-    if (argc < 2 || std::strcmp(argv[1], "map") != 0) {
+    int command = 1;  // past the --workspace options
+    while (command < argc && (std::strcmp(argv[command], "--workspace") == 0 ||
+                              std::strncmp(argv[command], "--workspace=", 12) == 0)) {
+        command += std::strcmp(argv[command], "--workspace") == 0 ? 2 : 1;
+    }
+    if (command >= argc) {
         return false;
     }
-    for (int i = 2; i < argc; ++i) {
+    if (std::strcmp(argv[command], "report") == 0) {
+        return true;
+    }
+    if (std::strcmp(argv[command], "map") != 0) {
+        return false;
+    }
+    for (int i = command + 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--svg") == 0) {
             return true;
         }

@@ -64,6 +64,18 @@ std::vector<Parameter_Change> Diff_Parameters(const P& a, const P& b) {
     return changes;
 }
 
+}  // namespace
+
+std::vector<Parameter_Words> Describe_Parameters(const ParGen_Parameters& p) {
+    std::vector<Parameter_Words> words;
+    for (const Parameter_View& view : Parameter_Views()) {
+        words.push_back({QString::fromLatin1(view.name), view.value(p)});
+    }
+    return words;
+}
+
+namespace {
+
 struct Documents {
     P parameters;
     Frame_Rows receive;

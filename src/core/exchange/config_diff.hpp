@@ -10,6 +10,8 @@
 
 namespace kt {
 
+struct ParGen_Parameters;
+
 // A communication parameter that differs, in words.
 struct Parameter_Change {
     QString name;  // "IP address"
@@ -17,6 +19,14 @@ struct Parameter_Change {
     QString before;
     QString after;
 };
+
+// The communication parameters in words, in the order of the Set
+// Communication window: {"IP address", "192.168.0.5"}, ...
+struct Parameter_Words {
+    QString name;
+    QString value;
+};
+std::vector<Parameter_Words> Describe_Parameters(const ParGen_Parameters& p);
 
 // A cell of a frame-table row that differs.
 struct Cell_Change {

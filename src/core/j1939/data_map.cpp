@@ -39,7 +39,7 @@ std::uint32_t Array_Map::bytes_reached() const {
 }
 
 Data_Map Load_Data_Map(const QString& par_gen_path, const QString& receive_path, const QString& send_path,
-                       const Text_Table& texts) {
+                       const Text_Table& texts, const Tables_In_Memory& in_memory) {
     Data_Map map;
 
     const Result<ParGen_Parameters> par_gen = Load_ParGen(par_gen_path);
@@ -59,7 +59,8 @@ Data_Map Load_Data_Map(const QString& par_gen_path, const QString& receive_path,
     map.input.table = Table::Receive;
     map.input.document = QString::fromLatin1(product::Receive_Frame_File_Name);
     map.input.array_size = Read_Byte_Limit(par_gen_path, "Eth_NumByte_IN");
-    const Result<Receive_Table> receive = Load_Receive_Table(receive_path);
+    const Result<Receive_Table> receive =
+        in_memory.receive ? Result<Receive_Table>(*in_memory.receive) : Load_Receive_Table(receive_path);
     if (!receive) {
         map.input.load_error = receive.error().message;
     } else {
@@ -71,7 +72,8 @@ Data_Map Load_Data_Map(const QString& par_gen_path, const QString& receive_path,
     map.output.table = Table::Transmit;
     map.output.document = QString::fromLatin1(product::Send_Frame_File_Name);
     map.output.array_size = Read_Byte_Limit(par_gen_path, "Eth_NumByte_OUT");
-    const Result<Transmit_Table> transmit = Load_Transmit_Table(send_path);
+    const Result<Transmit_Table> transmit =
+        in_memory.transmit ? Result<Transmit_Table>(*in_memory.transmit) : Load_Transmit_Table(send_path);
     if (!transmit) {
         map.output.load_error = transmit.error().message;
     } else {

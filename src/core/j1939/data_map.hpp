@@ -46,11 +46,20 @@ struct Data_Map {
     const Array_Map& array(Table t) const { return t == Table::Receive ? input : output; }
 };
 
+// Frame tables held in memory (a frame window's rows as typed) that stand
+// in for their documents; a table left empty is read from its document.
+struct Tables_In_Memory {
+    std::optional<std::vector<Receive_Row>> receive;
+    std::optional<std::vector<Transmit_Row>> transmit;
+};
+
 // Reads the documents at the three paths (missing documents are empty
 // tables and default parameters). Never fails: a document that can't be
 // read is reported in its part of the map. `texts` gives the check messages.
+// Tables given in `in_memory` are taken as they are instead of their
+// documents, checked and placed by the same rules.
 Data_Map Load_Data_Map(const QString& par_gen_path, const QString& receive_path, const QString& send_path,
-                       const Text_Table& texts);
+                       const Text_Table& texts, const Tables_In_Memory& in_memory = {});
 
 // The same for the configuration folder `conf_dir`.
 Data_Map Load_Data_Map(const QString& conf_dir, const Text_Table& texts);

@@ -9,10 +9,12 @@ namespace {
 constexpr std::size_t Chunk = 32 * 1024;
 }
 
-Line_Reader::Line_Reader(QIODevice& in, int max_length)
+Line_Reader::Line_Reader(QIODevice& in, int max_length, std::uint64_t first_line, std::int64_t offset)
     : in_(in), max_length_(std::max(1, max_length)),
       size_(static_cast<std::size_t>(max_length_) + 2 + Chunk),
-      buffer_(std::make_unique_for_overwrite<char[]>(size_)) {}
+      buffer_(std::make_unique_for_overwrite<char[]>(size_)),
+      line_number_(first_line),
+      bytes_read_(offset) {}
 
 bool Line_Reader::fill() {
     if (at_end_) {
@@ -81,6 +83,8 @@ Line_Reader::Status Line_Reader::next(std::string_view& line) {
             if (avail == 0) {
                 return Status::End;
             }
+            // fill() has moved the unread bytes to the front of the buffer.
+            start = buffer_.get() + begin_;
             length = avail;  // the last line, without a line end
             whole = true;
         }

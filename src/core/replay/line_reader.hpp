@@ -15,7 +15,9 @@ class Line_Reader {
 public:
     enum class Status { Line, Too_Long, End, Read_Error };
 
-    Line_Reader(QIODevice& in, int max_length);
+    // `first_line` and `offset` say where the device stands when reading
+    // resumes in the middle of a file: the lines before it and its position.
+    Line_Reader(QIODevice& in, int max_length, std::uint64_t first_line = 0, std::int64_t offset = 0);
 
     // The next line without its line end ("\n" or "\r\n"); valid until the
     // next call. A last line without a line end counts as a line.
@@ -25,6 +27,9 @@ public:
     std::uint64_t line_number() const { return line_number_; }
     // Bytes taken from the device so far (for a progress display).
     std::int64_t bytes_read() const { return bytes_read_; }
+    // The position just after the line last returned: where the next line
+    // starts. Reading can resume there (see the constructor).
+    std::int64_t consumed() const { return bytes_read_ - static_cast<std::int64_t>(end_ - begin_); }
     int max_length() const { return max_length_; }
 
 private:

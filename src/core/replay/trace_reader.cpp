@@ -203,6 +203,9 @@ Parsed_Line Parse_Trace_Line(std::string_view line) {
 Trace_Reader::Trace_Reader(QIODevice& in, Trace_Reader_Options options)
     : lines_(in, options.max_line_length), options_(options) {}
 
+Trace_Reader::Trace_Reader(QIODevice& in, Trace_Reader_Options options, const Trace_Position& from)
+    : lines_(in, options.max_line_length, from.line, from.offset), options_(options), last_time_us_(from.time_us) {}
+
 Trace_Reader::Status Trace_Reader::next(Can_Frame& frame) {
     for (;;) {
         std::string_view line;

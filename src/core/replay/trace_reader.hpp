@@ -35,11 +35,21 @@ struct Trace_Reader_Options {
 // line before it (0 at the start). An identifier of more than three hex
 // digits is extended. 11-bit, remote, CAN FD and error frames are counted
 // and skipped; blank lines are passed over.
+// Where a reader stands between two lines: enough to read on from there
+// with a new reader, as a long trace is revisited from a saved point.
+struct Trace_Position {
+    std::int64_t offset = 0;     // byte offset of the next line
+    std::uint64_t line = 0;      // lines before it
+    std::int64_t time_us = 0;    // the time a line without a time stamp takes
+};
+
 class Trace_Reader {
 public:
     enum class Status { Frame, End, Failed };
 
     explicit Trace_Reader(QIODevice& in, Trace_Reader_Options options = {});
+    // Reads on from `from`; the device must already stand at from.offset.
+    Trace_Reader(QIODevice& in, Trace_Reader_Options options, const Trace_Position& from);
 
     // The next extended data frame. Failed on a malformed line (unless
     // skip_bad) or when the device cannot be read; error() then says why,
@@ -50,6 +60,7 @@ public:
     const Error& error() const { return error_; }
     std::uint64_t line_number() const { return lines_.line_number(); }
     std::int64_t bytes_read() const { return lines_.bytes_read(); }
+    Trace_Position position() const { return {lines_.consumed(), lines_.line_number(), last_time_us_}; }
 
 private:
     Line_Reader lines_;

@@ -45,4 +45,11 @@ QString Qt_File_Chooser::Open_File(QWidget* parent, const QString& caption, cons
     return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
 }
 
+QString Qt_File_Chooser::Save_File(QWidget* parent, const QString& caption, const QString& suggested,
+                                   const QString& filter)
+{
+    // The dialog asks before replacing an existing file.
+    return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
+}
+
 }  // namespace kt

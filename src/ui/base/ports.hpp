@@ -34,6 +34,10 @@ class File_Chooser {
 public:
     virtual ~File_Chooser() = default;
     virtual QString Open_File(QWidget* parent, const QString& caption, const QString& filter) = 0;
+    // The file to write: `suggested` is the name offered first; empty when
+    // the user cancels.
+    virtual QString Save_File(QWidget* parent, const QString& caption, const QString& suggested,
+                              const QString& filter) = 0;
 };
 
 // QMessageBox. The box's caption is the caption of the parent's window, or
@@ -50,10 +54,12 @@ public:
     void Open(const QUrl& url) override;
 };
 
-// QFileDialog::getOpenFileName.
+// QFileDialog::getOpenFileName and getSaveFileName.
 class Qt_File_Chooser final : public File_Chooser {
 public:
     QString Open_File(QWidget* parent, const QString& caption, const QString& filter) override;
+    QString Save_File(QWidget* parent, const QString& caption, const QString& suggested,
+                      const QString& filter) override;
 };
 
 }  // namespace kt

@@ -1,8 +1,17 @@
 #include "ui/datamap/data_map_window.hpp"
 
 #include "core/common/product.hpp"
+#include "core/compiler/compile.hpp"
 #include "core/texts/text_table.hpp"
 #include "core/workspace/workspace.hpp"
+#include "ui/datamap/replay_panel.hpp"
+#include "ui/base/ports.hpp"
+#include "ui/datamap/report_pdf.hpp"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 #include <QHBoxLayout>
 #include <QHelpEvent>
@@ -61,7 +70,7 @@ void Data_Map_View::mouseDoubleClickEvent(QMouseEvent* event) {
     QWidget::mouseDoubleClickEvent(event);
 }
 
-TFDataMap::TFDataMap(Workspace& workspace, const Text_Table& texts, QWidget* parent)
+TFDataMap::TFDataMap(Workspace& workspace, const Text_Table& texts, File_Chooser& files, QWidget* parent)
     : QDialog(parent), workspace_(workspace), texts_(texts) {
     setObjectName(QStringLiteral("FDataMap"));
     Apply_Window_Look(this);
@@ -69,6 +78,8 @@ TFDataMap::TFDataMap(Workspace& workspace, const Text_Table& texts, QWidget* par
 
     P_Title = new Title_Area(this);
     P_Title->setFixedHeight(Title_Area::Height);
+
+    P_Replay = new Replay_Panel(texts_, files, this);
 
     SB_Map = new QScrollArea(this);
     SB_Map->setObjectName(QStringLiteral("SB_Map"));
@@ -79,6 +90,7 @@ TFDataMap::TFDataMap(Workspace& workspace, const Text_Table& texts, QWidget* par
     SB_Map->setWidget(I_Map);
     connect(I_Map, &Data_Map_View::Row_Double_Clicked, this,
             [this](int table, int row) { sgaDblClickBlock(static_cast<j1939::Table>(table), row); });
+    connect(P_Replay, &Replay_Panel::Look_Changed, I_Map, qOverload<>(&QWidget::update));
 
     L_Hints = new QLabel(this);
     L_Hints->setFont(Window_Font(11, true));
@@ -98,11 +110,18 @@ TFDataMap::TFDataMap(Workspace& workspace, const Text_Table& texts, QWidget* par
     Btn_Close->setFont(Window_Font(11));
     Place(Btn_Close, 16, 6, 110, 28);
     connect(Btn_Close, &QPushButton::clicked, this, &QDialog::reject);
+    Btn_Report = new Image_Button(P_Button, QStringLiteral("report"));
+    Btn_Report->setObjectName(QStringLiteral("Btn_Report"));
+    Btn_Report->setFont(Window_Font(11));
+    Place(Btn_Report, 134, 6, 110, 28);
+    Btn_Report->hide();
+    connect(Btn_Report, &QPushButton::clicked, this, &TFDataMap::Btn_ReportClick);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(P_Title);
+    layout->addWidget(P_Replay);
     layout->addWidget(SB_Map, 1);
     layout->addWidget(L_Help);
     layout->addWidget(L_Hints);
@@ -118,8 +137,11 @@ void TFDataMap::Set_Lang() {
     setWindowTitle(texts_.text(1900));
     P_Title->Set_Description(texts_.text(1900));
     Btn_Close->setText(texts_.text(1906));
+    Btn_Report->setText(texts_.text(2100));
+    Btn_Report->Set_Hint(texts_.text(2101));
     L_Hints->setText(texts_.text(1907));
     L_Help->setText(texts_.text(1915));
+    P_Replay->Set_Lang();
     if (picture_ && isVisible()) {
         // Texts drawn in the picture follow the language too.
         FormShow();
@@ -127,11 +149,15 @@ void TFDataMap::Set_Lang() {
 }
 
 void TFDataMap::FormShow() {
-    map_ = j1939::Load_Data_Map(workspace_.File_ParGen, workspace_.File_Receive_Frame, workspace_.File_Send_Frame,
-                                texts_);
+    map_ = Source ? Source()
+                  : j1939::Load_Data_Map(workspace_.File_ParGen, workspace_.File_Receive_Frame,
+                                         workspace_.File_Send_Frame, texts_);
     I_Map->Set_Picture(nullptr);
     picture_ = std::make_unique<Map_Picture>(map_, texts_);
     I_Map->Set_Picture(picture_.get());
+    P_Replay->Set_Configuration(
+        map_, Document_Paths{workspace_.File_ParGen, workspace_.File_Receive_Frame, workspace_.File_Send_Frame},
+        picture_.get());
     Fill_Hints();
 }
 
@@ -154,6 +180,42 @@ void TFDataMap::Fill_Hints() {
 int TFDataMap::Show_Modal() {
     FormShow();
     return exec();
+}
+
+void TFDataMap::Set_Report_Ports(File_Chooser& files, Dialogs& dialogs) {
+    files_ = &files;
+    dialogs_ = &dialogs;
+    Btn_Report->show();
+}
+
+void TFDataMap::Btn_ReportClick() {
+    if (files_ == nullptr || dialogs_ == nullptr) {
+        return;
+    }
+    const QString name = workspace_.Active_Conf_Name.isEmpty() ? QStringLiteral("configuration")
+                                                               : workspace_.Active_Conf_Name;
+    const QString suggested =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(name + "_mapping.pdf");
+    QString path = files_->Save_File(
+        this, texts_.text(2102), suggested,
+        QStringLiteral("PDF (*.pdf);;HTML (*.html *.htm);;CSV (*.csv);;Markdown (*.md)"));
+    if (path.isEmpty()) {
+        return;
+    }
+    if (QFileInfo(path).suffix().isEmpty()) {
+        path += QStringLiteral(".pdf");  // the first format offered
+    }
+    const std::optional<Report_Format> format = Report_Format_From_Path(path);
+    if (!format) {
+        dialogs_->Error(this, texts_.text(2103));
+        return;
+    }
+    const Mapping_Report report =
+        Build_Mapping_Report(name, workspace_.File_ParGen, workspace_.File_Receive_Frame, workspace_.File_Send_Frame,
+                             texts_, QDateTime::currentDateTime());
+    if (const Status written = Write_Mapping_Report(report, *format, path); !written) {
+        dialogs_->Error(this, texts_.text(2104).arg(written.error().message));
+    }
 }
 
 void TFDataMap::sgaDblClickBlock(j1939::Table table, int row) {

@@ -17,6 +17,9 @@ class QScrollArea;
 
 namespace kt {
 
+class File_Chooser;
+class Replay_Panel;
+class Dialogs;
 class Text_Table;
 class Workspace;
 
@@ -46,20 +49,22 @@ private:
 
 // Data Map: where the rows of both frame tables of the active configuration
 // lie in the EtherNet/IP input and output arrays, with the J1939 hints. It
-// reads the documents anew each time it is shown.
+// reads the documents anew each time it is shown. Its replay panel plays a
+// CAN trace through the compiled configuration into the input array.
 class TFDataMap : public QDialog, public Modal_Window {
     Q_OBJECT
 public:
     static constexpr int Client_Width = 740;
     static constexpr int Client_Height = 640;
 
-    TFDataMap(Workspace& workspace, const Text_Table& texts, QWidget* parent = nullptr);
+    TFDataMap(Workspace& workspace, const Text_Table& texts, File_Chooser& files, QWidget* parent = nullptr);
     ~TFDataMap() override;
 
     int Show_Modal() override;
     void Set_Lang() override;
 
-    // Reads the three documents of the active configuration and redraws.
+    // Reads the three documents of the active configuration (or Source)
+    // and redraws.
     void FormShow();
     // Handler of a double click on the block of `row` (1-based) of `table`:
     // asks the owner to open that table's window (Open_Row), then redraws
@@ -70,9 +75,22 @@ public:
     // window. Without it a double click does nothing.
     std::function<void(j1939::Table table, int row)> Open_Row;
 
+    // Where the map comes from: the documents of the active configuration
+    // unless set. A frame window sets it to its rows as typed and calls
+    // FormShow as they change.
+    std::function<j1939::Data_Map()> Source;
+
     const j1939::Data_Map& Map() const { return map_; }
 
+    // The file dialog and message boxes of the Report button, which shows
+    // once they are set.
+    void Set_Report_Ports(File_Chooser& files, Dialogs& dialogs);
+    // Asks for a file and writes the mapping report of the active
+    // configuration there, in the format its extension names.
+    void Btn_ReportClick();
+
     Title_Area* P_Title = nullptr;
+    Replay_Panel* P_Replay = nullptr;
     QScrollArea* SB_Map = nullptr;
     Data_Map_View* I_Map = nullptr;
     QLabel* L_Hints = nullptr;
@@ -80,6 +98,7 @@ public:
     QLabel* L_Help = nullptr;
     QWidget* P_Button = nullptr;
     Image_Button* Btn_Close = nullptr;
+    Image_Button* Btn_Report = nullptr;
 
 private:
     void Fill_Hints();
@@ -88,6 +107,8 @@ private:
     const Text_Table& texts_;
     j1939::Data_Map map_;
     std::unique_ptr<Map_Picture> picture_;
+    File_Chooser* files_ = nullptr;
+    Dialogs* dialogs_ = nullptr;
 };
 
 }  // namespace kt

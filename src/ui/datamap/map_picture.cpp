@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPen>
 #include <QSvgGenerator>
 
 #include <algorithm>
@@ -25,6 +26,17 @@ const QColor Past_End_Red(240, 150, 150);
 const QColor Misfit_Red(214, 58, 58);
 const QColor Line_Grey(170, 170, 165);
 const QColor Text_Colour(40, 40, 40);
+const QColor Flash_Yellow(255, 250, 90);
+const QColor Flash_Frame(225, 80, 0);
+const QColor Cleared_Hatch(110, 110, 110);
+const QColor Waiting_Text(120, 120, 120);
+
+QColor Mixed(const QColor& a, const QColor& b, double t) {
+    t = std::clamp(t, 0.0, 1.0);
+    return QColor::fromRgbF(static_cast<float>(a.redF() * (1 - t) + b.redF() * t),
+                            static_cast<float>(a.greenF() * (1 - t) + b.greenF() * t),
+                            static_cast<float>(a.blueF() * (1 - t) + b.blueF() * t));
+}
 
 // Block colours, taken in turn so that neighbouring rows differ.
 const std::array<QColor, 8> Block_Colours = {
@@ -125,6 +137,20 @@ void Map_Picture::paint_grid(QPainter& painter, const Grid& grid, const QRect& c
             painter.drawText(QRect(x + 16, y, 400, 18), Qt::AlignLeft | Qt::AlignVCenter, text);
             x += 16 + QFontMetrics(painter.font()).horizontalAdvance(text) + 18;
         }
+        if (replay_ != nullptr && array.table == Table::Receive) {
+            // Samples of the replay's marks: a block just changed, a block cleared.
+            for (const int slot : {2066, 2067}) {
+                const QRect sample(x, y + 3, 12, 12);
+                painter.fillRect(sample, slot == 2066 ? Flash_Yellow : Block_Colours[0]);
+                if (slot == 2067) painter.fillRect(sample, QBrush(Cleared_Hatch, Qt::BDiagPattern));
+                painter.setPen(slot == 2066 ? QPen(Flash_Frame, 2) : QPen(Line_Grey));
+                painter.drawRect(sample);
+                painter.setPen(Text_Colour);
+                const QString text = texts_.text(slot);
+                painter.drawText(QRect(x + 16, y, 400, 18), Qt::AlignLeft | Qt::AlignVCenter, text);
+                x += 16 + QFontMetrics(painter.font()).horizontalAdvance(text) + 18;
+            }
+        }
         std::optional<QString> problem = array.load_error ? array.load_error : array.check;
         if (problem) {
             painter.setPen(Misfit_Red);
@@ -168,6 +194,11 @@ void Map_Picture::paint_grid(QPainter& painter, const Grid& grid, const QRect& c
                 const j1939::Row_Place& p = array.places[static_cast<std::size_t>(owner)];
                 const QColor fill = p.fits ? Block_Colours[static_cast<std::size_t>(p.row - 1) % Block_Colours.size()]
                                            : Misfit_Red;
+                if (replay_ != nullptr && array.table == Table::Receive) {
+                    paint_values(painter, box.adjusted(0, 0, -1, -1), byte, run, p.row);
+                    column += run;
+                    continue;
+                }
                 painter.fillRect(box.adjusted(0, 0, -1, -1), fill);
                 painter.setPen(p.fits ? Text_Colour : QColor(255, 255, 255));
                 const QRect text_box = box.adjusted(3, 0, -3, 0);
@@ -179,6 +210,51 @@ void Map_Picture::paint_grid(QPainter& painter, const Grid& grid, const QRect& c
             }
             column += run;
         }
+    }
+}
+
+// A replayed block: its colour (yellow while it flashes), hatched when the
+// time-out cleared it, and the value of each byte in its cell; grey values
+// while no message has come yet.
+void Map_Picture::paint_values(QPainter& painter, const QRect& box, std::uint32_t first_byte, int cells,
+                               int row) const {
+    const std::size_t index = static_cast<std::size_t>(row - 1);
+    const auto state = index < replay_->rows.size() ? replay_->rows[index] : Input_Replay_Look::Row_State::Waiting;
+    const double flash = index < replay_->flash.size() ? replay_->flash[index] : 0.0;
+    const QColor base = Block_Colours[index % Block_Colours.size()];
+    painter.fillRect(box, Mixed(base, Flash_Yellow, flash));
+    if (state == Input_Replay_Look::Row_State::Cleared) {
+        painter.fillRect(box, QBrush(Cleared_Hatch, Qt::BDiagPattern));
+    }
+    painter.setPen(state == Input_Replay_Look::Row_State::Live ? Text_Colour : Waiting_Text);
+    QFont font = Map_Font(11, state == Input_Replay_Look::Row_State::Live);
+    font.setFamilies({QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Courier New")});
+    font.setStyleHint(QFont::Monospace);
+    painter.setFont(font);
+    for (int c = 0; c < cells; ++c) {
+        const std::size_t at = first_byte + static_cast<std::size_t>(c);
+        const QRect cell(box.x() + c * Cell_Width, box.y(), Cell_Width, box.height());
+        if (c > 0) {
+            painter.save();
+            painter.setPen(QColor(255, 255, 255, 160));
+            painter.drawLine(cell.topLeft(), cell.bottomLeft());
+            painter.restore();
+        }
+        if (at < replay_->bytes.size()) {
+            painter.drawText(cell, Qt::AlignCenter,
+                             QStringLiteral("%1").arg(replay_->bytes[at], 2, 16, QLatin1Char('0')).toUpper());
+        }
+    }
+    painter.setFont(Map_Font(10));
+    painter.setPen(QColor(60, 60, 60));
+    painter.drawRect(box);
+    if (flash > 0.0) {
+        // A frame that fades with the flash, so a block whose own colour is
+        // yellow still shows its change.
+        QColor frame = Flash_Frame;
+        frame.setAlphaF(static_cast<float>(flash));
+        painter.setPen(QPen(frame, 2));
+        painter.drawRect(box.adjusted(1, 1, -1, -1));
     }
 }
 

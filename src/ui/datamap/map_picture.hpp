@@ -17,6 +17,14 @@ namespace kt {
 
 class Text_Table;
 
+// Replayed values of the input array, drawn into the input grid's cells.
+struct Input_Replay_Look {
+    enum class Row_State { Waiting, Live, Cleared };
+    std::vector<std::uint8_t> bytes;  // the input array
+    std::vector<Row_State> rows;      // per receive row (index row - 1)
+    std::vector<double> flash;        // per receive row: 1 just changed .. 0 not lately
+};
+
 // The data map drawn with QPainter (no widgets): the input and the output
 // array as grids of 16 bytes a line with the offset at the left; each row's
 // bytes one coloured block labelled with its row number and PGN acronym (or
@@ -49,6 +57,11 @@ public:
     // scrolling), or an empty rectangle.
     QRect block_rect(j1939::Table table, int row) const;
 
+    // Shows replayed values in the input grid (nullptr: the rows' labels
+    // again). The look must outlive its use; the owner repaints.
+    void set_replay(const Input_Replay_Look* look) { replay_ = look; }
+    const Input_Replay_Look* replay() const { return replay_; }
+
     // The hover text of a row: PGN, name, SA, DP, bytes, TP, time-out or
     // sending modes, mnemonic.
     QString tooltip(j1939::Table table, int row) const;
@@ -63,6 +76,7 @@ private:
 
     void build_grid(Grid& grid, const j1939::Array_Map& array, int top);
     void paint_grid(QPainter& painter, const Grid& grid, const QRect& clip) const;
+    void paint_values(QPainter& painter, const QRect& box, std::uint32_t first_byte, int cells, int row) const;
     QRect cell_rect(const Grid& grid, std::uint32_t byte) const;
     const Grid& grid_of(j1939::Table table) const { return table == j1939::Table::Receive ? input_ : output_; }
 
@@ -71,6 +85,7 @@ private:
     Grid input_;
     Grid output_;
     int height_ = 0;
+    const Input_Replay_Look* replay_ = nullptr;
 };
 
 // Draws the map of `map` into an SVG file at `path` (QSvgGenerator; needs a

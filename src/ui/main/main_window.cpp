@@ -172,11 +172,13 @@ void TFZelkoreFirmWare::Change_Language()
 void TFZelkoreFirmWare::Set_Links(const Main_Window_Links& links)
 {
     links_ = links;
-    // A double-clicked block opens its table's window. Making the row
-    // current there is up to the frame window.
+    // A double-clicked block opens its table's window with its row current.
     links_.Data_Map.On_Made([this](TFDataMap& map) {
-        map.Open_Row = [this](j1939::Table table, int /*row*/) {
-            Show_Link(table == j1939::Table::Receive ? links_.Receive.Get() : links_.Transmit.Get());
+        map.Open_Row = [this](j1939::Table table, int row) {
+            const bool receive = table == j1939::Table::Receive;
+            if (Row_Window* rows = (receive ? links_.Receive_Rows : links_.Transmit_Rows).Get())
+                rows->Set_Row_On_Show(row);
+            Show_Link(receive ? links_.Receive.Get() : links_.Transmit.Get());
         };
     });
 }

@@ -4,6 +4,7 @@
 #include "ui/base/modal_window.hpp"
 #include "ui/base/window_link.hpp"
 #include "ui/base/ports.hpp"
+#include "ui/base/row_window.hpp"
 #include "ui/base/window_style.hpp"
 
 #include <QAbstractButton>
@@ -33,6 +34,10 @@ struct Main_Window_Links {
     Window_Link<Modal_Window> Wizard;
     Window_Link<Modal_Window> Options;
     Window_Link<TFDataMap> Data_Map;
+    // The frame windows again, as windows that can open at a row: the Data
+    // Map's double click opens them with the row current.
+    Window_Link<Row_Window> Receive_Rows;
+    Window_Link<Row_Window> Transmit_Rows;
 };
 
 // The main window: product identity, the active configuration and the five

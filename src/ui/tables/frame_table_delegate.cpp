@@ -40,13 +40,15 @@ Frame_Table_Delegate::Frame_Table_Delegate(const Frame_Table_Model& model, QObje
 
 bool Frame_Table_Delegate::Is_Check_Box(const QModelIndex& index) const
 {
-    return index.isValid() && index.column() > 0 &&
+    // Columns the view adds after the table's own (the offsets) are plain.
+    return index.isValid() && index.column() > 0 && index.column() < model_.columnCount() &&
            model_.column(index.column()).editor == Editor_Kind::Check_Box;
 }
 
 bool Frame_Table_Delegate::Is_List(const QModelIndex& index) const
 {
-    return index.isValid() && index.column() > 0 &&
+    // Columns the view adds after the table's own (the offsets) are plain.
+    return index.isValid() && index.column() > 0 && index.column() < model_.columnCount() &&
            model_.column(index.column()).editor == Editor_Kind::List;
 }
 

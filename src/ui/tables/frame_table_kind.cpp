@@ -94,6 +94,23 @@ Frame_Table_Kind Make_Receive_Kind()
     };
     kind.bytes_used = [](const Grid_Rows& rows) { return Receive_Bytes_Used(As_Receive(rows)); };
     kind.save_end = [](const Grid_Rows& rows) { return Receive_Table_End(As_Receive(rows)); };
+    kind.table = j1939::Table::Receive;
+    kind.offset_header_text = 1560;
+    kind.offset_hint_text = 1561;
+    kind.offset_misfit_text = 1562;
+    kind.map_button_text = 1563;
+    kind.map_button_hint = 1564;
+    kind.pgn_text = 1565;
+    kind.sa_text = 1566;
+    kind.data_page_column = 1;
+    kind.pgn_column = 2;
+    kind.sa_column = 3;
+    kind.places = [](const Grid_Rows& rows, int limit) {
+        return j1939::Place_Receive_Rows(As_Receive(rows), limit);
+    };
+    kind.keep_rows = [](const Grid_Rows& rows, j1939::Tables_In_Memory& tables) {
+        tables.receive = As_Receive(rows);
+    };
     return kind;
 }
 
@@ -138,6 +155,23 @@ Frame_Table_Kind Make_Transmit_Kind()
     };
     kind.bytes_used = [](const Grid_Rows& rows) { return Transmit_Bytes_Used(As_Transmit(rows)); };
     kind.save_end = [](const Grid_Rows& rows) { return Transmit_Save_End(As_Transmit(rows)); };
+    kind.table = j1939::Table::Transmit;
+    kind.offset_header_text = 1660;
+    kind.offset_hint_text = 1661;
+    kind.offset_misfit_text = 1662;
+    kind.map_button_text = 1663;
+    kind.map_button_hint = 1664;
+    kind.pgn_text = 1665;
+    kind.sa_text = 1666;
+    kind.data_page_column = 2;
+    kind.pgn_column = 3;
+    kind.sa_column = 4;
+    kind.places = [](const Grid_Rows& rows, int limit) {
+        return j1939::Place_Transmit_Rows(As_Transmit(rows), limit);
+    };
+    kind.keep_rows = [](const Grid_Rows& rows, j1939::Tables_In_Memory& tables) {
+        tables.transmit = As_Transmit(rows);
+    };
     return kind;
 }
 

@@ -3,6 +3,7 @@
 #include "core/common/result.hpp"
 #include "core/documents/check_outcome.hpp"
 #include "core/documents/receive_table.hpp"
+#include "core/j1939/data_map.hpp"
 #include "core/workspace/workspace.hpp"
 
 #include <QColor>
@@ -66,6 +67,26 @@ struct Frame_Table_Kind {
     int (*bytes_used)(const Grid_Rows& rows);
     // Index (0-based) of the first row the save leaves out, or the row count.
     int (*save_end)(const Grid_Rows& rows);
+
+    // The J1939 side: the array the table fills, the read-only column of
+    // byte offsets after the data columns, the row names of the status line
+    // and the Data Map drawn from the rows as typed.
+    j1939::Table table;
+    int offset_header_text;  // header of the offset column
+    int offset_hint_text;    // its header hint
+    int offset_misfit_text;  // tool tip of a row that runs past the array
+    int map_button_text;     // Data Map button caption
+    int map_button_hint;
+    int pgn_text;            // "PGN" and "SA" in the status line
+    int sa_text;
+    int data_page_column;    // grid columns of the cells that name the frame
+    int pgn_column;
+    int sa_column;
+    // Where each row before the table's end lands in an array of `limit`
+    // bytes: the frame image's own placement.
+    std::vector<j1939::Row_Place> (*places)(const Grid_Rows& rows, int limit);
+    // Puts the rows into `tables` as this kind's table.
+    void (*keep_rows)(const Grid_Rows& rows, j1939::Tables_In_Memory& tables);
 };
 
 const Frame_Table_Kind& Receive_Kind();

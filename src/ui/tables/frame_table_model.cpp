@@ -45,6 +45,7 @@ QVariant Frame_Table_Model::data(const QModelIndex& index, int role) const
 bool Frame_Table_Model::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     if (!index.isValid() || role != Qt::EditRole || index.column() == 0) return false;
+    if (edit_request) return edit_request(index.column(), index.row() + 1, value.toString());
     Set_Cell(index.column(), index.row() + 1, value.toString());
     return true;
 }
@@ -71,8 +72,14 @@ Qt::ItemFlags Frame_Table_Model::flags(const QModelIndex& index) const
     if (!index.isValid()) return Qt::NoItemFlags;
     if (index.column() == 0) return Qt::ItemIsEnabled;
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    // Check boxes toggle through the delegate, not through an editor.
-    if (column(index.column()).editor != Editor_Kind::Check_Box) flags |= Qt::ItemIsEditable;
+    // Check boxes toggle through the delegate, not through an editor; they
+    // are marked user-checkable so that every writable cell carries one of
+    // the two flags.
+    if (column(index.column()).editor != Editor_Kind::Check_Box) {
+        flags |= Qt::ItemIsEditable;
+    } else {
+        flags |= Qt::ItemIsUserCheckable;
+    }
     return flags;
 }
 
@@ -135,6 +142,32 @@ void Frame_Table_Model::Set_Rows(const Grid_Rows& rows)
         }
     }
     endResetModel();
+}
+
+Grid_Rows Frame_Table_Model::Normalised(const Grid_Rows& rows) const
+{
+    const std::size_t count =
+        std::clamp(rows.size(), std::size_t{Table_Rows_Shown}, std::size_t{Table_Rows_Max});
+    const int width = columnCount() - 1;
+    Grid_Rows out(count);
+    for (std::size_t r = 0; r < count; ++r) {
+        QStringList& row = out[r];
+        row = r < rows.size() ? rows[r].mid(0, width) : QStringList();
+        row.resize(width);
+    }
+    return out;
+}
+
+void Frame_Table_Model::Apply_Rows(const Grid_Rows& rows)
+{
+    const Grid_Rows target = Normalised(rows);
+    if (static_cast<int>(target.size()) != rowCount()) {
+        Set_Rows(target);
+        return;
+    }
+    for (std::size_t r = 0; r < target.size(); ++r) {
+        for (int c = 1; c < columnCount(); ++c) Set_Cell(c, static_cast<int>(r) + 1, target[r][c - 1]);
+    }
 }
 
 bool Frame_Table_Model::Row_Has_Text(int grid_row) const

@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace kt {
@@ -50,6 +51,18 @@ public:
     // True when a data cell of the grid row holds any text, a blank or a
     // check box's "N" included.
     bool Row_Has_Text(int grid_row) const;
+
+    // The rows as Set_Rows would hold them: at least Table_Rows_Shown, each
+    // of the table's width.
+    Grid_Rows Normalised(const Grid_Rows& rows) const;
+    // Makes the table hold `rows` (as Normalised): cell by cell when the row
+    // count stays, so the view keeps its place; otherwise as Set_Rows.
+    void Apply_Rows(const Grid_Rows& rows);
+
+    // When set, an edit through setData (the cell editors, check boxes,
+    // lists) is handed to it instead of being written, so the window can
+    // record it for undo; it returns whether the edit was taken.
+    std::function<bool(int column, int grid_row, const QString& text)> edit_request;
 
     QStringList Hint_sga;
 

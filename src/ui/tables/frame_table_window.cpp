@@ -9,11 +9,16 @@
 #include "ui/base/window_style.hpp"
 #include "ui/tables/frame_table_delegate.hpp"
 #include "ui/tables/frame_table_model.hpp"
+#include "ui/tables/frame_view_model.hpp"
 
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QTableView>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -21,8 +26,9 @@
 namespace kt {
 namespace {
 
-constexpr int Client_Width = 800;
-constexpr int Client_Height = 337;
+// Wide enough for the data columns with the offset column, and the buttons.
+constexpr int Client_Width = 940;
+constexpr int Client_Height = 357;
 constexpr int Row_Height = 21;
 constexpr int Status_Height = 20;
 
@@ -41,22 +47,27 @@ class Frame_Table_View final : public QTableView {
 public:
     using QTableView::QTableView;
     std::function<bool(int key)> key_press;
+    std::function<bool(QKeyEvent* event)> edit_key;
+
+    // Writes the open editor's text into its cell and closes it.
+    void Finish_Edit()
+    {
+        if (state() != EditingState) return;
+        if (QWidget* editor = indexWidget(currentIndex())) {
+            commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+    }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override
     {
-        // The view ignores Delete and Backspace outside an editor; the
-        // cell's delegate gets them (it empties a list cell).
-        const QModelIndex current = currentIndex();
-        if ((event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) &&
-            state() != EditingState && current.isValid()) {
-            QStyleOptionViewItem option;
-            initViewItemOption(&option);
-            option.rect = visualRect(current);
-            if (itemDelegateForIndex(current)->editorEvent(event, model(), option, current)) {
-                event->accept();
-                return;
-            }
+        // Undo, redo, the clipboard, the row buttons' keys and Delete or
+        // Backspace on a selection (it empties the cells, list cells
+        // included); an open editor has had the keys it uses already.
+        if (edit_key && edit_key(event)) {
+            event->accept();
+            return;
         }
         int key = 0;
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
@@ -97,7 +108,9 @@ public:
     }
     void set_current_cell(int column, int row) override
     {
-        const QModelIndex target = model_.index(row - 1, column);
+        // The view shows the table through its own model (with the offset
+        // column), whose indexes it takes.
+        const QModelIndex target = view_.model()->index(row - 1, column);
         if (!target.isValid()) return;
         view_.setCurrentIndex(target);
         // A hidden view has no size yet to scroll against.
@@ -143,19 +156,37 @@ Frame_Table_Window::Frame_Table_Window(const Frame_Table_Kind& kind, Workspace& 
 
     Build_Grid();
 
-    L_Bytes_Used = new QLabel(this);
+    // The status lines: bytes used at the left, the current row's names
+    // after them; below, at the right, what the last paste did.
+    auto* status = new QWidget(this);
+    status->setObjectName(QStringLiteral("P_Status"));
+    status->setFixedHeight(2 * Status_Height);
+    L_Bytes_Used = new QLabel(status);
     L_Bytes_Used->setObjectName(QStringLiteral("L_Bytes_Used"));
-    L_Bytes_Used->setFixedHeight(Status_Height);
     L_Bytes_Used->setContentsMargins(16, 0, 16, 0);
+    L_Row_Names = new QLabel(status);
+    L_Row_Names->setObjectName(QStringLiteral("L_Row_Names"));
+    L_Row_Names->setContentsMargins(0, 0, 16, 0);
+    // Takes the room the bytes leave; a long name never widens the window.
+    L_Row_Names->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* status_layout = new QGridLayout(status);
+    status_layout->setContentsMargins(0, 0, 0, 0);
+    status_layout->setSpacing(0);
+    status_layout->addWidget(L_Bytes_Used, 0, 0);
+    status_layout->addWidget(L_Row_Names, 0, 1);
+    status_layout->setColumnStretch(1, 1);
 
     Build_Buttons();
+    Build_Undo();
+    status_layout->addWidget(L_Edit_Status, 1, 0, 1, 2, Qt::AlignRight);
+    Build_J1939_Parts();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(P_Title);
     layout->addWidget(sga, 1);
-    layout->addWidget(L_Bytes_Used);
+    layout->addWidget(status);
     layout->addWidget(P_Button);
 
     Set_Lang();
@@ -167,10 +198,11 @@ Frame_Table_Window::~Frame_Table_Window() = default;
 void Frame_Table_Window::Build_Grid()
 {
     model_ = new Frame_Table_Model(kind_.columns, this);
+    view_model_ = new Frame_View_Model(*model_, kind_, this);
     auto* view = new Frame_Table_View(this);
     sga = view;
     sga->setObjectName(QStringLiteral("sga"));
-    sga->setModel(model_);
+    sga->setModel(view_model_);
     delegate_ = new Frame_Table_Delegate(*model_, sga);
     sga->setItemDelegate(delegate_);
     grid_ = std::make_unique<View_Grid>(*model_, *sga);
@@ -214,10 +246,20 @@ void Frame_Table_Window::Build_Grid()
             [this](const QModelIndex& index) { sgaDblClickCell(index.row() + 1, index.column()); });
 
     view->key_press = [this](int key) { return sgaKeyPress(key); };
+    view->edit_key = [this](QKeyEvent* event) { return Edit_Key(event, true); };
+    model_->edit_request = [this](int column, int grid_row, const QString& text) {
+        return Cell_Edit_Request(column, grid_row, text);
+    };
     delegate_->enter_pressed = [this] { return sgaKeyPress(Enter_Key); };
 
-    connect(model_, &QAbstractItemModel::dataChanged, this, [this] { Update_Bytes_Used(); });
-    connect(model_, &QAbstractItemModel::modelReset, this, [this] { Update_Bytes_Used(); });
+    connect(model_, &QAbstractItemModel::dataChanged, this, [this] {
+        Update_Bytes_Used();
+        Update_J1939();
+    });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        Update_Bytes_Used();
+        Update_J1939();
+    });
 }
 
 void Frame_Table_Window::Build_Buttons()
@@ -265,6 +307,22 @@ void Frame_Table_Window::Set_Lang()
         buttons[i]->setAccessibleDescription(hint);
         buttons[i]->Set_Hint(kind_.button_hint_shown[i] ? hint : QString());
     }
+    // The row buttons always show their hint with their key.
+    const struct {
+        Image_Button* button;
+        std::size_t hint;
+        QKeySequence key;
+    } row_keys[] = {
+        {Btn_DelRow, 2, QKeySequence(Qt::CTRL | Qt::Key_D)},
+        {Btn_InsRow, 3, QKeySequence(Qt::CTRL | Qt::Key_I)},
+        {Btn_CopyRow, 4, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},
+        {Btn_PasteRow, 5, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V)},
+    };
+    for (const auto& k : row_keys) {
+        k.button->Set_Hint(texts_.text(kind_.button_hints[k.hint]) + QStringLiteral(" (") +
+                           k.key.toString(QKeySequence::NativeText) + QLatin1Char(')'));
+    }
+    Set_Undo_Lang();
 
     QStringList headers;
     QStringList hints;
@@ -278,6 +336,7 @@ void Frame_Table_Window::Set_Lang()
     // language when the language changes later.
     bytes_used_caption_ = texts_.text(kind_.bytes_used_text);
     Update_Bytes_Used();
+    Set_J1939_Texts();
 }
 
 int Frame_Table_Window::Show_Modal()
@@ -294,9 +353,12 @@ bool Frame_Table_Window::FormShow()
 
     byte_limit_ = Read_Byte_Limit(workspace_.File_ParGen, kind_.limit_key);
     Do_Copy = false;
+    undo_stack_->clear();
+    L_Edit_Status->clear();
     model_->Clear();
     const Result<Grid_Rows> loaded = kind_.load(workspace_.*kind_.document);
     if (!loaded) {
+        row_on_show_ = 0;
         dialogs_.Error(this, loaded.error().message);
         return false;
     }
@@ -309,6 +371,11 @@ bool Frame_Table_Window::FormShow()
     } else {
         grid_->set_current_cell(1, 1);
     }
+    // The row asked for (Set_Row_On_Show) goes before both, once.
+    if (row_on_show_ > 0) Make_Row_Current(row_on_show_);
+    row_on_show_ = 0;
+    // The offsets follow the limit read above, even when no cell changed.
+    Update_J1939();
     return true;
 }
 
@@ -354,6 +421,10 @@ void Frame_Table_Window::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    if (Edit_Key(event, false)) {
+        event->accept();
+        return;
+    }
     QDialog::keyPressEvent(event);
 }
 
@@ -373,7 +444,7 @@ void Frame_Table_Window::Btn_DelRowClick()
     int row = 0;
     if (!Current_Row_Is_Data(row)) return;
     if (dialogs_.Ask_Yes_No(this, texts_.text(kind_.delete_question_text) + QString::number(row))) {
-        Delete_Row(row, *grid_);
+        Record(edit_texts_.delete_row.arg(row), [this, row] { Delete_Row(row, *grid_); });
     }
 }
 
@@ -384,11 +455,14 @@ void Frame_Table_Window::Btn_InsRowClick()
     // The shift would push the last row out: when it holds anything, grow
     // the table by one row instead, up to its limit; a full table refuses
     // the insertion.
-    if (model_->Row_Has_Text(model_->rowCount()) && !model_->Append_Row()) {
+    if (model_->Row_Has_Text(model_->rowCount()) && model_->rowCount() >= Table_Rows_Max) {
         dialogs_.Error(this, texts_.text(kind_.table_full_text) + QString::number(Table_Rows_Max));
         return;
     }
-    Insert_Row(row, *grid_);
+    Record(edit_texts_.insert_row.arg(row), [this, row] {
+        if (model_->Row_Has_Text(model_->rowCount())) model_->Append_Row();
+        Insert_Row(row, *grid_);
+    });
 }
 
 void Frame_Table_Window::Btn_CopyRowClick()
@@ -404,7 +478,13 @@ void Frame_Table_Window::Btn_PasteRowClick()
     int row = 0;
     if (!Current_Row_Is_Data(row)) return;
     Window_Prompts prompts(dialogs_, this);
-    Paste_Row(*grid_, row, Do_Copy, copy_buffer_, texts_, prompts);
+    Record(edit_texts_.paste_row.arg(row),
+           [&] { Paste_Row(*grid_, row, Do_Copy, copy_buffer_, texts_, prompts); });
+}
+
+void Frame_Table_Window::Finish_Cell_Edit()
+{
+    static_cast<Frame_Table_View*>(sga)->Finish_Edit();
 }
 
 bool Frame_Table_Window::sgaKeyPress(int key)
@@ -421,6 +501,8 @@ void Frame_Table_Window::sgaDblClickCell(int row, int column)
 
 QString Frame_Table_Window::sgaGridHint(int row, int column) const
 {
+    if (row == 0 && column == view_model_->Offset_Column())
+        return view_model_->headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString();
     return model_->Grid_Hint(row, column);
 }
 

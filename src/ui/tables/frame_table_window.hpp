@@ -2,15 +2,21 @@
 
 #include "core/documents/check_outcome.hpp"
 #include "ui/base/modal_window.hpp"
+#include "ui/base/ports.hpp"
+#include "ui/base/row_window.hpp"
 #include "ui/base/window_style.hpp"
 #include "ui/tables/frame_table_kind.hpp"
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 
+class QKeyEvent;
 class QLabel;
 class QTableView;
+class QUndoStack;
+class QTimer;
 
 namespace kt {
 
@@ -18,14 +24,16 @@ class Copy_Buffer;
 class Dialogs;
 class Frame_Table_Delegate;
 class Frame_Table_Model;
+class Frame_View_Model;
 class Grid;
+class TFDataMap;
 class Text_Table;
 class Workspace;
 
 // The window that edits one J1939 frame table: a grid of 62 numbered rows
 // with the row buttons, OK (check and save) and Cancel. The receive and the
 // transmit window are this class with their own Frame_Table_Kind.
-class Frame_Table_Window : public QDialog, public Modal_Window {
+class Frame_Table_Window : public QDialog, public Modal_Window, public Row_Window {
     Q_OBJECT
 public:
     Frame_Table_Window(const Frame_Table_Kind& kind, Workspace& workspace, const Text_Table& texts,
@@ -55,12 +63,51 @@ public:
     Grid& grid() { return *grid_; }
     Grid_Rows Rows() const;
 
+    // Undo, redo and the system clipboard (frame_table_window_undo.cpp,
+    // frame_table_clipboard.cpp).
+    //
+    // Replaces the whole table with `rows` (data cells per row, as Rows()
+    // gives them) as one undoable change named `undo_name`, for imports.
+    // Rows are padded to the table's width and to Table_Rows_Shown; false,
+    // and nothing changed, when there are more than Table_Rows_Max rows.
+    bool Replace_Rows(const Grid_Rows& rows, const QString& undo_name);
+    void Undo();
+    void Redo();
+    QUndoStack& Undo_Stack() { return *undo_stack_; }
+    // Ctrl+C: the selected cells (their bounding rectangle, unselected
+    // cells empty) as tab-separated text.
+    void Copy_Selection();
+    QString Selection_Text() const;
+    // Ctrl+V: tab-separated text from the clipboard written from the
+    // current cell; Paste_Text does the same with a given text.
+    void Paste_Clipboard();
+    void Paste_Text(const QString& text);
+    // Delete on a selection: its writable cells become empty.
+    void Clear_Selection();
+    // The status line after a paste.
+    void Show_Paste_Status(int pasted, int cut, int refused);
+    QLabel* L_Edit_Status = nullptr;
+    Image_Button* Btn_Undo = nullptr;
+    Image_Button* Btn_Redo = nullptr;
+
     bool Do_Copy = false;
     int Byte_Limit() const { return byte_limit_; }
+
+    // J1939 aids (frame_table_window_j1939.cpp): the offset column, the
+    // names of the current row and the Data Map of the rows as typed.
+    void Btn_DataMapClick();
+    // Makes `row` (1-based, clamped to the grid) the current row now.
+    void Make_Row_Current(int row);
+    void Set_Row_On_Show(int row) override { row_on_show_ = row; }
+    // The Data Map opened from this window (nullptr until first opened).
+    TFDataMap* Data_Map() const { return map_window_; }
+    // The grid as shown, with the offset column after the data columns.
+    Frame_View_Model& View_Model() const { return *view_model_; }
 
     Title_Area* P_Title = nullptr;
     QTableView* sga = nullptr;
     QLabel* L_Bytes_Used = nullptr;
+    QLabel* L_Row_Names = nullptr;  // PGN and SA names of the current row
     QWidget* P_Button = nullptr;
     Image_Button* Btn_OK = nullptr;
     Image_Button* Btn_Cancel = nullptr;
@@ -68,6 +115,7 @@ public:
     Image_Button* Btn_InsRow = nullptr;
     Image_Button* Btn_CopyRow = nullptr;
     Image_Button* Btn_PasteRow = nullptr;
+    Image_Button* Btn_DataMap = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -77,6 +125,20 @@ private:
     void Build_Buttons();
     void Update_Bytes_Used();
     bool Current_Row_Is_Data(int& row) const;
+    void Build_Undo();
+    void Set_Undo_Lang();
+    // Runs `change` on the table and, when it changed anything, records it
+    // as one undoable step named `name`.
+    void Record(const QString& name, const std::function<void()>& change);
+    bool Cell_Edit_Request(int column, int grid_row, const QString& text);
+    // The editing keys: undo, redo, clipboard, row buttons and, from the
+    // grid only, Delete/Backspace on the selection. True when consumed.
+    bool Edit_Key(QKeyEvent* event, bool from_grid);
+    void Finish_Cell_Edit();
+    void Build_J1939_Parts();
+    void Set_J1939_Texts();
+    void Update_J1939();
+    void Update_Row_Names();
 
     const Frame_Table_Kind& kind_;
     Workspace& workspace_;
@@ -88,6 +150,18 @@ private:
     std::unique_ptr<Grid> grid_;
     int byte_limit_ = 0;
     QString bytes_used_caption_;
+    QUndoStack* undo_stack_ = nullptr;
+    // Undo names and status texts, taken in Set_Lang like the other texts.
+    struct Edit_Texts {
+        QString edit_cell, delete_row, insert_row, paste_row, paste_cells, empty_cells;
+        QString pasted, cut, refused;
+    } edit_texts_;
+    Frame_View_Model* view_model_ = nullptr;
+    TFDataMap* map_window_ = nullptr;
+    // The map opened from this window asks for its replay traces itself.
+    Qt_File_Chooser map_files_;
+    QTimer* map_redraw_ = nullptr;
+    int row_on_show_ = 0;
 };
 
 }  // namespace kt

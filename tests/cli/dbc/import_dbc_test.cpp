@@ -67,7 +67,7 @@ TEST_F(Import_Dbc, Appends_Receive_Rows_After_The_Existing_Ones) {
     EXPECT_EQ((*loaded)[1], (kt::Receive_Row{"0", "65226", "0", "Y", "0", "14", "N", "DM1"}));
     EXPECT_EQ((*loaded)[2], (kt::Receive_Row{"0", "61444", "0", "N", "", "", "N", "EEC1"}));
     EXPECT_EQ((*loaded)[3], (kt::Receive_Row{"0", "61444", "1", "N", "", "", "N", "EEC1_Retarder"}));
-    EXPECT_TRUE((*loaded)[4].PGN.isEmpty());
+    EXPECT_EQ(kt::Receive_Table_End(*loaded), 4);
 }
 
 TEST_F(Import_Dbc, Without_Messages_Imports_Every_J1939_Message_To_Transmit) {

@@ -204,7 +204,7 @@ TEST(FrameCsv, EveryShippedTitleNamesItsColumn) {
 // "Cancel Data", semicolons, Windows-1252: cells land in their columns and
 // the missing column gets the document's missing-attribute text.
 TEST(FrameCsv, ColumnsByTitleInAnyOrderAndLanguage) {
-    const QByteArray csv = "Nr.;  bezeichner ;PGN;Quelladresse;Data Page;Transportprotokoll;Startbyte;Anz. Bytes\r\n"
+    const QByteArray csv = "Nr.;  bezeichner ;PGN;Quelladresse;Data Page;Transportprotokoll;Startbyte;Bytes\r\n"
                            "1;K\xFChler;65262;0;0;N;;\r\n"
                            "2;\"a;b\";0xFEF1;3;1;Y;0;20\r\n";
     const kt::Frame_Import imported = Import(Frame_Side::Receive, csv);

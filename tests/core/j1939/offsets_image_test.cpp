@@ -127,7 +127,7 @@ TEST(Offsets_And_Image, RandomTables) {
                   "</Eth_NumByte_IN><Eth_NumByte_OUT>" + QByteArray::number(rng() % 497) +
                   "</Eth_NumByte_OUT><Can_Peer>" + QByteArray::number(rng() % 2) + "</Can_Peer></Par_Gen>");
         QByteArray rx = "<Receive_J1939>";
-        const int rx_rows = static_cast<int>(rng() % (Table_Rows + 1));
+        const int rx_rows = static_cast<int>(rng() % (Table_Rows_Max + 1));
         for (int r = 0; r < rx_rows; ++r) {
             const bool attribute_missing = rng() % 10 == 0;
             rx += "<row DataPage=\"" + QByteArray::number(rng() % 2) + "\" PGN=\"" + QByteArray::number(rng() % 65536) +
@@ -137,7 +137,7 @@ TEST(Offsets_And_Image, RandomTables) {
         }
         rx += "</Receive_J1939>";
         QByteArray tx = "<Receive_J1939>";
-        const int tx_rows = static_cast<int>(rng() % (Table_Rows + 1));
+        const int tx_rows = static_cast<int>(rng() % (Table_Rows_Max + 1));
         for (int r = 0; r < tx_rows; ++r) {
             const bool count_missing = rng() % 10 == 0;
             tx += "<row Priority=\"" + QByteArray::number(rng() % 8) + "\" DataPage=\"0\" PGN=\"" +

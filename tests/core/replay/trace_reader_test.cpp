@@ -107,6 +107,19 @@ TEST(Trace_Reader, Counts_Skipped_Frames) {
     EXPECT_EQ(counts.error_frames, 1u);
 }
 
+// A last line without a line end, longer than the lines before it: the
+// reader moves it to the front of its buffer before handing it out.
+TEST(Trace_Reader, Last_Line_Without_Line_End_Is_Read_Whole) {
+    const QByteArray text = "\n(1.0) can0 18FEF100#01\n(2.5) can0 18FEF100#0102030405060708";
+    Trace_Reader::Status last;
+    const auto frames = Read_All(text, {}, last);
+    EXPECT_EQ(last, Trace_Reader::Status::End);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[1].time_us, 2500000);
+    EXPECT_EQ(frames[1].len, 8);
+    EXPECT_EQ(frames[1].data[7], 8);
+}
+
 TEST(Trace_Reader, Malformed_Line_Fails_Naming_It_Or_Is_Skipped) {
     const QByteArray text = "(1.0) can0 18FEF100#01\n\n(1.0) can0 18FEF100#0\n(2.0) can0 18FEF100#02\n";
     Trace_Reader::Status last;

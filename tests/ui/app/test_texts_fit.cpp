@@ -2,10 +2,13 @@
 // measured at the program's font: a translation that is too long for its
 // button, check box, label or group title fails here.
 #include "app/program_windows.hpp"
+#include "core/j1939/pgn_catalogue.hpp"
+#include "core/j1939/source_addresses.hpp"
 #include "core/texts/text_table.hpp"
 #include "core/workspace/workspace.hpp"
 #include "support/screenshot.hpp"
 #include "ui/base/window_style.hpp"
+#include "ui/tables/frame_view_model.hpp"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -15,6 +18,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -181,6 +185,24 @@ struct Fit_Check {
     }
 };
 
+// The status line's names of a row with the longest PGN name of the
+// catalogue and the longest source address name, at their widest numbers.
+QString Longest_Row_Names(const QString& pgn_word, const QString& sa_word)
+{
+    QString pgn_name;
+    for (const j1939::Pgn_Entry& entry : j1939::Pgn_Catalogue()) {
+        const QString label = j1939::Pgn_Label(entry.pgn);
+        if (label.size() > pgn_name.size()) pgn_name = label;
+    }
+    QString sa_name;
+    for (int sa = 0; sa <= 255; ++sa) {
+        const QString name = j1939::Source_Address_Name(sa);
+        if (name.size() > sa_name.size()) sa_name = name;
+    }
+    return pgn_word + QStringLiteral(" 262143: ") + pgn_name + QStringLiteral("  |  ") + sa_word +
+           QStringLiteral(" 255: ") + sa_name;
+}
+
 }  // namespace
 
 class Test_Texts_Fit : public QObject {
@@ -248,6 +270,17 @@ void Test_Texts_Fit::every_caption_fits_its_control()
             QString caption = frames->L_Bytes_Used->text();
             caption.remove(QRegularExpression(QStringLiteral("[0-9 /]+$")));
             frames->L_Bytes_Used->setText(caption + QStringLiteral(" 9999 / 9999"));
+            // The offset column is a column of the grid's header, checked
+            // with the others.
+            const bool receive = frames->objectName() == QLatin1String("TFReceiveJ1939");
+            const int offsets = frames->View_Model().Offset_Column();
+            QCOMPARE(frames->sga->horizontalHeader()->count(), offsets + 1);
+            QCOMPARE(frames->sga->model()->headerData(offsets, Qt::Horizontal).toString(),
+                     texts.text(receive ? 1560 : 1660));
+            // The row names in their longest form.
+            frames->L_Row_Names->setText(Longest_Row_Names(texts.text(receive ? 1565 : 1665),
+                                                           texts.text(receive ? 1566 : 1666)));
+            frames->L_Row_Names->parentWidget()->layout()->activate();
         }
         Fit_Check check;
         check.Check_Window(window);

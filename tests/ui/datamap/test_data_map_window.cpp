@@ -52,7 +52,7 @@ void Test_Data_Map_Window::shows_the_example_with_names_and_offsets()
 {
     Ui_Fixture f;
     Open_Example(f);
-    TFDataMap w(f.workspace, f.texts);
+    TFDataMap w(f.workspace, f.texts, f.files);
     w.FormShow();
 
     const j1939::Data_Map& map = w.Map();
@@ -94,7 +94,7 @@ void Test_Data_Map_Window::double_click_opens_the_table_and_redraws()
 {
     Ui_Fixture f;
     Open_Example(f);
-    TFDataMap w(f.workspace, f.texts);
+    TFDataMap w(f.workspace, f.texts, f.files);
     w.resize(760, 700);
     w.show();
     w.FormShow();
@@ -137,7 +137,7 @@ void Test_Data_Map_Window::rows_past_the_array_are_red_and_listed()
     QVERIFY(par.open(QIODevice::WriteOnly | QIODevice::Truncate));
     par.write("<Par_Gen><Eth_NumByte_IN>40</Eth_NumByte_IN><Eth_NumByte_OUT>64</Eth_NumByte_OUT></Par_Gen>");
     par.close();
-    TFDataMap w(f.workspace, f.texts);
+    TFDataMap w(f.workspace, f.texts, f.files);
     w.FormShow();
     const j1939::Data_Map& map = w.Map();
     QVERIFY(map.input.check.has_value());
@@ -212,7 +212,7 @@ void Test_Data_Map_Window::main_window_button_opens_the_map()
     Fake_Modal_Window receive{QStringLiteral("Receive")};
     Fake_Modal_Window transmit{QStringLiteral("Transmit")};
     TFZelkoreFirmWare main(f.workspace, f.texts, f.dialogs, f.urls);
-    TFDataMap map_window(f.workspace, f.texts, &main);
+    TFDataMap map_window(f.workspace, f.texts, f.files, &main);
     Main_Window_Links links;
     links.Receive = &receive;
     links.Transmit = &transmit;
@@ -251,7 +251,7 @@ void Test_Data_Map_Window::screenshots()
     Ui_Fixture f;
     Open_Example(f);
     TFZelkoreFirmWare main(f.workspace, f.texts, f.dialogs, f.urls);
-    TFDataMap w(f.workspace, f.texts, &main);
+    TFDataMap w(f.workspace, f.texts, f.files, &main);
     main.show();
     QVERIFY(Save_Screenshot(&main, QStringLiteral("main_window_data_map_button")));
     w.show();

@@ -320,7 +320,7 @@ void Test_Dbc_Import_Dialog::rows_join_at_the_first_empty_row()
     QCOMPARE(receive.status, s.T(dbc_texts::Rows_Added).arg(2).arg(3));
     QCOMPARE(receive.status, QStringLiteral("Rows added: 2, from row 3."));
 
-    Transmit_Table transmit_before{};
+    Transmit_Table transmit_before(Table_Rows_Shown);
     transmit_before[0] = {"6", "0", "65000", "1", "8", "N", "N", "Y", "100", "kept"};
     const auto transmit = Apply_Dbc_Import(transmit_before, choices, s.texts);
     QCOMPARE(transmit.rows[0], transmit_before[0]);

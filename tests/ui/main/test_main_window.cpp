@@ -215,7 +215,7 @@ void Test_Main_Window::change_language_refreshes_the_windows_in_order()
     TFZelkoreFirmWare window(f.workspace, f.texts, f.dialogs, f.urls);
     TFOpenConf open_conf(f.workspace, f.texts, &window);
     Main_Window_Links links{&new_project, &open_conf, &about, &par_gen, &receive, nullptr,
-                            &wizard, &options, nullptr};
+                            &wizard, &options, nullptr, {}, {}};
     window.Set_Links(links);
 
     f.texts.set_text(0, QStringLiteral("Inizio"));

@@ -25,6 +25,7 @@ struct Ui_Fixture {
     Workspace workspace;
     Fake_Dialogs dialogs;
     Fake_Url_Opener urls;
+    Fake_File_Chooser files;
 
     Ui_Fixture() { workspace = Start_Up(dir.path(), texts); }
 

@@ -55,8 +55,16 @@ public:
         paths.pop_front();
         return path;
     }
+    // Answers from the same queue of scripted paths; `suggested` is noted.
+    QString Save_File(QWidget* parent, const QString& caption, const QString& suggested,
+                      const QString& filter) override
+    {
+        suggestions.push_back(suggested);
+        return Open_File(parent, caption, filter);
+    }
 
     std::vector<Asked> asked;
+    std::vector<QString> suggestions;  // what Save_File offered
     std::deque<QString> paths;
 };
 

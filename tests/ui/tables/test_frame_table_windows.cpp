@@ -518,7 +518,7 @@ void Test_Frame_Table_Windows::hints_show_over_header_cells_only()
 
     // Receive shows only the Copy and Paste hints; transmit all of them.
     QVERIFY(w->Btn_OK->toolTip().isEmpty());
-    QCOMPARE(w->Btn_CopyRow->toolTip(), s.T(1533));
+    QCOMPARE(w->Btn_CopyRow->toolTip(), s.T(1533) + " (Ctrl+Shift+C)");
     auto t = s.Transmit();
     QCOMPARE(t->Btn_OK->toolTip(), s.T(1628));
     QCOMPARE(t->sgaGridHint(0, 1), s.T(1634));

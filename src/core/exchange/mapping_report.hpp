@@ -1,0 +1,88 @@
+#pragma once
+
+#include "core/common/result.hpp"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace kt {
+
+class Text_Table;
+
+// What the PLC programmer needs of one configuration: its communication
+// parameters, where each frame-table row lands in the EtherNet/IP input and
+// output arrays, the check verdicts and the J1939 hints. Built once from the
+// data map (the offsets are the image's) and rendered in several formats.
+struct Mapping_Report {
+    struct Parameter {
+        QString name;   // "IP address"
+        QString value;  // "192.168.0.5"
+    };
+    struct Row {
+        std::uint32_t first = 0;  // first byte in the array
+        std::uint32_t last = 0;   // last byte in the array
+        int row = 0;              // 1-based row of the frame table
+        std::uint32_t pgn = 0;    // data page and PGN combined (0 when not a number)
+        QString acronym;          // of the catalogue, or empty
+        QString pgn_name;         // of the catalogue, or empty
+        std::int32_t sa = 0;      // source address (0 when not a number)
+        QString sa_name;          // common name of the address, or empty
+        QString data_page;        // as typed
+        int bytes = 0;            // bytes the row moves
+        bool tp = false;          // by the transport protocol
+        QString timing;           // receive: time-out handling; transmit: sending modes and period
+        QString mnemonic;
+    };
+    struct Array {
+        QString key;        // "in" or "out", as `ktconf map` names the arrays
+        QString title;      // "Input array (PLC reads): Receive_Frame.xml"
+        QString document;   // file name of the frame document
+        int size = 0;       // bytes of the array
+        std::uint32_t used = 0;  // bytes the rows reach
+        std::vector<Row> rows;   // empty when the check refuses the table
+        QString verdict;    // "passed" or the check's message
+        bool accepted = true;
+    };
+
+    QString configuration;  // name of the configuration
+    QDateTime made;         // date and time of the report
+    std::vector<Parameter> parameters;
+    std::optional<QString> parameters_problem;  // ParGen.xml unreadable or refused
+    Array input;
+    Array output;
+    std::vector<QString> hints;  // "Receive_Frame.xml, row 3: ..."
+
+    // True when every document passed its check.
+    bool all_accepted() const { return !parameters_problem && input.accepted && output.accepted; }
+};
+
+// Reads the three documents of the configuration folder `conf_dir` through
+// the data map. `texts` gives the check messages and hint sentences; `made`
+// is the time written into the report.
+Mapping_Report Build_Mapping_Report(const QString& conf_dir, const Text_Table& texts, const QDateTime& made);
+
+// The same from the three document paths, for a configuration called `name`.
+Mapping_Report Build_Mapping_Report(const QString& name, const QString& par_gen_path, const QString& receive_path,
+                                    const QString& send_path, const Text_Table& texts, const QDateTime& made);
+
+// One self-contained HTML page (UTF-8, inline CSS for A4 printing, no scripts).
+QByteArray Mapping_Report_Html(const Mapping_Report& report);
+// RFC 4180 CSV (UTF-8 with a byte-order mark): one header line, then one
+// record per mapped row: the columns of `ktconf map` plus the names.
+QByteArray Mapping_Report_Csv(const Mapping_Report& report);
+// Markdown with pipe tables.
+QByteArray Mapping_Report_Markdown(const Mapping_Report& report);
+
+enum class Report_Format { Html, Csv, Markdown, Pdf };
+
+// "html", "csv", "md" (or "markdown"), "pdf"; nullopt otherwise.
+std::optional<Report_Format> Report_Format_From_Name(const QString& name);
+// The format a file name's extension asks for (.html/.htm, .csv, .md, .pdf).
+std::optional<Report_Format> Report_Format_From_Path(const QString& path);
+
+}  // namespace kt

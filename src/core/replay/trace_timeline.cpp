@@ -1,0 +1,140 @@
+#include "core/replay/trace_timeline.hpp"
+
+#include <algorithm>
+
+namespace kt::replay {
+
+namespace {
+
+void Ignore(const Input_Change&) {}
+
+}  // namespace
+
+Trace_Timeline::Trace_Timeline(const Device_Model& model, const QString& trace_path, Trace_Reader_Options options)
+    : model_(model), options_(options), file_(trace_path), replay_(std::in_place, model_) {
+    if (!file_.open(QIODevice::ReadOnly)) {
+        failed_ = true;
+        error_ = Error{file_.errorString()};
+        return;
+    }
+    file_size_ = file_.size();
+    reader_ = std::make_unique<Trace_Reader>(file_, options_);
+    snapshots_.push_back(Snapshot{0, Trace_Position{}, 0, *replay_});
+}
+
+Trace_Timeline::~Trace_Timeline() = default;
+
+double Trace_Timeline::load_fraction() const {
+    if (loaded_) return 1.0;
+    if (!reader_ || file_size_ <= 0) return 0.0;
+    return std::clamp(static_cast<double>(reader_->bytes_read()) / static_cast<double>(file_size_), 0.0, 1.0);
+}
+
+bool Trace_Timeline::read_frame() {
+    if (pending_) return true;
+    if (at_end_ || failed_) return false;
+    Can_Frame frame;
+    const Trace_Reader::Status s = reader_->next(frame);
+    if (s == Trace_Reader::Status::End) {
+        at_end_ = true;
+        return false;
+    }
+    if (s == Trace_Reader::Status::Failed) {
+        failed_ = true;
+        error_ = reader_->error();
+        return false;
+    }
+    if (!any_frame_) {
+        any_frame_ = true;
+        latest_us_ = frame.time_us;
+    }
+    frame.time_us = std::max(frame.time_us, latest_us_);
+    pending_ = frame;
+    return true;
+}
+
+void Trace_Timeline::keep_snapshot(std::int64_t time_us, const Trace_Position& at) {
+    snapshots_.push_back(Snapshot{time_us, at, latest_us_, *replay_});
+    if (snapshots_.size() > Max_Snapshots) {
+        // Every other copy goes; the first (the start of the trace) stays.
+        std::size_t kept = 1;
+        for (std::size_t k = 2; k < snapshots_.size(); k += 2) {
+            snapshots_[kept++] = std::move(snapshots_[k]);
+        }
+        snapshots_.erase(snapshots_.begin() + static_cast<std::ptrdiff_t>(kept), snapshots_.end());
+        spacing_us_ *= 2;
+    }
+    next_snapshot_us_ = time_us + spacing_us_;
+}
+
+Trace_Timeline::Load Trace_Timeline::load_some(int max_frames) {
+    if (loaded_) return Load::Done;
+    if (failed_) return Load::Failed;
+    for (int n = 0; n < max_frames; ++n) {
+        const Trace_Position before = reader_->position();
+        const bool first = !any_frame_;
+        if (!read_frame()) {
+            if (failed_) return Load::Failed;
+            break;
+        }
+        const Can_Frame frame = *pending_;
+        pending_.reset();
+        if (first) {
+            start_us_ = frame.time_us;
+            next_snapshot_us_ = start_us_ + spacing_us_;
+            snapshots_.front().time_us = start_us_;
+            snapshots_.front().latest_us = start_us_;
+        } else if (frame.time_us >= next_snapshot_us_) {
+            keep_snapshot(frame.time_us, before);
+        }
+        latest_us_ = frame.time_us;
+        replay_->feed(frame, Ignore);
+    }
+    if (!at_end_) return Load::More;
+    loaded_ = true;
+    counts_ = reader_->counts();
+    end_us_ = any_frame_ ? latest_us_ : start_us_;
+    now_us_ = end_us_;
+    return Load::Done;
+}
+
+void Trace_Timeline::restore(const Snapshot& s) {
+    *replay_ = s.replay;
+    file_.seek(s.at.offset);
+    reader_ = std::make_unique<Trace_Reader>(file_, options_, s.at);
+    pending_.reset();
+    latest_us_ = s.latest_us;
+    at_end_ = false;
+    now_us_ = s.time_us;
+}
+
+Status Trace_Timeline::go_to(std::int64_t time_us, const Change_Sink& sink) { return move(time_us, sink, true); }
+
+Status Trace_Timeline::play_to(std::int64_t time_us, const Change_Sink& sink) { return move(time_us, sink, false); }
+
+Status Trace_Timeline::move(std::int64_t time_us, const Change_Sink& sink, bool may_jump) {
+    if (!loaded_ || failed_) return Error{error_.message};
+    const std::int64_t target = std::clamp(time_us, start_us_, end_us_);
+    // The last copy at or before the target.
+    const auto after = std::upper_bound(snapshots_.begin(), snapshots_.end(), target,
+                                        [](std::int64_t t, const Snapshot& s) { return t < s.time_us; });
+    const Snapshot& from = *std::prev(after);
+    const bool read_on = target >= now_us_ && (!may_jump || from.time_us <= now_us_);
+    if (!read_on) restore(from);
+    const Change_Sink& report = read_on ? sink : Change_Sink(Ignore);
+    for (;;) {
+        if (!read_frame()) {
+            if (failed_) return Error{error_.message};
+            break;
+        }
+        if (pending_->time_us > target) break;
+        latest_us_ = pending_->time_us;
+        replay_->feed(*pending_, report);
+        pending_.reset();
+    }
+    replay_->advance_to(target, report);
+    now_us_ = target;
+    return Status::success();
+}
+
+}  // namespace kt::replay

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "ui/tables/frame_table_kind.hpp"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+
+namespace kt {
+
+// The 18-bit PGN a grid row names (its data cells, column 1 first): the
+// data page and the PGN cell combined as the identifier combines them. The
+// PGN cell takes decimal or hexadecimal ("0x...") like everywhere; a data
+// page that is not a number yet counts as 0, so the name shows while the
+// row is still being typed. Nothing when the PGN cell is not a number.
+std::optional<std::uint32_t> Grid_Row_Pgn(const Frame_Table_Kind& kind, const QStringList& row);
+
+// The source address cell of a grid row, when it is a number.
+std::optional<std::int32_t> Grid_Row_Sa(const Frame_Table_Kind& kind, const QStringList& row);
+
+// The names of a grid row for the status line, e.g.
+// "PGN 61444: EEC1 Electronic Engine Controller 1  |  SA 0: Engine #1";
+// a number without a catalogue name shows alone, a cell that is not a
+// number not at all. `pgn_word` and `sa_word` are the window's texts.
+QString Row_Names_Text(const Frame_Table_Kind& kind, const QStringList& row, const QString& pgn_word,
+                       const QString& sa_word);
+
+}  // namespace kt

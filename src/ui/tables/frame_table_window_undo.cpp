@@ -1,0 +1,179 @@
+// The frame window's undo stack: every change of the table is one step with
+// a readable name, the undo and redo buttons, and the editing keys.
+#include "core/tables/grid.hpp"
+#include "core/texts/text_table.hpp"
+#include "ui/tables/frame_table_model.hpp"
+#include "ui/tables/frame_table_undo.hpp"
+#include "ui/tables/frame_table_window.hpp"
+
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QTableView>
+#include <QUndoStack>
+
+namespace kt {
+namespace {
+
+// Text slots of the table-editing texts.
+constexpr int Text_Undo_Hint = 1870;
+constexpr int Text_Redo_Hint = 1871;
+constexpr int Text_Edit_Cell = 1872;
+constexpr int Text_Delete_Row = 1873;
+constexpr int Text_Insert_Row = 1874;
+constexpr int Text_Paste_Row = 1875;
+constexpr int Text_Paste_Cells = 1876;
+constexpr int Text_Empty_Cells = 1877;
+constexpr int Text_Pasted = 1878;
+constexpr int Text_Cut = 1879;
+constexpr int Text_Refused = 1880;
+
+// Enough for a long session; the oldest steps go first.
+constexpr int Undo_Limit = 500;
+
+QKeySequence Undo_Key() { return QKeySequence(Qt::CTRL | Qt::Key_Z); }
+QKeySequence Redo_Key() { return QKeySequence(Qt::CTRL | Qt::Key_Y); }
+QKeySequence Redo_Key_2() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z); }
+
+QString With_Key(const QString& hint, const QList<QKeySequence>& keys)
+{
+    QStringList names;
+    for (const QKeySequence& key : keys) names.append(key.toString(QKeySequence::NativeText));
+    return hint + QStringLiteral(" (") + names.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+}  // namespace
+
+void Frame_Table_Window::Build_Undo()
+{
+    undo_stack_ = new QUndoStack(this);
+    undo_stack_->setUndoLimit(Undo_Limit);
+
+    const struct {
+        Image_Button** button;
+        const char* name;
+        const char* icon;
+        int left;
+        void (Frame_Table_Window::*handler)();
+    } buttons[] = {
+        {&Btn_Undo, "Btn_Undo", "undo", 724, &Frame_Table_Window::Undo},
+        {&Btn_Redo, "Btn_Redo", "redo", 758, &Frame_Table_Window::Redo},
+    };
+    for (const auto& b : buttons) {
+        auto* button = new Image_Button(P_Button, QString::fromLatin1(b.icon), Image_Button::Kind::Picture_Only);
+        button->setObjectName(QString::fromLatin1(b.name));
+        Place(button, b.left, 6, 30, 28);
+        button->setEnabled(false);
+        connect(button, &QPushButton::clicked, this, b.handler);
+        *b.button = button;
+    }
+    connect(undo_stack_, &QUndoStack::canUndoChanged, Btn_Undo, &QWidget::setEnabled);
+    connect(undo_stack_, &QUndoStack::canRedoChanged, Btn_Redo, &QWidget::setEnabled);
+
+    L_Edit_Status = new QLabel(this);
+    L_Edit_Status->setObjectName(QStringLiteral("L_Edit_Status"));
+    L_Edit_Status->setFixedSize(530, 20);
+    L_Edit_Status->setContentsMargins(0, 0, 16, 0);
+    L_Edit_Status->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // A paste sets its message after its step is pushed; any later step,
+    // undo or redo clears it.
+    connect(undo_stack_, &QUndoStack::indexChanged, L_Edit_Status, &QLabel::clear);
+}
+
+void Frame_Table_Window::Set_Undo_Lang()
+{
+    Btn_Undo->Set_Hint(With_Key(texts_.text(Text_Undo_Hint), {Undo_Key()}));
+    Btn_Redo->Set_Hint(With_Key(texts_.text(Text_Redo_Hint), {Redo_Key(), Redo_Key_2()}));
+    Btn_Undo->setAccessibleName(texts_.text(Text_Undo_Hint));
+    Btn_Redo->setAccessibleName(texts_.text(Text_Redo_Hint));
+    edit_texts_.edit_cell = texts_.text(Text_Edit_Cell);
+    edit_texts_.delete_row = texts_.text(Text_Delete_Row);
+    edit_texts_.insert_row = texts_.text(Text_Insert_Row);
+    edit_texts_.paste_row = texts_.text(Text_Paste_Row);
+    edit_texts_.paste_cells = texts_.text(Text_Paste_Cells);
+    edit_texts_.empty_cells = texts_.text(Text_Empty_Cells);
+    edit_texts_.pasted = texts_.text(Text_Pasted);
+    edit_texts_.cut = texts_.text(Text_Cut);
+    edit_texts_.refused = texts_.text(Text_Refused);
+}
+
+void Frame_Table_Window::Record(const QString& name, const std::function<void()>& change)
+{
+    const QPoint cell(grid_->current_column(), grid_->current_row());
+    const Grid_Rows before = model_->Rows();
+    change();
+    Grid_Rows after = model_->Rows();
+    if (after == before) return;
+    undo_stack_->push(new Frame_Table_Change(*model_, *grid_, name, before, std::move(after), cell, true));
+}
+
+bool Frame_Table_Window::Cell_Edit_Request(int column, int grid_row, const QString& text)
+{
+    if (column < 1 || column >= model_->columnCount() || grid_row < 1 || grid_row > model_->rowCount())
+        return false;
+    const QString before = model_->Cell(column, grid_row);
+    if (before == text) return true;
+    const QString header = model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().simplified();
+    undo_stack_->push(new Frame_Table_Cell_Edit(*model_, *grid_, edit_texts_.edit_cell.arg(header).arg(grid_row),
+                                                column, grid_row, before, text));
+    return true;
+}
+
+bool Frame_Table_Window::Replace_Rows(const Grid_Rows& rows, const QString& undo_name)
+{
+    if (rows.size() > std::size_t{Table_Rows_Max}) return false;
+    Finish_Cell_Edit();
+    const Grid_Rows before = model_->Rows();
+    Grid_Rows after = model_->Normalised(rows);
+    if (after == before) return true;
+    const QPoint cell(grid_->current_column(), grid_->current_row());
+    undo_stack_->push(new Frame_Table_Change(*model_, *grid_, undo_name, before, std::move(after), cell, false));
+    return true;
+}
+
+void Frame_Table_Window::Undo()
+{
+    Finish_Cell_Edit();
+    undo_stack_->undo();
+}
+
+void Frame_Table_Window::Redo()
+{
+    Finish_Cell_Edit();
+    undo_stack_->redo();
+}
+
+bool Frame_Table_Window::Edit_Key(QKeyEvent* event, bool from_grid)
+{
+    const QKeyCombination key = event->keyCombination();
+    const Qt::KeyboardModifiers mods = key.keyboardModifiers() & ~Qt::KeypadModifier;
+    const auto is = [&](Qt::KeyboardModifiers m, Qt::Key k) { return mods == m && key.key() == k; };
+
+    void (Frame_Table_Window::*action)() = nullptr;
+    if (is(Qt::ControlModifier, Qt::Key_Z)) {
+        action = &Frame_Table_Window::Undo;
+    } else if (is(Qt::ControlModifier, Qt::Key_Y) || is(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z)) {
+        action = &Frame_Table_Window::Redo;
+    } else if (is(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_C)) {
+        action = &Frame_Table_Window::Btn_CopyRowClick;
+    } else if (is(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_V)) {
+        action = &Frame_Table_Window::Btn_PasteRowClick;
+    } else if (is(Qt::ControlModifier, Qt::Key_I)) {
+        action = &Frame_Table_Window::Btn_InsRowClick;
+    } else if (is(Qt::ControlModifier, Qt::Key_D)) {
+        action = &Frame_Table_Window::Btn_DelRowClick;
+    } else if (event->matches(QKeySequence::Copy)) {
+        action = &Frame_Table_Window::Copy_Selection;
+    } else if (event->matches(QKeySequence::Paste)) {
+        action = &Frame_Table_Window::Paste_Clipboard;
+    } else if (from_grid && sga->indexWidget(sga->currentIndex()) == nullptr &&
+               (is(Qt::NoModifier, Qt::Key_Delete) || is(Qt::NoModifier, Qt::Key_Backspace))) {
+        action = &Frame_Table_Window::Clear_Selection;
+    }
+    if (action == nullptr) return false;
+    Finish_Cell_Edit();
+    (this->*action)();
+    return true;
+}
+
+}  // namespace kt

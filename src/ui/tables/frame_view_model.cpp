@@ -1,0 +1,138 @@
+#include "ui/tables/frame_view_model.hpp"
+
+#include "core/j1939/pgn_catalogue.hpp"
+#include "ui/tables/frame_row_names.hpp"
+#include "ui/tables/frame_table_model.hpp"
+
+#include <QBrush>
+
+#include <utility>
+
+namespace kt {
+
+Frame_View_Model::Frame_View_Model(Frame_Table_Model& table, const Frame_Table_Kind& kind, QObject* parent)
+    : QIdentityProxyModel(parent), table_(table), kind_(kind)
+{
+    setSourceModel(&table_);
+}
+
+int Frame_View_Model::Offset_Column() const
+{
+    return table_.columnCount();
+}
+
+void Frame_View_Model::Set_Places(std::vector<j1939::Row_Place> places)
+{
+    places_ = std::move(places);
+    if (rowCount() > 0) {
+        emit dataChanged(index(0, Offset_Column()), index(rowCount() - 1, Offset_Column()),
+                         {Qt::DisplayRole, Qt::BackgroundRole, Qt::ToolTipRole});
+    }
+}
+
+void Frame_View_Model::Set_Offset_Texts(const QString& header, const QString& hint, const QString& misfit)
+{
+    header_ = header;
+    hint_ = hint;
+    misfit_ = misfit;
+    emit headerDataChanged(Qt::Horizontal, Offset_Column(), Offset_Column());
+}
+
+int Frame_View_Model::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : table_.columnCount() + 1;
+}
+
+QModelIndex Frame_View_Model::index(int row, int column, const QModelIndex& parent) const
+{
+    if (!parent.isValid() && column == Offset_Column() && row >= 0 && row < rowCount())
+        return createIndex(row, column);
+    return QIdentityProxyModel::index(row, column, parent);
+}
+
+QModelIndex Frame_View_Model::parent(const QModelIndex& /*child*/) const
+{
+    return {};  // a flat table
+}
+
+QModelIndex Frame_View_Model::sibling(int row, int column, const QModelIndex& index) const
+{
+    return this->index(row, column, parent(index));
+}
+
+QModelIndex Frame_View_Model::mapToSource(const QModelIndex& proxy) const
+{
+    if (proxy.isValid() && proxy.column() == Offset_Column()) return {};
+    return QIdentityProxyModel::mapToSource(proxy);
+}
+
+QVariant Frame_View_Model::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid()) return {};
+    if (index.column() == Offset_Column()) return Offset_Data(index.row(), role);
+    if (role == Qt::ToolTipRole && index.column() == kind_.pgn_column) {
+        const QString name = Pgn_Name(index.row());
+        return name.isEmpty() ? QVariant() : QVariant(name);
+    }
+    return QIdentityProxyModel::data(index, role);
+}
+
+bool Frame_View_Model::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (index.isValid() && index.column() == Offset_Column()) return false;
+    return QIdentityProxyModel::setData(index, value, role);
+}
+
+Qt::ItemFlags Frame_View_Model::flags(const QModelIndex& index) const
+{
+    if (!index.isValid()) return Qt::NoItemFlags;
+    // Shown and pointed at, never selected or edited.
+    if (index.column() == Offset_Column()) return Qt::ItemIsEnabled;
+    return QIdentityProxyModel::flags(index);
+}
+
+QVariant Frame_View_Model::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && section == Offset_Column()) {
+        switch (role) {
+        case Qt::DisplayRole:
+            return header_;
+        case Qt::ToolTipRole:
+            return hint_.isEmpty() ? QVariant() : QVariant(hint_);
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+        default:
+            return {};
+        }
+    }
+    return QIdentityProxyModel::headerData(section, orientation, role);
+}
+
+QVariant Frame_View_Model::Offset_Data(int row, int role) const
+{
+    const std::size_t at = static_cast<std::size_t>(row);
+    const j1939::Row_Place* place = at < places_.size() ? &places_[at] : nullptr;
+    const bool misfit = place != nullptr && !place->fits;
+    switch (role) {
+    case Qt::DisplayRole:
+        return place != nullptr ? place->Range_Text() : QString();
+    case Qt::BackgroundRole:
+        return QBrush(misfit ? Misfit_Colour : Offset_Colour);
+    case Qt::ToolTipRole:
+        return misfit ? QVariant(misfit_) : QVariant();
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    default:
+        return {};
+    }
+}
+
+QString Frame_View_Model::Pgn_Name(int row) const
+{
+    QStringList cells;
+    for (int c = 1; c < table_.columnCount(); ++c) cells.append(table_.Cell(c, row + 1));
+    const std::optional<std::uint32_t> pgn = Grid_Row_Pgn(kind_, cells);
+    return pgn ? j1939::Pgn_Label(*pgn) : QString();
+}
+
+}  // namespace kt

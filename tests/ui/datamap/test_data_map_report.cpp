@@ -1,0 +1,107 @@
+// The Report button of the Data Map window: a scripted file name, the
+// report written in the format its extension names, and the refusals.
+#include "core/texts/text_table.hpp"
+#include "main/ui_fixture.hpp"
+#include "support/fake_dialogs.hpp"
+#include "support/screenshot.hpp"
+#include "ui/datamap/data_map_window.hpp"
+
+#include <QtTest>
+
+using namespace kt;
+using namespace kt::test;
+
+namespace {
+
+void Open_Example(Ui_Fixture& f)
+{
+    const QString to = f.Projects(QStringLiteral("Engine_Gateway"));
+    QDir().mkpath(to);
+    const QDir from(QStringLiteral(KT_EXAMPLES_DIR "/Engine_Gateway"));
+    for (const QString& name : from.entryList(QDir::Files)) QFile::copy(from.filePath(name), to + '/' + name);
+    f.workspace.Set_Active_Configuration(QStringLiteral("Engine_Gateway"));
+}
+
+QByteArray Read_All(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class Test_Data_Map_Report : public QObject {
+    Q_OBJECT
+private slots:
+    void report_button_writes_the_chosen_format();
+    void screenshots();
+};
+
+void Test_Data_Map_Report::report_button_writes_the_chosen_format()
+{
+    Ui_Fixture f;
+    Open_Example(f);
+    QTemporaryDir out;
+    TFDataMap w(f.workspace, f.texts, f.files);
+    w.show();
+    w.FormShow();
+    QVERIFY(!w.Btn_Report->isVisible());  // nothing to ask with yet
+    Fake_File_Chooser files;
+    w.Set_Report_Ports(files, f.dialogs);
+    QVERIFY(w.Btn_Report->isVisible());
+
+    const QString html = out.filePath(QStringLiteral("map.html"));
+    const QString bare = out.filePath(QStringLiteral("map"));
+    const QString csv = out.filePath(QStringLiteral("map.CSV"));
+    const QString md = out.filePath(QStringLiteral("map.md"));
+    const QString txt = out.filePath(QStringLiteral("map.txt"));
+    const QString unreachable = out.filePath(QStringLiteral("no/such/map.html"));
+    files.paths = {html, bare, csv, md, txt, unreachable, QString()};
+    for (int press = 0; press < 7; ++press) QTest::mouseClick(w.Btn_Report, Qt::LeftButton);
+
+    QCOMPARE(files.asked.size(), std::size_t{7});
+    QCOMPARE(files.asked[0].caption, f.texts.text(2102));
+    QVERIFY(files.asked[0].filter.contains(QStringLiteral("*.pdf")));
+    QVERIFY(files.suggestions[0].endsWith(QStringLiteral("/Engine_Gateway_mapping.pdf")));
+
+    const QByteArray page = Read_All(html);
+    QVERIFY(page.startsWith("<!DOCTYPE html>"));
+    QVERIFY(page.contains("<h1>Mapping report: Engine_Gateway</h1>"));
+    for (const char* row : {"Engine speed and torque", "Lamps and up to 7 active trouble codes", "PLC status word",
+                            "Alarm flags", "56..85", "every 1000 ms"})
+        QVERIFY2(page.contains(row), row);
+    // A name without extension gets the first format offered.
+    QVERIFY(Read_All(bare + QStringLiteral(".pdf")).startsWith("%PDF-"));
+    QVERIFY(Read_All(csv).startsWith("\xEF\xBB\xBF" "array,first,last,row,pgn,sa,acronym,mnemonic,pgn_name,sa_name\r\n"
+                                      "in,0,7,1,61444,0,EEC1,Engine speed and torque,"));
+    QVERIFY(Read_All(md).startsWith("# Mapping report: Engine_Gateway"));
+
+    // An extension of no format and a folder that doesn't exist: a message
+    // each, nothing written. Cancel says nothing.
+    QVERIFY(!QFileInfo::exists(txt));
+    QVERIFY(!QFileInfo::exists(out.filePath(QStringLiteral("no"))));
+    const QStringList errors = f.dialogs.Errors();
+    QCOMPARE(errors.size(), 2);
+    QCOMPARE(errors[0], f.texts.text(2103));
+    QVERIFY(errors[1].startsWith(f.texts.text(2104).arg(QString())));
+    QVERIFY(errors[1].size() > f.texts.text(2104).arg(QString()).size());
+}
+
+void Test_Data_Map_Report::screenshots()
+{
+    Ui_Fixture f;
+    Open_Example(f);
+    Fake_File_Chooser files;
+    TFDataMap w(f.workspace, f.texts, f.files);
+    w.Set_Report_Ports(files, f.dialogs);
+    w.show();
+    w.FormShow();
+    QVERIFY(Save_Screenshot(&w, QStringLiteral("data_map_report")));
+    QVERIFY(f.texts.Load_Lng_File(QStringLiteral(KT_SOURCE_LANGUAGE_DIR "/Deutsch.lng")));
+    w.Set_Lang();
+    QCOMPARE(w.Btn_Report->text(), QStringLiteral("Bericht…"));
+    QVERIFY(Save_Screenshot(&w, QStringLiteral("data_map_report_de")));
+}
+
+QTEST_MAIN(Test_Data_Map_Report)
+#include "test_data_map_report.moc"

@@ -1,0 +1,350 @@
+// The replay panel of the Data Map window: a candump trace played through
+// the compiled example configuration into the input map.
+#include "core/texts/text_table.hpp"
+#include "main/ui_fixture.hpp"
+#include "support/screenshot.hpp"
+#include "ui/datamap/data_map_window.hpp"
+#include "ui/datamap/map_picture.hpp"
+#include "ui/datamap/replay_panel.hpp"
+
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QSlider>
+#include <QtTest>
+
+using namespace kt;
+using namespace kt::test;
+
+namespace {
+
+using Row_State = Input_Replay_Look::Row_State;
+
+void Open_Example(Ui_Fixture& f)
+{
+    const QString to = f.Projects(QStringLiteral("Engine_Gateway"));
+    QDir().mkpath(to + QStringLiteral("/bin"));
+    const QDir from(QStringLiteral(KT_EXAMPLES_DIR "/Engine_Gateway"));
+    for (const QString& name : from.entryList(QDir::Files)) QFile::copy(from.filePath(name), to + '/' + name);
+    f.workspace.Set_Active_Configuration(QStringLiteral("Engine_Gateway"));
+}
+
+// The example takes EEC1 (row 1, input bytes 0..7), vehicle speed (row 2,
+// 8..15), engine temperature (row 3, 16..23), ambient conditions (row 6,
+// 40..47, kept), engine hours (row 7, 48..55, kept) and DM1 by BAM (row 8,
+// 56..85), all from SA 0; rows 1, 2, 3 and 8 clear after 2 s. Times below
+// are seconds after the first frame.
+const char* const Dm1 = "44FF640004019E" "010005016E0003" "01BE000C010D02" "07010000000000" "0000";
+
+QByteArray Example_Trace()
+{
+    return "(100.000000) can0 0CF00400#1122334455667788\n"  // 0.0  EEC1
+           "(100.100000) can0 18FEEE00#6E7A5F6E20204B00\n"  // 0.1  engine temperature
+           "(100.200000) can0 18FEF500#C8FFFF6E9D23FFFF\n"  // 0.2  ambient conditions
+           "(100.300000) can0 18FEE500#10270000A0860100\n"  // 0.3  engine hours
+           "(100.400000) can0 1CECFF00#201E0005FFCAFE00\n"  // 0.4  BAM of DM1, 30 bytes in 5 packets
+           "(100.450000) can0 1CEBFF00#0144FF640004019E\n"
+           "(100.500000) can0 18FEF100#0102030405060708\n"  // 0.5  vehicle speed
+           "(100.500000) can0 1CEBFF00#02010005016E0003\n"
+           "(100.550000) can0 1CEBFF00#0301BE000C010D02\n"
+           "(100.600000) can0 1CEBFF00#0407010000000000\n"
+           "(100.650000) can0 1CEBFF00#050000FFFFFFFFFF\n"  // 0.65 DM1 complete
+           "(101.000000) can0 0CF00400#AABBCCDDEEFF0011\n"  // 1.0  EEC1 again
+           "(104.000000) can0 18FEF100#0102030405060709\n"; // 4.0  vehicle speed again
+}
+
+QString Write_Trace(const Ui_Fixture& f, const QByteArray& text, const QString& name = QStringLiteral("run.log"))
+{
+    const QString path = QDir(f.dir.path()).filePath(name);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(text);
+    return path;
+}
+
+QByteArray Hex_At(const Input_Replay_Look& look, int offset, int count)
+{
+    if (offset + count > static_cast<int>(look.bytes.size())) return "(past the array)";
+    return QByteArray(reinterpret_cast<const char*>(look.bytes.data()) + offset, count).toHex().toUpper();
+}
+
+// Loads `trace` through the "Replay trace…" button and waits for the end.
+bool Load(Ui_Fixture& f, TFDataMap& w, const QString& trace)
+{
+    f.files.paths.push_back(trace);
+    w.P_Replay->Btn_ReplayClick();
+    return QTest::qWaitFor([&] { return !w.P_Replay->Loading(); }, 10000);
+}
+
+void Show_At(TFDataMap& w, double seconds)
+{
+    w.P_Replay->SL_Time->setValue(static_cast<int>(seconds * 1000));
+}
+
+// Pixels of the hatch colour inside the first cell of a receive row's block.
+int Hatch_Pixels(const TFDataMap& w, int row)
+{
+    const Map_Picture& picture = *w.I_Map->Picture();
+    QImage image(picture.size(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    picture.paint(painter);
+    painter.end();
+    const QRect cell = picture.block_rect(j1939::Table::Receive, row);
+    int n = 0;
+    for (int y = cell.top() + 1; y < cell.bottom(); ++y)
+        for (int x = cell.left() + 1; x < cell.right(); ++x)
+            n += image.pixelColor(x, y) == QColor(110, 110, 110) ? 1 : 0;
+    return n;
+}
+
+}  // namespace
+
+class Test_Replay_Panel : public QObject {
+    Q_OBJECT
+
+private slots:
+    void shows_the_values_at_the_end_and_at_any_moment();
+    void playing_moves_on_and_flashes_what_changes();
+    void a_long_load_shows_its_progress();
+    void a_configuration_that_fails_its_check_is_not_replayed();
+    void a_malformed_trace_is_reported();
+    void screenshots();
+};
+
+void Test_Replay_Panel::shows_the_values_at_the_end_and_at_any_moment()
+{
+    Ui_Fixture f;
+    Open_Example(f);
+    TFDataMap w(f.workspace, f.texts, f.files);
+    w.FormShow();
+    Replay_Panel& p = *w.P_Replay;
+    QVERIFY(!p.Btn_Play->isEnabled());
+    QVERIFY(w.I_Map->Picture()->replay() == nullptr);
+
+    // Cancelling the file question loads nothing.
+    p.Btn_ReplayClick();
+    QCOMPARE(f.files.asked.size(), std::size_t{1});
+    QCOMPARE(f.files.asked[0].caption, f.texts.text(2055));
+    QVERIFY(p.Timeline() == nullptr);
+
+    QVERIFY(Load(f, w, Write_Trace(f, Example_Trace())));
+    QVERIFY2(p.Timeline() != nullptr, qPrintable(p.Status_Text()));
+    QVERIFY(p.Btn_Play->isEnabled());
+    QVERIFY(w.I_Map->Picture()->replay() == &p.Look());
+    QVERIFY2(p.Status_Text().contains(f.texts.text(2062) + QStringLiteral("13")), qPrintable(p.Status_Text()));
+    QCOMPARE(p.L_Time->text(), QStringLiteral("4.000 / 4.000 s"));
+
+    // The end of the trace: what the last frames left, the rest cleared.
+    const Input_Replay_Look& look = p.Look();
+    QCOMPARE(look.bytes.size(), std::size_t{128});
+    QCOMPARE(Hex_At(look, 0, 8), QByteArray("0000000000000000"));
+    QCOMPARE(look.rows[0], Row_State::Cleared);
+    QCOMPARE(Hex_At(look, 8, 8), QByteArray("0102030405060709"));
+    QCOMPARE(look.rows[1], Row_State::Live);
+    QCOMPARE(look.rows[2], Row_State::Cleared);
+    QCOMPARE(look.rows[3], Row_State::Waiting);
+    QCOMPARE(Hex_At(look, 40, 8), QByteArray("C8FFFF6E9D23FFFF"));
+    QCOMPARE(Hex_At(look, 48, 8), QByteArray("10270000A0860100"));
+    QCOMPARE(look.rows[7], Row_State::Cleared);
+    QCOMPARE(Hex_At(look, 56, 30), QByteArray(30 * 2, '0'));
+    QVERIFY(Hatch_Pixels(w, 1) > 20);
+    QCOMPARE(Hatch_Pixels(w, 2), 0);
+
+    // 1.2 s: everything has arrived, EEC1 twice.
+    Show_At(w, 1.2);
+    QCOMPARE(p.L_Time->text(), QStringLiteral("1.200 / 4.000 s"));
+    QCOMPARE(Hex_At(look, 0, 8), QByteArray("AABBCCDDEEFF0011"));
+    QCOMPARE(Hex_At(look, 8, 8), QByteArray("0102030405060708"));
+    QCOMPARE(Hex_At(look, 16, 8), QByteArray("6E7A5F6E20204B00"));
+    QCOMPARE(Hex_At(look, 56, 30), QByteArray(Dm1));
+    for (int row : {1, 2, 3, 6, 7, 8}) QCOMPARE(look.rows[static_cast<std::size_t>(row - 1)], Row_State::Live);
+    QCOMPARE(Hatch_Pixels(w, 1), 0);
+
+    // 2.7 s: the time-outs of vehicle speed (2.5), temperature (2.1) and
+    // DM1 (2.65) have passed, EEC1's (3.0) not yet.
+    Show_At(w, 2.7);
+    QCOMPARE(Hex_At(look, 0, 8), QByteArray("AABBCCDDEEFF0011"));
+    QCOMPARE(look.rows[0], Row_State::Live);
+    for (int row : {2, 3, 8}) QCOMPARE(look.rows[static_cast<std::size_t>(row - 1)], Row_State::Cleared);
+    QCOMPARE(Hex_At(look, 8, 8), QByteArray("0000000000000000"));
+
+    // Back to 0.7 s: the first EEC1, DM1 just complete.
+    Show_At(w, 0.7);
+    QCOMPARE(Hex_At(look, 0, 8), QByteArray("1122334455667788"));
+    QCOMPARE(Hex_At(look, 56, 30), QByteArray(Dm1));
+    QCOMPARE(look.rows[1], Row_State::Live);
+
+    // The picture shows the values while the trace is loaded; reading the
+    // same documents again keeps it.
+    w.FormShow();
+    QVERIFY(w.I_Map->Picture()->replay() == &p.Look());
+    QCOMPARE(Hex_At(look, 0, 8), QByteArray("1122334455667788"));
+}
+
+void Test_Replay_Panel::playing_moves_on_and_flashes_what_changes()
+{
+    Ui_Fixture f;
+    Open_Example(f);
+    TFDataMap w(f.workspace, f.texts, f.files);
+    w.show();
+    w.FormShow();
+    Replay_Panel& p = *w.P_Replay;
+    QVERIFY(Load(f, w, Write_Trace(f, Example_Trace())));
+
+    // Play from the end starts at the beginning; at 100x the 4 s pass in
+    // about 40 ms and play stops at the end.
+    p.CB_Speed->setCurrentIndex(p.CB_Speed->count() - 1);
+    QCOMPARE(p.Speed(), 100.0);
+    p.Btn_PlayClick();
+    QVERIFY(p.Playing());
+    QCOMPARE(p.Btn_Play->toolTip(), f.texts.text(2053));
+    QTRY_VERIFY_WITH_TIMEOUT(!p.Playing(), 10000);
+    QCOMPARE(p.Timeline()->now_us(), p.Timeline()->end_us());
+    QCOMPARE(Hex_At(p.Look(), 8, 8), QByteArray("0102030405060709"));
+    // The last step changed vehicle speed: it flashes, then settles.
+    QVERIFY(p.Look().flash[1] > 0.0);
+    QTRY_VERIFY_WITH_TIMEOUT(p.Look().flash[1] == 0.0, 5000);
+
+    // Pause halts the moment shown.
+    p.CB_Speed->setCurrentIndex(0);
+    Show_At(w, 0.5);
+    p.Btn_PlayClick();
+    QTest::qWait(100);
+    p.Btn_PlayClick();
+    QVERIFY(!p.Playing());
+    const std::int64_t paused = p.Timeline()->now_us();
+    QVERIFY(paused > p.Timeline()->start_us() + 500000);
+    QTest::qWait(100);
+    QCOMPARE(p.Timeline()->now_us(), paused);
+
+    // Closing the window stops playing.
+    p.Btn_PlayClick();
+    QVERIFY(p.Playing());
+    w.hide();
+    QVERIFY(!p.Playing());
+}
+
+void Test_Replay_Panel::a_long_load_shows_its_progress()
+{
+    Ui_Fixture f;
+    Open_Example(f);
+    TFDataMap w(f.workspace, f.texts, f.files);
+    w.show();
+    w.FormShow();
+    Replay_Panel& p = *w.P_Replay;
+    QByteArray text;
+    for (int k = 0; k < 2000; ++k)
+        text += "(" + QByteArray::number(200 + k / 100.0, 'f', 6) + ") can0 18FEF100#" +
+                QByteArray::number(k, 16).rightJustified(16, '0') + "\n";
+    p.Progress_After_ms = 0;
+    p.Frames_Per_Step = 100;
+    p.Step_Budget_ms = 0;
+    f.files.paths.push_back(Write_Trace(f, text));
+    p.Btn_ReplayClick();
+    QVERIFY(p.Loading());
+    QCOMPARE(p.Status_Text(), f.texts.text(2058));
+    QTRY_VERIFY(p.PB_Load->isVisible() && p.PB_Load->value() > 0 && p.PB_Load->value() < 1000);
+    QVERIFY(p.Loading());
+    QTRY_VERIFY_WITH_TIMEOUT(!p.Loading(), 10000);
+    QVERIFY(!p.PB_Load->isVisible());
+    QCOMPARE(Hex_At(p.Look(), 8, 8), QByteArray::number(1999, 16).rightJustified(16, '0').toUpper());
+
+    // Closing the window in the middle of a load abandons it.
+    f.files.paths.push_back(Write_Trace(f, text));
+    p.Btn_ReplayClick();
+    QVERIFY(p.Loading());
+    w.hide();
+    QVERIFY(!p.Loading());
+    QVERIFY(p.Timeline() == nullptr);
+}
+
+void Test_Replay_Panel::a_configuration_that_fails_its_check_is_not_replayed()
+{
+    Ui_Fixture f;
+    Open_Example(f);
+    QFile par(f.workspace.File_ParGen);
+    QVERIFY(par.open(QIODevice::ReadOnly));
+    const QByteArray good = par.readAll();
+    par.close();
+    // An input array of 40 bytes is too small for the rows.
+    QVERIFY(par.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    par.write(QByteArray(good).replace("<Eth_NumByte_IN>128<", "<Eth_NumByte_IN>40<"));
+    par.close();
+
+    TFDataMap w(f.workspace, f.texts, f.files);
+    w.FormShow();
+    Replay_Panel& p = *w.P_Replay;
+    QVERIFY(Load(f, w, Write_Trace(f, Example_Trace())));
+    QVERIFY(p.Timeline() == nullptr);
+    QVERIFY2(p.Status_Text().startsWith(f.texts.text(2059) + QStringLiteral("Receive_Frame.xml: ")),
+             qPrintable(p.Status_Text()));
+    QVERIFY(w.I_Map->Picture()->replay() == nullptr);
+    QVERIFY(!p.Btn_Play->isEnabled());
+
+    // Mended (as by a double click into the frame window), the documents
+    // are read again and the same trace is replayed.
+    QVERIFY(par.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    par.write(good);
+    par.close();
+    w.FormShow();
+    QTRY_VERIFY(!p.Loading());
+    QVERIFY2(p.Timeline() != nullptr, qPrintable(p.Status_Text()));
+    QCOMPARE(Hex_At(p.Look(), 8, 8), QByteArray("0102030405060709"));
+}
+
+void Test_Replay_Panel::a_malformed_trace_is_reported()
+{
+    Ui_Fixture f;
+    Open_Example(f);
+    TFDataMap w(f.workspace, f.texts, f.files);
+    w.FormShow();
+    Replay_Panel& p = *w.P_Replay;
+    // A blank inside the data of line 8.
+    QVERIFY(Load(f, w, Write_Trace(f, Example_Trace().replace("#02010005016E0003", "#02010005016E00 3"))));
+    QVERIFY(p.Timeline() == nullptr);
+    QVERIFY2(p.Status_Text().startsWith(f.texts.text(2061) + QStringLiteral("run.log: line 8:")),
+             qPrintable(p.Status_Text()));
+    QVERIFY(!p.Btn_Play->isEnabled());
+    QVERIFY(w.I_Map->Picture()->replay() == nullptr);
+
+    // A good trace afterwards replaces the message.
+    QVERIFY(Load(f, w, Write_Trace(f, Example_Trace())));
+    QVERIFY2(p.Status_Text().startsWith(QStringLiteral("run.log \u2014 ")), qPrintable(p.Status_Text()));
+
+    // A trace that can't be opened.
+    QVERIFY(Load(f, w, QDir(f.dir.path()).filePath(QStringLiteral("missing.log"))));
+    QVERIFY2(p.Status_Text().startsWith(f.texts.text(2061) + QStringLiteral("missing.log: ")),
+             qPrintable(p.Status_Text()));
+}
+
+void Test_Replay_Panel::screenshots()
+{
+    Ui_Fixture f;
+    Open_Example(f);
+    TFDataMap w(f.workspace, f.texts, f.files);
+    w.resize(760, 720);
+    w.show();
+    w.FormShow();
+    Replay_Panel& p = *w.P_Replay;
+    QVERIFY(Load(f, w, Write_Trace(f, Example_Trace(), QStringLiteral("engine_run.log"))));
+    for (const char* language : {"English", "Deutsch"}) {
+        if (QByteArray(language) == "Deutsch") {
+            QVERIFY(f.texts.Load_Lng_File(QStringLiteral(KT_SOURCE_LANGUAGE_DIR "/Deutsch.lng")));
+            w.Set_Lang();
+        }
+        // Just past 2.5 s, playing slowly over vehicle speed's time-out:
+        // it flashes as it clears; temperature is hatched already.
+        p.CB_Speed->setCurrentIndex(0);
+        Show_At(w, 2.49);
+        p.Btn_PlayClick();
+        QTRY_VERIFY(p.Timeline()->now_us() > p.Timeline()->start_us() + 2'500'000);
+        p.Btn_PlayClick();
+        QVERIFY(Save_Screenshot(&w, QStringLiteral("data_map_replay_%1").arg(QLatin1String(language))));
+    }
+}
+
+QTEST_MAIN(Test_Replay_Panel)
+#include "test_replay_panel.moc"

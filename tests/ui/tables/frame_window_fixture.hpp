@@ -1,0 +1,74 @@
+#pragma once
+// What the frame window tests share: a workspace in a temporary folder with
+// the text defaults, the windows made on it, and frame documents of n rows.
+#include "core/tables/copy_buffer.hpp"
+#include "core/texts/text_table.hpp"
+#include "core/workspace/workspace.hpp"
+#include "support/fake_dialogs.hpp"
+#include "ui/tables/j1939_frame_windows.hpp"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace kt::test {
+struct Setup {
+    QTemporaryDir dir;
+    Workspace workspace;
+    Text_Table texts;
+    Copy_Buffer copy_buffer;
+    Fake_Dialogs dialogs;
+
+    Setup()
+    {
+        texts.Load_Default_Texts();
+        workspace.Active_Conf_Dir = dir.path();
+        workspace.File_ParGen = dir.filePath(QStringLiteral("ParGen.xml"));
+        workspace.File_Receive_Frame = dir.filePath(QStringLiteral("Receive_Frame.xml"));
+        workspace.File_Send_Frame = dir.filePath(QStringLiteral("Send_Frame.xml"));
+    }
+
+    std::unique_ptr<Frame_Table_Window> Window(bool transmit)
+    {
+        if (transmit) return std::make_unique<TFTransmitJ1939>(workspace, texts, copy_buffer, dialogs);
+        return std::make_unique<TFReceiveJ1939>(workspace, texts, copy_buffer, dialogs);
+    }
+    QString Document(bool transmit) const
+    {
+        return transmit ? workspace.File_Send_Frame : workspace.File_Receive_Frame;
+    }
+    QString T(int n) const { return texts.text(n); }
+};
+
+inline void Write(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+inline QByteArray Read(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A document of `rows` rows, each one byte, the mnemonic naming the row.
+inline QByteArray Document_Of(bool transmit, int rows)
+{
+    QByteArray out = "<Receive_J1939>";
+    for (int r = 1; r <= rows; ++r) {
+        const QByteArray m = "m" + QByteArray::number(r);
+        out += transmit ? R"(<row Priority="6" DataPage="0" PGN="65280" SA="1" TP_NumByte="1" )"
+                          R"(On_Request="N" On_Data_Change="Y" On_Timer="N" Send_Timer="" Mnemonic=")" +
+                              m + "\"/>"
+                        : R"(<row DataPage="0" PGN="65265" SA="0" TP="N" TP_Start="0" TP_NByte="1" )"
+                          R"(Delete="N" Mnemonic=")" +
+                              m + "\"/>";
+    }
+    return out + "</Receive_J1939><!--SW_VERSION = 1.202-->";
+}
+
+}  // namespace kt::test

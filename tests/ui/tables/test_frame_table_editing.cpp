@@ -1,0 +1,510 @@
+// Frame windows edit like a spreadsheet: every change is one undoable step,
+// cells go to and come from the system clipboard as tab-separated text, and
+// the row buttons have keys.
+#include "core/tables/copy_buffer.hpp"
+#include "core/tables/grid.hpp"
+#include "core/texts/text_table.hpp"
+#include "core/workspace/workspace.hpp"
+#include "support/fake_dialogs.hpp"
+#include "frame_window_fixture.hpp"
+#include "support/screenshot.hpp"
+#include "ui/tables/frame_table_kind.hpp"
+#include "ui/tables/j1939_frame_windows.hpp"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRandomGenerator>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QUndoStack>
+#include <QtTest>
+
+#include <map>
+#include <memory>
+
+using namespace kt;
+using namespace kt::test;
+
+namespace {
+
+
+// The bytes the table's document would hold with these rows.
+QByteArray Saved(bool transmit, const Grid_Rows& rows, const QString& path)
+{
+    const Frame_Table_Kind& kind = transmit ? Transmit_Kind() : Receive_Kind();
+    if (!kind.save(path, rows)) return "(not saved)";
+    return Read(path);
+}
+
+void Type(Frame_Table_Window& w, int column, int row, const QString& text)
+{
+    QAbstractItemModel* model = w.sga->model();
+    QVERIFY(model->setData(model->index(row - 1, column), text, Qt::EditRole));
+}
+
+void Select(Frame_Table_Window& w, int left, int top, int right, int bottom)
+{
+    QAbstractItemModel* model = w.sga->model();
+    w.grid().set_current_cell(left, top);
+    w.sga->selectionModel()->select(QItemSelection(model->index(top - 1, left), model->index(bottom - 1, right)),
+                                    QItemSelectionModel::ClearAndSelect);
+}
+
+// Data columns of each editor kind, as the windows lay them out.
+int Data_Page_Column(bool transmit) { return transmit ? 2 : 1; }
+int Pgn_Column(bool transmit) { return transmit ? 3 : 2; }
+int Check_Box_Column(bool transmit) { return transmit ? 6 : 4; }
+int Mnemonic_Column(bool transmit) { return transmit ? 10 : 8; }
+
+QString Random_Text(QRandomGenerator& rng, Editor_Kind kind)
+{
+    static const char* const texts[] = {"", "0", "1", "65280", "x y", "m\tt", "Y", "N"};
+    switch (kind) {
+    case Editor_Kind::Check_Box: return rng.bounded(2) ? QStringLiteral("Y") : QStringLiteral("N");
+    case Editor_Kind::List: return QString::number(rng.bounded(2));
+    case Editor_Kind::Text: break;
+    }
+    return QString::fromLatin1(texts[rng.bounded(int(std::size(texts)))]);
+}
+
+}  // namespace
+
+class Test_Frame_Table_Editing : public QObject {
+    Q_OBJECT
+
+private slots:
+    void random_edits_undo_to_the_first_table_and_redo_to_the_last_data();
+    void random_edits_undo_to_the_first_table_and_redo_to_the_last();
+    void undo_brings_back_a_deleted_last_row_and_a_grown_table();
+    void replace_rows_is_one_step_and_refuses_too_many_rows();
+    void the_stack_starts_empty_each_time_the_window_is_shown();
+    void clipboard_texts_paste_from_the_current_cell_data();
+    void clipboard_texts_paste_from_the_current_cell();
+    void copy_puts_the_selection_on_the_clipboard();
+    void keys_undo_redo_copy_paste_and_row_buttons();
+    void typing_f2_and_space_edit_cells();
+    void screenshots_with_the_undo_buttons();
+};
+
+void Test_Frame_Table_Editing::random_edits_undo_to_the_first_table_and_redo_to_the_last_data()
+{
+    QTest::addColumn<bool>("transmit");
+    QTest::addColumn<quint32>("seed");
+    for (quint32 seed : {1u, 2u, 3u}) {
+        QTest::addRow("receive, seed %u", seed) << false << seed;
+        QTest::addRow("transmit, seed %u", seed) << true << seed;
+    }
+}
+
+void Test_Frame_Table_Editing::random_edits_undo_to_the_first_table_and_redo_to_the_last()
+{
+    QFETCH(bool, transmit);
+    QFETCH(quint32, seed);
+    Setup s;
+    const QByteArray first = Document_Of(transmit, 40);
+    Write(s.Document(transmit), first);
+    auto w = s.Window(transmit);
+    QVERIFY(w->FormShow());
+    const QString scratch = s.dir.filePath(QStringLiteral("scratch.xml"));
+    QCOMPARE(Saved(transmit, w->Rows(), scratch), first);
+    const Frame_Table_Kind& kind = transmit ? Transmit_Kind() : Receive_Kind();
+    const int n = w->grid().column_count();
+
+    QRandomGenerator rng(seed);
+    std::map<int, Grid_Rows> states{{0, w->Rows()}};
+    QStringList steps;
+    for (int step = 0; step < 80; ++step) {
+        const int rows = w->grid().row_count() - 1;
+        const int row = 1 + rng.bounded(rows);
+        const int column = 1 + rng.bounded(n - 1);
+        w->grid().set_current_cell(column, row);
+        const Grid_Rows before = w->Rows();
+        const int index = w->Undo_Stack().index();
+        switch (rng.bounded(8)) {
+        case 0:
+        case 1:
+            Type(*w, column, row, Random_Text(rng, kind.columns[std::size_t(column)].editor));
+            break;
+        case 2:
+            s.dialogs.answers.push_back(true);
+            w->Btn_DelRowClick();
+            break;
+        case 3:
+            w->Btn_InsRowClick();
+            break;
+        case 4:
+            w->Btn_CopyRowClick();
+            w->grid().set_current_cell(1, 1 + rng.bounded(rows));
+            s.dialogs.answers.push_back(rng.bounded(2) == 1);
+            w->Btn_PasteRowClick();
+            break;
+        case 5: {
+            QStringList lines;
+            for (int l = 0, count = 1 + rng.bounded(3); l < count; ++l) {
+                QStringList cells;
+                for (int c = 0, width = 1 + rng.bounded(4); c < width; ++c)
+                    cells.append(Random_Text(rng, Editor_Kind::Text));
+                lines.append(cells.join('\t'));
+            }
+            w->Paste_Text(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+            break;
+        }
+        case 6:
+            Select(*w, column, row, std::min(n - 1, column + 2), std::min(rows, row + 3));
+            w->Clear_Selection();
+            break;
+        default: {
+            Grid_Rows replaced(std::size_t(62 + rng.bounded(20)));
+            for (QStringList& r : replaced) r.append(Random_Text(rng, Editor_Kind::List));
+            w->Replace_Rows(replaced, QStringLiteral("Import"));
+            break;
+        }
+        }
+        // Every change is one step, and a step changes the table.
+        const bool changed = w->Rows() != before;
+        QCOMPARE(w->Undo_Stack().index(), index + (changed ? 1 : 0));
+        QCOMPARE(w->Undo_Stack().count(), w->Undo_Stack().index());
+        if (changed) {
+            states[w->Undo_Stack().index()] = w->Rows();
+            steps.append(w->Undo_Stack().undoText());
+        }
+    }
+    QVERIFY2(w->Undo_Stack().count() > 30, qPrintable(steps.join('|')));
+    const Grid_Rows last = w->Rows();
+    const QByteArray last_bytes = Saved(transmit, last, scratch);
+
+    while (w->Undo_Stack().canUndo()) {
+        w->Undo();
+        QVERIFY(w->Rows() == states[w->Undo_Stack().index()]);
+    }
+    QCOMPARE(Saved(transmit, w->Rows(), scratch), first);
+    while (w->Undo_Stack().canRedo()) {
+        w->Redo();
+        QVERIFY(w->Rows() == states[w->Undo_Stack().index()]);
+    }
+    QVERIFY(w->Rows() == last);
+    QCOMPARE(Saved(transmit, w->Rows(), scratch), last_bytes);
+}
+
+void Test_Frame_Table_Editing::undo_brings_back_a_deleted_last_row_and_a_grown_table()
+{
+    for (bool transmit : {false, true}) {
+        Setup s;
+        Write(s.Document(transmit), Document_Of(transmit, 62));
+        auto w = s.Window(transmit);
+        QVERIFY(w->FormShow());
+        const Grid_Rows first = w->Rows();
+        const int m = Mnemonic_Column(transmit);
+
+        w->grid().set_current_cell(3, 62);
+        s.dialogs.answers.push_back(true);
+        w->Btn_DelRowClick();
+        QCOMPARE(w->grid().cell(m, 62), QString());
+        QCOMPARE(w->Undo_Stack().undoText(), QStringLiteral("Delete row 62"));
+        w->Undo();
+        QCOMPARE(w->grid().cell(m, 62), QStringLiteral("m62"));
+        QVERIFY(w->Rows() == first);
+        QCOMPARE(w->grid().current_row(), 62);
+
+        // Insert Row grew the table to 63 rows; undo takes the row away.
+        w->grid().set_current_cell(1, 5);
+        w->Btn_InsRowClick();
+        QCOMPARE(w->sga->model()->rowCount(), 63);
+        QCOMPARE(w->Undo_Stack().undoText(), QStringLiteral("Insert row 5"));
+        w->Undo();
+        QCOMPARE(w->sga->model()->rowCount(), 62);
+        QVERIFY(w->Rows() == first);
+        QCOMPARE(w->grid().current_row(), 5);
+        w->Redo();
+        QCOMPARE(w->grid().cell(m, 63), QStringLiteral("m62"));
+    }
+}
+
+void Test_Frame_Table_Editing::replace_rows_is_one_step_and_refuses_too_many_rows()
+{
+    Setup s;
+    auto w = s.Window(false);
+    QVERIFY(w->FormShow());
+    const Grid_Rows first = w->Rows();
+    Grid_Rows imported(100, QStringList{"0", "65265", "0", "N", "0", "8", "N", "imported"});
+    QVERIFY(w->Replace_Rows(imported, QStringLiteral("Import CSV file")));
+    QCOMPARE(w->Undo_Stack().count(), 1);
+    QCOMPARE(w->Undo_Stack().undoText(), QStringLiteral("Import CSV file"));
+    QCOMPARE(w->sga->model()->rowCount(), 100);
+    QCOMPARE(w->grid().cell(8, 100), QStringLiteral("imported"));
+    // A short row is padded to the table's width.
+    QVERIFY(w->Replace_Rows({{"1"}}, QStringLiteral("Import DBC file")));
+    QCOMPARE(w->Rows().front(), QStringList({"1", "", "", "", "", "", "", ""}));
+    QCOMPARE(w->sga->model()->rowCount(), 62);
+    w->Undo();
+    w->Undo();
+    QVERIFY(w->Rows() == first);
+
+    QVERIFY(!w->Replace_Rows(Grid_Rows(Table_Rows_Max + 1, QStringList{"1"}), QStringLiteral("Import")));
+    QCOMPARE(w->Undo_Stack().index(), 0);
+    QVERIFY(w->Rows() == first);
+}
+
+void Test_Frame_Table_Editing::the_stack_starts_empty_each_time_the_window_is_shown()
+{
+    Setup s;
+    auto w = s.Window(true);
+    QVERIFY(w->FormShow());
+    QVERIFY(!w->Btn_Undo->isEnabled());
+    QVERIFY(!w->Btn_Redo->isEnabled());
+    Type(*w, 3, 1, QStringLiteral("65280"));
+    Type(*w, 3, 1, QStringLiteral("65280"));  // the same text again is no step
+    QCOMPARE(w->Undo_Stack().count(), 1);
+    QCOMPARE(w->Undo_Stack().undoText(), QStringLiteral("Edit PGN in row 1"));
+    QVERIFY(w->Btn_Undo->isEnabled());
+    w->Btn_Undo->click();
+    QCOMPARE(w->grid().cell(3, 1), QString());
+    QVERIFY(w->Btn_Redo->isEnabled());
+    w->Btn_Redo->click();
+    QCOMPARE(w->grid().cell(3, 1), QStringLiteral("65280"));
+
+    // Cancel keeps its meaning: the next showing reads the document and
+    // has nothing to undo.
+    w->Btn_CancelClick();
+    QVERIFY(w->FormShow());
+    QCOMPARE(w->Undo_Stack().count(), 0);
+    QVERIFY(!w->Btn_Undo->isEnabled());
+    QCOMPARE(w->grid().cell(3, 1), QString());
+}
+
+void Test_Frame_Table_Editing::clipboard_texts_paste_from_the_current_cell_data()
+{
+    // Receive columns: 1 Data Page, 2 PGN, 3 SA, 4 TP (check box),
+    // 5 Start Byte, 6 N Byte, 7 Cancel Data (check box), 8 Mnemonic.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QPoint>("at");          // current cell
+    QTest::addColumn<QStringList>("row_3");  // data cells of row 3 afterwards
+    QTest::addColumn<QStringList>("row_4");
+    QTest::addColumn<QString>("status");
+    const QStringList empty(8);
+    QTest::newRow("spreadsheet: CR LF, trailing line end, quoted cells")
+        << QStringLiteral("1\t65280\t\"1\"\tx\r\n0\t\"a \"\"b\"\"\"\t\t0\r\n") << QPoint(1, 3)
+        << QStringList{"1", "65280", "1", "Y", "", "", "", ""}
+        << QStringList{"0", "a \"b\"", "", "N", "", "", "", ""} << QStringLiteral("Pasted: 8");
+    QTest::newRow("one cell") << QStringLiteral("65265\n") << QPoint(2, 3)
+                              << QStringList{"", "65265", "", "", "", "", "", ""} << empty
+                              << QStringLiteral("Pasted: 1");
+    QTest::newRow("more columns than fit") << QStringLiteral("a\tY\tb\tc\r\nd\te\tf\tg") << QPoint(7, 3)
+                                           << QStringList{"", "", "", "", "", "", "", "Y"}
+                                           << QStringList{"", "", "", "", "", "", "", "e"}
+                                           << QStringLiteral("Pasted: 2; cut at the table's edge: 4; "
+                                                             "not valid for the column: 2");
+    QTest::newRow("from the number column") << QStringLiteral("1\t2") << QPoint(0, 3)
+                                            << QStringList{"1", "2", "", "", "", "", "", ""} << empty
+                                            << QStringLiteral("Pasted: 2");
+    QTest::newRow("check boxes and Data Page") << QStringLiteral("5\t\t\t1\r\n1\t\t\tn") << QPoint(1, 3)
+                                               << QStringList{"", "", "", "Y", "", "", "", ""}
+                                               << QStringList{"1", "", "", "N", "", "", "", ""}
+                                               << QStringLiteral("Pasted: 7; not valid for the column: 1");
+}
+
+void Test_Frame_Table_Editing::clipboard_texts_paste_from_the_current_cell()
+{
+    QFETCH(QString, text);
+    QFETCH(QPoint, at);
+    QFETCH(QStringList, row_3);
+    QFETCH(QStringList, row_4);
+    QFETCH(QString, status);
+    Setup s;
+    auto w = s.Window(false);
+    QVERIFY(w->FormShow());
+    QApplication::clipboard()->setText(text);
+    w->sga->setCurrentIndex(w->sga->model()->index(2, at.x()));
+    QTest::keyClick(w->sga, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(w->Rows()[2], row_3);
+    QCOMPARE(w->Rows()[3], row_4);
+    QCOMPARE(w->grid().cell(0, 3), QStringLiteral("3"));
+    QCOMPARE(w->L_Edit_Status->text(), status);
+    QCOMPARE(w->Undo_Stack().count(), 1);
+    QCOMPARE(w->Undo_Stack().undoText(), QStringLiteral("Paste cells from row 3"));
+    w->Undo();
+    QVERIFY(w->Rows() == Grid_Rows(62, QStringList(8)));
+    QCOMPARE(w->L_Edit_Status->text(), QString());
+}
+
+void Test_Frame_Table_Editing::copy_puts_the_selection_on_the_clipboard()
+{
+    Setup s;
+    Write(s.Document(true), Document_Of(true, 5));
+    auto w = s.Window(true);
+    QVERIFY(w->FormShow());
+    Type(*w, 10, 2, QStringLiteral("two\twords"));
+
+    // A rectangle: Data Page to the check boxes of rows 2 and 3.
+    Select(*w, 2, 2, 6, 3);
+    QTest::keyClick(w->sga, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("0\t65280\t1\t1\tN\n0\t65280\t1\t1\tN\n"));
+
+    // One cell: as it is, no line end.
+    Select(*w, 10, 2, 10, 2);
+    QTest::keyClick(w->sga, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("\"two\twords\""));
+
+    // Whole rows copied and pasted lower down give the same rows.
+    Select(*w, 1, 1, 10, 2);
+    QTest::keyClick(w->sga, Qt::Key_C, Qt::ControlModifier);
+    w->sga->setCurrentIndex(w->sga->model()->index(9, 1));
+    QTest::keyClick(w->sga, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(w->Rows()[9], w->Rows()[0]);
+    QCOMPARE(w->Rows()[10], w->Rows()[1]);
+    QCOMPARE(w->L_Edit_Status->text(), QStringLiteral("Pasted: 20"));
+
+    // Delete on a selection empties its cells, in one step.
+    const int steps = w->Undo_Stack().count();
+    Select(*w, 2, 1, 4, 5);
+    QTest::keyClick(w->sga, Qt::Key_Delete);
+    for (int r = 1; r <= 5; ++r) {
+        for (int c = 2; c <= 4; ++c) QCOMPARE(w->grid().cell(c, r), QString());
+        QCOMPARE(w->grid().cell(1, r), QStringLiteral("6"));
+    }
+    QCOMPARE(w->Undo_Stack().count(), steps + 1);
+    QCOMPARE(w->Undo_Stack().undoText(), QStringLiteral("Empty cells (15)"));
+    QTest::keyClick(w->sga, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w->grid().cell(3, 5), QStringLiteral("65280"));
+}
+
+void Test_Frame_Table_Editing::keys_undo_redo_copy_paste_and_row_buttons()
+{
+    Setup s;
+    Write(s.Document(false), Document_Of(false, 4));
+    auto w = s.Window(false);
+    QVERIFY(w->FormShow());
+    QTableView* view = w->sga;
+    const int m = Mnemonic_Column(false);
+
+    // Ctrl+D deletes the current row after the question.
+    w->grid().set_current_cell(2, 2);
+    s.dialogs.answers.push_back(true);
+    QTest::keyClick(view, Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(s.dialogs.Questions(), QStringList({s.T(1522) + "2"}));
+    QCOMPARE(w->grid().cell(m, 2), QStringLiteral("m3"));
+    // Ctrl+Z, then Ctrl+Shift+Z and Ctrl+Y redo.
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w->grid().cell(m, 2), QStringLiteral("m2"));
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(w->grid().cell(m, 2), QStringLiteral("m3"));
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(w->grid().cell(m, 2), QStringLiteral("m3"));
+
+    // Ctrl+I inserts; Ctrl+Shift+C and Ctrl+Shift+V copy and paste a row
+    // with the window's buffer, asking before a row in use is overwritten.
+    w->grid().set_current_cell(1, 1);
+    QTest::keyClick(view, Qt::Key_I, Qt::ControlModifier);
+    QCOMPARE(w->grid().cell(m, 1), QString());
+    QCOMPARE(w->grid().cell(m, 2), QStringLiteral("m1"));
+    w->grid().set_current_cell(1, 2);
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(s.copy_buffer.SL_Copy_Row().value(m - 1), QStringLiteral("m1"));
+    w->grid().set_current_cell(1, 1);
+    QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(w->grid().cell(m, 1), QStringLiteral("m1"));
+    QCOMPARE(w->Undo_Stack().undoText(), QStringLiteral("Paste row 1"));
+    w->grid().set_current_cell(1, 3);
+    s.dialogs.answers.push_back(false);
+    QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(s.dialogs.Questions().last(), s.T(1800));
+    QCOMPARE(w->grid().cell(m, 3), QStringLiteral("m3"));
+    QCOMPARE(w->Undo_Stack().undoText(), QStringLiteral("Paste row 1"));
+
+    // The keys work from the buttons too, and every row button names its key.
+    w->Btn_OK->setFocus();
+    QTest::keyClick(w->Btn_OK, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w->grid().cell(m, 1), QString());
+    QCOMPARE(w->Btn_DelRow->toolTip(), s.T(1531) + " (Ctrl+D)");
+    QCOMPARE(w->Btn_InsRow->toolTip(), s.T(1532) + " (Ctrl+I)");
+    QCOMPARE(w->Btn_CopyRow->toolTip(), s.T(1533) + " (Ctrl+Shift+C)");
+    QCOMPARE(w->Btn_PasteRow->toolTip(), s.T(1534) + " (Ctrl+Shift+V)");
+    QCOMPARE(w->Btn_Undo->toolTip(), s.T(1870) + " (Ctrl+Z)");
+    QCOMPARE(w->Btn_Redo->toolTip(), s.T(1871) + " (Ctrl+Y, Ctrl+Shift+Z)");
+}
+
+void Test_Frame_Table_Editing::typing_f2_and_space_edit_cells()
+{
+    for (bool transmit : {false, true}) {
+        Setup s;
+        auto w = s.Window(transmit);
+        QVERIFY(w->FormShow());
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QTableView* view = w->sga;
+        view->setFocus();
+        const int pgn = Pgn_Column(transmit);
+
+        // Typing starts an edit with the typed character.
+        w->grid().set_current_cell(pgn, 3);
+        QTest::keyClick(view, Qt::Key_6, Qt::NoModifier);
+        auto* editor = view->findChild<QLineEdit*>();
+        QVERIFY(editor != nullptr);
+        QTest::keyClicks(editor, QStringLiteral("5280"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(view->findChild<QLineEdit*>() == nullptr);
+        QCOMPARE(w->grid().cell(pgn, 3), QStringLiteral("65280"));
+        QCOMPARE(w->Undo_Stack().undoText(), QStringLiteral("Edit PGN in row 3"));
+
+        // F2 opens the editor on the cell's text.
+        w->grid().set_current_cell(pgn, 3);
+        QTest::keyClick(view, Qt::Key_F2);
+        editor = view->findChild<QLineEdit*>();
+        QVERIFY(editor != nullptr);
+        QCOMPARE(editor->text(), QStringLiteral("65280"));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QTRY_VERIFY(view->findChild<QLineEdit*>() == nullptr);
+        QVERIFY(w->isVisible());
+
+        // Space toggles a check box, one step each.
+        const int box = Check_Box_Column(transmit);
+        w->grid().set_current_cell(box, 4);
+        QTest::keyClick(view, Qt::Key_Space);
+        QCOMPARE(w->grid().cell(box, 4), QStringLiteral("Y"));
+        QTest::keyClick(view, Qt::Key_Space);
+        QCOMPARE(w->grid().cell(box, 4), QStringLiteral("N"));
+        QCOMPARE(w->Undo_Stack().count(), 3);
+        w->Undo();
+        QCOMPARE(w->grid().cell(box, 4), QStringLiteral("Y"));
+
+        // A Data Page choice is a step of its own too.
+        Type(*w, Data_Page_Column(transmit), 5, QStringLiteral("1"));
+        QCOMPARE(w->Undo_Stack().undoText(), QStringLiteral("Edit Data Page in row 5"));
+        w->hide();
+    }
+}
+
+void Test_Frame_Table_Editing::screenshots_with_the_undo_buttons()
+{
+    for (const char* language : {"English", "Deutsch"}) {
+        for (bool transmit : {false, true}) {
+            Setup s;
+            QVERIFY(s.texts.Load_Lng_File(QStringLiteral(KT_SOURCE_DIR "/LANGUAGE/%1.lng").arg(language)));
+            Write(s.Document(transmit), Document_Of(transmit, 8));
+            auto w = s.Window(transmit);
+            QVERIFY(w->FormShow());
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+            w->grid().set_current_cell(Mnemonic_Column(transmit) - 1, 7);
+            w->Paste_Text(QStringLiteral("1\t2\t3\r\n4\t5\t6\r\n"));
+            QVERIFY(w->Btn_Undo->isEnabled());
+            QVERIFY(!w->Btn_Redo->isEnabled());
+            // The longest status line fits its place.
+            w->Show_Paste_Status(9999, 9999, 9999);
+            const QLabel* status = w->L_Edit_Status;
+            const int room = status->contentsRect().width();
+            QVERIFY2(status->fontMetrics().horizontalAdvance(status->text()) <= room,
+                     qPrintable(status->text()));
+            QVERIFY(test::Save_Screenshot(
+                w.get(), QStringLiteral("%1_j1939_editing_%2").arg(transmit ? "transmit" : "receive", language)));
+        }
+    }
+}
+
+QTEST_MAIN(Test_Frame_Table_Editing)
+#include "test_frame_table_editing.moc"
