@@ -1,11 +1,26 @@
-// Cost of one compile: three documents on disk (62 receive and 62 transmit
-// rows, the most the tables hold) to both images in memory.
+// Cost of one compile: three documents on disk (62 + 62 rows, as the
+// tables hold at first, and 512 + 512 rows, the most the images take) to
+// both images in memory, next to its floor in the same run: three plain
+// reads of the same files into one reused buffer, each parsed in place by
+// pugixml with the parser options the program uses. After the Google
+// Benchmark table the compile is printed as a ratio to the floor, by CPU
+// time.
 #include "core/compiler/compile.hpp"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <pugixml.hpp>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -25,43 +40,122 @@ QByteArray ParGen() {
            "<Can_Peer>0</Can_Peer><J1939_ID>0</J1939_ID></Par_Gen><!--SW_VERSION = 1.202-->";
 }
 
-QByteArray Receive_Rows() {
+// Rows of 8 bytes each, so 62 rows fit the 496 bytes of the parameters;
+// 512 rows use transport-protocol rows of 0 bytes beyond those.
+QByteArray Receive_Rows(int rows) {
     QByteArray text = "<Receive_J1939>";
-    for (int r = 0; r < 62; ++r) {
-        text += "<row DataPage=\"0\" PGN=\"0x" + QByteArray::number(0xFE00 + r, 16).toUpper() + "\" SA=\"" +
-                QByteArray::number(r) + "\" TP=\"N\" TP_Start=\"0\" TP_NByte=\"8\" Delete=\"Y\" Mnemonic=\"in" +
-                QByteArray::number(r) + "\"/>";
+    for (int r = 0; r < rows; ++r) {
+        text += "<row DataPage=\"0\" PGN=\"0x" + QByteArray::number(0xFE00 + r % 256, 16).toUpper() + "\" SA=\"" +
+                QByteArray::number(r % 254) + "\" TP=\"N\" TP_Start=\"0\" TP_NByte=\"" +
+                QByteArray(r < 62 ? "8" : "0") + "\" Delete=\"Y\" Mnemonic=\"in" + QByteArray::number(r) + "\"/>";
     }
     return text + "</Receive_J1939><!--SW_VERSION = 1.202-->";
 }
 
-QByteArray Send_Rows() {
+QByteArray Send_Rows(int rows) {
     QByteArray text = "<Receive_J1939>";
-    for (int r = 0; r < 62; ++r) {
-        text += "<row Priority=\"6\" DataPage=\"0\" PGN=\"" + QByteArray::number(65280 + r) + "\" SA=\"128\" "
-                "TP_NumByte=\"8\" On_Request=\"N\" On_Data_Change=\"Y\" On_Timer=\"Y\" Send_Timer=\"100\" "
+    for (int r = 0; r < rows; ++r) {
+        text += "<row Priority=\"6\" DataPage=\"0\" PGN=\"" + QByteArray::number(65280 + r % 256) +
+                "\" SA=\"128\" TP_NumByte=\"" + QByteArray(r < 62 ? "8" : "0") +
+                "\" On_Request=\"N\" On_Data_Change=\"Y\" On_Timer=\"Y\" Send_Timer=\"100\" "
                 "Mnemonic=\"out" + QByteArray::number(r) + "\"/>";
     }
     return text + "</Receive_J1939><!--SW_VERSION = 1.202-->";
 }
 
-void BM_Compile_Configuration(benchmark::State& state) {
+struct Fixture {
     QTemporaryDir dir;
-    const kt::Document_Paths paths = kt::Paths_In(dir.path());
-    Write(paths.ParGen, ParGen());
-    Write(paths.Receive_Frame, Receive_Rows());
-    Write(paths.Send_Frame, Send_Rows());
+    kt::Document_Paths paths;
+
+    explicit Fixture(int rows) : paths(kt::Paths_In(dir.path())) {
+        Write(paths.ParGen, ParGen());
+        Write(paths.Receive_Frame, Receive_Rows(rows));
+        Write(paths.Send_Frame, Send_Rows(rows));
+    }
+};
+
+// CPU time of this thread, which a busy machine disturbs less than the
+// wall clock.
+double Thread_Seconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// Mean CPU time of one iteration of each case, by name and rows.
+std::map<std::pair<std::string, int>, double>& Means() {
+    static std::map<std::pair<std::string, int>, double> means;
+    return means;
+}
+
+void Note(benchmark::State& state, const char* name, double seconds) {
+    if (state.iterations() > 0)
+        Means()[{name, static_cast<int>(state.range(0))}] = seconds / static_cast<double>(state.iterations());
+}
+
+void BM_Compile_Configuration(benchmark::State& state) {
+    const Fixture fixture(static_cast<int>(state.range(0)));
+    const double started = Thread_Seconds();
     for (auto _ : state) {
-        kt::Result<kt::Compiled_Images> images = kt::Compile_Configuration(paths);
+        kt::Result<kt::Compiled_Images> images = kt::Compile_Configuration(fixture.paths);
         if (!images) {
             state.SkipWithError("compile failed");
-            break;
+            return;
         }
         benchmark::DoNotOptimize(images->bank2.constData());
     }
+    Note(state, "compile", Thread_Seconds() - started);
 }
-BENCHMARK(BM_Compile_Configuration)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Compile_Configuration)->Arg(62)->Arg(512)->Unit(benchmark::kMicrosecond);
+
+// The floor: what any compile must do at least, reading the three files
+// and parsing each.
+void BM_Read_And_Parse_Floor(benchmark::State& state) {
+    const Fixture fixture(static_cast<int>(state.range(0)));
+    std::vector<std::string> paths;
+    for (const QString& p : {fixture.paths.ParGen, fixture.paths.Receive_Frame, fixture.paths.Send_Frame})
+        paths.push_back(QFile::encodeName(p).toStdString());
+    std::vector<char> buffer(1 << 20);
+    pugi::xml_document doc;
+    const double started = Thread_Seconds();
+    for (auto _ : state) {
+        for (const std::string& path : paths) {
+            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) {
+                state.SkipWithError("open failed");
+                return;
+            }
+            const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+            ::close(fd);
+            if (got <= 0 || !doc.load_buffer_inplace(buffer.data(), static_cast<std::size_t>(got),
+                                                     pugi::parse_full | pugi::parse_ws_pcdata_single)) {
+                state.SkipWithError("read or parse failed");
+                return;
+            }
+            benchmark::DoNotOptimize(doc.first_child());
+        }
+    }
+    Note(state, "floor", Thread_Seconds() - started);
+}
+BENCHMARK(BM_Read_And_Parse_Floor)->Arg(62)->Arg(512)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::printf("\nThe compile as a ratio to its floor (three plain reads and in-place parses), CPU time:\n");
+    for (const int rows : {62, 512}) {
+        const auto compile = Means().find({"compile", rows});
+        const auto floor = Means().find({"floor", rows});
+        if (compile == Means().end() || floor == Means().end()) continue;
+        std::printf("  %3d + %3d rows: %.2fx\n", rows, rows, compile->second / floor->second);
+    }
+    const auto small = Means().find({"compile", 62});
+    const auto large = Means().find({"compile", 512});
+    if (small != Means().end() && large != Means().end())
+        std::printf("  512 rows against 62 rows: %.2fx\n", large->second / small->second);
+    return 0;
+}

@@ -1,15 +1,38 @@
-// What starting the program costs next to a bare Qt window: the start-up
-// sequence (folders, settings, language) in a fresh folder, every window
-// created, the main window shown and painted once.
+// What starting the program costs next to a bare Qt window.
+//
+// First, whole processes, alternating: the program's start-up (a fresh
+// folder, settings, language, the main window shown) against a bare 694x440
+// window (startup_bare_window, beside this program, linked with Qt Widgets
+// only). Each is timed from just before it is started to its window's
+// first paint and to the first moment its event loop waits with nothing to
+// do, and its peak resident memory is taken then. Medians and the program's
+// ratios to the bare window are printed. `--rounds=N` sets the number of
+// pairs (15 by default).
+//
+// Then, in this process, the same start-up and the bare window as Google
+// Benchmark cases (after the first run both find Qt warmed up).
 #include "app/program_windows.hpp"
 #include "core/texts/text_table.hpp"
 #include "core/workspace/workspace.hpp"
+#include "startup_probe.hpp"
 
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
+
+#include <sys/wait.h>
+#include <spawn.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -42,13 +65,131 @@ void BM_Program_Start_Up(benchmark::State& state)
 }
 BENCHMARK(BM_Program_Start_Up)->Unit(benchmark::kMillisecond);
 
+// The program's start-up as main() does it, in a fresh folder, watched by
+// the probe; the process ends once it is idle.
+int Run_Program_Child(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QTemporaryDir exe_dir;
+    kt::Text_Table texts;
+    kt::Workspace workspace = kt::Start_Up(exe_dir.path(), texts);
+    kt::Program_Windows windows(workspace, texts);
+    startup_probe::Probe probe(&windows.Main());
+    windows.Main().show();
+    return app.exec();
+}
+
+struct Sample {
+    double paint_ms = 0;
+    double idle_ms = 0;
+    double rss_mib = 0;
+};
+
+// Starts `argv`, reads the probe's line from its output and waits for it.
+bool Run_Child(const std::vector<std::string>& args, Sample& sample)
+{
+    int out[2];
+    if (pipe(out) != 0) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const long long started = startup_probe::Now_Ns();
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (spawned != 0) {
+        close(out[0]);
+        return false;
+    }
+    std::string text;
+    char buffer[256];
+    ssize_t got = 0;
+    while ((got = read(out[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(got));
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    long long painted = 0;
+    long long idle = 0;
+    long rss_kib = 0;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+        std::sscanf(text.c_str(), "%lld %lld %ld", &painted, &idle, &rss_kib) != 3)
+        return false;
+    sample.paint_ms = static_cast<double>(painted - started) / 1e6;
+    sample.idle_ms = static_cast<double>(idle - started) / 1e6;
+    sample.rss_mib = static_cast<double>(rss_kib) / 1024.0;
+    return true;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+int Compare_Processes(const std::string& self, int rounds)
+{
+    const std::string dir = self.substr(0, self.find_last_of('/') + 1);
+    const std::vector<std::string> bare{dir + "startup_bare_window"};
+    const std::vector<std::string> program{self, "--child"};
+    std::vector<double> bare_paint, bare_idle, bare_rss, paint, idle, rss;
+    for (int r = 0; r < rounds; ++r) {
+        Sample b;
+        Sample p;
+        // Alternating, so both see the same state of the machine.
+        const bool ok = r % 2 == 0 ? Run_Child(bare, b) && Run_Child(program, p)
+                                   : Run_Child(program, p) && Run_Child(bare, b);
+        if (!ok) {
+            std::fprintf(stderr, "startup_benchmark: a child process failed (is %s there?)\n",
+                         bare.front().c_str());
+            return 1;
+        }
+        bare_paint.push_back(b.paint_ms);
+        bare_idle.push_back(b.idle_ms);
+        bare_rss.push_back(b.rss_mib);
+        paint.push_back(p.paint_ms);
+        idle.push_back(p.idle_ms);
+        rss.push_back(p.rss_mib);
+    }
+    std::printf("Start-up as whole processes, medians of %d alternating runs:\n", rounds);
+    std::printf("%-22s %12s %12s %14s\n", "", "first paint", "idle", "peak RSS");
+    std::printf("%-22s %9.1f ms %9.1f ms %10.1f MiB\n", "bare 694x440 window", Median(bare_paint),
+                Median(bare_idle), Median(bare_rss));
+    std::printf("%-22s %9.1f ms %9.1f ms %10.1f MiB\n", "program", Median(paint), Median(idle), Median(rss));
+    std::printf("%-22s %11.2fx %11.2fx %13.2fx\n\n", "ratio", Median(paint) / Median(bare_paint),
+                Median(idle) / Median(bare_idle), Median(rss) / Median(bare_rss));
+    std::fflush(stdout);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (argc > 1 && std::strcmp(argv[1], "--child") == 0) return Run_Program_Child(argc, argv);
+    int rounds = 15;
+    std::vector<char*> rest{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--rounds=", 9) == 0)
+            rounds = std::max(1, std::atoi(argv[i] + 9));
+        else
+            rest.push_back(argv[i]);
+    }
+    char self[4096];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0) return 1;
+    self[length] = '\0';
+    if (const int failed = Compare_Processes(self, rounds)) return failed;
+
+    int rest_count = static_cast<int>(rest.size());
+    QApplication app(rest_count, rest.data());
+    benchmark::Initialize(&rest_count, rest.data());
+    if (benchmark::ReportUnrecognizedArguments(rest_count, rest.data())) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

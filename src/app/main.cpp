@@ -1,5 +1,5 @@
-// kt40815: start-up, creation of every window once, in order, and the event
-// loop. Every other window is shown modally from the main window.
+// kt40815: start-up, the main window, and the event loop. Every other window
+// is made the first time the main window opens it, and shown modally.
 #include "app/command_line.hpp"
 #include "app/program_windows.hpp"
 #include "core/common/path_name.hpp"

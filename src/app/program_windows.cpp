@@ -1,41 +1,76 @@
 #include "app/program_windows.hpp"
 
 namespace kt {
+namespace {
+
+// A link whose window is made into `owner` on first use.
+template <class Link_Window, class Window, class Make>
+Window_Link<Link_Window> Made_On_Use(std::unique_ptr<Window>& owner, Make make)
+{
+    return Window_Link<Link_Window>(std::function<Link_Window*()>([&owner, make]() -> Link_Window* {
+        if (!owner) owner = make();
+        return owner.get();
+    }));
+}
+
+}  // namespace
 
 Program_Windows::Program_Windows(Workspace& workspace, Text_Table& texts)
-    : main_window(workspace, texts, dialogs, url_opener),
-      new_project(workspace, texts, dialogs, &main_window),
-      open_conf(workspace, texts, &main_window),
-      about(url_opener, &main_window),
-      par_gen(workspace, texts, dialogs, &main_window),
-      soft_options(workspace, texts, dialogs, url_opener, main_window.HTTP1(),
-                   [this] {
-                       qt_translations.Use(soft_options.Language_In_Use);
-                       main_window.Change_Language();
-                   },
-                   &main_window),
-      boot_tcp(workspace, texts, dialogs, echo_client, updater_runner, &main_window),
-      receive(workspace, texts, copy_buffer, dialogs, &main_window),
-      transmit(workspace, texts, copy_buffer, dialogs, &main_window),
-      data_map(workspace, texts, file_chooser, &main_window)
+    : workspace_(workspace), texts_(texts), main_window(workspace, texts, dialogs, url_opener)
 {
+    QWidget* const parent = &main_window;
     Main_Window_Links links;
-    links.New_Project = &new_project;
-    links.Open_Conf = &open_conf;
-    links.About = &about;
-    links.ParGen = &par_gen;
-    links.Options = &soft_options;
-    links.Wizard = &boot_tcp;
-    links.Receive = &receive;
-    links.Transmit = &transmit;
-    links.Data_Map = &data_map;
-    links.Receive_Rows = &receive;
-    links.Transmit_Rows = &transmit;
+    links.New_Project = Made_On_Use<Modal_Window>(new_project, [this, parent] {
+        return std::make_unique<TFNew_Project>(workspace_, texts_, dialogs, parent);
+    });
+    links.Open_Conf = Made_On_Use<TFOpenConf>(open_conf, [this, parent] {
+        return std::make_unique<TFOpenConf>(workspace_, texts_, parent);
+    });
+    links.About = Made_On_Use<Modal_Window>(about, [this, parent] {
+        return std::make_unique<TFAbout>(url_opener, parent);
+    });
+    links.ParGen = Made_On_Use<Modal_Window>(par_gen, [this, parent] {
+        return std::make_unique<TFParGen>(workspace_, texts_, dialogs, parent);
+    });
+    links.Options = Made_On_Use<Modal_Window>(soft_options, [this, parent] {
+        return std::make_unique<TFSoftOptions>(
+            workspace_, texts_, dialogs, url_opener, main_window.HTTP1(),
+            [this] {
+                qt_translations.Use(soft_options->Language_In_Use);
+                main_window.Change_Language();
+            },
+            parent);
+    });
+    links.Wizard = Made_On_Use<Modal_Window>(boot_tcp, [this, parent] {
+        return std::make_unique<TFBootTCP>(workspace_, texts_, dialogs, echo_client, updater_runner, parent);
+    });
+    links.Receive = Made_On_Use<Modal_Window>(receive, [this, parent] {
+        return std::make_unique<TFReceiveJ1939>(workspace_, texts_, copy_buffer, dialogs, parent);
+    });
+    links.Transmit = Made_On_Use<Modal_Window>(transmit, [this, parent] {
+        return std::make_unique<TFTransmitJ1939>(workspace_, texts_, copy_buffer, dialogs, parent);
+    });
+    links.Receive_Rows = Made_On_Use<Row_Window>(receive, [this, parent] {
+        return std::make_unique<TFReceiveJ1939>(workspace_, texts_, copy_buffer, dialogs, parent);
+    });
+    links.Transmit_Rows = Made_On_Use<Row_Window>(transmit, [this, parent] {
+        return std::make_unique<TFTransmitJ1939>(workspace_, texts_, copy_buffer, dialogs, parent);
+    });
+    links.Data_Map = Made_On_Use<TFDataMap>(data_map, [this, parent] {
+        auto map = std::make_unique<TFDataMap>(workspace_, texts_, file_chooser, parent);
+        map->Set_Report_Ports(file_chooser, dialogs);
+        return map;
+    });
     main_window.Set_Links(links);
-    data_map.Set_Report_Ports(file_chooser, dialogs);
     // Start-up has settled the language: the one of the settings, or
     // English where its file is missing.
     qt_translations.Use(workspace.settings.language);
+}
+
+TFSoftOptions& Program_Windows::Options()
+{
+    (void)main_window.Links().Options.Get();
+    return *soft_options;
 }
 
 }  // namespace kt

@@ -15,23 +15,31 @@
 #include "ui/tables/j1939_frame_windows.hpp"
 #include "ui/wizard/boot_tcp_wizard.hpp"
 
+#include <memory>
+
 namespace kt {
 
 class Text_Table;
 class Workspace;
 
-// Every window of the program, created once in their fixed order (the main
-// window first) and linked to the main window; they live as long as this
-// object. The real platform services are owned here too.
+// Every window of the program. The main window is made at once; each other
+// window is made the first time the main window opens it (as the main
+// window's child, so parenting and modality are those of a window made at
+// start-up) and lives as long as this object. A window made after a language
+// switch shows the current language, because each window writes its texts
+// when it is made. The real platform services are owned here too.
 class Program_Windows {
 public:
     Program_Windows(Workspace& workspace, Text_Table& texts);
 
     TFZelkoreFirmWare& Main() { return main_window; }
     const Qt_Translations& Qt_Texts() const { return qt_translations; }
-    TFSoftOptions& Options() { return soft_options; }
+    // The options window, made now if it does not exist yet.
+    TFSoftOptions& Options();
 
 private:
+    Workspace& workspace_;
+    Text_Table& texts_;
     Message_Box_Dialogs dialogs;
     Desktop_Url_Opener url_opener;
     Qt_File_Chooser file_chooser;
@@ -42,15 +50,16 @@ private:
     Qt_Translations qt_translations;
 
     TFZelkoreFirmWare main_window;
-    TFNew_Project new_project;
-    TFOpenConf open_conf;
-    TFAbout about;
-    TFParGen par_gen;
-    TFSoftOptions soft_options;
-    TFBootTCP boot_tcp;
-    TFReceiveJ1939 receive;
-    TFTransmitJ1939 transmit;
-    TFDataMap data_map;
+    // Declared after the main window, so they go before it, their parent.
+    std::unique_ptr<TFNew_Project> new_project;
+    std::unique_ptr<TFOpenConf> open_conf;
+    std::unique_ptr<TFAbout> about;
+    std::unique_ptr<TFParGen> par_gen;
+    std::unique_ptr<TFSoftOptions> soft_options;
+    std::unique_ptr<TFBootTCP> boot_tcp;
+    std::unique_ptr<TFReceiveJ1939> receive;
+    std::unique_ptr<TFTransmitJ1939> transmit;
+    std::unique_ptr<TFDataMap> data_map;
 };
 
 }  // namespace kt

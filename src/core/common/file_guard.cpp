@@ -54,16 +54,25 @@ bool Is_Leftover_Suffix(const QString& suffix) {
 
 }  // namespace
 
-Result<QByteArray> Read_File_Bounded(const QString& path, qint64 max_bytes) {
-    const QString shown = Shown(path);
+namespace {
+
+// Opens, checks and reads `path` into the storage `reserve(n)` hands out for
+// n bytes; gives the number of bytes read.
+template <typename Reserve>
+Result<std::size_t> Read_Bounded(const QString& path, qint64 max_bytes, bool* missing, Reserve reserve) {
     const auto cannot = [&](const QString& why) {
-        return Error{QStringLiteral("Cannot read %1: %2").arg(shown, why)};
+        return Error{QStringLiteral("Cannot read %1: %2").arg(Shown(path), why)};
     };
+    if (missing != nullptr) *missing = false;
     // Non-blocking, so that opening a FIFO returns at once instead of
     // waiting for a writer; the type is then checked on the open file.
     const QByteArray native = QFile::encodeName(path);
     Descriptor fd(::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0) {
+        if (missing != nullptr && (errno == ENOENT || errno == ENOTDIR)) {
+            *missing = true;
+            return std::size_t{0};
+        }
         return cannot(System_Reason(errno));
     }
     struct stat info {};
@@ -79,23 +88,46 @@ Result<QByteArray> Read_File_Bounded(const QString& path, qint64 max_bytes) {
                           .arg(max_bytes));
     }
     // One byte more than the limit shows a file that grew past it since fstat.
-    QByteArray bytes(static_cast<qsizetype>(info.st_size) + 1, Qt::Uninitialized);
-    qsizetype filled = 0;
-    while (filled < bytes.size()) {
-        const ssize_t got = ::read(fd.get(), bytes.data() + filled, static_cast<size_t>(bytes.size() - filled));
+    const std::size_t room = static_cast<std::size_t>(info.st_size) + 1;
+    char* const data = reserve(room);
+    std::size_t filled = 0;
+    while (filled < room) {
+        const ssize_t got = ::read(fd.get(), data + filled, room - filled);
         if (got < 0) {
             if (errno == EINTR) continue;
             return cannot(System_Reason(errno));
         }
         if (got == 0) break;
-        filled += got;
+        filled += static_cast<std::size_t>(got);
     }
-    if (filled > info.st_size) {
+    if (filled > static_cast<std::size_t>(info.st_size)) {
         // Longer than it was a moment ago: something still writes it.
         return cannot(QStringLiteral("it grew while it was read"));
     }
-    bytes.resize(filled);
+    return filled;
+}
+
+}  // namespace
+
+Result<QByteArray> Read_File_Bounded(const QString& path, qint64 max_bytes) {
+    QByteArray bytes;
+    const Result<std::size_t> read = Read_Bounded(path, max_bytes, nullptr, [&bytes](std::size_t room) {
+        bytes.resize(static_cast<qsizetype>(room));
+        return bytes.data();
+    });
+    if (!read) {
+        return read.error();
+    }
+    bytes.resize(static_cast<qsizetype>(*read));
     return bytes;
+}
+
+Result<std::size_t> Read_File_Bounded_Into(const QString& path, std::vector<char>& buffer, bool* missing,
+                                           qint64 max_bytes) {
+    return Read_Bounded(path, max_bytes, missing, [&buffer](std::size_t room) {
+        if (buffer.size() < room) buffer.resize(room);
+        return buffer.data();
+    });
 }
 
 Status Refuse_Symlink(const QString& path) {

@@ -6,41 +6,38 @@ namespace kt {
 
 namespace {
 
-int Digit_Value(QChar c, int base) {
-    const char16_t u = c.unicode();
+int Digit_Value(char32_t u, int base) {
     int v = -1;
     if (u >= '0' && u <= '9') {
-        v = u - '0';
+        v = static_cast<int>(u - '0');
     } else if (u >= 'a' && u <= 'f') {
-        v = u - 'a' + 10;
+        v = static_cast<int>(u - 'a') + 10;
     } else if (u >= 'A' && u <= 'F') {
-        v = u - 'A' + 10;
+        v = static_cast<int>(u - 'A') + 10;
     }
     return v < base ? v : -1;
 }
 
-}  // namespace
-
-std::optional<std::int32_t> Try_Str_To_Int(const QString& text) {
+// The rule over `n` code units read by `at(i)`, for UTF-16 and UTF-8 alike.
+template <class At>
+std::optional<std::int32_t> Convert(qsizetype n, At at) {
     qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n && text[i] == QLatin1Char(' ')) {
+    while (i < n && at(i) == ' ') {
         ++i;
     }
     bool negative = false;
-    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
-        negative = text[i] == QLatin1Char('-');
+    if (i < n && (at(i) == '+' || at(i) == '-')) {
+        negative = at(i) == '-';
         ++i;
     }
     int base = 10;
-    if (i < n && text[i] == QLatin1Char('$')) {
+    if (i < n && at(i) == '$') {
         base = 16;
         ++i;
-    } else if (i < n && (text[i] == QLatin1Char('x') || text[i] == QLatin1Char('X'))) {
+    } else if (i < n && (at(i) == 'x' || at(i) == 'X')) {
         base = 16;
         ++i;
-    } else if (i + 1 < n && text[i] == QLatin1Char('0') &&
-               (text[i + 1] == QLatin1Char('x') || text[i + 1] == QLatin1Char('X'))) {
+    } else if (i + 1 < n && at(i) == '0' && (at(i + 1) == 'x' || at(i + 1) == 'X')) {
         base = 16;
         i += 2;
     }
@@ -53,7 +50,7 @@ std::optional<std::int32_t> Try_Str_To_Int(const QString& text) {
                                         : std::numeric_limits<std::int32_t>::max();
     std::int64_t value = 0;
     for (; i < n; ++i) {
-        const int d = Digit_Value(text[i], base);
+        const int d = Digit_Value(at(i), base);
         if (d < 0) {
             return std::nullopt;
         }
@@ -63,6 +60,18 @@ std::optional<std::int32_t> Try_Str_To_Int(const QString& text) {
         }
     }
     return static_cast<std::int32_t>(negative ? -value : value);
+}
+
+}  // namespace
+
+std::optional<std::int32_t> Try_Str_To_Int(const QString& text) {
+    return Convert(text.size(), [&text](qsizetype i) { return static_cast<char32_t>(text[i].unicode()); });
+}
+
+std::optional<std::int32_t> Try_Text_To_Int(std::string_view text) {
+    // Bytes of 0x80 and above stay above every character the rule accepts.
+    return Convert(static_cast<qsizetype>(text.size()),
+                   [text](qsizetype i) { return static_cast<char32_t>(static_cast<unsigned char>(text[static_cast<std::size_t>(i)])); });
 }
 
 std::int32_t Str_To_Int(const QString& text, std::int32_t fallback) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace kt {
 
@@ -14,6 +15,11 @@ namespace kt {
 // the number (a trailing blank included), an empty text, a lone sign or a
 // lone prefix makes the conversion fail.
 std::optional<std::int32_t> Try_Str_To_Int(const QString& text);
+
+// The same rule on UTF-8 text, read in place: every character the rule
+// accepts is ASCII, so any other byte makes the conversion fail exactly as
+// the character it belongs to does.
+std::optional<std::int32_t> Try_Text_To_Int(std::string_view text);
 
 // The same rule, yielding `fallback` when the text does not convert.
 std::int32_t Str_To_Int(const QString& text, std::int32_t fallback);

@@ -34,17 +34,32 @@ QString To_QString(const char* utf8) { return QString::fromUtf8(utf8); }
 
 std::string To_Utf8(const QString& text) { return text.toStdString(); }
 
-Result<Document> Parse_Bytes(const QByteArray& bytes, const QString& origin) {
-    auto doc = std::make_unique<pugi::xml_document>();
-    const pugi::xml_parse_result parsed =
-        doc->load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()), Parse_Options, pugi::encoding_auto);
+namespace {
+
+Status Parse_Outcome(const pugi::xml_parse_result& parsed, const QString& origin) {
     if (!parsed) {
         return Error{QStringLiteral("%1: XML error at offset %2: %3")
                          .arg(origin)
                          .arg(static_cast<qlonglong>(parsed.offset))
                          .arg(QString::fromUtf8(parsed.description()))};
     }
+    return Status::success();
+}
+
+}  // namespace
+
+Result<Document> Parse_Bytes(const QByteArray& bytes, const QString& origin) {
+    auto doc = std::make_unique<pugi::xml_document>();
+    const pugi::xml_parse_result parsed =
+        doc->load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()), Parse_Options, pugi::encoding_auto);
+    if (Status s = Parse_Outcome(parsed, origin); !s) {
+        return s.error();
+    }
     return Document(std::move(doc));
+}
+
+Status Parse_In_Place(pugi::xml_document& doc, char* text, std::size_t size, const QString& origin) {
+    return Parse_Outcome(doc.load_buffer_inplace(text, size, Parse_Options, pugi::encoding_auto), origin);
 }
 
 Result<Document> Read_File(const QString& path) {
@@ -89,12 +104,18 @@ pugi::xml_node Child_Element(pugi::xml_node parent, const char* name) {
 }
 
 std::optional<QString> Single_Text(pugi::xml_node element) {
+    const std::optional<std::string_view> text = Single_Text_View(element);
+    return text ? std::optional<QString>(QString::fromUtf8(text->data(), static_cast<qsizetype>(text->size())))
+                : std::nullopt;
+}
+
+std::optional<std::string_view> Single_Text_View(pugi::xml_node element) {
     if (!element || element.type() != pugi::node_element) {
         return std::nullopt;
     }
     const pugi::xml_node first = element.first_child();
     if (!first) {
-        return QString();
+        return std::string_view();
     }
     if (first.next_sibling()) {
         return std::nullopt;
@@ -102,7 +123,7 @@ std::optional<QString> Single_Text(pugi::xml_node element) {
     if (first.type() != pugi::node_pcdata && first.type() != pugi::node_cdata) {
         return std::nullopt;
     }
-    return QString::fromUtf8(first.value());
+    return std::string_view(first.value());
 }
 
 std::optional<QString> Attribute(pugi::xml_node element, const char* name) {

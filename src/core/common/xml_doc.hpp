@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace kt::xml {
@@ -28,6 +29,10 @@ Result<Document> Read_File(const QString& path);
 
 // The same for text in memory; `origin` names it in error messages.
 Result<Document> Parse_Bytes(const QByteArray& bytes, const QString& origin);
+
+// The same parse into `doc`, in place: `text` must outlive every use of the
+// document, whose names and values point into it.
+Status Parse_In_Place(pugi::xml_document& doc, char* text, std::size_t size, const QString& origin);
 
 // The document's first top-level node, whatever its kind. Readers take it as
 // the root without checking its name.
@@ -50,6 +55,8 @@ pugi::xml_node Child_Element(pugi::xml_node parent, const char* name);
 // child gives that text. Anything else (child elements, a comment, text
 // split by a comment) or an empty node gives nullopt.
 std::optional<QString> Single_Text(pugi::xml_node element);
+// The same as UTF-8 text in the document, without a copy.
+std::optional<std::string_view> Single_Text_View(pugi::xml_node element);
 
 // The first attribute of `element` named exactly `name`; nullopt when absent.
 std::optional<QString> Attribute(pugi::xml_node element, const char* name);

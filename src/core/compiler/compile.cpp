@@ -3,6 +3,7 @@
 #include "core/common/file_guard.hpp"
 #include "core/common/path_name.hpp"
 #include "core/common/product.hpp"
+#include "core/compiler/document_reader.hpp"
 #include "core/compiler/frame_image.hpp"
 #include "core/compiler/parameter_image.hpp"
 
@@ -31,6 +32,11 @@ Result<Compiled_Images> Compile_Configuration(const Document_Paths& paths) {
     Parameter_Record parameters;
     Frame_Records frames;
     std::uint32_t can_timeout_ms = 0;
+    // The documents go through this thread's reader; whatever the outcome,
+    // it keeps no parsed document (and no oversized buffer) afterwards.
+    struct Trim_Reader {
+        ~Trim_Reader() { Compile_Reader().Trim(); }
+    } trim_reader;
 
     Set_Parameter_Defaults(parameters);
     Init_Frame_Records(frames);
@@ -46,7 +52,7 @@ Result<Compiled_Images> Compile_Configuration(const Document_Paths& paths) {
     parameters.Rows_Sent = counts->Rows_Sent;
 
     Compiled_Images images;
-    images.bank2 = Build_Frame_Image(frames);
+    images.bank2 = Build_Frame_Image(frames, *counts);
     images.bank1 = Build_Parameter_Image(parameters);
     return images;
 }

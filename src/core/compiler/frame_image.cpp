@@ -3,15 +3,17 @@
 #include "core/common/int_text.hpp"
 #include "core/common/xml_doc.hpp"
 #include "core/compiler/compile.hpp"
+#include "core/compiler/document_reader.hpp"
 #include "core/compiler/image_layout.hpp"
 #include "core/compiler/le_writer.hpp"
 #include "core/j1939/array_offsets.hpp"
 #include "core/j1939/identifier.hpp"
 
 #include <QDir>
-#include <QFileInfo>
 
+#include <algorithm>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace kt {
@@ -20,48 +22,61 @@ namespace {
 
 using Half = std::array<Frame_Record, Frame_Records_Max>;
 
-// An attribute converted by the integer-text rule; a missing attribute does
-// not convert.
-std::optional<std::int32_t> Number(pugi::xml_node row, const char* name) {
-    const std::optional<QString> text = xml::Attribute(row, name);
-    return text ? Try_Str_To_Int(*text) : std::nullopt;
-}
-
-std::int32_t Number_Or(pugi::xml_node row, const char* name, std::int32_t fallback) {
-    return Number(row, name).value_or(fallback);
-}
-
-bool Is_Exactly_Y(pugi::xml_node row, const char* name) {
-    const std::optional<QString> text = xml::Attribute(row, name);
-    return text && *text == QLatin1String("Y");
-}
-
-// An attribute's text; a missing attribute reads as empty, which converts
-// and compares exactly as a missing one does.
-QString Text_Of(pugi::xml_node row, const char* name) { return xml::Attribute(row, name).value_or(QString()); }
-
-bool Is_Y_Any_Case(pugi::xml_node row, const char* name) {
-    const std::optional<QString> text = xml::Attribute(row, name);
-    return text && (*text == QLatin1String("Y") || *text == QLatin1String("y"));
-}
-
-// The rows of a frame document: every child node of its first top-level
-// node, whatever its name or kind.
-std::vector<pugi::xml_node> Rows_Of(const pugi::xml_document& doc) {
-    return xml::Row_Nodes(xml::First_Node(doc));
-}
-
-// Loads a frame document. nullopt rows when the file does not exist.
-Result<std::optional<xml::Document>> Load(const QString& path) {
-    if (!QFileInfo::exists(path)) {
-        return std::optional<xml::Document>{};
+// The attributes of one row that the compile reads, found in one walk over
+// the row's attributes; the first of each name counts, as a lookup by name
+// would find it. The texts point into the document.
+template <std::size_t N>
+class Row_Attributes {
+public:
+    Row_Attributes(pugi::xml_node row, const std::array<std::string_view, N>& names) {
+        std::size_t left = N;
+        for (pugi::xml_attribute a = row.first_attribute(); a && left > 0; a = a.next_attribute()) {
+            const std::string_view name(a.name());
+            for (std::size_t i = 0; i < N; ++i) {
+                if (!values_[i] && name == names[i]) {
+                    values_[i] = std::string_view(a.value());
+                    --left;
+                    break;
+                }
+            }
+        }
     }
-    Result<xml::Document> doc = xml::Read_File(path);
-    if (!doc) {
-        return doc.error();
+
+    // The text of attribute `i`; nullopt when the row has none.
+    const std::optional<std::string_view>& operator[](std::size_t i) const { return values_[i]; }
+
+    // Converted by the integer-text rule; a missing attribute does not convert.
+    std::optional<std::int32_t> Number(std::size_t i) const {
+        return values_[i] ? Try_Text_To_Int(*values_[i]) : std::nullopt;
     }
-    return std::optional<xml::Document>(std::move(doc).value());
-}
+    std::int32_t Number_Or(std::size_t i, std::int32_t fallback) const { return Number(i).value_or(fallback); }
+    // A missing attribute reads as empty, which converts and compares
+    // exactly as a missing one does.
+    std::string_view Text(std::size_t i) const { return values_[i].value_or(std::string_view()); }
+    bool Is_Exactly_Y(std::size_t i) const { return Text(i) == "Y"; }
+    bool Is_Y_Any_Case(std::size_t i) const { return Text(i) == "Y" || Text(i) == "y"; }
+
+private:
+    std::array<std::optional<std::string_view>, N> values_{};
+};
+
+enum Receive_Attribute : std::size_t { R_DataPage, R_PGN, R_SA, R_Delete, R_TP, R_TP_Start, R_TP_NByte };
+constexpr std::array<std::string_view, 7> Receive_Names = {"DataPage", "PGN", "SA", "Delete",
+                                                           "TP", "TP_Start", "TP_NByte"};
+
+enum Transmit_Attribute : std::size_t {
+    T_Priority, T_DataPage, T_PGN, T_SA, T_On_Request, T_On_Data_Change, T_On_Timer, T_Send_Timer, T_TP_NumByte
+};
+constexpr std::array<std::string_view, 9> Transmit_Names = {
+    "Priority", "DataPage", "PGN", "SA", "On_Request", "On_Data_Change", "On_Timer", "Send_Timer", "TP_NumByte"};
+
+// Loads a frame document into the compile's reader; false when the file
+// does not exist.
+Result<bool> Load(const QString& path) { return Compile_Reader().Load(path); }
+
+// The rows of the document loaded last: every child node of its first
+// top-level node, whatever its name or kind.
+std::vector<pugi::xml_node> Rows_Loaded() { return xml::Row_Nodes(Compile_Reader().First_Node()); }
 
 Status Check_Row_Count(const QString& path, std::size_t rows) {
     if (rows > static_cast<std::size_t>(Frame_Records_Max)) {
@@ -77,14 +92,14 @@ void Fill_Receive(const std::vector<pugi::xml_node>& rows, const Frame_Inputs& i
                   Half& records) {
     j1939::Running_Offset offset;
     for (std::size_t k = 0; k < rows.size(); ++k) {
-        const pugi::xml_node row = rows[k];
+        const Row_Attributes<Receive_Names.size()> row(rows[k], Receive_Names);
         Frame_Record& r = records[k];
-        r.Identifier = j1939::Receive_Identifier(Number_Or(row, "DataPage", 0), Number_Or(row, "PGN", 0),
-                                                 Number_Or(row, "SA", 0), inputs.peer_to_peer);
+        r.Identifier = j1939::Receive_Identifier(row.Number_Or(R_DataPage, 0), row.Number_Or(R_PGN, 0),
+                                                 row.Number_Or(R_SA, 0), inputs.peer_to_peer);
         r.Send_Period = 0;
-        r.Cancel_Time = Is_Exactly_Y(row, "Delete") ? inputs.Can_TimeOut_Ms : 0u;
+        r.Cancel_Time = row.Is_Exactly_Y(R_Delete) ? inputs.Can_TimeOut_Ms : 0u;
         const j1939::Row_Bytes bytes =
-            j1939::Receive_Row_Bytes(Text_Of(row, "TP"), Text_Of(row, "TP_Start"), Text_Of(row, "TP_NByte"));
+            j1939::Receive_Row_Bytes(row.Text(R_TP), row.Text(R_TP_Start), row.Text(R_TP_NByte));
         r.Data_Offset = static_cast<std::uint16_t>(offset.Place(bytes));
         r.Start_Byte = bytes.start_byte;
         r.Num_Byte = bytes.num_byte;
@@ -96,35 +111,35 @@ Status Fill_Transmit(const QString& path, const std::vector<pugi::xml_node>& row
                      Half& records) {
     j1939::Running_Offset offset;
     for (std::size_t k = 0; k < rows.size(); ++k) {
-        const pugi::xml_node row = rows[k];
+        const Row_Attributes<Transmit_Names.size()> row(rows[k], Transmit_Names);
         Frame_Record& r = records[k];
         std::array<std::int32_t, 4> terms{};
-        static constexpr std::array<const char*, 4> Names = {"Priority", "DataPage", "PGN", "SA"};
-        for (std::size_t i = 0; i < Names.size(); ++i) {
-            const std::optional<std::int32_t> value = Number(row, Names[i]);
+        for (std::size_t i : {T_Priority, T_DataPage, T_PGN, T_SA}) {
+            const std::optional<std::int32_t> value = row.Number(i);
             if (!value) {
-                const std::optional<QString> text = xml::Attribute(row, Names[i]);
+                const std::optional<std::string_view>& text = row[i];
                 return Error{QStringLiteral("%1, row %2: %3 %4 is not a number")
                                  .arg(QDir::toNativeSeparators(path))
                                  .arg(k + 1)
-                                 .arg(QLatin1String(Names[i]),
-                                      text ? QStringLiteral("\"%1\"").arg(*text) : QStringLiteral("(missing)"))};
+                                 .arg(QLatin1String(Transmit_Names[i].data(), static_cast<qsizetype>(Transmit_Names[i].size())),
+                                      text ? QStringLiteral("\"%1\"").arg(QString::fromUtf8(text->data(), static_cast<qsizetype>(text->size())))
+                                           : QStringLiteral("(missing)"))};
             }
             terms[i] = *value;
         }
         r.Identifier = j1939::Transmit_Identifier(terms[0], terms[1], terms[2], terms[3]);
         r.Send_Period = 0;
-        if (Is_Y_Any_Case(row, "On_Request")) {
+        if (row.Is_Y_Any_Case(T_On_Request)) {
             r.Mode_Flags |= Mode_On_Request;
         }
-        if (Is_Y_Any_Case(row, "On_Data_Change")) {
+        if (row.Is_Y_Any_Case(T_On_Data_Change)) {
             r.Mode_Flags |= Mode_On_Data_Change;
         }
-        if (Is_Y_Any_Case(row, "On_Timer")) {
+        if (row.Is_Y_Any_Case(T_On_Timer)) {
             r.Mode_Flags |= Mode_On_Timer;
-            r.Send_Period = static_cast<std::uint32_t>(Number_Or(row, "Send_Timer", 0));
+            r.Send_Period = static_cast<std::uint32_t>(row.Number_Or(T_Send_Timer, 0));
         }
-        const j1939::Row_Bytes bytes = j1939::Transmit_Row_Bytes(Text_Of(row, "TP_NumByte"));
+        const j1939::Row_Bytes bytes = j1939::Transmit_Row_Bytes(row.Text(T_TP_NumByte));
         r.TP_Flag = bytes.tp ? 1 : 0;
         r.Data_Offset = static_cast<std::uint16_t>(offset.Place(bytes));
         r.Start_Byte = 0;
@@ -132,6 +147,12 @@ Status Fill_Transmit(const QString& path, const std::vector<pugi::xml_node>& row
         // Cancel_Time keeps its unused value: transmit frames never expire.
     }
     return Status::success();
+}
+
+void Put_Record(Le_Writer& w, int at, const Frame_Record& r) {
+    For_Each_Frame_Field(r, [&w, at](const char*, int offset, const auto& field, Field_Base) {
+        Put_Field(w, at + offset, field);
+    });
 }
 
 }  // namespace
@@ -150,12 +171,14 @@ Result<Frame_Counts> Read_Frame_Documents(const QString& receive_path, const QSt
                                           const Frame_Inputs& inputs, Frame_Records& records) {
     Frame_Counts counts;
 
-    Result<std::optional<xml::Document>> receive = Load(receive_path);
+    // One document at a time through the compile's reader: each is walked
+    // before the next is read into the same buffer.
+    const Result<bool> receive = Load(receive_path);
     if (!receive) {
         return receive.error();
     }
     if (*receive) {
-        const std::vector<pugi::xml_node> rows = Rows_Of(***receive);
+        const std::vector<pugi::xml_node> rows = Rows_Loaded();
         if (Status s = Check_Row_Count(receive_path, rows.size()); !s) {
             return s.error();
         }
@@ -163,12 +186,12 @@ Result<Frame_Counts> Read_Frame_Documents(const QString& receive_path, const QSt
         counts.Rows_Received = static_cast<std::uint32_t>(rows.size());
     }
 
-    Result<std::optional<xml::Document>> send = Load(send_path);
+    const Result<bool> send = Load(send_path);
     if (!send) {
         return send.error();
     }
     if (*send) {
-        const std::vector<pugi::xml_node> rows = Rows_Of(***send);
+        const std::vector<pugi::xml_node> rows = Rows_Loaded();
         if (Status s = Check_Row_Count(send_path, rows.size()); !s) {
             return s.error();
         }
@@ -186,11 +209,29 @@ QByteArray Build_Frame_Image(const Frame_Records& records) {
     int at = 0;
     for (const Half* half : {&records.receive, &records.transmit}) {
         for (const Frame_Record& r : *half) {
-            For_Each_Frame_Field(r, [&w, at](const char*, int offset, const auto& field, Field_Base) {
-                Put_Field(w, at + offset, field);
-            });
+            Put_Record(w, at, r);
             at += Frame_Record_Size;
         }
+    }
+    return image;
+}
+
+QByteArray Build_Frame_Image(const Frame_Records& records, const Frame_Counts& used) {
+    // Every record unused, built once.
+    static const QByteArray unused = [] {
+        Frame_Records all_unused;
+        Init_Frame_Records(all_unused);
+        return Build_Frame_Image(all_unused);
+    }();
+    QByteArray image = unused;
+    Le_Writer w(image);  // the copy of the template is made here, once
+    const std::size_t receive = std::min<std::size_t>(used.Rows_Received, Frame_Records_Max);
+    const std::size_t transmit = std::min<std::size_t>(used.Rows_Sent, Frame_Records_Max);
+    for (std::size_t k = 0; k < receive; ++k) {
+        Put_Record(w, static_cast<int>(k) * Frame_Record_Size, records.receive[k]);
+    }
+    for (std::size_t k = 0; k < transmit; ++k) {
+        Put_Record(w, (Frame_Records_Max + static_cast<int>(k)) * Frame_Record_Size, records.transmit[k]);
     }
     return image;
 }

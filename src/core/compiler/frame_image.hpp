@@ -66,4 +66,9 @@ Result<Frame_Counts> Read_Frame_Documents(const QString& receive_path, const QSt
 // The 32768-byte image: the receive records, then the transmit records.
 QByteArray Build_Frame_Image(const Frame_Records& records);
 
+// The same image for records set up by Init_Frame_Records and filled by
+// Read_Frame_Documents: a copy of the all-unused image (built once) with
+// only the first `used` records of each half written.
+QByteArray Build_Frame_Image(const Frame_Records& records, const Frame_Counts& used);
+
 }  // namespace kt

@@ -4,10 +4,9 @@
 #include "core/common/xml_doc.hpp"
 #include "core/common/xml_keys.hpp"
 #include "core/compiler/compile.hpp"
+#include "core/compiler/document_reader.hpp"
 #include "core/compiler/image_layout.hpp"
 #include "core/compiler/le_writer.hpp"
-
-#include <QFileInfo>
 
 #include <optional>
 
@@ -21,20 +20,21 @@ constexpr std::array<std::uint32_t, 9> Bit_Rate_Table = {
     10000, 20000, 50000, 100000, 125000, 250000, 500000, 800000, 1000000,
 };
 
-// The text of key `name` under `root`; nullopt when the element is missing
-// or holds anything but one piece of text.
-std::optional<QString> Key_Text(const xml::Key_Elements& root, const char* name) {
-    return xml::Single_Text(root[name]);
+// The text of key `name` under `root`, in place in the document; nullopt
+// when the element is missing or holds anything but one piece of text.
+std::optional<std::string_view> Key_Text(const xml::Key_Elements& root, const char* name) {
+    return xml::Single_Text_View(root[name]);
 }
 
+// Read straight from the text by the integer-text rule.
 std::int32_t Key_Number(const xml::Key_Elements& root, const char* name, std::int32_t fallback) {
-    const std::optional<QString> text = Key_Text(root, name);
-    return text ? Str_To_Int(*text, fallback) : fallback;
+    const std::optional<std::string_view> text = Key_Text(root, name);
+    return text ? Try_Text_To_Int(*text).value_or(fallback) : fallback;
 }
 
 bool Key_Is_One(const xml::Key_Elements& root, const char* name) {
-    const std::optional<QString> text = Key_Text(root, name);
-    return text && *text == QLatin1String("1");
+    const std::optional<std::string_view> text = Key_Text(root, name);
+    return text && *text == "1";
 }
 
 // Four octet keys, each reduced to its low 8 bits.
@@ -76,17 +76,19 @@ Status Read_Parameter_Document(const QString& path, Parameter_Record& record, st
     record.Fixed_99 = 0x10;
     record.Reserved_132 = 0;
 
-    if (!QFileInfo::exists(path)) {
-        return Status::success();
+    // One plain read into the compile's buffer, parsed in place.
+    Document_Reader& reader = Compile_Reader();
+    const Result<bool> loaded = reader.Load(path);
+    if (!loaded) {
+        return loaded.error();
     }
-    Result<xml::Document> doc = xml::Read_File(path);
-    if (!doc) {
-        return doc.error();
+    if (!*loaded) {
+        return Status::success();
     }
     // The first top-level node is the root, whatever it is: a declaration
     // or comment placed first has no key elements, so every key falls back.
     // Every key found in one pass over the root's children.
-    const xml::Key_Elements root(xml::First_Node(**doc),
+    const xml::Key_Elements root(reader.First_Node(),
                                  {"Can_Baud", "Can_TimeOut", "Can_Peer", "J1939_ID", "Eth_IP1", "Eth_IP2", "Eth_IP3",
                                   "Eth_IP4", "Eth_SM1", "Eth_SM2", "Eth_SM3", "Eth_SM4", "Eth_GAT1", "Eth_GAT2",
                                   "Eth_GAT3", "Eth_GAT4", "Eth_EN_GAT", "Eth_NumByte_IN", "Eth_NumByte_OUT"});

@@ -30,18 +30,21 @@ std::vector<Row_Place> Place_Rows(std::span<const Row> rows, int array_size, Byt
 
 }  // namespace
 
-Row_Bytes Receive_Row_Bytes(const QString& tp, const QString& tp_start, const QString& tp_nbyte) {
+namespace {
+
+// The receive rule on converted texts: `tp_y` when TP is exactly "Y".
+Row_Bytes Receive_Bytes(bool tp_y, std::optional<std::int32_t> tp_start, std::optional<std::int32_t> tp_nbyte) {
     Row_Bytes b;
-    if (tp == QLatin1String("Y")) {
+    if (tp_y) {
         b.tp = true;
-        b.start_byte = U16(Str_To_Int(tp_start, 0));
-        b.num_byte = U16(Str_To_Int(tp_nbyte, 0));
+        b.start_byte = U16(tp_start.value_or(0));
+        b.num_byte = U16(tp_nbyte.value_or(0));
         // The offset grows by the 16-bit count the record holds.
         b.advance = b.num_byte;
         return b;
     }
-    const std::int32_t start = Str_To_Int(tp_start, -1);
-    const std::int32_t count = Str_To_Int(tp_nbyte, -1);
+    const std::int32_t start = tp_start.value_or(-1);
+    const std::int32_t count = tp_nbyte.value_or(-1);
     if (start == -1 || count == -1) {
         // A frame without usable bounds is taken whole: one CAN frame.
         b.num_byte = Frame_Bytes;
@@ -54,18 +57,32 @@ Row_Bytes Receive_Row_Bytes(const QString& tp, const QString& tp_start, const QS
     return b;
 }
 
-Row_Bytes Receive_Row_Bytes(const Receive_Row& row) {
-    return Receive_Row_Bytes(row.TP, row.TP_Start, row.TP_NByte);
-}
-
-Row_Bytes Transmit_Row_Bytes(const QString& tp_numbyte) {
+Row_Bytes Transmit_Bytes(std::optional<std::int32_t> tp_numbyte) {
     Row_Bytes b;
-    const std::int32_t count = Str_To_Int(tp_numbyte, Frame_Bytes);
+    const std::int32_t count = tp_numbyte.value_or(Frame_Bytes);
     b.tp = count > Frame_Bytes;
     b.num_byte = U16(count);
     b.advance = U32(count);
     return b;
 }
+
+}  // namespace
+
+Row_Bytes Receive_Row_Bytes(const QString& tp, const QString& tp_start, const QString& tp_nbyte) {
+    return Receive_Bytes(tp == QLatin1String("Y"), Try_Str_To_Int(tp_start), Try_Str_To_Int(tp_nbyte));
+}
+
+Row_Bytes Receive_Row_Bytes(std::string_view tp, std::string_view tp_start, std::string_view tp_nbyte) {
+    return Receive_Bytes(tp == "Y", Try_Text_To_Int(tp_start), Try_Text_To_Int(tp_nbyte));
+}
+
+Row_Bytes Receive_Row_Bytes(const Receive_Row& row) {
+    return Receive_Row_Bytes(row.TP, row.TP_Start, row.TP_NByte);
+}
+
+Row_Bytes Transmit_Row_Bytes(const QString& tp_numbyte) { return Transmit_Bytes(Try_Str_To_Int(tp_numbyte)); }
+
+Row_Bytes Transmit_Row_Bytes(std::string_view tp_numbyte) { return Transmit_Bytes(Try_Text_To_Int(tp_numbyte)); }
 
 Row_Bytes Transmit_Row_Bytes(const Transmit_Row& row) { return Transmit_Row_Bytes(row.TP_NumByte); }
 

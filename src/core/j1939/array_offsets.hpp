@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace kt::j1939 {
@@ -25,11 +26,14 @@ struct Row_Bytes {
 // a number); otherwise Start and Count when both are numbers, else the whole
 // 8-byte frame. A missing attribute reads as an empty text.
 Row_Bytes Receive_Row_Bytes(const QString& tp, const QString& tp_start, const QString& tp_nbyte);
+// The same on UTF-8 attribute texts read in place.
+Row_Bytes Receive_Row_Bytes(std::string_view tp, std::string_view tp_start, std::string_view tp_nbyte);
 Row_Bytes Receive_Row_Bytes(const Receive_Row& row);
 
 // A transmit row: the byte count (8 when not a number); more than 8 go by
 // the transport protocol.
 Row_Bytes Transmit_Row_Bytes(const QString& tp_numbyte);
+Row_Bytes Transmit_Row_Bytes(std::string_view tp_numbyte);
 Row_Bytes Transmit_Row_Bytes(const Transmit_Row& row);
 
 // The running data offset of one half of the frame image: it starts at 0

@@ -2,8 +2,8 @@
 
 namespace kt {
 
-// How the main window sees every window it opens. Each window is created
-// once at start-up and shown modally on demand.
+// How the main window sees every window it opens. Each window is made the
+// first time it is opened, kept from then on, and shown modally on demand.
 class Modal_Window {
 public:
     virtual ~Modal_Window() = default;

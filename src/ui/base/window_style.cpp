@@ -4,8 +4,11 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPalette>
 #include <QScreen>
 
@@ -115,20 +118,110 @@ QIcon Svg_Icon(const QString& name)
     return QIcon(QStringLiteral(":/icons/%1.svg").arg(name));
 }
 
+QIcon Svg_Icon(const QString& name, const QSize& size)
+{
+    // Drawn from the SVG once per name, size and pixel ratio; the buttons of
+    // every window share the result.
+    static QHash<QString, QIcon> drawn;
+    const qreal ratio = qApp != nullptr ? qApp->devicePixelRatio() : 1.0;
+    const QString key =
+        QStringLiteral("%1/%2x%3@%4").arg(name).arg(size.width()).arg(size.height()).arg(ratio);
+    const auto found = drawn.constFind(key);
+    if (found != drawn.constEnd()) return *found;
+    QIcon icon;
+    const QPixmap pixmap = Svg_Icon(name).pixmap(size, ratio);
+    if (!pixmap.isNull()) icon.addPixmap(pixmap);
+    drawn.insert(key, icon);
+    return icon;
+}
+
 QPixmap Svg_Pixmap(const QString& name, const QSize& size)
 {
-    return Svg_Icon(name).pixmap(size);
+    return Svg_Icon(name, size).pixmap(size);
 }
+
+QFrame* Make_Outline(QWidget* parent, const QRect& geometry, const QColor& colour)
+{
+    auto* frame = new QFrame(parent);
+    frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+    frame->setLineWidth(1);
+    QPalette palette = frame->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    frame->setPalette(palette);
+    frame->setGeometry(geometry);
+    return frame;
+}
+
+QFrame* Make_Filled_Rect(QWidget* parent, const QRect& geometry, const QColor& colour)
+{
+    auto* frame = new QFrame(parent);
+    QPalette palette = frame->palette();
+    palette.setColor(QPalette::Window, colour);
+    frame->setPalette(palette);
+    frame->setAutoFillBackground(true);
+    frame->setGeometry(geometry);
+    return frame;
+}
+
+namespace {
+
+// The panel along the bottom of a dialog: a shade darker than the window,
+// with a line along its top edge.
+class Button_Panel final : public QWidget {
+public:
+    explicit Button_Panel(QWidget* parent) : QWidget(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent* /*event*/) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(240, 238, 224));
+        painter.fillRect(QRect(0, 0, width(), 1), QColor(214, 211, 196));
+    }
+};
+
+}  // namespace
 
 QWidget* Make_Button_Panel(QWidget* dialog)
 {
-    auto* panel = new QWidget(dialog);
+    auto* panel = new Button_Panel(dialog);
     panel->setObjectName(QStringLiteral("P_Button"));
-    panel->setAttribute(Qt::WA_StyledBackground, true);
-    panel->setStyleSheet(QStringLiteral(
-        "QWidget#P_Button { background: rgb(240, 238, 224); border-top: 1px solid rgb(214, 211, 196); }"));
     panel->setGeometry(0, dialog->height() - Button_Panel_Height, dialog->width(), Button_Panel_Height);
     return panel;
+}
+
+Panel_Group_Box::Panel_Group_Box(QWidget* parent) : QGroupBox(parent) {}
+
+void Panel_Group_Box::paintEvent(QPaintEvent* /*event*/)
+{
+    constexpr int Outline_Top = 6;    // the outline's top edge
+    constexpr int Title_Left = 8;     // the title's box, from the left edge
+    constexpr int Title_Padding = 2;  // left and right of the title text
+    QPainter painter(this);
+    const QFontMetrics metrics(font());
+    const QString caption = title();
+    const int text_width = caption.isEmpty() ? 0 : metrics.horizontalAdvance(caption);
+    const QRect title_box(Title_Left, 0, text_width + 2 * Title_Padding, metrics.height());
+
+    // The outline, left open where the title sits on it.
+    painter.save();
+    if (!caption.isEmpty()) {
+        QRegion around(rect());
+        around -= title_box;
+        painter.setClipRegion(around);
+    }
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(QColor(200, 198, 185), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(0.5, Outline_Top + 0.5, width() - 1.0, height() - Outline_Top - 1.0), 3, 3);
+    painter.restore();
+
+    if (!caption.isEmpty()) {
+        painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                       QPalette::WindowText));
+        painter.drawText(title_box.adjusted(Title_Padding, 0, -Title_Padding, 0),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, caption);
+    }
 }
 
 Title_Area::Title_Area(QWidget* parent) : QWidget(parent)
@@ -176,49 +269,97 @@ void Clickable_Label::mouseReleaseEvent(QMouseEvent* event)
     QLabel::mouseReleaseEvent(event);
 }
 
-namespace {
-
-QString Button_Style(Image_Button::Kind kind)
-{
-    const bool picture_only = kind == Image_Button::Kind::Picture_Only;
-    const QString align = kind == Image_Button::Kind::Caption_Left ? QStringLiteral("left")
-                                                                   : QStringLiteral("center");
-    const QString border = QStringLiteral("%1px solid ").arg(Image_Button::Border) +
-                           (picture_only ? QStringLiteral("transparent")
-                                         : QStringLiteral("rgb(206, 203, 186)"));
-    const QString background = picture_only ? QStringLiteral("transparent")
-                                            : QStringLiteral("rgb(253, 252, 246)");
-    return QStringLiteral(
-               "QPushButton { border: %1; border-radius: 3px; background: %2;"
-               " color: rgb(51, 51, 51); padding: 2px %4px; text-align: %3; }"
-               "QPushButton:hover { background: rgb(255, 255, 160); border: 1px solid rgb(222, 196, 90); }"
-               "QPushButton:pressed { background: rgb(255, 128, 0); border: 1px solid rgb(204, 102, 0);"
-               " color: white; }"
-               "QPushButton:disabled { color: rgb(160, 160, 160); }")
-        .arg(border, background, align)
-        .arg(Image_Button::Padding);
-}
-
-}  // namespace
-
 Image_Button::Image_Button(QWidget* parent, const QString& icon_name, Kind kind, int icon_size)
-    : QPushButton(parent)
+    : QPushButton(parent), kind_(kind)
 {
     setFlat(true);
     setAutoDefault(false);
     setDefault(false);
     setCursor(Qt::PointingHandCursor);
+    // Repainted as the mouse comes and goes, for the highlight.
+    setAttribute(Qt::WA_Hover, true);
     if (!icon_name.isEmpty()) {
-        setIcon(Svg_Icon(icon_name));
+        setIcon(Svg_Icon(icon_name, QSize(icon_size, icon_size)));
         setIconSize(QSize(icon_size, icon_size));
     }
-    setStyleSheet(Button_Style(kind));
 }
 
 int Image_Button::Caption_Room() const
 {
     const int picture = icon().isNull() ? 0 : iconSize().width() + Icon_Spacing;
+    if (kind_ == Kind::Picture_Bare) return width() - picture;
     return width() - 2 * (Border + Padding) - picture;
+}
+
+void Image_Button::paintEvent(QPaintEvent* /*event*/)
+{
+    const bool enabled = isEnabled();
+    const bool pressed = enabled && isDown();
+    const bool hover = enabled && !pressed && underMouse();
+    const bool bare = kind_ == Kind::Picture_Bare;
+
+    // Face and outline: light with a beige line at rest (clear for
+    // pictures), yellow under the mouse, orange while pressed.
+    QColor face = kind_ == Kind::Caption_Left || kind_ == Kind::Caption_Centre ? QColor(253, 252, 246)
+                                                                              : QColor(Qt::transparent);
+    QColor line = kind_ == Kind::Caption_Left || kind_ == Kind::Caption_Centre ? QColor(206, 203, 186)
+                                                                              : QColor(Qt::transparent);
+    QColor ink = Text_Dark_Grey();
+    if (hover) {
+        face = QColor(255, 255, 160);
+        line = QColor(222, 196, 90);
+    } else if (pressed) {
+        face = QColor(255, 128, 0);
+        line = QColor(204, 102, 0);
+        ink = Qt::white;
+    }
+    if (!enabled) ink = QColor(160, 160, 160);
+
+    QPainter painter(this);
+    if (bare) {
+        if (hover || pressed) painter.fillRect(rect(), face);
+    } else {
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        QPainterPath outer;
+        outer.addRoundedRect(QRectF(rect()), 3, 3);
+        painter.fillPath(outer, face);
+        if (line.alpha() != 0) {
+            painter.setPen(QPen(line, Border));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 2.5, 2.5);
+        }
+        painter.setRenderHint(QPainter::Antialiasing, false);
+    }
+
+    // Content: the picture and the caption side by side, at the left or in
+    // the middle of the space inside the border and padding.
+    const QRect content = bare ? rect()
+                               : rect().adjusted(Border + Padding, Border + 2, -(Border + Padding),
+                                                 -(Border + 2));
+    const int flags = Qt::TextShowMnemonic | Qt::AlignVCenter | Qt::AlignLeft;
+    QRect text_rect = content;
+    if (!icon().isNull()) {
+        const QIcon::Mode mode = enabled ? QIcon::Normal : QIcon::Disabled;
+        const QPixmap pixmap = icon().pixmap(iconSize(), devicePixelRatio(), mode, QIcon::Off);
+        const int picture_width = qRound(pixmap.width() / pixmap.devicePixelRatio());
+        const int picture_height = qRound(pixmap.height() / pixmap.devicePixelRatio());
+        int label_width = picture_width;
+        if (!text().isEmpty())
+            label_width += fontMetrics().boundingRect(content, flags, text()).width() + Icon_Spacing;
+        const int left = kind_ == Kind::Caption_Left ? content.x()
+                                                     : content.x() + (content.width() - label_width) / 2;
+        const QRect picture(left, content.y() + (content.height() - picture_height) / 2, picture_width,
+                            picture_height);
+        painter.drawPixmap(picture, pixmap);
+        text_rect.setLeft(picture.right() + 1 + Icon_Spacing);
+    } else if (kind_ != Kind::Caption_Left) {
+        text_rect = content;
+    }
+    if (!text().isEmpty()) {
+        painter.setPen(ink);
+        const int align = icon().isNull() && kind_ != Kind::Caption_Left ? Qt::AlignHCenter : Qt::AlignLeft;
+        painter.drawText(text_rect, Qt::TextShowMnemonic | Qt::AlignVCenter | align, text());
+    }
 }
 
 namespace {

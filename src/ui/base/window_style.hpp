@@ -2,6 +2,8 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFrame>
+#include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
@@ -47,7 +49,15 @@ void Set_Label_Text(QLabel* label, const QString& text);
 
 // One of the program's SVG icons by base name ("new", "open", ...).
 QIcon Svg_Icon(const QString& name);
+// The icon drawn once at `size` (and the screen's pixel ratio) and kept:
+// every later use of the same name and size takes the same pixmap.
+QIcon Svg_Icon(const QString& name, const QSize& size);
 QPixmap Svg_Pixmap(const QString& name, const QSize& size);
+
+// A rectangle outlined by a one-pixel line of `colour`, inside clear.
+QFrame* Make_Outline(QWidget* parent, const QRect& geometry, const QColor& colour);
+// A filled rectangle, for example a one-pixel line across a window.
+QFrame* Make_Filled_Rect(QWidget* parent, const QRect& geometry, const QColor& colour);
 
 // The panel along the top of every window (69 px high, full width): the
 // software code in grey Verdana 32 px at (16, 8) and a bold grey
@@ -56,6 +66,17 @@ QPixmap Svg_Pixmap(const QString& name, const QSize& size);
 // a shade darker than the window with a line on top.
 inline constexpr int Button_Panel_Height = 40;
 QWidget* Make_Button_Panel(QWidget* dialog);
+
+// A group box with a thin rounded outline and its title on the outline's
+// top edge, at the left.
+class Panel_Group_Box : public QGroupBox {
+    Q_OBJECT
+public:
+    explicit Panel_Group_Box(QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
 
 class Title_Area : public QWidget {
     Q_OBJECT
@@ -92,7 +113,9 @@ protected:
 class Image_Button : public QPushButton {
     Q_OBJECT
 public:
-    enum class Kind { Caption_Left, Caption_Centre, Picture_Only };
+    // Picture_Bare: a picture with no border or padding at all, whose whole
+    // face lights up under the mouse.
+    enum class Kind { Caption_Left, Caption_Centre, Picture_Only, Picture_Bare };
 
     Image_Button(QWidget* parent, const QString& icon_name, Kind kind = Kind::Caption_Centre,
                  int icon_size = 16);
@@ -106,6 +129,12 @@ public:
     static constexpr int Border = 1;
     static constexpr int Padding = 8;        // left and right of the content
     static constexpr int Icon_Spacing = 4;   // between picture and caption
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Kind kind_;
 };
 
 // Lets Enter (either key) press `button` while the button has the focus,

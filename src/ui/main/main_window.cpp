@@ -35,15 +35,6 @@ Image_Button* Make_Icon_Button(QWidget* parent, const char* icon, int left)
     return button;
 }
 
-QFrame* Make_Outline(QWidget* parent, const QRect& geometry)
-{
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(QStringLiteral("outline"));
-    frame->setStyleSheet(QStringLiteral("QFrame#outline { border: 1px solid rgb(192, 192, 192); }"));
-    frame->setGeometry(geometry);
-    return frame;
-}
-
 }  // namespace
 
 TFZelkoreFirmWare::TFZelkoreFirmWare(Workspace& workspace, Text_Table& texts, Dialogs& dialogs,
@@ -60,7 +51,7 @@ TFZelkoreFirmWare::TFZelkoreFirmWare(Workspace& workspace, Text_Table& texts, Di
     L_SW_Desc = P_Title->L_SW_Desc;
 
     L_Begin = Make_Label(this, 16, 84, {}, true, true);
-    Shape2 = Make_Outline(this, QRect(80, 70, 348, 36));
+    Shape2 = Make_Outline(this, QRect(80, 70, 348, 36), QColor(192, 192, 192));
     L_Name_Conf = Make_Label(this, 87, 75, {}, true);
     L_Name_Conf_L2 = Make_Label(this, 87, 88, {}, true);
 
@@ -101,9 +92,7 @@ TFZelkoreFirmWare::TFZelkoreFirmWare(Workspace& workspace, Text_Table& texts, Di
     connect(L_Norvane, &Clickable_Label::clicked, this, &TFZelkoreFirmWare::L_NorvaneClick);
 
     const int bottom_button_top = Btn_CreateBin->y();
-    Shape1 = new QFrame(this);
-    Shape1->setStyleSheet(QStringLiteral("background: rgb(192, 192, 192);"));
-    Place(Shape1, 10, bottom_button_top + 51, 674, 1);
+    Shape1 = Make_Filled_Rect(this, QRect(10, bottom_button_top + 51, 674, 1), QColor(192, 192, 192));
     Btn_Data_Map = Make_Step_Button(this, "datamap", 80, bottom_button_top + 68);
 
     for (QAbstractButton* button :
@@ -170,9 +159,12 @@ void TFZelkoreFirmWare::Set_Lang()
 void TFZelkoreFirmWare::Change_Language()
 {
     Set_Lang();
+    // Only the windows made so far; one made later writes the texts of the
+    // language in use then.
     for (Modal_Window* window :
-         {links_.Wizard, links_.New_Project, static_cast<Modal_Window*>(links_.Open_Conf),
-          links_.ParGen, links_.Options, static_cast<Modal_Window*>(links_.Data_Map)}) {
+         {links_.Wizard.Made(), links_.New_Project.Made(), static_cast<Modal_Window*>(links_.Open_Conf.Made()),
+          links_.ParGen.Made(), links_.Options.Made(), static_cast<Modal_Window*>(links_.Data_Map.Made()),
+          links_.Receive.Made(), links_.Transmit.Made()}) {
         if (window != nullptr) window->Set_Lang();
     }
 }
@@ -180,16 +172,15 @@ void TFZelkoreFirmWare::Change_Language()
 void TFZelkoreFirmWare::Set_Links(const Main_Window_Links& links)
 {
     links_ = links;
-    if (links_.Data_Map != nullptr) {
-        // A double-clicked block opens its table's window with its row
-        // current.
-        links_.Data_Map->Open_Row = [this](j1939::Table table, int row) {
+    // A double-clicked block opens its table's window with its row current.
+    links_.Data_Map.On_Made([this](TFDataMap& map) {
+        map.Open_Row = [this](j1939::Table table, int row) {
             const bool receive = table == j1939::Table::Receive;
-            if (Row_Window* rows = receive ? links_.Receive_Rows : links_.Transmit_Rows)
+            if (Row_Window* rows = (receive ? links_.Receive_Rows : links_.Transmit_Rows).Get())
                 rows->Set_Row_On_Show(row);
-            Show_Link(receive ? links_.Receive : links_.Transmit);
+            Show_Link(receive ? links_.Receive.Get() : links_.Transmit.Get());
         };
-    }
+    });
 }
 
 void TFZelkoreFirmWare::Show_Link(Modal_Window* window)
@@ -206,21 +197,21 @@ void TFZelkoreFirmWare::Btn_Click(QAbstractButton* button)
     } else if (button == Btn_Close) {
         close();
     } else if (button == Btn_Info) {
-        Show_Link(links_.About);
+        Show_Link(links_.About.Get());
     } else if (button == Btn_Opz) {
         Open_Options();
     } else if (!workspace_.Has_Active_Configuration()) {
         dialogs_.Error(this, texts_.text(18));
     } else if (button == Btn_Prm_Gen) {
-        Show_Link(links_.ParGen);
+        Show_Link(links_.ParGen.Get());
     } else if (button == Btn_J1939_Rec_Frame) {
-        Show_Link(links_.Receive);
+        Show_Link(links_.Receive.Get());
     } else if (button == Btn_J1939_Send_Frame) {
-        Show_Link(links_.Transmit);
+        Show_Link(links_.Transmit.Get());
     } else if (button == Btn_CreateBin) {
         Update_Device();
     } else if (button == Btn_Data_Map) {
-        Show_Link(links_.Data_Map);
+        Show_Link(links_.Data_Map.Get());
     }
 }
 
@@ -286,7 +277,7 @@ void TFZelkoreFirmWare::Update_Device()
         dialogs_.Error(this, written.error().message);
         return;
     }
-    Show_Link(links_.Wizard);
+    Show_Link(links_.Wizard.Get());
 }
 
 void TFZelkoreFirmWare::L_NorvaneClick()

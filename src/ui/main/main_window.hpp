@@ -2,6 +2,7 @@
 
 #include "core/online/http_client.hpp"
 #include "ui/base/modal_window.hpp"
+#include "ui/base/window_link.hpp"
 #include "ui/base/ports.hpp"
 #include "ui/base/row_window.hpp"
 #include "ui/base/window_style.hpp"
@@ -20,22 +21,23 @@ class Workspace;
 class TFOpenConf;
 class TFDataMap;
 
-// The windows the main window opens, created after it and handed over with
-// Set_Links. A null link is a window this build does not have.
+// The windows the main window opens, handed over with Set_Links: each one
+// either made already or made the first time it is opened. A null link is a
+// window this build does not have.
 struct Main_Window_Links {
-    Modal_Window* New_Project = nullptr;
-    TFOpenConf* Open_Conf = nullptr;
-    Modal_Window* About = nullptr;
-    Modal_Window* ParGen = nullptr;
-    Modal_Window* Receive = nullptr;
-    Modal_Window* Transmit = nullptr;
-    Modal_Window* Wizard = nullptr;
-    Modal_Window* Options = nullptr;
-    TFDataMap* Data_Map = nullptr;
+    Window_Link<Modal_Window> New_Project;
+    Window_Link<TFOpenConf> Open_Conf;
+    Window_Link<Modal_Window> About;
+    Window_Link<Modal_Window> ParGen;
+    Window_Link<Modal_Window> Receive;
+    Window_Link<Modal_Window> Transmit;
+    Window_Link<Modal_Window> Wizard;
+    Window_Link<Modal_Window> Options;
+    Window_Link<TFDataMap> Data_Map;
     // The frame windows again, as windows that can open at a row: the Data
     // Map's double click opens them with the row current.
-    Row_Window* Receive_Rows = nullptr;
-    Row_Window* Transmit_Rows = nullptr;
+    Window_Link<Row_Window> Receive_Rows;
+    Window_Link<Row_Window> Transmit_Rows;
 };
 
 // The main window: product identity, the active configuration and the five

@@ -12,14 +12,6 @@ namespace {
 
 constexpr int Octet_Left[4] = {16, 82, 148, 214};
 
-QString Group_Style()
-{
-    return QStringLiteral(
-        "QGroupBox { border: 1px solid rgb(200, 198, 185); border-radius: 3px; margin-top: 6px; }"
-        "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
-        " left: 8px; padding: 0 2px; color: rgb(51, 51, 51); }");
-}
-
 }  // namespace
 
 QLineEdit* TFParGen::Make_Edit(QWidget* parent, int left, int top, int width, const QString& text)
@@ -33,11 +25,7 @@ QLineEdit* TFParGen::Make_Edit(QWidget* parent, int left, int top, int width, co
 Image_Button* TFParGen::Make_Group_Button(QGroupBox* group, const char* icon)
 {
     auto* button = new Image_Button(group, QString::fromLatin1(icon),
-                                    Image_Button::Kind::Picture_Only, 11);
-    button->setStyleSheet(QStringLiteral(
-        "QPushButton { border: none; padding: 0; background: transparent; }"
-        "QPushButton:hover { background: rgb(255, 255, 160); }"
-        "QPushButton:pressed { background: rgb(255, 128, 0); }"));
+                                    Image_Button::Kind::Picture_Bare, 11);
     Place(button, 280, 10, 11, 11);
     return button;
 }
@@ -63,8 +51,7 @@ TFParGen::TFParGen(Workspace& workspace, Text_Table& texts, Dialogs& dialogs, QW
     L_SW_Desc = P_Title->L_SW_Desc;
 
     // EtherNet/IP group.
-    GB_EtherNetIP = new QGroupBox(this);
-    GB_EtherNetIP->setStyleSheet(Group_Style());
+    GB_EtherNetIP = new Panel_Group_Box(this);
     Place(GB_EtherNetIP, 8, 70, 296, EtherNetIP_Group_Height);
     L_EtherNetIP_IP = Make_Label(GB_EtherNetIP, 16, 24);
     Place_Octet_Row(GB_EtherNetIP, 43, {&E_IP1, &E_IP2, &E_IP3, &E_IP4}, {"192", "168", "0", "5"});
@@ -84,8 +71,7 @@ TFParGen::TFParGen(Workspace& workspace, Text_Table& texts, Dialogs& dialogs, QW
     Btn_EtherNetIP_Expande = Make_Group_Button(GB_EtherNetIP, "expand");
 
     // J1939 group; kept out of sight until the layout below has placed it.
-    GB_J1939 = new QGroupBox(this);
-    GB_J1939->setStyleSheet(Group_Style());
+    GB_J1939 = new Panel_Group_Box(this);
     GB_J1939->hide();
     Place(GB_J1939, 8, 368, 296, J1939_Group_Height);
     L_J1939_Baud = Make_Label(GB_J1939, 18, 24);

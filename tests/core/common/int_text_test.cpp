@@ -17,6 +17,8 @@ TEST_P(Int_Text, Converts_By_The_Rule) {
     const Case& c = GetParam();
     EXPECT_EQ(kt::Try_Str_To_Int(QString::fromUtf8(c.text)), c.expected) << '"' << c.text << '"';
     EXPECT_EQ(kt::Str_To_Int(QString::fromUtf8(c.text), -77), c.expected.value_or(-77)) << c.text;
+    // The same rule read straight from the UTF-8 bytes.
+    EXPECT_EQ(kt::Try_Text_To_Int(c.text), c.expected) << '"' << c.text << '"';
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -34,6 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{" ", std::nullopt}, Case{"1a", std::nullopt}, Case{"abc", std::nullopt},
                     Case{"$1G", std::nullopt}, Case{"- 1", std::nullopt}, Case{"--1", std::nullopt},
                     Case{"0x-1", std::nullopt}, Case{"1.5", std::nullopt}, Case{"\t1", std::nullopt},
-                    Case{"\xef\xbc\x91", std::nullopt} /* full-width digit one */));
+                    Case{"\xef\xbc\x91", std::nullopt} /* full-width digit one */,
+                    Case{"1\xc2\xa0", std::nullopt} /* no-break space after */, Case{"\xff", std::nullopt}));
 
 }  // namespace

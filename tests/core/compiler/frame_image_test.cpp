@@ -128,5 +128,32 @@ TEST(Frame_Image, Rows_Are_All_Child_Nodes_Of_The_First_Node) {
     EXPECT_EQ(U32_At(images.bank2, 4 * 32 + 12) & 0xFFFF, 32u);
 }
 
+// The compile reads every document into one buffer kept between reads and
+// compiles: a short document after a long one, and a folder compiled after
+// another, must give what a fresh compile gives. The first attribute of a
+// name counts when a row repeats one.
+TEST(Frame_Image, Reused_Reading_Leaves_Nothing_Behind) {
+    Config_Dir full;
+    QByteArray rows = "<Receive_J1939>";
+    for (int r = 0; r < 512; ++r) {
+        rows += "<row Priority=\"6\" DataPage=\"0\" PGN=\"" + QByteArray::number(0xFE00 + r % 256) +
+                "\" SA=\"7\" On_Timer=\"Y\" Send_Timer=\"100\"/>";
+    }
+    full.write("Receive_Frame.xml", rows + "</Receive_J1939>");
+    full.write("Send_Frame.xml", rows + "</Receive_J1939>");
+    const Compiled_Images full_images = full.compile();
+    EXPECT_EQ(U32_At(full_images.bank1, 144), 512u);
+
+    Config_Dir small;
+    small.write("Receive_Frame.xml", "<Receive_J1939><row PGN=\"0x10\" PGN=\"0x20\" SA=\"3\"/></Receive_J1939>");
+    const Compiled_Images after_full = small.compile();
+    EXPECT_EQ(U32_At(after_full.bank1, 144), 1u);
+    EXPECT_EQ(U32_At(after_full.bank1, 148), 0u);
+    EXPECT_EQ(Record(after_full.bank2, 0, 1), QByteArray(12, '\xFF') + QByteArray(20, '\0'));
+    EXPECT_EQ(U32_At(after_full.bank2, 0) & 0xFFFF00u, 0x1000u);  // the first PGN
+    EXPECT_EQ(full.compile().bank2, full_images.bank2);
+    EXPECT_EQ(small.compile().bank2, after_full.bank2);
+}
+
 }  // namespace
 }  // namespace kt::test

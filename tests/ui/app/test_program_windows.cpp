@@ -1,5 +1,6 @@
-// The program's real window set: start-up in an empty folder, every window
-// created and linked, and closing the main window saving the settings.
+// The program's real window set: start-up in an empty folder, the main
+// window alone made at start and the others on first use, and closing the
+// main window saving the settings.
 #include "app/program_windows.hpp"
 #include "core/texts/text_table.hpp"
 #include "core/workspace/workspace.hpp"
@@ -18,6 +19,7 @@ class Test_Program_Windows : public QObject {
 private slots:
     void starts_in_an_empty_folder_and_saves_on_close();
     void qt_texts_follow_the_language_at_start_and_on_change();
+    void windows_are_made_on_first_use_and_follow_the_language();
 };
 
 void Test_Program_Windows::starts_in_an_empty_folder_and_saves_on_close()
@@ -102,6 +104,57 @@ void Test_Program_Windows::qt_texts_follow_the_language_at_start_and_on_change()
         QCOMPARE(windows.Qt_Texts().Locale_In_Use(), QString());
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"));
     }
+}
+
+void Test_Program_Windows::windows_are_made_on_first_use_and_follow_the_language()
+{
+    QTemporaryDir exe_dir;
+    kt::Text_Table texts;
+    kt::Workspace workspace = kt::Start_Up(exe_dir.path(), texts);
+    kt::Program_Windows windows(workspace, texts);
+    kt::TFZelkoreFirmWare& main = windows.Main();
+    const kt::Main_Window_Links& links = main.Links();
+
+    // At start the main window has no windows of its own.
+    QWidget* const main_widget = &main;
+    const auto dialogs_of_main = [main_widget] {
+        int count = 0;
+        for (QWidget* window : QApplication::topLevelWidgets()) count += window->parentWidget() == main_widget ? 1 : 0;
+        return count;
+    };
+    QCOMPARE(dialogs_of_main(), 0);
+    for (const kt::Modal_Window* made :
+         {links.New_Project.Made(), static_cast<kt::Modal_Window*>(links.Open_Conf.Made()),
+          links.About.Made(), links.ParGen.Made(), links.Receive.Made(), links.Transmit.Made(),
+          links.Wizard.Made(), links.Options.Made(), static_cast<kt::Modal_Window*>(links.Data_Map.Made())})
+        QVERIFY(made == nullptr);
+
+    // Made on first use, as a dialog of the main window, once.
+    auto* receive = dynamic_cast<QWidget*>(links.Receive.Get());
+    QVERIFY(receive != nullptr);
+    QCOMPARE(receive->parentWidget(), main_widget);
+    QVERIFY(receive->isWindow());
+    QVERIFY(!receive->isVisible());
+    QCOMPARE(dynamic_cast<QWidget*>(links.Receive.Get()), receive);
+    QCOMPARE(dialogs_of_main(), 1);
+    QCOMPARE(receive->windowTitle(), texts.text(1500));
+
+    // A language switch reaches the frame window made before it, and a
+    // window made after it shows the new texts.
+    texts.set_text(1500, QStringLiteral("Empfang"));
+    texts.set_text(1600, QStringLiteral("Senden"));
+    texts.set_text(400, QStringLiteral("Kommunikation"));
+    main.Change_Language();
+    QCOMPARE(receive->windowTitle(), QStringLiteral("Empfang"));
+    QVERIFY(links.Transmit.Made() == nullptr);
+    QCOMPARE(dynamic_cast<QWidget*>(links.Transmit.Get())->windowTitle(), QStringLiteral("Senden"));
+    QCOMPARE(dynamic_cast<QWidget*>(links.ParGen.Get())->windowTitle(), QStringLiteral("Kommunikation"));
+
+    // The data map, made on use, opens the frame windows through the links.
+    kt::TFDataMap* map = links.Data_Map.Get();
+    QVERIFY(map != nullptr);
+    QCOMPARE(map->parentWidget(), main_widget);
+    QVERIFY(static_cast<bool>(map->Open_Row));
 }
 
 QTEST_MAIN(Test_Program_Windows)

@@ -238,6 +238,14 @@ void Test_Texts_Fit::every_caption_fits_its_control()
     Workspace workspace = Start_Up(exe_dir.path(), texts);
     QCOMPARE(workspace.settings.language, language);
     Program_Windows windows(workspace, texts);
+    // Every window made, as when each has been opened once.
+    const Main_Window_Links& links = windows.Main().Links();
+    for (const void* made : {static_cast<const void*>(links.New_Project.Get()), static_cast<const void*>(links.Open_Conf.Get()),
+                             static_cast<const void*>(links.About.Get()), static_cast<const void*>(links.ParGen.Get()),
+                             static_cast<const void*>(links.Receive.Get()), static_cast<const void*>(links.Transmit.Get()),
+                             static_cast<const void*>(links.Wizard.Get()), static_cast<const void*>(links.Options.Get()),
+                             static_cast<const void*>(links.Data_Map.Get())})
+        QVERIFY(made != nullptr);
 
     // Texts that windows set outside Set_Lang, in their longest form: the
     // update link, the configuration lines with and without a configuration

@@ -215,7 +215,7 @@ void Test_Main_Window::change_language_refreshes_the_windows_in_order()
     TFZelkoreFirmWare window(f.workspace, f.texts, f.dialogs, f.urls);
     TFOpenConf open_conf(f.workspace, f.texts, &window);
     Main_Window_Links links{&new_project, &open_conf, &about, &par_gen, &receive, nullptr,
-                            &wizard, &options};
+                            &wizard, &options, nullptr, {}, {}};
     window.Set_Links(links);
 
     f.texts.set_text(0, QStringLiteral("Inizio"));
@@ -223,8 +223,9 @@ void Test_Main_Window::change_language_refreshes_the_windows_in_order()
     f.texts.set_text(200, QStringLiteral("Apri Configurazione"));
     window.Change_Language();
 
+    // The frame windows follow the switch too.
     QCOMPARE(log, (QStringList{"Wizard.Set_Lang", "New.Set_Lang", "ParGen.Set_Lang",
-                               "Options.Set_Lang"}));
+                               "Options.Set_Lang", "Receive.Set_Lang"}));
     QCOMPARE(window.L_Begin->text(), QStringLiteral("Inizio"));
     QCOMPARE(window.Btn_New->text(), QStringLiteral("Nuova Configurazione"));
     QCOMPARE(open_conf.windowTitle(), QStringLiteral("Apri Configurazione"));
@@ -232,7 +233,7 @@ void Test_Main_Window::change_language_refreshes_the_windows_in_order()
     // Missing windows are skipped.
     window.Set_Links(Main_Window_Links{});
     window.Change_Language();
-    QCOMPARE(log.size(), 4);
+    QCOMPARE(log.size(), 5);
 }
 
 void Test_Main_Window::options_confirmed_saves_and_sets_the_timer()
