@@ -12,12 +12,12 @@ Status Save_File_Atomic(const QString& path, const QByteArray& bytes) {
     const QString shown = QDir::toNativeSeparators(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        return Error{QStringLiteral("Cannot write %1: %2").arg(shown, file.errorString())};
+        return Error{QStringLiteral("Cannot write %1: %2").arg(shown, file.errorString()), Error_Kind::Write_Failed};
     }
     if (file.write(bytes) != bytes.size()) {
         const QString reason = file.errorString();
         file.cancelWriting();
-        return Error{QStringLiteral("Cannot write %1: %2").arg(shown, reason)};
+        return Error{QStringLiteral("Cannot write %1: %2").arg(shown, reason), Error_Kind::Write_Failed};
     }
     // QSaveFile::commit() in Qt 6.4 ignores a failing final flush and may
     // rename a truncated temporary file over the good one, so flush first and
@@ -25,10 +25,10 @@ Status Save_File_Atomic(const QString& path, const QByteArray& bytes) {
     if (!file.flush()) {
         const QString reason = file.errorString();
         file.cancelWriting();
-        return Error{QStringLiteral("Cannot write %1: %2").arg(shown, reason)};
+        return Error{QStringLiteral("Cannot write %1: %2").arg(shown, reason), Error_Kind::Write_Failed};
     }
     if (!file.commit()) {
-        return Error{QStringLiteral("Cannot write %1: %2").arg(shown, file.errorString())};
+        return Error{QStringLiteral("Cannot write %1: %2").arg(shown, file.errorString()), Error_Kind::Write_Failed};
     }
     Remove_Save_Leftovers(path);
     return Status::success();

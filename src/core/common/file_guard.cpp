@@ -60,8 +60,8 @@ namespace {
 // n bytes; gives the number of bytes read.
 template <typename Reserve>
 Result<std::size_t> Read_Bounded(const QString& path, qint64 max_bytes, bool* missing, Reserve reserve) {
-    const auto cannot = [&](const QString& why) {
-        return Error{QStringLiteral("Cannot read %1: %2").arg(Shown(path), why)};
+    const auto cannot = [&](const QString& why, Error_Kind kind = Error_Kind::Read_Failed) {
+        return Error{QStringLiteral("Cannot read %1: %2").arg(Shown(path), why), kind};
     };
     if (missing != nullptr) *missing = false;
     // Non-blocking, so that opening a FIFO returns at once instead of
@@ -73,19 +73,24 @@ Result<std::size_t> Read_Bounded(const QString& path, qint64 max_bytes, bool* mi
             *missing = true;
             return std::size_t{0};
         }
-        return cannot(System_Reason(errno));
+        const int open_errno = errno;
+        return cannot(System_Reason(open_errno), open_errno == ENOENT || open_errno == ENOTDIR
+                                                     ? Error_Kind::Not_Found
+                                                     : Error_Kind::Read_Failed);
     }
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0) {
         return cannot(System_Reason(errno));
     }
     if (!S_ISREG(info.st_mode)) {
-        return cannot(QStringLiteral("it is %1, not a regular file").arg(Kind_Of(info.st_mode)));
+        return cannot(QStringLiteral("it is %1, not a regular file").arg(Kind_Of(info.st_mode)),
+                      Error_Kind::Not_A_File);
     }
     if (info.st_size > max_bytes) {
         return cannot(QStringLiteral("it holds %1 bytes, more than the %2 bytes a file of this kind may hold")
                           .arg(static_cast<qlonglong>(info.st_size))
-                          .arg(max_bytes));
+                          .arg(max_bytes),
+                      Error_Kind::Too_Large);
     }
     // One byte more than the limit shows a file that grew past it since fstat.
     const std::size_t room = static_cast<std::size_t>(info.st_size) + 1;
@@ -102,7 +107,7 @@ Result<std::size_t> Read_Bounded(const QString& path, qint64 max_bytes, bool* mi
     }
     if (filled > static_cast<std::size_t>(info.st_size)) {
         // Longer than it was a moment ago: something still writes it.
-        return cannot(QStringLiteral("it grew while it was read"));
+        return cannot(QStringLiteral("it grew while it was read"), Error_Kind::Too_Large);
     }
     return filled;
 }
@@ -134,7 +139,8 @@ Status Refuse_Symlink(const QString& path) {
     if (QFileInfo(path).isSymLink()) {
         return Error{QStringLiteral("Cannot write %1: it is a symbolic link; the program writes no file "
                                     "through a link inside a configuration folder")
-                         .arg(Shown(path))};
+                         .arg(Shown(path)),
+                     Error_Kind::Not_A_File};
     }
     return Status::success();
 }

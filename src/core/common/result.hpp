@@ -8,9 +8,28 @@
 
 namespace kt {
 
-// An error carried back as a value: the message is what the caller shows.
+// What went wrong, for callers that act on it rather than only show it.
+enum class Error_Kind {
+    Other,
+    Not_Found,        // the file or folder does not exist
+    Not_A_File,       // it exists but is a folder, FIFO, device or link refused
+    Too_Large,        // above the size limit of its kind
+    Read_Failed,      // the system refused or broke off the read
+    Not_Well_Formed,  // not XML, CSV, DBC, ... as its kind must be
+    Not_A_Number,     // a value that must be an integer text is not
+    Out_Of_Range,     // a number or a count beyond what the format holds
+    Write_Failed,     // a file or folder could not be written
+    Not_Started,      // a program could not be started
+};
+
+// An error carried back as a value: the message is what the caller shows,
+// the kind is what a caller branches on.
 struct Error {
+    Error() = default;
+    Error(QString text, Error_Kind error_kind = Error_Kind::Other) : message(std::move(text)), kind(error_kind) {}
+
     QString message;
+    Error_Kind kind = Error_Kind::Other;
 };
 
 // Either a value or an Error. Operations that can fail return this instead

@@ -41,7 +41,8 @@ Status Parse_Outcome(const pugi::xml_parse_result& parsed, const QString& origin
         return Error{QStringLiteral("%1: XML error at offset %2: %3")
                          .arg(origin)
                          .arg(static_cast<qlonglong>(parsed.offset))
-                         .arg(QString::fromUtf8(parsed.description()))};
+                         .arg(QString::fromUtf8(parsed.description())),
+                     Error_Kind::Not_Well_Formed};
     }
     return Status::success();
 }

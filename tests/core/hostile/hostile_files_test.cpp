@@ -156,6 +156,33 @@ TEST(Hostile_Files, Bounded_Read_Takes_A_File_Of_Exactly_The_Limit) {
     EXPECT_FALSE(Read_File_Bounded(path, 4).ok());
 }
 
+// The kind of a refused read is what callers branch on, not the message.
+TEST(Hostile_Files, Bounded_Read_Names_The_Kind_Of_Error) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("f");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("12345");
+    }
+    const struct {
+        QString path;
+        qint64 limit;
+        Error_Kind kind;
+    } cases[] = {
+        {dir.filePath("absent"), 100, Error_Kind::Not_Found},
+        {dir.filePath("absent/below"), 100, Error_Kind::Not_Found},
+        {dir.path(), 100, Error_Kind::Not_A_File},
+        {file, 4, Error_Kind::Too_Large},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const Result<QByteArray> read = Read_File_Bounded(c.path, c.limit);
+        ASSERT_FALSE(read.ok());
+        EXPECT_EQ(read.error().kind, c.kind);
+    }
+}
+
 // Saving a document must not follow a link placed where the document goes.
 TEST(Hostile_Files, Document_Saves_Refuse_A_Link_In_Place_Of_The_Document) {
     const struct {
