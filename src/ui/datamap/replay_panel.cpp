@@ -6,6 +6,7 @@
 #include "ui/base/ports.hpp"
 #include "ui/base/window_style.hpp"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -197,7 +198,7 @@ void Replay_Panel::Load_Trace(const QString& path) {
         return;
     }
     problem_.clear();
-    L_Replay->setStyleSheet(QString());
+    Show_As_Problem(false);
     Set_Status_Text(texts_.text(2058));
     L_Replay->setToolTip(path);
     PB_Load->setValue(0);
@@ -395,9 +396,18 @@ void Replay_Panel::Update_Controls() {
     moving_slider_ = false;
 }
 
+// The status line turns red while it shows a problem; a palette rather than
+// a style sheet keeps the label's font and the window's look.
+void Replay_Panel::Show_As_Problem(bool problem) {
+    QPalette palette = L_Replay->palette();
+    palette.setColor(QPalette::WindowText,
+                     problem ? QColor(190, 30, 30) : QApplication::palette(L_Replay).color(QPalette::WindowText));
+    L_Replay->setPalette(palette);
+}
+
 void Replay_Panel::Show_Problem(const QString& text) {
     problem_ = text;
-    L_Replay->setStyleSheet(QStringLiteral("color: rgb(190, 30, 30);"));
+    Show_As_Problem(true);
     Set_Status_Text(text);
     L_Replay->setToolTip(text);
     Update_Controls();
@@ -405,7 +415,7 @@ void Replay_Panel::Show_Problem(const QString& text) {
 
 void Replay_Panel::Show_Status() {
     problem_.clear();
-    L_Replay->setStyleSheet(QString());
+    Show_As_Problem(false);
     if (!timeline_ || !timeline_->loaded()) {
         Set_Status_Text(texts_.text(2068));
         L_Replay->setToolTip(QString());

@@ -100,6 +100,7 @@ private:
     void Load_Step();
     void Loaded();
     void Tick();
+    void Show_As_Problem(bool problem);
     void Show_Problem(const QString& text);
     void Show_Status();
     void Update_Look(bool flashing);

@@ -309,10 +309,13 @@ void Test_Replay_Panel::a_malformed_trace_is_reported()
              qPrintable(p.Status_Text()));
     QVERIFY(!p.Btn_Play->isEnabled());
     QVERIFY(w.I_Map->Picture()->replay() == nullptr);
+    const QColor normal = QApplication::palette(p.L_Replay).color(QPalette::WindowText);
+    QCOMPARE(p.L_Replay->palette().color(QPalette::WindowText), QColor(190, 30, 30));
 
-    // A good trace afterwards replaces the message.
+    // A good trace afterwards replaces the message and its colour.
     QVERIFY(Load(f, w, Write_Trace(f, Example_Trace())));
     QVERIFY2(p.Status_Text().startsWith(QStringLiteral("run.log \u2014 ")), qPrintable(p.Status_Text()));
+    QCOMPARE(p.L_Replay->palette().color(QPalette::WindowText), normal);
 
     // A trace that can't be opened.
     QVERIFY(Load(f, w, QDir(f.dir.path()).filePath(QStringLiteral("missing.log"))));
