@@ -1,7 +1,7 @@
 #include "core/dbc/dbc_reader.hpp"
 
 #include "core/dbc/dbc_lexer.hpp"
-#include "core/dbc/identifier_split.hpp"
+#include "core/j1939/identifier.hpp"
 #include "core/texts/lng_file.hpp"
 
 #include <QFile>
@@ -490,13 +490,15 @@ void Parser::apply_attributes() {
             m.cycle_time = integer_of(*v);
         }
         if (m.is_j1939()) {
-            const detail::Identifier_Fields f = detail::Split_Identifier(m.id & Id29_Mask);
+            const j1939::Identifier_Fields f = j1939::Decode_Identifier(m.id & Id29_Mask);
             m.priority = f.priority;
-            m.data_page = f.data_page;
-            m.pdu_format = f.pdu_format;
-            m.pdu_specific = f.pdu_specific;
-            m.source_address = f.source_address;
-            m.pgn = f.pgn;
+            m.data_page = f.dp;
+            m.pdu_format = f.pf;
+            m.pdu_specific = f.ps;
+            m.source_address = f.sa;
+            // A message's PGN is taken on the data page alone: the extended
+            // data page bit has no column in the frame tables.
+            m.pgn = f.pgn() & 0x1FFFFu;
         }
         for (Signal& s : m.signal_list) {
             const auto it = signal_values_.find({spn, m.written_id, s.name});

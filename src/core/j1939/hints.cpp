@@ -12,11 +12,6 @@ namespace kt::j1939 {
 
 namespace {
 
-constexpr std::uint32_t Pgn_Request = 59904;
-constexpr std::uint32_t Pgn_Tp_Data = 60160;
-constexpr std::uint32_t Pgn_Tp_Connection = 60416;
-constexpr std::uint32_t Pgn_Address_Claimed = 60928;
-
 std::optional<std::int32_t> Number(const QString& text) { return Try_Str_To_Int(text); }
 
 // Hints on the PGN cell that both tables share.

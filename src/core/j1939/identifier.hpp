@@ -26,6 +26,14 @@ struct Identifier_Fields {
 
 Identifier_Fields Decode_Identifier(std::uint32_t identifier);
 
+// The global destination address.
+inline constexpr std::uint8_t Global_Address = 255;
+// Parameter groups the network itself uses.
+inline constexpr std::uint32_t Pgn_Request = 59904;          // 0xEA00
+inline constexpr std::uint32_t Pgn_Tp_Data = 60160;          // 0xEB00
+inline constexpr std::uint32_t Pgn_Tp_Connection = 60416;    // 0xEC00
+inline constexpr std::uint32_t Pgn_Address_Claimed = 60928;  // 0xEE00
+
 // True when the PF byte of `pgn` (bits 8..15) is below 240.
 bool Is_Pdu1(std::uint32_t pgn);
 

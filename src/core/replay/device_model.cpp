@@ -2,7 +2,7 @@
 
 #include "core/compiler/frame_image.hpp"
 #include "core/compiler/le_writer.hpp"
-#include "core/replay/j1939_id.hpp"
+#include "core/j1939/identifier.hpp"
 
 #include <algorithm>
 
@@ -39,7 +39,7 @@ Result<Device_Model> Model_From_Images(const Compiled_Images& images) {
     m.input_size = Array_Size(Get_U32(p, Eth_NumByte_IN_Offset));
     m.output_size = Array_Size(Get_U32(p, Eth_NumByte_OUT_Offset));
     const auto address = static_cast<std::int32_t>(Get_U32(p, J1939_ID_Offset));
-    m.device_address = address >= 0 && address < Global_Address ? address : -1;
+    m.device_address = address >= 0 && address < j1939::Global_Address ? address : -1;
     m.peer_to_peer = (Get_U32(p, Can_Flags_Offset) & 0x1) != 0;
 
     const int received = Used(Get_U32(p, Rows_Received_Offset));
@@ -48,8 +48,8 @@ Result<Device_Model> Model_From_Images(const Compiled_Images& images) {
         Receive_Rule r;
         r.row = k + 1;
         r.identifier = Get_U32(f, at);
-        const J1939_Id id = Split_Identifier(r.identifier);
-        r.pgn = id.pgn;
+        const j1939::Identifier_Fields id = j1939::Decode_Identifier(r.identifier);
+        r.pgn = id.pgn();
         r.sa = id.sa;
         r.any_sa = m.peer_to_peer && id.sa == 0;
         r.cancel_ms = Get_U32(f, at + 8);
@@ -65,8 +65,8 @@ Result<Device_Model> Model_From_Images(const Compiled_Images& images) {
         Transmit_Rule t;
         t.row = k + 1;
         t.identifier = Get_U32(f, at) & 0x1FFFFFFF;
-        const J1939_Id id = Split_Identifier(t.identifier);
-        t.pgn = id.pgn;
+        const j1939::Identifier_Fields id = j1939::Decode_Identifier(t.identifier);
+        t.pgn = id.pgn();
         t.sa = id.sa;
         const std::uint8_t modes = static_cast<std::uint8_t>(f[at + 30]);
         t.on_timer = (modes & Mode_On_Timer) != 0;

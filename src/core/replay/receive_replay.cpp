@@ -1,6 +1,6 @@
 #include "core/replay/receive_replay.hpp"
 
-#include "core/replay/j1939_id.hpp"
+#include "core/j1939/identifier.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -108,11 +108,11 @@ void Receive_Replay::advance_to(std::int64_t time_us, const Change_Sink& sink) {
 void Receive_Replay::feed(const Can_Frame& frame, const Change_Sink& sink) {
     now_ = std::max(now_, frame.time_us);
     expire(now_, sink);
-    const J1939_Id id = Split_Identifier(frame.id);
+    const j1939::Identifier_Fields id = j1939::Decode_Identifier(frame.id);
     // A PDU1 frame addressed to another node is not for the device. The
     // transport protocol below keeps its own address rules.
-    const bool for_device = !id.pdu1() || id.ps == Global_Address || id.ps == model_.device_address;
-    if (const auto it = by_pgn_.find(id.pgn); for_device && it != by_pgn_.end()) {
+    const bool for_device = !id.pdu1() || id.ps == j1939::Global_Address || id.ps == model_.device_address;
+    if (const auto it = by_pgn_.find(id.pgn()); for_device && it != by_pgn_.end()) {
         const std::span<const std::uint8_t> message(frame.data.data(), frame.len);
         for (const int k : it->second) {
             if (Sa_Matches(model_.receive[static_cast<std::size_t>(k)], id.sa)) apply(k, message, now_, sink);

@@ -13,7 +13,7 @@ constexpr std::uint8_t Cm_Bam = 32;
 constexpr std::uint8_t Cm_Abort = 255;
 
 std::uint32_t Carried_Pgn(const Can_Frame& f) {
-    return Normal_Pgn(f.data[5] | (std::uint32_t{f.data[6]} << 8) | (std::uint32_t{f.data[7]} << 16));
+    return j1939::Group_Of(0x3FFFFu & (f.data[5] | (std::uint32_t{f.data[6]} << 8) | (std::uint32_t{f.data[7]} << 16)));
 }
 
 }  // namespace
@@ -45,19 +45,19 @@ void Tp_Reassembly::drop(Session& s) {
     ++dropped_;
 }
 
-bool Tp_Reassembly::feed(const Can_Frame& frame, const J1939_Id& id, Tp_Message& message) {
-    if (frame.len != 8 || id.dp != 0) return false;
-    if (id.pf == (Pgn_Tp_Cm >> 8)) return control(frame, id);
-    if (id.pf == (Pgn_Tp_Dt >> 8)) return data(frame, id, message);
+bool Tp_Reassembly::feed(const Can_Frame& frame, const j1939::Identifier_Fields& id, Tp_Message& message) {
+    if (frame.len != 8 || (id.dp | id.edp) != 0) return false;
+    if (id.pf == (j1939::Pgn_Tp_Connection >> 8)) return control(frame, id);
+    if (id.pf == (j1939::Pgn_Tp_Data >> 8)) return data(frame, id, message);
     return false;
 }
 
-bool Tp_Reassembly::control(const Can_Frame& frame, const J1939_Id& id) {
+bool Tp_Reassembly::control(const Can_Frame& frame, const j1939::Identifier_Fields& id) {
     const std::uint8_t kind = frame.data[0];
     const std::uint8_t da = id.ps;
     const bool to_device = device_address_ >= 0 && da == device_address_;
     if (kind == Cm_Bam || kind == Cm_Rts) {
-        if (kind == Cm_Bam ? da != Global_Address : !to_device) return false;
+        if (kind == Cm_Bam ? da != j1939::Global_Address : !to_device) return false;
         Session& s = (kind == Cm_Bam ? bam_ : rts_)[id.sa];
         const int size = frame.data[1] | (frame.data[2] << 8);
         const int packets = frame.data[3];
@@ -92,9 +92,9 @@ bool Tp_Reassembly::control(const Can_Frame& frame, const J1939_Id& id) {
     return false;
 }
 
-bool Tp_Reassembly::data(const Can_Frame& frame, const J1939_Id& id, Tp_Message& message) {
+bool Tp_Reassembly::data(const Can_Frame& frame, const j1939::Identifier_Fields& id, Tp_Message& message) {
     const std::uint8_t da = id.ps;
-    const bool bam = da == Global_Address;
+    const bool bam = da == j1939::Global_Address;
     if (!bam && (device_address_ < 0 || da != device_address_)) return false;
     Session& s = (bam ? bam_ : rts_)[id.sa];
     if (!s.open) return false;

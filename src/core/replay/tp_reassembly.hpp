@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/replay/can_frame.hpp"
-#include "core/replay/j1939_id.hpp"
+#include "core/j1939/identifier.hpp"
 
 #include <array>
 #include <bitset>
@@ -37,7 +37,7 @@ public:
 
     // Takes one frame (any frame; others are ignored). True when it completed
     // a message; `message` is then valid until the next call.
-    bool feed(const Can_Frame& frame, const J1939_Id& id, Tp_Message& message);
+    bool feed(const Can_Frame& frame, const j1939::Identifier_Fields& id, Tp_Message& message);
 
     std::uint64_t completed() const { return completed_; }
     std::uint64_t dropped() const { return dropped_; }
@@ -58,8 +58,8 @@ private:
     bool wanted(std::uint32_t pgn) const;
     void open(Session& s, std::uint32_t pgn, int size, int packets, std::int64_t now);
     void drop(Session& s);
-    bool control(const Can_Frame& frame, const J1939_Id& id);
-    bool data(const Can_Frame& frame, const J1939_Id& id, Tp_Message& message);
+    bool control(const Can_Frame& frame, const j1939::Identifier_Fields& id);
+    bool data(const Can_Frame& frame, const j1939::Identifier_Fields& id, Tp_Message& message);
 
     int device_address_;
     std::vector<std::uint32_t> wanted_;  // sorted

@@ -1,6 +1,6 @@
 #include "core/replay/transmit_replay.hpp"
 
-#include "core/replay/j1939_id.hpp"
+#include "core/j1939/identifier.hpp"
 #include "core/replay/tp_reassembly.hpp"
 
 #include <algorithm>
@@ -12,7 +12,7 @@ namespace {
 constexpr std::uint32_t Tp_Priority = 7;
 
 std::uint32_t Tp_Id(std::uint32_t pgn, std::uint8_t sa) {
-    return (Tp_Priority << 26) | (pgn << 8) | (std::uint32_t{Global_Address} << 8) | sa;
+    return (Tp_Priority << 26) | (pgn << 8) | (std::uint32_t{j1939::Global_Address} << 8) | sa;
 }
 
 }  // namespace
@@ -87,7 +87,7 @@ void Transmit_Replay::start_bam(int rule, std::int64_t time) {
         static_cast<std::uint8_t>(t.pgn >> 8),
         static_cast<std::uint8_t>(t.pgn >> 16),
     };
-    put_frame(Tp_Id(Pgn_Tp_Cm, t.sa), cm, time);
+    put_frame(Tp_Id(j1939::Pgn_Tp_Connection, t.sa), cm, time);
     schedule(time + Bam_Packet_Gap_Us, Kind::Bam_Packet, t.sa);
 }
 
@@ -111,7 +111,7 @@ void Transmit_Replay::run_until(std::int64_t time_us) {
             const std::size_t from = static_cast<std::size_t>(b.next - 1) * 7;
             const std::size_t n = std::min<std::size_t>(7, b.data.size() - from);
             std::copy_n(b.data.begin() + static_cast<std::ptrdiff_t>(from), n, dt.begin() + 1);
-            put_frame(Tp_Id(Pgn_Tp_Dt, static_cast<std::uint8_t>(e.index)), dt, e.time);
+            put_frame(Tp_Id(j1939::Pgn_Tp_Data, static_cast<std::uint8_t>(e.index)), dt, e.time);
             if (++b.next <= b.packets) {
                 schedule(e.time + Bam_Packet_Gap_Us, Kind::Bam_Packet, e.index);
             } else if (!b.waiting.empty()) {
@@ -154,13 +154,13 @@ void Transmit_Replay::set_output(std::int64_t time_us, int offset, std::span<con
 
 void Transmit_Replay::observe(const Can_Frame& frame) {
     run_until(frame.time_us);
-    const J1939_Id id = Split_Identifier(frame.id);
-    if (id.dp != 0 || id.pf != (Pgn_Request >> 8) || frame.len < 3) return;
-    const std::uint32_t wanted = Normal_Pgn(frame.data[0] | (std::uint32_t{frame.data[1]} << 8) |
-                                            (std::uint32_t{frame.data[2]} << 16));
+    const j1939::Identifier_Fields id = j1939::Decode_Identifier(frame.id);
+    if ((id.dp | id.edp) != 0 || id.pf != (j1939::Pgn_Request >> 8) || frame.len < 3) return;
+    const std::uint32_t wanted = j1939::Group_Of(0x3FFFFu & (frame.data[0] | (std::uint32_t{frame.data[1]} << 8) |
+                                            (std::uint32_t{frame.data[2]} << 16)));
     for (std::size_t k = 0; k < model_.transmit.size(); ++k) {
         const Transmit_Rule& t = model_.transmit[k];
-        if (t.on_request && t.pgn == wanted && (id.ps == t.sa || id.ps == Global_Address)) {
+        if (t.on_request && t.pgn == wanted && (id.ps == t.sa || id.ps == j1939::Global_Address)) {
             send(static_cast<int>(k), now_);
         }
     }
