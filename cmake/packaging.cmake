@@ -3,7 +3,7 @@
 # Installed layout (prefix /usr):
 #   bin/kt40815, bin/ktconf
 #   share/kt40815/LANGUAGE/        language files and flags
-#   share/kt40815/examples/        example configurations (when the tree has them)
+#   share/kt40815/examples/        example configurations
 #   share/applications/, share/metainfo/, share/icons/hicolor/  menu entry
 #   share/man/man1/                manual pages made by help2man
 #   share/doc/kt40815/             copyright and changelog
@@ -22,10 +22,8 @@ endforeach()
 
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/LANGUAGE/ DESTINATION ${KT_INSTALL_PKGDATADIR}/LANGUAGE
         FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-if(EXISTS ${CMAKE_SOURCE_DIR}/examples)
-  install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/ DESTINATION ${KT_INSTALL_PKGDATADIR}/examples
-          FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-endif()
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/ DESTINATION ${KT_INSTALL_PKGDATADIR}/examples
+        FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
 # Menu entry and software-centre description.
 install(FILES ${KT_PACKAGING_DIR}/${KT_PACKAGE_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

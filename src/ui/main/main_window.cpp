@@ -16,6 +16,8 @@
 namespace kt {
 namespace {
 
+// With update checks on, the first version check runs a minute after
+// start-up, so the main window is up first, then one every two hours.
 constexpr int Update_Check_First_Interval_Ms = 60000;
 constexpr int Update_Check_Interval_Ms = 7200000;
 

@@ -61,6 +61,11 @@ TFParGen::TFParGen(Workspace& workspace, Text_Table& texts, Dialogs& dialogs, QW
     Place(CB_EN_GAT, 16, 134, 258, 17);
     connect(CB_EN_GAT, &QCheckBox::toggled, this, &TFParGen::On_Click);
     Place_Octet_Row(GB_EtherNetIP, 154, {&E_GAT1, &E_GAT2, &E_GAT3, &E_GAT4}, {"192", "168", "0", "1"});
+    // The port and byte-count edits start with the window's own texts (34964,
+    // 500), not the document defaults (44818, 496). No one sees them: every
+    // opening first writes the loaded document into the controls (its
+    // defaults when the file is missing), and a document that cannot be read
+    // keeps the window closed.
     L_EtherNetIP_Port = Make_Label(GB_EtherNetIP, 16, 191);
     E_PORT = Make_Edit(GB_EtherNetIP, 82, 188, 192, QStringLiteral("34964"));
     L_EtherNetIP_NumIn = Make_Label(GB_EtherNetIP, 16, 225);

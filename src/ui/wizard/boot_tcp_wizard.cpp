@@ -28,6 +28,9 @@ namespace {
 constexpr int Client_Width = 350;
 constexpr int Client_Height = 233;
 
+// The octets start at "0", not at the default device address: each opening
+// fills them from the stored address, and where none is stored (or it is not
+// valid) the user sees 0.0.0.0 and types the device's address.
 QLineEdit* Make_Octet_Edit(QWidget* parent, int left)
 {
     auto* edit = new QLineEdit(QStringLiteral("0"), parent);
