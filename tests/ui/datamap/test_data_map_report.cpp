@@ -1,7 +1,7 @@
 // The Report button of the Data Map window: a scripted file name, the
 // report written in the format its extension names, and the refusals.
 #include "core/texts/text_table.hpp"
-#include "main/ui_fixture.hpp"
+#include "support/ui_fixture.hpp"
 #include "support/fake_dialogs.hpp"
 #include "support/screenshot.hpp"
 #include "ui/datamap/data_map_window.hpp"
@@ -12,15 +12,6 @@ using namespace kt;
 using namespace kt::test;
 
 namespace {
-
-void Open_Example(Ui_Fixture& f)
-{
-    const QString to = f.Projects(QStringLiteral("Engine_Gateway"));
-    QDir().mkpath(to);
-    const QDir from(QStringLiteral(KT_EXAMPLES_DIR "/Engine_Gateway"));
-    for (const QString& name : from.entryList(QDir::Files)) QFile::copy(from.filePath(name), to + '/' + name);
-    f.workspace.Set_Active_Configuration(QStringLiteral("Engine_Gateway"));
-}
 
 QByteArray Read_All(const QString& path)
 {
@@ -40,7 +31,7 @@ private slots:
 void Test_Data_Map_Report::report_button_writes_the_chosen_format()
 {
     Ui_Fixture f;
-    Open_Example(f);
+    f.Open_Example();
     QTemporaryDir out;
     TFDataMap w(f.workspace, f.texts, f.files);
     w.show();
@@ -90,7 +81,7 @@ void Test_Data_Map_Report::report_button_writes_the_chosen_format()
 void Test_Data_Map_Report::screenshots()
 {
     Ui_Fixture f;
-    Open_Example(f);
+    f.Open_Example();
     Fake_File_Chooser files;
     TFDataMap w(f.workspace, f.texts, f.files);
     w.Set_Report_Ports(files, f.dialogs);
