@@ -36,11 +36,7 @@ Receive_Table Single_Frames(int n) {
     return Table(std::vector<Receive_Row>(static_cast<std::size_t>(n), Row({.pgn = "65265"})));
 }
 
-Receive_Table Load_Ok(const QString& path) {
-    auto loaded = kt::Load_Receive_Table(path);
-    EXPECT_TRUE(loaded.ok()) << (loaded.ok() ? "" : loaded.error().message.toStdString());
-    return loaded.ok() ? *loaded : Receive_Table{};
-}
+Receive_Table Load_Ok(const QString& path) { return kt::test::Loaded(kt::Load_Receive_Table(path)); }
 
 }  // namespace
 

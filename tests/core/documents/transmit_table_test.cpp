@@ -33,11 +33,7 @@ Transmit_Row Row(const Fields& f) {
 
 Transmit_Table Table(const std::vector<Transmit_Row>& rows) { return rows; }
 
-Transmit_Table Load_Ok(const QString& path) {
-    auto loaded = kt::Load_Transmit_Table(path);
-    EXPECT_TRUE(loaded.ok()) << (loaded.ok() ? "" : loaded.error().message.toStdString());
-    return loaded.ok() ? *loaded : Transmit_Table{};
-}
+Transmit_Table Load_Ok(const QString& path) { return kt::test::Loaded(kt::Load_Transmit_Table(path)); }
 
 }  // namespace
 
