@@ -1,36 +1,18 @@
 // Runs the built ktconf import-dbc on copies of configuration folders.
 #include "core/documents/receive_table.hpp"
 #include "core/documents/transmit_table.hpp"
+#include "support/run_ktconf.hpp"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Run_Result {
-    int exit_code = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run_Result Run_Ktconf(const QStringList& args) {
-    QProcess process;
-    process.start(QStringLiteral(KT_BIN_DIR "/ktconf"), args);
-    Run_Result result;
-    if (!process.waitForFinished(30000)) {
-        ADD_FAILURE() << "ktconf did not finish: " << process.errorString().toStdString();
-        return result;
-    }
-    result.exit_code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = process.readAllStandardOutput();
-    result.err = process.readAllStandardError();
-    return result;
-}
+using kt::test::Run_Result;
+using kt::test::Run_Ktconf;
 
 const QString Sample = QStringLiteral(KT_FIXTURES_DIR "/dbc/j1939_sample.dbc");
 
@@ -144,9 +126,3 @@ TEST_F(Import_Dbc, Usage_And_File_Errors) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -1,34 +1,17 @@
 // Runs the built ktconf map, hints and pgn as a user would. The map of the
 // example must agree with the frame image that ktconf compile writes.
-#include <QCoreApplication>
+#include "support/run_ktconf.hpp"
+
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Run_Result {
-    int exit_code = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run_Result Run_Ktconf(const QStringList& args) {
-    QProcess process;
-    process.start(QStringLiteral(KT_BIN_DIR "/ktconf"), args);
-    Run_Result result;
-    if (!process.waitForFinished(30000)) {
-        ADD_FAILURE() << "ktconf did not finish: " << process.errorString().toStdString();
-        return result;
-    }
-    result.exit_code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = process.readAllStandardOutput();
-    result.err = process.readAllStandardError();
-    return result;
-}
+using kt::test::Run_Result;
+using kt::test::Run_Ktconf;
 
 // A copy of a configuration folder (with a bin folder) to compile into.
 QString Copy_Configuration(const QString& from, const QTemporaryDir& dir) {
@@ -148,9 +131,3 @@ TEST(Ktconf_Pgn, LooksUpByNumberAcronymAndWord) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

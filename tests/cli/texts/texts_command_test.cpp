@@ -1,32 +1,15 @@
 // Runs the built ktconf texts as a user would.
-#include <QCoreApplication>
+#include "support/run_ktconf.hpp"
+
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Run_Result {
-    int exit_code = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run_Result Run_Ktconf(const QStringList& args) {
-    QProcess process;
-    process.start(QStringLiteral(KT_BIN_DIR "/ktconf"), args);
-    Run_Result result;
-    if (!process.waitForFinished(30000)) {
-        ADD_FAILURE() << "ktconf did not finish: " << process.errorString().toStdString();
-        return result;
-    }
-    result.exit_code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = process.readAllStandardOutput();
-    result.err = process.readAllStandardError();
-    return result;
-}
+using kt::test::Run_Result;
+using kt::test::Run_Ktconf;
 
 QByteArray Reference() {
     QFile file(QStringLiteral(KT_FIXTURES_DIR "/texts/English_reference.tsv"));
@@ -70,9 +53,3 @@ TEST(Ktconf_Texts, Unreadable_File_Fails_With_A_Message) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/result.hpp"
 #include "core/texts/text_table.hpp"
 
 #include <QByteArray>
@@ -17,6 +18,14 @@ namespace kt::test {
 
 // The English text table, loaded once per call site.
 const Text_Table& English();
+
+// The value a load gave; a failed load fails the test with its message
+// and gives the empty value.
+template <typename T>
+T Loaded(const Result<T>& loaded) {
+    EXPECT_TRUE(loaded.ok()) << (loaded.ok() ? "" : loaded.error().message.toStdString());
+    return loaded.ok() ? *loaded : T{};
+}
 
 // A temporary folder with helpers to write and read its files.
 class Doc_Folder {

@@ -16,70 +16,75 @@ namespace {
 QString T(int n) { return English().text(n); }
 QString Row_Error(int row, int text) { return T(1515) + QString::number(row) + T(text); }
 
-Receive_Row Row(QString pgn, QString start = "", QString count = "", QString tp = "N", QString sa = "0",
-                QString data_page = "0") {
-    return Receive_Row{data_page, pgn, sa, tp, start, count, "N", ""};
+// The fields of a receive row a case names; the others take valid values.
+struct Fields {
+    QString pgn{};
+    QString start = "";
+    QString count = "";
+    QString tp = "N";
+    QString sa = "0";
+    QString data_page = "0";
+};
+
+Receive_Row Row(const Fields& f) {
+    return Receive_Row{f.data_page, f.pgn, f.sa, f.tp, f.start, f.count, "N", ""};
 }
 
 Receive_Table Table(const std::vector<Receive_Row>& rows) { return rows; }
 
 Receive_Table Single_Frames(int n) {
-    return Table(std::vector<Receive_Row>(static_cast<std::size_t>(n), Row("65265")));
+    return Table(std::vector<Receive_Row>(static_cast<std::size_t>(n), Row({.pgn = "65265"})));
 }
 
-Receive_Table Load_Ok(const QString& path) {
-    auto loaded = kt::Load_Receive_Table(path);
-    EXPECT_TRUE(loaded.ok()) << (loaded.ok() ? "" : loaded.error().message.toStdString());
-    return loaded.ok() ? *loaded : Receive_Table{};
-}
+Receive_Table Load_Ok(const QString& path) { return kt::test::Loaded(kt::Load_Receive_Table(path)); }
 
 }  // namespace
 
 TEST(ReceiveCheck, RowRulesInOrder) {
-    const Receive_Row ok = Row("1");
+    const Receive_Row ok = Row({.pgn = "1"});
     const struct {
         const char* name;
         Receive_Row row;  // checked as row 2, after a valid row 1
         int text;         // 0: passes
     } cases[] = {
-        {"data page empty before a bad PGN", Row("x", "", "", "N", "0", ""), 1516},
-        {"data page value not checked", Row("1", "", "", "N", "0", "7"), 0},
-        {"PGN hex", Row("0xFEF1"), 0},
-        {"PGN dollar", Row("$FEF1"), 0},
-        {"PGN leading blank", Row(" 65265"), 0},
-        {"PGN trailing blank", Row("65265 "), 1517},
-        {"PGN 65536", Row("65536"), 1517},
-        {"PGN negative", Row("-1"), 1517},
-        {"PGN a blank is not empty", Row(" "), 1517},
-        {"SA 255", Row("0", "", "", "N", "255"), 0},
-        {"SA 256", Row("0", "", "", "N", "256"), 1518},
-        {"SA empty", Row("0", "", "", "N", ""), 1518},
+        {"data page empty before a bad PGN", Row({.pgn = "x", .data_page = ""}), 1516},
+        {"data page value not checked", Row({.pgn = "1", .data_page = "7"}), 0},
+        {"PGN hex", Row({.pgn = "0xFEF1"}), 0},
+        {"PGN dollar", Row({.pgn = "$FEF1"}), 0},
+        {"PGN leading blank", Row({.pgn = " 65265"}), 0},
+        {"PGN trailing blank", Row({.pgn = "65265 "}), 1517},
+        {"PGN 65536", Row({.pgn = "65536"}), 1517},
+        {"PGN negative", Row({.pgn = "-1"}), 1517},
+        {"PGN a blank is not empty", Row({.pgn = " "}), 1517},
+        {"SA 255", Row({.pgn = "0", .sa = "255"}), 0},
+        {"SA 256", Row({.pgn = "0", .sa = "256"}), 1518},
+        {"SA empty", Row({.pgn = "0", .sa = ""}), 1518},
         // Transport protocol: Start 0..1785, Start + Count at most 1785.
-        {"TP 1780 + 5", Row("1", "1780", "5", "Y"), 0},
-        {"TP 1780 + 6", Row("1", "1780", "6", "Y"), 1520},
-        {"TP start 1786", Row("1", "1786", "0", "Y"), 1519},
-        {"TP start junk", Row("1", "a", "1", "Y"), 1519},
-        {"TP count empty", Row("1", "0", "", "Y"), 1520},
-        {"TP count 0", Row("1", "0", "0", "Y"), 0},
-        {"TP count huge", Row("1", "1785", "2147483647", "Y"), 1520},
+        {"TP 1780 + 5", Row({.pgn = "1", .start = "1780", .count = "5", .tp = "Y"}), 0},
+        {"TP 1780 + 6", Row({.pgn = "1", .start = "1780", .count = "6", .tp = "Y"}), 1520},
+        {"TP start 1786", Row({.pgn = "1", .start = "1786", .count = "0", .tp = "Y"}), 1519},
+        {"TP start junk", Row({.pgn = "1", .start = "a", .count = "1", .tp = "Y"}), 1519},
+        {"TP count empty", Row({.pgn = "1", .start = "0", .tp = "Y"}), 1520},
+        {"TP count 0", Row({.pgn = "1", .start = "0", .count = "0", .tp = "Y"}), 0},
+        {"TP count huge", Row({.pgn = "1", .start = "1785", .count = "2147483647", .tp = "Y"}), 1520},
         // Any other TP text: one 8-byte frame.
-        {"both blank", Row("1", "", ""), 0},
-        {"both blank with tabs", Row("1", " \t", "  "), 0},
-        {"lower-case y is a single frame", Row("1", "1780", "5", "y"), 1524},
-        {"empty TP is a single frame", Row("1", "2", "", ""), 1523},
-        {"only start", Row("1", "2", ""), 1523},
-        {"only count", Row("1", " ", "3"), 1523},
-        {"start 0 count 8", Row("1", "0", "8"), 0},
-        {"start 7 count 1", Row("1", "7", "1"), 0},
-        {"start 1 count 8", Row("1", "1", "8"), 1526},
-        {"start 7 count 2", Row("1", "7", "2"), 1526},
-        {"start 8", Row("1", "8", "0"), 1524},
-        {"start negative", Row("1", "-1", "8"), 1524},
-        {"start junk", Row("1", "abc", "3"), 1524},
-        {"count 0", Row("1", "0", "0"), 1525},
-        {"count negative", Row("1", "0", "-8"), 1525},
-        {"count 9", Row("1", "0", "9"), 1525},
-        {"count junk", Row("1", "0", "eight"), 1525},
+        {"both blank", Row({.pgn = "1"}), 0},
+        {"both blank with tabs", Row({.pgn = "1", .start = " \t", .count = "  "}), 0},
+        {"lower-case y is a single frame", Row({.pgn = "1", .start = "1780", .count = "5", .tp = "y"}), 1524},
+        {"empty TP is a single frame", Row({.pgn = "1", .start = "2", .tp = ""}), 1523},
+        {"only start", Row({.pgn = "1", .start = "2"}), 1523},
+        {"only count", Row({.pgn = "1", .start = " ", .count = "3"}), 1523},
+        {"start 0 count 8", Row({.pgn = "1", .start = "0", .count = "8"}), 0},
+        {"start 7 count 1", Row({.pgn = "1", .start = "7", .count = "1"}), 0},
+        {"start 1 count 8", Row({.pgn = "1", .start = "1", .count = "8"}), 1526},
+        {"start 7 count 2", Row({.pgn = "1", .start = "7", .count = "2"}), 1526},
+        {"start 8", Row({.pgn = "1", .start = "8", .count = "0"}), 1524},
+        {"start negative", Row({.pgn = "1", .start = "-1", .count = "8"}), 1524},
+        {"start junk", Row({.pgn = "1", .start = "abc", .count = "3"}), 1524},
+        {"count 0", Row({.pgn = "1", .start = "0", .count = "0"}), 1525},
+        {"count negative", Row({.pgn = "1", .start = "0", .count = "-8"}), 1525},
+        {"count 9", Row({.pgn = "1", .start = "0", .count = "9"}), 1525},
+        {"count junk", Row({.pgn = "1", .start = "0", .count = "eight"}), 1525},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -98,7 +103,7 @@ TEST(ReceiveCheck, StartByteMessageStatesTheAcceptedRange) {
     std::vector<int> accepted;
     for (int start = -2; start <= 10; ++start) {
         const auto outcome =
-            kt::Controllo_Dati(Table({Row("1", QString::number(start), "1")}), 496, English());
+            kt::Controllo_Dati(Table({Row({.pgn = "1", .start = QString::number(start), .count = "1"})}), 496, English());
         if (!outcome) {
             accepted.push_back(start);
         } else {
@@ -120,12 +125,12 @@ TEST(ReceiveCheck, StartByteMessageStatesTheAcceptedRange) {
 }
 
 TEST(ReceiveCheck, MessageIsPrefixRowAndRuleText) {
-    const auto outcome = kt::Controllo_Dati(Table({Row("1"), Row("2"), Row("65536")}), 496, English());
+    const auto outcome = kt::Controllo_Dati(Table({Row({.pgn = "1"}), Row({.pgn = "2"}), Row({.pgn = "65536"})}), 496, English());
     EXPECT_EQ(outcome, std::optional<QString>("Error in row 3!! PGN must be between 0x0000 and 0xFFFF"));
 }
 
 TEST(ReceiveCheck, FirstEmptyPgnEndsTheTable) {
-    Receive_Table t = Table({Row("1"), Row("2"), Row("3"), Row("4"), Row(""), Row("junk"), Row("-5")});
+    Receive_Table t = Table({Row({.pgn = "1"}), Row({.pgn = "2"}), Row({.pgn = "3"}), Row({.pgn = "4"}), Row({.pgn = ""}), Row({.pgn = "junk"}), Row({.pgn = "-5"})});
     EXPECT_EQ(kt::Receive_Table_End(t), 4);
     EXPECT_EQ(kt::Controllo_Dati(t, 496, English()), std::nullopt);
     t[0].PGN = "";
@@ -146,7 +151,7 @@ TEST(ReceiveCheck, ByteSumAgainstTheLimit) {
     EXPECT_EQ(kt::Controllo_Dati(t, 496, English()), std::optional<QString>(Row_Error(55, 1517)));
     EXPECT_EQ(T(1521) + "496", "Error!! Too many bytes of data, the max number is 496");
 
-    const Receive_Table tp = Table({Row("1", "0", "490", "Y"), Row("2", "3", "5"), Row("3", "", "")});
+    const Receive_Table tp = Table({Row({.pgn = "1", .start = "0", .count = "490", .tp = "Y"}), Row({.pgn = "2", .start = "3", .count = "5"}), Row({.pgn = "3"})});
     EXPECT_EQ(kt::Receive_Bytes_Used(tp), 503);
     EXPECT_EQ(kt::Controllo_Dati(tp, 496, English()), std::optional<QString>(T(1521) + "496"));
     EXPECT_EQ(kt::Controllo_Dati(tp, 503, English()), std::nullopt);
@@ -156,7 +161,7 @@ TEST(ReceiveCheck, ByteSumAgainstTheLimit) {
 TEST(ReceiveCheck, EveryRowUpTo512IsChecked) {
     // 512 rows of 1 byte each fit a limit of 512 and overrun 511 at the last
     // row; a bad last row is found too.
-    Receive_Table t = Table(std::vector<Receive_Row>(512, Row("65265", "0", "1")));
+    Receive_Table t = Table(std::vector<Receive_Row>(512, Row({.pgn = "65265", .start = "0", .count = "1"})));
     EXPECT_EQ(kt::Controllo_Dati(t, 512, English()), std::nullopt);
     EXPECT_EQ(kt::Receive_Bytes_Used(t), 512);
     EXPECT_EQ(kt::Controllo_Dati(t, 511, English()), std::optional<QString>(T(1521) + "511"));
@@ -165,8 +170,8 @@ TEST(ReceiveCheck, EveryRowUpTo512IsChecked) {
 }
 
 TEST(ReceiveCheck, BytesUsedStopsAtTheFirstRejectedRow) {
-    EXPECT_EQ(kt::Receive_Bytes_Used(Table({Row("1"), Row("2", "0", "-8"), Row("3")})), 8);
-    EXPECT_EQ(kt::Receive_Bytes_Used(Table({Row("1", "0", "3"), Row(""), Row("3")})), 3);
+    EXPECT_EQ(kt::Receive_Bytes_Used(Table({Row({.pgn = "1"}), Row({.pgn = "2", .start = "0", .count = "-8"}), Row({.pgn = "3"})})), 8);
+    EXPECT_EQ(kt::Receive_Bytes_Used(Table({Row({.pgn = "1", .start = "0", .count = "3"}), Row({.pgn = ""}), Row({.pgn = "3"})})), 3);
     EXPECT_EQ(kt::Receive_Bytes_Used(Table({})), 0);
 }
 
@@ -187,7 +192,7 @@ TEST(ReceiveDocument, SaveWritesRowsUpToTheFirstEmptyPgn) {
     Doc_Folder dir;
     const QString path = dir.path("Receive_Frame.xml");
     ASSERT_TRUE(kt::Save_Receive_Table(path, Table({Receive_Row{"0", "0xFEF1", "0", "N", "0", "8", "Y", "speed"},
-                                                    Row(""), Row("3")}))
+                                                    Row({.pgn = ""}), Row({.pgn = "3"})}))
                     .ok());
     EXPECT_EQ(dir.read("Receive_Frame.xml"),
               QByteArray("<Receive_J1939><row DataPage=\"0\" PGN=\"0xFEF1\" SA=\"0\" TP=\"N\" TP_Start=\"0\" "
@@ -195,7 +200,7 @@ TEST(ReceiveDocument, SaveWritesRowsUpToTheFirstEmptyPgn) {
                          "<!--SW_VERSION = 1.202-->"));
     EXPECT_EQ(Load_Ok(path), Table({Receive_Row{"0", "0xFEF1", "0", "N", "0", "8", "Y", "speed"}}));
 
-    ASSERT_TRUE(kt::Save_Receive_Table(path, Table({Row(""), Row("2")})).ok());
+    ASSERT_TRUE(kt::Save_Receive_Table(path, Table({Row({.pgn = ""}), Row({.pgn = "2"})})).ok());
     EXPECT_EQ(dir.read("Receive_Frame.xml"), QByteArray("<Receive_J1939/><!--SW_VERSION = 1.202-->"));
 }
 
@@ -240,7 +245,7 @@ TEST(ReceiveDocument, LoaderTakesUpTo512RowsAndRefusesMore) {
     ASSERT_FALSE(loaded.ok());
     EXPECT_TRUE(loaded.error().message.contains("513 rows")) << loaded.error().message.toStdString();
     EXPECT_FALSE(kt::Save_Receive_Table(dir.path("Receive_Frame.xml"),
-                                        Table(std::vector<Receive_Row>(513, Row("1"))))
+                                        Table(std::vector<Receive_Row>(513, Row({.pgn = "1"}))))
                      .ok());
 }
 

@@ -26,25 +26,41 @@ std::vector<std::pair<int, std::string>> Where(const std::vector<Row_Problem>& p
     return where;
 }
 
-Receive_Row Receive(QString pgn, QString start = "", QString count = "", QString tp = "N", QString sa = "0") {
-    return Receive_Row{"0", pgn, sa, tp, start, count, "N", ""};
+// The fields of a receive row a case names; the others take valid values.
+struct Receive_Fields {
+    QString pgn{};
+    QString start = "";
+    QString count = "";
+    QString tp = "N";
+    QString sa = "0";
+};
+
+Receive_Row Receive(const Receive_Fields& f) {
+    return Receive_Row{"0", f.pgn, f.sa, f.tp, f.start, f.count, "N", ""};
 }
 
-Transmit_Row Transmit(QString priority, QString count, QString on_timer = "N", QString timer = "",
-                      QString pgn = "65265") {
-    return Transmit_Row{priority, "0", pgn, "0", count, "N", "N", on_timer, timer, ""};
+struct Transmit_Fields {
+    QString priority{};
+    QString count{};
+    QString on_timer = "N";
+    QString timer = "";
+    QString pgn = "65265";
+};
+
+Transmit_Row Transmit(const Transmit_Fields& f) {
+    return Transmit_Row{f.priority, "0", f.pgn, "0", f.count, "N", "N", f.on_timer, f.timer, ""};
 }
 
 }  // namespace
 
 TEST(RowProblems, ReceiveListsEveryBrokenRuleWithItsCell) {
     Receive_Table t(6);
-    t[0] = Receive("65265");
-    t[1] = Receive("70000");            // PGN out of range
-    t[2] = Receive("1", "3", "");       // Start without Count: the blank Count is at fault
-    t[3] = Receive("1", "", "", "N", "300");  // SA out of range
-    t[4] = Receive("1", "0", "1785", "Y");    // 1785 bytes: over the 496-byte limit here
-    t[5] = Receive("1", "", "2");       // Count without Start
+    t[0] = Receive({.pgn = "65265"});
+    t[1] = Receive({.pgn = "70000"});            // PGN out of range
+    t[2] = Receive({.pgn = "1", .start = "3"});       // Start without Count: the blank Count is at fault
+    t[3] = Receive({.pgn = "1", .sa = "300"});  // SA out of range
+    t[4] = Receive({.pgn = "1", .start = "0", .count = "1785", .tp = "Y"});    // 1785 bytes: over the 496-byte limit here
+    t[5] = Receive({.pgn = "1", .count = "2"});       // Count without Start
     const std::vector<Row_Problem> problems = kt::Receive_Row_Problems(t, 496, English());
     const std::vector<std::pair<int, std::string>> expected = {
         {1, "PGN"}, {2, "TP_NByte"}, {3, "SA"}, {4, "TP_NByte"}, {5, "TP_Start"}};
@@ -55,11 +71,11 @@ TEST(RowProblems, ReceiveListsEveryBrokenRuleWithItsCell) {
 
 TEST(RowProblems, TransmitListsEveryBrokenRuleWithItsCell) {
     Transmit_Table t(5);
-    t[0] = Transmit("8", "8");              // priority out of range
-    t[1] = Transmit("3", "0");              // count out of range
-    t[2] = Transmit("3", "8", "Y", "0");    // timer period out of range
-    t[3] = Transmit("3", "16");             // 8 + 16 > 20: byte limit, named once
-    t[4] = Transmit("3", "4");
+    t[0] = Transmit({.priority = "8", .count = "8"});              // priority out of range
+    t[1] = Transmit({.priority = "3", .count = "0"});              // count out of range
+    t[2] = Transmit({.priority = "3", .count = "8", .on_timer = "Y", .timer = "0"});    // timer period out of range
+    t[3] = Transmit({.priority = "3", .count = "16"});             // 8 + 16 > 20: byte limit, named once
+    t[4] = Transmit({.priority = "3", .count = "4"});
     const std::vector<Row_Problem> problems = kt::Transmit_Row_Problems(t, 20, English());
     const std::vector<std::pair<int, std::string>> expected = {
         {0, "Priority"}, {1, "TP_NumByte"}, {2, "Send_Timer"}, {3, "TP_NumByte"}};

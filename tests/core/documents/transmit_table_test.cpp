@@ -16,18 +16,24 @@ namespace {
 QString T(int n) { return English().text(n); }
 QString Row_Error(int row, int text) { return T(1616) + QString::number(row) + T(text); }
 
-Transmit_Row Row(QString pgn, QString count = "8", QString priority = "6", QString on_timer = "N",
-                 QString send_timer = "", QString sa = "128", QString data_page = "0") {
-    return Transmit_Row{priority, data_page, pgn, sa, count, "N", "Y", on_timer, send_timer, ""};
+// The fields of a transmit row a case names; the others take valid values.
+struct Fields {
+    QString pgn{};
+    QString count = "8";
+    QString priority = "6";
+    QString on_timer = "N";
+    QString send_timer = "";
+    QString sa = "128";
+    QString data_page = "0";
+};
+
+Transmit_Row Row(const Fields& f) {
+    return Transmit_Row{f.priority, f.data_page, f.pgn, f.sa, f.count, "N", "Y", f.on_timer, f.send_timer, ""};
 }
 
 Transmit_Table Table(const std::vector<Transmit_Row>& rows) { return rows; }
 
-Transmit_Table Load_Ok(const QString& path) {
-    auto loaded = kt::Load_Transmit_Table(path);
-    EXPECT_TRUE(loaded.ok()) << (loaded.ok() ? "" : loaded.error().message.toStdString());
-    return loaded.ok() ? *loaded : Transmit_Table{};
-}
+Transmit_Table Load_Ok(const QString& path) { return kt::test::Loaded(kt::Load_Transmit_Table(path)); }
 
 }  // namespace
 
@@ -38,44 +44,44 @@ TEST(TransmitCheck, RowRulesInOrder) {
         Transmit_Row row;  // checked as row 2, after a valid row 1
         QString message;   // empty: passes
     } cases[] = {
-        {"priority empty before a bad PGN", Row("x", "8", ""), Row_Error(2, 1617)},
-        {"priority 7", Row("1", "8", "7"), ""},
-        {"priority 8", Row("1", "8", "8"), Row_Error(2, 1617)},
-        {"priority negative", Row("1", "8", "-1"), Row_Error(2, 1617)},
-        {"data page empty", Row("1", "8", "0", "N", "", "0", ""), Row_Error(2, 1618)},
-        {"data page value not checked", Row("1", "8", "0", "N", "", "0", "9"), ""},
-        {"data page hex", Row("1", "8", "0", "N", "", "0", "0x1"), ""},
-        {"data page not a number", Row("1", "8", "0", "N", "", "0", "x"), Row_Error(2, 1651)},
-        {"data page a blank", Row("1", "8", "0", "N", "", "0", " "), Row_Error(2, 1651)},
-        {"data page bad before a bad PGN", Row("x", "8", "0", "N", "", "0", "1 "), Row_Error(2, 1651)},
-        {"PGN empty with a priority", Row("", "8", "6"), Row_Error(2, 1650)},
-        {"PGN empty with a blank priority", Row("", "8", " "), Row_Error(2, 1650)},
-        {"PGN and priority empty end the table", Row("", "x", "", "Y", "", "x", "x"), ""},
-        {"PGN 131071", Row("131071"), ""},
-        {"PGN 0x1FFFF", Row("0x1FFFF"), ""},
-        {"PGN 131072", Row("131072"), Row_Error(2, 1619)},
-        {"PGN trailing blank", Row("1 "), Row_Error(2, 1619)},
-        {"SA 255", Row("1", "8", "0", "N", "", "255"), ""},
-        {"SA 256", Row("1", "8", "0", "N", "", "256"), Row_Error(2, 1620)},
-        {"count 9", Row("1", "9"), ""},
-        {"count 0", Row("1", "0"), count_message},
-        {"count empty", Row("1", ""), count_message},
-        {"count above the limit", Row("1", "497"), count_message},
-        {"count 488 fills the limit", Row("1", "488"), ""},
-        {"count 489 crosses the limit", Row("1", "489"), T(1622) + "496"},
-        {"byte limit before the timer", Row("1", "489", "0", "Y", ""), T(1622) + "496"},
-        {"timer 1", Row("1", "8", "0", "Y", "1"), ""},
-        {"timer 65535", Row("1", "8", "0", "Y", "$FFFF"), ""},
-        {"timer empty", Row("1", "8", "0", "Y", ""), Row_Error(2, 1623)},
-        {"timer 0", Row("1", "8", "0", "Y", "0"), Row_Error(2, 1623)},
-        {"timer 65536", Row("1", "8", "0", "Y", "65536"), Row_Error(2, 1623)},
-        {"timer off ignores the period", Row("1", "8", "0", "N", ""), ""},
-        {"lower-case y is not on", Row("1", "8", "0", "y", "junk"), ""},
+        {"priority empty before a bad PGN", Row({.pgn = "x", .priority = ""}), Row_Error(2, 1617)},
+        {"priority 7", Row({.pgn = "1", .priority = "7"}), ""},
+        {"priority 8", Row({.pgn = "1", .priority = "8"}), Row_Error(2, 1617)},
+        {"priority negative", Row({.pgn = "1", .priority = "-1"}), Row_Error(2, 1617)},
+        {"data page empty", Row({.pgn = "1", .priority = "0", .sa = "0", .data_page = ""}), Row_Error(2, 1618)},
+        {"data page value not checked", Row({.pgn = "1", .priority = "0", .sa = "0", .data_page = "9"}), ""},
+        {"data page hex", Row({.pgn = "1", .priority = "0", .sa = "0", .data_page = "0x1"}), ""},
+        {"data page not a number", Row({.pgn = "1", .priority = "0", .sa = "0", .data_page = "x"}), Row_Error(2, 1651)},
+        {"data page a blank", Row({.pgn = "1", .priority = "0", .sa = "0", .data_page = " "}), Row_Error(2, 1651)},
+        {"data page bad before a bad PGN", Row({.pgn = "x", .priority = "0", .sa = "0", .data_page = "1 "}), Row_Error(2, 1651)},
+        {"PGN empty with a priority", Row({.pgn = ""}), Row_Error(2, 1650)},
+        {"PGN empty with a blank priority", Row({.pgn = "", .priority = " "}), Row_Error(2, 1650)},
+        {"PGN and priority empty end the table", Row({.pgn = "", .count = "x", .priority = "", .on_timer = "Y", .sa = "x", .data_page = "x"}), ""},
+        {"PGN 131071", Row({.pgn = "131071"}), ""},
+        {"PGN 0x1FFFF", Row({.pgn = "0x1FFFF"}), ""},
+        {"PGN 131072", Row({.pgn = "131072"}), Row_Error(2, 1619)},
+        {"PGN trailing blank", Row({.pgn = "1 "}), Row_Error(2, 1619)},
+        {"SA 255", Row({.pgn = "1", .priority = "0", .sa = "255"}), ""},
+        {"SA 256", Row({.pgn = "1", .priority = "0", .sa = "256"}), Row_Error(2, 1620)},
+        {"count 9", Row({.pgn = "1", .count = "9"}), ""},
+        {"count 0", Row({.pgn = "1", .count = "0"}), count_message},
+        {"count empty", Row({.pgn = "1", .count = ""}), count_message},
+        {"count above the limit", Row({.pgn = "1", .count = "497"}), count_message},
+        {"count 488 fills the limit", Row({.pgn = "1", .count = "488"}), ""},
+        {"count 489 crosses the limit", Row({.pgn = "1", .count = "489"}), T(1622) + "496"},
+        {"byte limit before the timer", Row({.pgn = "1", .count = "489", .priority = "0", .on_timer = "Y"}), T(1622) + "496"},
+        {"timer 1", Row({.pgn = "1", .priority = "0", .on_timer = "Y", .send_timer = "1"}), ""},
+        {"timer 65535", Row({.pgn = "1", .priority = "0", .on_timer = "Y", .send_timer = "$FFFF"}), ""},
+        {"timer empty", Row({.pgn = "1", .priority = "0", .on_timer = "Y"}), Row_Error(2, 1623)},
+        {"timer 0", Row({.pgn = "1", .priority = "0", .on_timer = "Y", .send_timer = "0"}), Row_Error(2, 1623)},
+        {"timer 65536", Row({.pgn = "1", .priority = "0", .on_timer = "Y", .send_timer = "65536"}), Row_Error(2, 1623)},
+        {"timer off ignores the period", Row({.pgn = "1", .priority = "0"}), ""},
+        {"lower-case y is not on", Row({.pgn = "1", .priority = "0", .on_timer = "y", .send_timer = "junk"}), ""},
         {"no sending mode", Transmit_Row{"0", "0", "1", "0", "8", "N", "N", "N", "", ""}, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto outcome = kt::Controllo_Dati(Table({Row("1"), c.row}), 496, English());
+        const auto outcome = kt::Controllo_Dati(Table({Row({.pgn = "1"}), c.row}), 496, English());
         if (c.message.isEmpty()) {
             EXPECT_EQ(outcome, std::nullopt) << outcome.value_or("").toStdString();
         } else {
@@ -85,23 +91,23 @@ TEST(TransmitCheck, RowRulesInOrder) {
 }
 
 TEST(TransmitCheck, MessagesJoinWithoutBlanks) {
-    EXPECT_EQ(kt::Controllo_Dati(Table({Row("1", "497")}), 496, English()),
+    EXPECT_EQ(kt::Controllo_Dati(Table({Row({.pgn = "1", .count = "497"})}), 496, English()),
               std::optional<QString>("Error in row 1!! Num Byte must be between 1 and496"));
-    EXPECT_EQ(kt::Controllo_Dati(Table({Row("1", "490"), Row("2", "8")}), 496, English()),
+    EXPECT_EQ(kt::Controllo_Dati(Table({Row({.pgn = "1", .count = "490"}), Row({.pgn = "2"})}), 496, English()),
               std::optional<QString>("Error!! Too many bytes of data, the max number is 496"));
-    EXPECT_EQ(kt::Controllo_Dati(Table({Row("1", "9")}), 8, English()),
+    EXPECT_EQ(kt::Controllo_Dati(Table({Row({.pgn = "1", .count = "9"})}), 8, English()),
               std::optional<QString>(Row_Error(1, 1621) + "8"));
 }
 
 TEST(TransmitCheck, ByteSumAndEnds) {
-    const Transmit_Table full = Table(std::vector<Transmit_Row>(62, Row("65280")));
+    const Transmit_Table full = Table(std::vector<Transmit_Row>(62, Row({.pgn = "65280"})));
     EXPECT_EQ(kt::Controllo_Dati(full, 496, English()), std::nullopt);
     EXPECT_EQ(kt::Controllo_Dati(full, 495, English()), std::optional<QString>(T(1622) + "495"));
     EXPECT_EQ(kt::Transmit_Bytes_Used(full), 496);
 
     // Row 3 has a priority but no PGN: the save would write it and the
     // compile refuse it, so the check fails there.
-    Transmit_Table t = Table({Row("1"), Row("2"), Row("", "x", "3"), Row("junk"), Row("5")});
+    Transmit_Table t = Table({Row({.pgn = "1"}), Row({.pgn = "2"}), Row({.pgn = "", .count = "x", .priority = "3"}), Row({.pgn = "junk"}), Row({.pgn = "5"})});
     EXPECT_EQ(kt::Transmit_Check_End(t), 2);
     EXPECT_EQ(kt::Transmit_Save_End(t), 5);
     EXPECT_EQ(kt::Controllo_Dati(t, 496, English()), std::optional<QString>(Row_Error(3, 1650)));
@@ -112,14 +118,14 @@ TEST(TransmitCheck, ByteSumAndEnds) {
     EXPECT_EQ(kt::Transmit_Save_End(t), 2);
 
     // A PGN without a priority is checked and fails.
-    t[2] = Row("3", "8", "");
-    t[3] = Row("4");
+    t[2] = Row({.pgn = "3", .priority = ""});
+    t[3] = Row({.pgn = "4"});
     EXPECT_EQ(kt::Controllo_Dati(t, 496, English()), std::optional<QString>(Row_Error(3, 1617)));
     EXPECT_EQ(kt::Transmit_Save_End(t), 2);
 }
 
 TEST(TransmitCheck, EveryRowUpTo512IsChecked) {
-    Transmit_Table t = Table(std::vector<Transmit_Row>(512, Row("65280", "1")));
+    Transmit_Table t = Table(std::vector<Transmit_Row>(512, Row({.pgn = "65280", .count = "1"})));
     EXPECT_EQ(kt::Controllo_Dati(t, 496, English()), std::optional<QString>(T(1622) + "496"));
     EXPECT_EQ(kt::Transmit_Bytes_Used(t), 512);
     t.resize(496);
@@ -129,9 +135,9 @@ TEST(TransmitCheck, EveryRowUpTo512IsChecked) {
 }
 
 TEST(TransmitCheck, BytesUsedStopsAtTheFirstRejectedRow) {
-    EXPECT_EQ(kt::Transmit_Bytes_Used(Table({Row("1", "600"), Row("2", "10"), Row("3", "0"), Row("4")})), 610);
-    EXPECT_EQ(kt::Transmit_Bytes_Used(Table({Row("1", "5"), Row("2", "8", "0", "Y", "0"), Row("3")})), 5);
-    EXPECT_EQ(kt::Transmit_Bytes_Used(Table(std::vector<Transmit_Row>(62, Row("1", "2147483647")))),
+    EXPECT_EQ(kt::Transmit_Bytes_Used(Table({Row({.pgn = "1", .count = "600"}), Row({.pgn = "2", .count = "10"}), Row({.pgn = "3", .count = "0"}), Row({.pgn = "4"})})), 610);
+    EXPECT_EQ(kt::Transmit_Bytes_Used(Table({Row({.pgn = "1", .count = "5"}), Row({.pgn = "2", .priority = "0", .on_timer = "Y", .send_timer = "0"}), Row({.pgn = "3"})})), 5);
+    EXPECT_EQ(kt::Transmit_Bytes_Used(Table(std::vector<Transmit_Row>(62, Row({.pgn = "1", .count = "2147483647"})))),
               2147483647);
 }
 
@@ -152,7 +158,7 @@ TEST(TransmitDocument, SaveWritesRowsUpToTheFirstEmptyPriority) {
     const QString path = dir.path("Send_Frame.xml");
     ASSERT_TRUE(kt::Save_Transmit_Table(
                     path, Table({Transmit_Row{"6", "0", "65280", "128", "8", "N", "Y", "Y", "100", "out1"},
-                                 Row("1", "8", ""), Row("2")}))
+                                 Row({.pgn = "1", .priority = ""}), Row({.pgn = "2"})}))
                     .ok());
     EXPECT_EQ(dir.read("Send_Frame.xml"),
               QByteArray("<Receive_J1939><row Priority=\"6\" DataPage=\"0\" PGN=\"65280\" SA=\"128\" "

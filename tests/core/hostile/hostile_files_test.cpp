@@ -10,6 +10,7 @@
 #include "core/documents/receive_table.hpp"
 #include "core/documents/transmit_table.hpp"
 #include "core/texts/text_table.hpp"
+#include "support/test_files.hpp"
 
 #include <QDir>
 #include <QFile>
@@ -131,11 +132,7 @@ TEST(Hostile_Files, Every_Reader_Refuses_What_Is_Not_A_Plain_File_Of_Sane_Size) 
 TEST(Hostile_Files, A_Link_To_A_Regular_File_Is_Read) {
     QTemporaryDir dir;
     const QString real = dir.filePath("real.xml");
-    {
-        QFile f(real);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("<Par_Gen><J1939_ID>7</J1939_ID></Par_Gen>");
-    }
+    ASSERT_TRUE(test::Write_File(real, "<Par_Gen><J1939_ID>7</J1939_ID></Par_Gen>"));
     ASSERT_TRUE(QFile::link(real, dir.filePath("ParGen.xml")));
     const Result<ParGen_Parameters> p = Load_ParGen(dir.filePath("ParGen.xml"));
     ASSERT_TRUE(p.ok()) << p.error().message.toStdString();
@@ -145,11 +142,7 @@ TEST(Hostile_Files, A_Link_To_A_Regular_File_Is_Read) {
 TEST(Hostile_Files, Bounded_Read_Takes_A_File_Of_Exactly_The_Limit) {
     QTemporaryDir dir;
     const QString path = dir.filePath("f");
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("12345");
-    }
+    ASSERT_TRUE(test::Write_File(path, "12345"));
     const Result<QByteArray> exact = Read_File_Bounded(path, 5);
     ASSERT_TRUE(exact.ok());
     EXPECT_EQ(*exact, "12345");
@@ -160,11 +153,7 @@ TEST(Hostile_Files, Bounded_Read_Takes_A_File_Of_Exactly_The_Limit) {
 TEST(Hostile_Files, Bounded_Read_Names_The_Kind_Of_Error) {
     QTemporaryDir dir;
     const QString file = dir.filePath("f");
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("12345");
-    }
+    ASSERT_TRUE(test::Write_File(file, "12345"));
     const struct {
         QString path;
         qint64 limit;
@@ -198,11 +187,7 @@ TEST(Hostile_Files, Document_Saves_Refuse_A_Link_In_Place_Of_The_Document) {
         QTemporaryDir conf;
         QTemporaryDir outside;
         const QString victim = outside.filePath("victim");
-        {
-            QFile f(victim);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write("mine");
-        }
+        ASSERT_TRUE(test::Write_File(victim, "mine"));
         ASSERT_TRUE(QFile::link(victim, conf.filePath(save.file_name)));
         const Status s = save.save(conf.filePath(save.file_name));
         ASSERT_FALSE(s.ok());

@@ -1,4 +1,5 @@
 #include "core/online/version_check.hpp"
+#include "support/fake_http_client.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,24 +7,6 @@
 
 #include <utility>
 #include <vector>
-
-namespace {
-
-// Answers every request with one canned body and remembers what was asked.
-class Canned_Http final : public kt::Http_Client {
-public:
-    explicit Canned_Http(QByteArray body) : body_(std::move(body)) {}
-    QByteArray Get(const QUrl& url) override {
-        asked.push_back(url);
-        return body_;
-    }
-    std::vector<QUrl> asked;
-
-private:
-    QByteArray body_;
-};
-
-}  // namespace
 
 TEST(Version_Check, Replies_Give_Their_Verdicts) {
     const std::vector<std::pair<QByteArray, bool>> cases = {
@@ -47,7 +30,7 @@ TEST(Version_Check, Replies_Give_Their_Verdicts) {
     for (const auto& [reply, update] : cases) {
         SCOPED_TRACE(reply.toStdString());
         EXPECT_EQ(kt::Interpret_Version_Reply(reply), update);
-        Canned_Http http(reply);
+        kt::test::Fake_Http_Client http(reply);
         EXPECT_EQ(kt::Check_Version(http), update);
     }
 }
@@ -65,10 +48,10 @@ TEST(Version_Check, Conv_Version_Reads_Digit_Point_Three_Digits) {
 }
 
 TEST(Version_Check, Asks_The_Version_Service_For_This_Product) {
-    Canned_Http http("VER. 1.000");
+    kt::test::Fake_Http_Client http("VER. 1.000");
     EXPECT_FALSE(kt::Check_Version(http));
-    ASSERT_EQ(http.asked.size(), 1u);
-    const QUrl& url = http.asked.front();
+    ASSERT_EQ(http.requests.size(), 1);
+    const QUrl& url = http.requests.front();
     EXPECT_EQ(url.scheme(), "http");
     EXPECT_EQ(url.host(), "www.zelkor.example");
     EXPECT_EQ(url.port(80), 80);

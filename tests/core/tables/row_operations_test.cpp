@@ -1,6 +1,7 @@
 #include "core/tables/memory_grid.hpp"
 #include "core/tables/row_operations.hpp"
 #include "core/texts/text_table.hpp"
+#include "support/scripted_row_prompts.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,23 +13,6 @@
 namespace {
 
 using kt::Memory_Grid;
-
-// Records what the operation showed and answers questions from a queue.
-class Scripted_Prompts final : public kt::Row_Prompts {
-public:
-    std::vector<bool> answers;
-    QStringList errors;
-    QStringList questions;
-
-    bool ask_yes_no(const QString& text) override
-    {
-        questions.append(text);
-        const bool answer = answers.empty() ? false : answers.front();
-        if (!answers.empty()) answers.erase(answers.begin());
-        return answer;
-    }
-    void show_error(const QString& text) override { errors.append(text); }
-};
 
 kt::Text_Table English()
 {
@@ -106,7 +90,7 @@ TEST(Copy_Paste, Copy_Takes_Every_Data_Cell_And_Paste_Into_Empty_Row_Asks_Nothin
     EXPECT_EQ(buffer.SL_Copy_Row(), QStringList({"B", "Y"}));
 
     kt::Delete_Row(5, grid);  // row 5 empty
-    Scripted_Prompts prompts;
+    kt::test::Scripted_Row_Prompts prompts;
     EXPECT_EQ(kt::Paste_Row(grid, 5, true, buffer, texts, prompts), kt::Paste_Result::Pasted);
     EXPECT_EQ(grid.row_texts(5), QStringList({"B", "Y"}));
     EXPECT_TRUE(prompts.questions.isEmpty());
@@ -144,7 +128,7 @@ TEST(Copy_Paste, Refusals_Leave_Grid_And_Buffer_As_They_Were)
         Memory_Grid grid = Letters();
         kt::Copy_Buffer buffer;
         buffer.Set(c.buffer);
-        Scripted_Prompts prompts;
+        kt::test::Scripted_Row_Prompts prompts;
         prompts.answers = c.answers;
         EXPECT_EQ(kt::Paste_Row(grid, 3, c.copied, buffer, texts, prompts), c.result);
         EXPECT_EQ(prompts.errors, c.errors);
@@ -175,7 +159,7 @@ TEST(Copy_Paste, Row_In_Use_Ignores_Check_Boxes_And_Characters_Up_To_Blank)
         // Pasting over a row that isn't in use overwrites it without a question.
         kt::Copy_Buffer buffer;
         buffer.Set({"", "", ""});
-        Scripted_Prompts prompts;
+        kt::test::Scripted_Row_Prompts prompts;
         prompts.answers = {true};
         EXPECT_EQ(kt::Paste_Row(grid, 1, true, buffer, English(), prompts), kt::Paste_Result::Pasted);
         EXPECT_EQ(prompts.questions.size(), used ? 1 : 0);

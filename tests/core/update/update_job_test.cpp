@@ -1,4 +1,5 @@
 #include "core/update/update_job.hpp"
+#include "support/test_files.hpp"
 
 #include <gtest/gtest.h>
 
@@ -27,12 +28,6 @@ kt::Update_Job_Options Options(bool firmware, bool read_firmware, bool configura
     o.configuration = configuration;
     o.read_configuration = read_configuration;
     return o;
-}
-
-QByteArray Read_All(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return f.readAll();
 }
 
 // One Operation as (file name, read back, go to application after).
@@ -67,7 +62,7 @@ const std::string Bank2_File = "/opt/kt/PROJECTS/Anlage Ü/bin/bank2.bin";
 }  // namespace
 
 TEST(Update_Job, Full_Job_Matches_Reference_Document_Byte_For_Byte) {
-    QByteArray expected = Read_All(KT_FIXTURES_DIR "/update/full_job.xml");
+    QByteArray expected = kt::test::Read_File(KT_FIXTURES_DIR "/update/full_job.xml");
     ASSERT_FALSE(expected.isEmpty());
     expected.replace("@MASTER@", QDir::toNativeSeparators(Master).toUtf8());
     expected.replace("@CONF@", QDir::toNativeSeparators(Conf).toUtf8());
@@ -119,14 +114,10 @@ TEST(Update_Job, Compile_Writes_The_Job_Next_To_The_Executable_And_Replaces_An_E
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString job = dir.filePath("Ethernet_Update.xml");
-    {
-        QFile old(job);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write(QByteArray(10000, 'x'));
-    }
+    ASSERT_TRUE(kt::test::Write_File(job, QByteArray(10000, 'x')));
     const kt::Update_Job_Options o = Options(false, false, true, true);
     ASSERT_TRUE(kt::Compile_XML_Parameter(o, dir.path(), Master, Conf).ok());
-    EXPECT_EQ(Read_All(job), kt::Build_Update_Job(o, Master, Conf));
+    EXPECT_EQ(kt::test::Read_File(job), kt::Build_Update_Job(o, Master, Conf));
 }
 
 TEST(Update_Job, Compile_Into_A_Missing_Folder_Reports_An_Error) {

@@ -1,5 +1,6 @@
 #include "core/update/updater_runner.hpp"
 #include "core/workspace/locations.hpp"
+#include "support/test_files.hpp"
 
 #include <gtest/gtest.h>
 
@@ -22,12 +23,6 @@ QString Write_Script(const QString& path, const QByteArray& body) {
     f.close();
     f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return path;
-}
-
-QByteArray Read_All(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return f.readAll();
 }
 
 }  // namespace
@@ -57,7 +52,7 @@ TEST(Updater_Runner, Runs_Without_Arguments_Or_Shell_In_The_Current_Folder) {
     ASSERT_TRUE(status.ok()) << status.error().message.toStdString();
     // An updater that ends at once, whatever its exit code, ends the wait at once.
     EXPECT_LT(elapsed, 30000);
-    const QByteArray marker = Read_All(dir.filePath("marker"));
+    const QByteArray marker = kt::test::Read_File(dir.filePath("marker"));
     EXPECT_EQ(marker, QDir(dir.path()).canonicalPath().toUtf8() + "\n0\n");
     EXPECT_FALSE(QFile::exists(dir.filePath("injected")));
 
@@ -65,7 +60,7 @@ TEST(Updater_Runner, Runs_Without_Arguments_Or_Shell_In_The_Current_Folder) {
     // workspace holding the job).
     const kt::Status in_bin = runner.Run(program, bin, 60000);
     ASSERT_TRUE(in_bin.ok()) << in_bin.error().message.toStdString();
-    EXPECT_EQ(Read_All(bin + "/marker"), QDir(bin).canonicalPath().toUtf8() + "\n0\n");
+    EXPECT_EQ(kt::test::Read_File(bin + "/marker"), QDir(bin).canonicalPath().toUtf8() + "\n0\n");
 }
 
 TEST(Updater_Runner, Lookup_Beside_The_Executable_Or_In_The_Install_Folder_Then_Path) {
@@ -142,8 +137,8 @@ TEST(Updater_Runner, Stops_Waiting_At_The_Limit_And_Leaves_The_Updater_Running) 
     EXPECT_GE(elapsed, 400);
     EXPECT_LT(elapsed, 20000);
 
-    for (int i = 0; i < 200 && Read_All(pid_file).trimmed().isEmpty(); ++i) QThread::msleep(10);
-    pid = static_cast<pid_t>(Read_All(pid_file).trimmed().toLong());
+    for (int i = 0; i < 200 && kt::test::Read_File(pid_file).trimmed().isEmpty(); ++i) QThread::msleep(10);
+    pid = static_cast<pid_t>(kt::test::Read_File(pid_file).trimmed().toLong());
     ASSERT_GT(pid, 0);
     // Neither the end of the wait nor the end of the runner stopped it.
     EXPECT_EQ(::kill(pid, 0), 0);
@@ -153,11 +148,7 @@ TEST(Updater_Runner, Missing_Or_Unstartable_Updater_Is_Reported) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString not_executable = dir.filePath("plain");
-    {
-        QFile f(not_executable);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("#!/bin/sh\nexit 0\n");
-    }
+    ASSERT_TRUE(kt::test::Write_File(not_executable, "#!/bin/sh\nexit 0\n"));
     for (const QString& program : {dir.filePath("Ethernet_Update"), not_executable}) {
         SCOPED_TRACE(program.toStdString());
         kt::Process_Updater_Runner runner;

@@ -1,7 +1,7 @@
 // The Report button of the Data Map window: a scripted file name, the
 // report written in the format its extension names, and the refusals.
 #include "core/texts/text_table.hpp"
-#include "main/ui_fixture.hpp"
+#include "support/ui_fixture.hpp"
 #include "support/fake_dialogs.hpp"
 #include "support/screenshot.hpp"
 #include "ui/datamap/data_map_window.hpp"
@@ -10,25 +10,6 @@
 
 using namespace kt;
 using namespace kt::test;
-
-namespace {
-
-void Open_Example(Ui_Fixture& f)
-{
-    const QString to = f.Projects(QStringLiteral("Engine_Gateway"));
-    QDir().mkpath(to);
-    const QDir from(QStringLiteral(KT_EXAMPLES_DIR "/Engine_Gateway"));
-    for (const QString& name : from.entryList(QDir::Files)) QFile::copy(from.filePath(name), to + '/' + name);
-    f.workspace.Set_Active_Configuration(QStringLiteral("Engine_Gateway"));
-}
-
-QByteArray Read_All(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-}  // namespace
 
 class Test_Data_Map_Report : public QObject {
     Q_OBJECT
@@ -40,7 +21,7 @@ private slots:
 void Test_Data_Map_Report::report_button_writes_the_chosen_format()
 {
     Ui_Fixture f;
-    Open_Example(f);
+    f.Open_Example();
     QTemporaryDir out;
     TFDataMap w(f.workspace, f.texts, f.files);
     w.show();
@@ -64,17 +45,17 @@ void Test_Data_Map_Report::report_button_writes_the_chosen_format()
     QVERIFY(files.asked[0].filter.contains(QStringLiteral("*.pdf")));
     QVERIFY(files.suggestions[0].endsWith(QStringLiteral("/Engine_Gateway_mapping.pdf")));
 
-    const QByteArray page = Read_All(html);
+    const QByteArray page = kt::test::Read_File(html);
     QVERIFY(page.startsWith("<!DOCTYPE html>"));
     QVERIFY(page.contains("<h1>Mapping report: Engine_Gateway</h1>"));
     for (const char* row : {"Engine speed and torque", "Lamps and up to 7 active trouble codes", "PLC status word",
                             "Alarm flags", "56..85", "every 1000 ms"})
         QVERIFY2(page.contains(row), row);
     // A name without extension gets the first format offered.
-    QVERIFY(Read_All(bare + QStringLiteral(".pdf")).startsWith("%PDF-"));
-    QVERIFY(Read_All(csv).startsWith("\xEF\xBB\xBF" "array,first,last,row,pgn,sa,acronym,mnemonic,pgn_name,sa_name\r\n"
+    QVERIFY(kt::test::Read_File(bare + QStringLiteral(".pdf")).startsWith("%PDF-"));
+    QVERIFY(kt::test::Read_File(csv).startsWith("\xEF\xBB\xBF" "array,first,last,row,pgn,sa,acronym,mnemonic,pgn_name,sa_name\r\n"
                                       "in,0,7,1,61444,0,EEC1,Engine speed and torque,"));
-    QVERIFY(Read_All(md).startsWith("# Mapping report: Engine_Gateway"));
+    QVERIFY(kt::test::Read_File(md).startsWith("# Mapping report: Engine_Gateway"));
 
     // An extension of no format and a folder that doesn't exist: a message
     // each, nothing written. Cancel says nothing.
@@ -90,7 +71,7 @@ void Test_Data_Map_Report::report_button_writes_the_chosen_format()
 void Test_Data_Map_Report::screenshots()
 {
     Ui_Fixture f;
-    Open_Example(f);
+    f.Open_Example();
     Fake_File_Chooser files;
     TFDataMap w(f.workspace, f.texts, f.files);
     w.Set_Report_Ports(files, f.dialogs);
@@ -105,3 +86,4 @@ void Test_Data_Map_Report::screenshots()
 
 QTEST_MAIN(Test_Data_Map_Report)
 #include "test_data_map_report.moc"
+#include "support/test_files.hpp"

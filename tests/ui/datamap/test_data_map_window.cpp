@@ -1,6 +1,6 @@
 #include "core/j1939/array_offsets.hpp"
 #include "core/texts/text_table.hpp"
-#include "main/ui_fixture.hpp"
+#include "support/ui_fixture.hpp"
 #include "support/fake_modal_window.hpp"
 #include "support/screenshot.hpp"
 #include "ui/datamap/data_map_window.hpp"
@@ -18,16 +18,6 @@ using namespace kt;
 using namespace kt::test;
 
 namespace {
-
-// The shipped example copied into PROJECTS and made active.
-void Open_Example(Ui_Fixture& f)
-{
-    const QString to = f.Projects(QStringLiteral("Engine_Gateway"));
-    QDir().mkpath(to + QStringLiteral("/bin"));
-    const QDir from(QStringLiteral(KT_EXAMPLES_DIR "/Engine_Gateway"));
-    for (const QString& name : from.entryList(QDir::Files)) QFile::copy(from.filePath(name), to + '/' + name);
-    f.workspace.Set_Active_Configuration(QStringLiteral("Engine_Gateway"));
-}
 
 QPoint Center_Of_Block(const TFDataMap& w, j1939::Table table, int row)
 {
@@ -51,7 +41,7 @@ private slots:
 void Test_Data_Map_Window::shows_the_example_with_names_and_offsets()
 {
     Ui_Fixture f;
-    Open_Example(f);
+    f.Open_Example();
     TFDataMap w(f.workspace, f.texts, f.files);
     w.FormShow();
 
@@ -93,7 +83,7 @@ void Test_Data_Map_Window::shows_the_example_with_names_and_offsets()
 void Test_Data_Map_Window::double_click_opens_the_table_and_redraws()
 {
     Ui_Fixture f;
-    Open_Example(f);
+    f.Open_Example();
     TFDataMap w(f.workspace, f.texts, f.files);
     w.resize(760, 700);
     w.show();
@@ -131,7 +121,7 @@ void Test_Data_Map_Window::double_click_opens_the_table_and_redraws()
 void Test_Data_Map_Window::rows_past_the_array_are_red_and_listed()
 {
     Ui_Fixture f;
-    Open_Example(f);
+    f.Open_Example();
     // Shrink the input array below what the rows take.
     QFile par(f.workspace.File_ParGen);
     QVERIFY(par.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -228,7 +218,7 @@ void Test_Data_Map_Window::main_window_button_opens_the_map()
     main.Btn_Data_Map->click();
     QCOMPARE(f.dialogs.Errors(), QStringList{f.texts.text(18)});
 
-    Open_Example(f);
+    f.Open_Example();
     f.dialogs.shown.clear();
     bool shown = false;
     const Modal_Action close = When_Modal([&](QWidget* modal) {
@@ -249,7 +239,7 @@ void Test_Data_Map_Window::main_window_button_opens_the_map()
 void Test_Data_Map_Window::screenshots()
 {
     Ui_Fixture f;
-    Open_Example(f);
+    f.Open_Example();
     TFZelkoreFirmWare main(f.workspace, f.texts, f.dialogs, f.urls);
     TFDataMap w(f.workspace, f.texts, f.files, &main);
     main.show();

@@ -1,7 +1,7 @@
 // The replay panel of the Data Map window: a candump trace played through
 // the compiled example configuration into the input map.
 #include "core/texts/text_table.hpp"
-#include "main/ui_fixture.hpp"
+#include "support/ui_fixture.hpp"
 #include "support/screenshot.hpp"
 #include "ui/datamap/data_map_window.hpp"
 #include "ui/datamap/map_picture.hpp"
@@ -22,15 +22,6 @@ using namespace kt::test;
 namespace {
 
 using Row_State = Input_Replay_Look::Row_State;
-
-void Open_Example(Ui_Fixture& f)
-{
-    const QString to = f.Projects(QStringLiteral("Engine_Gateway"));
-    QDir().mkpath(to + QStringLiteral("/bin"));
-    const QDir from(QStringLiteral(KT_EXAMPLES_DIR "/Engine_Gateway"));
-    for (const QString& name : from.entryList(QDir::Files)) QFile::copy(from.filePath(name), to + '/' + name);
-    f.workspace.Set_Active_Configuration(QStringLiteral("Engine_Gateway"));
-}
 
 // The example takes EEC1 (row 1, input bytes 0..7), vehicle speed (row 2,
 // 8..15), engine temperature (row 3, 16..23), ambient conditions (row 6,
@@ -117,7 +108,7 @@ private slots:
 void Test_Replay_Panel::shows_the_values_at_the_end_and_at_any_moment()
 {
     Ui_Fixture f;
-    Open_Example(f);
+    f.Open_Example();
     TFDataMap w(f.workspace, f.texts, f.files);
     w.FormShow();
     Replay_Panel& p = *w.P_Replay;
@@ -187,7 +178,7 @@ void Test_Replay_Panel::shows_the_values_at_the_end_and_at_any_moment()
 void Test_Replay_Panel::playing_moves_on_and_flashes_what_changes()
 {
     Ui_Fixture f;
-    Open_Example(f);
+    f.Open_Example();
     TFDataMap w(f.workspace, f.texts, f.files);
     w.show();
     w.FormShow();
@@ -212,12 +203,13 @@ void Test_Replay_Panel::playing_moves_on_and_flashes_what_changes()
     p.CB_Speed->setCurrentIndex(0);
     Show_At(w, 0.5);
     p.Btn_PlayClick();
-    QTest::qWait(100);
+    // Pause once playing has moved past the moment it started from.
+    QTRY_VERIFY_WITH_TIMEOUT(p.Timeline()->now_us() > p.Timeline()->start_us() + 500000, 5000);
     p.Btn_PlayClick();
     QVERIFY(!p.Playing());
     const std::int64_t paused = p.Timeline()->now_us();
     QVERIFY(paused > p.Timeline()->start_us() + 500000);
-    QTest::qWait(100);
+    QTest::qWait(100);  // time passes; the moment shown must not
     QCOMPARE(p.Timeline()->now_us(), paused);
 
     // Closing the window stops playing.
@@ -230,7 +222,7 @@ void Test_Replay_Panel::playing_moves_on_and_flashes_what_changes()
 void Test_Replay_Panel::a_long_load_shows_its_progress()
 {
     Ui_Fixture f;
-    Open_Example(f);
+    f.Open_Example();
     TFDataMap w(f.workspace, f.texts, f.files);
     w.show();
     w.FormShow();
@@ -264,7 +256,7 @@ void Test_Replay_Panel::a_long_load_shows_its_progress()
 void Test_Replay_Panel::a_configuration_that_fails_its_check_is_not_replayed()
 {
     Ui_Fixture f;
-    Open_Example(f);
+    f.Open_Example();
     QFile par(f.workspace.File_ParGen);
     QVERIFY(par.open(QIODevice::ReadOnly));
     const QByteArray good = par.readAll();
@@ -298,7 +290,7 @@ void Test_Replay_Panel::a_configuration_that_fails_its_check_is_not_replayed()
 void Test_Replay_Panel::a_malformed_trace_is_reported()
 {
     Ui_Fixture f;
-    Open_Example(f);
+    f.Open_Example();
     TFDataMap w(f.workspace, f.texts, f.files);
     w.FormShow();
     Replay_Panel& p = *w.P_Replay;
@@ -326,7 +318,7 @@ void Test_Replay_Panel::a_malformed_trace_is_reported()
 void Test_Replay_Panel::screenshots()
 {
     Ui_Fixture f;
-    Open_Example(f);
+    f.Open_Example();
     TFDataMap w(f.workspace, f.texts, f.files);
     w.resize(760, 720);
     w.show();

@@ -1,7 +1,7 @@
 #include "support/screenshot.hpp"
 #include "ui/main/new_project.hpp"
 #include "ui/main/open_conf.hpp"
-#include "ui_fixture.hpp"
+#include "support/ui_fixture.hpp"
 
 #include <QSignalSpy>
 #include <QtTest>

@@ -5,7 +5,7 @@
 #include "ui/main/main_window.hpp"
 #include "ui/main/new_project.hpp"
 #include "ui/main/open_conf.hpp"
-#include "ui_fixture.hpp"
+#include "support/ui_fixture.hpp"
 
 #include <QtTest>
 

@@ -2,7 +2,7 @@
 #include "support/screenshot.hpp"
 #include "ui/main/main_window.hpp"
 #include "ui/main/par_gen_window.hpp"
-#include "ui_fixture.hpp"
+#include "support/ui_fixture.hpp"
 
 #include <QtTest>
 

@@ -1,9 +1,12 @@
 #include "core/online/http_client.hpp"
 #include "core/online/version_check.hpp"
+#include "support/fake_http_client.hpp"
 #include "core/texts/text_table.hpp"
 #include "core/workspace/workspace.hpp"
 #include "support/fake_dialogs.hpp"
 #include "support/screenshot.hpp"
+#include "support/ui_fixture.hpp"
+#include "support/when_modal.hpp"
 #include "ui/main/main_window.hpp"
 #include "ui/options/soft_options.hpp"
 
@@ -25,26 +28,7 @@
 
 using namespace kt;
 
-// The value of a column of the current data row, for use inside an expression.
-#define FETCHED(Type, name) (*static_cast<Type*>(QTest::qData(#name, ::qMetaTypeId<Type>())))
-
 namespace {
-
-// Answers every GET with the next queued body (the empty text, which counts
-// as a failure, once the queue is empty) and records the addresses asked.
-class Fake_Http final : public Http_Client {
-public:
-    QByteArray Get(const QUrl& url) override
-    {
-        requests.append(url);
-        if (bodies.empty()) return {};
-        QByteArray body = bodies.front();
-        bodies.pop_front();
-        return body;
-    }
-    std::deque<QByteArray> bodies;
-    QList<QUrl> requests;
-};
 
 // A one-answer-per-connection HTTP server on 127.0.0.1 that replies 200 with
 // a fixed body.
@@ -92,20 +76,17 @@ void Write_Flag(const QString& path, int size, const QColor& colour)
 // A program folder of its own: start-up has run, the English texts are
 // loaded, the ports are fakes, and one Options window is made over it. The
 // main window exists only when a test asks for it.
-struct Rig {
-    QTemporaryDir dir;
-    Text_Table texts;
-    Workspace workspace;
-    test::Fake_Dialogs dialogs;
-    test::Fake_Url_Opener urls;
-    Fake_Http http;
+struct Rig : test::Ui_Fixture {
+    test::Fake_Http_Client http;
     int language_changes = 0;
     std::unique_ptr<TFZelkoreFirmWare> main;
     std::unique_ptr<TFSoftOptions> options;
 
-    explicit Rig(bool with_main = false, const Locations* where = nullptr)
+    explicit Rig(bool with_main = false) { Make_Windows(with_main); }
+    explicit Rig(const Locations& where) : Ui_Fixture(where) { Make_Windows(false); }
+
+    void Make_Windows(bool with_main)
     {
-        workspace = where ? Start_Up(*where, texts) : Start_Up(dir.path(), texts);
         if (with_main) {
             main = std::make_unique<TFZelkoreFirmWare>(workspace, texts, dialogs, urls);
             main->Set_Http_Client(http);
@@ -147,26 +128,6 @@ QStringList Visible_Slot_Names(const TFSoftOptions& window)
     for (std::size_t k = 0; k < window.L_L.size(); ++k)
         if (!window.L_L[k]->isHidden()) names.append(window.L_L[k]->text());
     return names;
-}
-
-// Runs `act` on the Options window once it is up inside its exec(); closes
-// whatever is modal after about two seconds so a wiring fault fails the test
-// instead of hanging it.
-void When_Modal(std::function<void(TFSoftOptions*)> act)
-{
-    auto* timer = new QTimer;
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, act] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr && ++*tries < 200) return;
-        timer->stop();
-        timer->deleteLater();
-        if (auto* options = qobject_cast<TFSoftOptions*>(modal))
-            act(options);
-        else if (auto* dialog = qobject_cast<QDialog*>(modal))
-            dialog->reject();
-    });
-    timer->start(10);
 }
 
 }  // namespace
@@ -215,23 +176,31 @@ void Test_Soft_Options::language_pages_data()
 void Test_Soft_Options::language_pages()
 {
     QFETCH(int, files);
+    QFETCH(QString, label_1);
+    QFETCH(bool, prev_1);
+    QFETCH(bool, next_1);
+    QFETCH(int, slots_1);
+    QFETCH(QString, label_after_next);
+    QFETCH(bool, prev_2);
+    QFETCH(bool, next_2);
+    QFETCH(int, slots_2);
     Rig rig;
     for (int i = 0; i < files; ++i)
         Write_File(rig.Lang(QStringLiteral("Lang%1.lng").arg(i)), "STR0 = x\n");
     TFSoftOptions& w = *rig.options;
 
     w.FormShow();
-    QCOMPARE(w.L_Page_Lang->text(), FETCHED(QString, label_1));
-    QCOMPARE(!w.Btn_Prev->isHidden(), FETCHED(bool, prev_1));
-    QCOMPARE(!w.Btn_Next->isHidden(), FETCHED(bool, next_1));
-    QCOMPARE(Visible_Slot_Names(w).size(), FETCHED(int, slots_1));
+    QCOMPARE(w.L_Page_Lang->text(), label_1);
+    QCOMPARE(!w.Btn_Prev->isHidden(), prev_1);
+    QCOMPARE(!w.Btn_Next->isHidden(), next_1);
+    QCOMPARE(Visible_Slot_Names(w).size(), slots_1);
     if (files > 0) QCOMPARE(Visible_Slot_Names(w).first(), QStringLiteral("Lang0"));
 
     w.Btn_Next->click();
-    QCOMPARE(w.L_Page_Lang->text(), FETCHED(QString, label_after_next));
-    QCOMPARE(!w.Btn_Prev->isHidden(), FETCHED(bool, prev_2));
-    QCOMPARE(!w.Btn_Next->isHidden(), FETCHED(bool, next_2));
-    QCOMPARE(Visible_Slot_Names(w).size(), FETCHED(int, slots_2));
+    QCOMPARE(w.L_Page_Lang->text(), label_after_next);
+    QCOMPARE(!w.Btn_Prev->isHidden(), prev_2);
+    QCOMPARE(!w.Btn_Next->isHidden(), next_2);
+    QCOMPARE(Visible_Slot_Names(w).size(), slots_2);
 
     if (files == 7) {
         QCOMPARE(Visible_Slot_Names(w), QStringList{QStringLiteral("Lang6")});
@@ -311,7 +280,7 @@ void Test_Soft_Options::installed_lists_user_and_shipped_languages()
     Write_Flag(shipped(QStringLiteral("Francais.bmp")), 40, Qt::blue);
     Write_Flag(shipped(QStringLiteral("Deutsch.bmp")), 44, Qt::yellow);
 
-    Rig rig(false, &where);
+    Rig rig(where);
     QCOMPARE(rig.workspace.Language_Dir, QDir(user).filePath(QStringLiteral("LANGUAGE")));
     Write_File(rig.Lang(QStringLiteral("Deutsch.lng")), "STR302 = User Language\n");
     Write_File(rig.Lang(QStringLiteral("Mine.lng")), "STR302 = Mine Language\n");
@@ -381,7 +350,7 @@ void Test_Soft_Options::language_yes_then_cancel_keeps_setting()
     Rig rig(true);
     rig.Add_Language(QStringLiteral("Deutsch"), QStringLiteral("DE"));
     rig.dialogs.answers = {true};
-    When_Modal([](TFSoftOptions* w) {
+    const test::Modal_Action act = test::When_Modal_Is<TFSoftOptions>([](TFSoftOptions* w) {
         emit w->L_L[0]->clicked();
         w->Btn_Cancel->click();
     });
@@ -427,27 +396,34 @@ void Test_Soft_Options::options_ok_sets_timer()
     QFETCH(bool, ok);
     QFETCH(int, interval_before);
     QFETCH(bool, running_before);
+    QFETCH(bool, running_after);
     Rig rig(true);
     QTimer& timer = *rig.main->Timer_Update;
     timer.setInterval(interval_before);
-    timer.setTimerType(Qt::PreciseTimer);
+    // A restart gives the timer a new id, so the id tells whether a
+    // countdown under way was restarted, without measuring time.
+    QTimer probe;
+    probe.start(60000);
+    const int probe_id = probe.timerId();
+    probe.start();
+    QVERIFY(probe.timerId() != probe_id);
+    int countdown = -1;
     if (running_before) {
-        timer.start();
-        QTest::qWait(100);  // a countdown already under way
+        timer.start();  // a countdown already under way
+        countdown = timer.timerId();
     }
 
-    When_Modal([=](TFSoftOptions* w) {
+    const test::Modal_Action act = test::When_Modal_Is<TFSoftOptions>([=](TFSoftOptions* w) {
         w->CB_En_Con->setChecked(internet);
         w->CB_Update->setChecked(update);
         (ok ? w->Btn_OK : w->Btn_Cancel)->click();
     });
     rig.main->Btn_Click(rig.main->Btn_Opz);
 
-    QCOMPARE(timer.isActive(), FETCHED(bool, running_after));
+    QCOMPARE(timer.isActive(), running_after);
     QCOMPARE(timer.interval(), interval_before);
     if (running_before && timer.isActive())  // not restarted
-        QVERIFY2(timer.remainingTime() <= interval_before - 80,
-                 qPrintable(QString::number(timer.remainingTime())));
+        QCOMPARE(timer.timerId(), countdown);
     QCOMPARE(QFile::exists(rig.Settings_File()), ok);
     if (ok) {
         Text_Table next_start;
@@ -465,7 +441,7 @@ void Test_Soft_Options::options_ok_save_failure_is_reported()
     Rig rig(true);
     // A folder where the settings file belongs: the save must fail.
     QVERIFY(QDir().mkpath(rig.Settings_File()));
-    When_Modal([](TFSoftOptions* w) {
+    const test::Modal_Action act = test::When_Modal_Is<TFSoftOptions>([](TFSoftOptions* w) {
         w->CB_En_Con->setChecked(true);
         w->CB_Update->setChecked(true);
         w->Btn_OK->click();
@@ -495,6 +471,8 @@ void Test_Soft_Options::check_box_rule()
 {
     QFETCH(bool, internet);
     QFETCH(bool, update);
+    QFETCH(bool, update_enabled);
+    QFETCH(bool, check_enabled);
     Rig rig;
     rig.workspace.settings.enable_internet = internet;
     rig.workspace.settings.enable_update = update;
@@ -506,8 +484,8 @@ void Test_Soft_Options::check_box_rule()
     QCOMPARE(w.CB_Update->isChecked(), update);
     QVERIFY(w.CB_Soft_Set_Jump_Table->isChecked());
     QVERIFY(!w.CB_DoubleClick_Auto_Size->isChecked());
-    QCOMPARE(w.CB_Update->isEnabled(), FETCHED(bool, update_enabled));
-    QCOMPARE(w.Btn_Check_Update->isEnabled(), FETCHED(bool, check_enabled));
+    QCOMPARE(w.CB_Update->isEnabled(), update_enabled);
+    QCOMPARE(w.Btn_Check_Update->isEnabled(), check_enabled);
 
     // A disabled check sends nothing.
     w.Btn_Check_UpdateClick();

@@ -2,38 +2,33 @@
 // What the frame window tests share: a workspace in a temporary folder with
 // the text defaults, the windows made on it, and frame documents of n rows.
 #include "core/tables/copy_buffer.hpp"
-#include "core/texts/text_table.hpp"
-#include "core/workspace/workspace.hpp"
-#include "support/fake_dialogs.hpp"
+#include "support/ui_fixture.hpp"
 #include "ui/tables/j1939_frame_windows.hpp"
 
+#include <QAbstractItemModel>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
 
 namespace kt::test {
-struct Setup {
-    QTemporaryDir dir;
-    Workspace workspace;
-    Text_Table texts;
+struct Setup : Ui_Fixture {
     Copy_Buffer copy_buffer;
-    Fake_Dialogs dialogs;
 
-    Setup()
-    {
-        texts.Load_Default_Texts();
-        workspace.Active_Conf_Dir = dir.path();
-        workspace.File_ParGen = dir.filePath(QStringLiteral("ParGen.xml"));
-        workspace.File_Receive_Frame = dir.filePath(QStringLiteral("Receive_Frame.xml"));
-        workspace.File_Send_Frame = dir.filePath(QStringLiteral("Send_Frame.xml"));
-    }
+    Setup() : Ui_Fixture(Configuration_In_Dir{}) {}
 
     std::unique_ptr<Frame_Table_Window> Window(bool transmit)
     {
-        if (transmit) return std::make_unique<TFTransmitJ1939>(workspace, texts, copy_buffer, dialogs);
+        if (transmit) return Transmit();
+        return Receive();
+    }
+    std::unique_ptr<TFReceiveJ1939> Receive()
+    {
         return std::make_unique<TFReceiveJ1939>(workspace, texts, copy_buffer, dialogs);
+    }
+    std::unique_ptr<TFTransmitJ1939> Transmit()
+    {
+        return std::make_unique<TFTransmitJ1939>(workspace, texts, copy_buffer, dialogs);
     }
     QString Document(bool transmit) const
     {
@@ -41,6 +36,13 @@ struct Setup {
     }
     QString T(int n) const { return texts.text(n); }
 };
+
+// Types into a cell as the cell editor commits it: grid column, grid row.
+inline void Type(Frame_Table_Window& w, int column, int row, const QString& text)
+{
+    QAbstractItemModel* model = w.sga->model();
+    QVERIFY(model->setData(model->index(row - 1, column), text, Qt::EditRole));
+}
 
 inline void Write(const QString& path, const QByteArray& bytes)
 {

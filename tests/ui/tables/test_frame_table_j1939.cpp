@@ -7,7 +7,8 @@
 #include "core/j1939/source_addresses.hpp"
 #include "core/tables/copy_buffer.hpp"
 #include "core/tables/grid.hpp"
-#include "main/ui_fixture.hpp"
+#include "frame_window_fixture.hpp"
+#include "support/ui_fixture.hpp"
 #include "support/screenshot.hpp"
 #include "ui/datamap/data_map_window.hpp"
 #include "ui/datamap/map_picture.hpp"
@@ -29,28 +30,6 @@ namespace {
 
 constexpr int Record = 32;
 constexpr int Transmit_Half = 16384;
-
-// The example copied into PROJECTS and made active.
-void Open_Example(Ui_Fixture& f)
-{
-    const QString to = f.Projects(QStringLiteral("Engine_Gateway"));
-    QDir().mkpath(to + QStringLiteral("/bin"));
-    const QDir from(QStringLiteral(KT_EXAMPLES_DIR "/Engine_Gateway"));
-    for (const QString& name : from.entryList(QDir::Files)) QFile::copy(from.filePath(name), to + '/' + name);
-    f.workspace.Set_Active_Configuration(QStringLiteral("Engine_Gateway"));
-}
-
-QByteArray Read(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void Type(Frame_Table_Window& w, int column, int row, const QString& text)
-{
-    QAbstractItemModel* model = w.sga->model();
-    QVERIFY(model->setData(model->index(row - 1, column), text, Qt::EditRole));
-}
 
 QVariant Offset_Cell(Frame_Table_Window& w, int row, int role = Qt::DisplayRole)
 {
@@ -108,7 +87,7 @@ private slots:
 void Test_Frame_Table_J1939::offset_column_equals_the_image_after_load_and_after_an_edit()
 {
     Ui_Fixture f;
-    Open_Example(f);
+    f.Open_Example();
     const QString conf = f.workspace.Active_Conf_Dir;
     Copy_Buffer copy_buffer;
     TFReceiveJ1939 rx(f.workspace, f.texts, copy_buffer, f.dialogs);
@@ -164,7 +143,7 @@ void Test_Frame_Table_J1939::offset_column_equals_the_image_after_load_and_after
 void Test_Frame_Table_J1939::rows_past_the_array_are_marked_and_the_column_is_never_data()
 {
     Ui_Fixture f;
-    Open_Example(f);
+    f.Open_Example();
     Copy_Buffer copy_buffer;
     TFReceiveJ1939 rx(f.workspace, f.texts, copy_buffer, f.dialogs);
     QVERIFY(rx.FormShow());
@@ -222,7 +201,7 @@ void Test_Frame_Table_J1939::rows_past_the_array_are_marked_and_the_column_is_ne
 void Test_Frame_Table_J1939::status_line_and_tooltip_name_the_current_row()
 {
     Ui_Fixture f;
-    Open_Example(f);
+    f.Open_Example();
     Copy_Buffer copy_buffer;
     TFReceiveJ1939 rx(f.workspace, f.texts, copy_buffer, f.dialogs);
     QVERIFY(rx.FormShow());
@@ -286,7 +265,7 @@ void Test_Frame_Table_J1939::status_line_and_tooltip_name_the_current_row()
 void Test_Frame_Table_J1939::live_map_follows_the_edits_and_its_double_click_selects_the_row()
 {
     Ui_Fixture f;
-    Open_Example(f);
+    f.Open_Example();
     Copy_Buffer copy_buffer;
     TFReceiveJ1939 rx(f.workspace, f.texts, copy_buffer, f.dialogs);
     QVERIFY(rx.FormShow());
@@ -344,7 +323,7 @@ void Test_Frame_Table_J1939::live_map_follows_the_edits_and_its_double_click_sel
 void Test_Frame_Table_J1939::main_window_map_opens_the_frame_window_at_the_row()
 {
     Ui_Fixture f;
-    Open_Example(f);
+    f.Open_Example();
     Copy_Buffer copy_buffer;
     TFZelkoreFirmWare main(f.workspace, f.texts, f.dialogs, f.urls);
     TFReceiveJ1939 rx(f.workspace, f.texts, copy_buffer, f.dialogs, &main);
@@ -385,7 +364,7 @@ void Test_Frame_Table_J1939::main_window_map_opens_the_frame_window_at_the_row()
 void Test_Frame_Table_J1939::screenshots()
 {
     Ui_Fixture f;
-    Open_Example(f);
+    f.Open_Example();
     Copy_Buffer copy_buffer;
     for (const char* language : {"English", "Deutsch"}) {
         const bool german = QByteArray(language) == "Deutsch";

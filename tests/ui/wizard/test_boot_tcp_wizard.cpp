@@ -4,7 +4,10 @@
 #include "core/update/updater_runner.hpp"
 #include "core/workspace/workspace.hpp"
 #include "support/fake_dialogs.hpp"
+#include "support/fake_updater_runner.hpp"
+#include "support/scripted_echo_client.hpp"
 #include "support/screenshot.hpp"
+#include "support/ui_fixture.hpp"
 #include "ui/wizard/boot_tcp_wizard.hpp"
 #include "ui/wizard/valid_ip.hpp"
 
@@ -34,63 +37,13 @@ using namespace kt;
 
 namespace {
 
-// Answers echo requests from a script, at once, and records each request.
-class Scripted_Echo final : public Echo_Client {
-public:
-    struct Request {
-        QString address;
-        QByteArray data;
-        int timeout_ms;
-    };
-
-    Result<int> Echo(const QString& address, const QByteArray& data, int timeout_ms) override
-    {
-        requests.push_back({address, data, timeout_ms});
-        if (on_echo) on_echo();
-        if (script.empty()) return after_script;
-        Result<int> reply = script.front();
-        script.pop_front();
-        return reply;
-    }
-
-    std::deque<Result<int>> script;
-    Result<int> after_script = 0;  // no answer once the script is used up
-    std::vector<Request> requests;
-    std::function<void()> on_echo;
-};
-
-// Records every start of the updater and returns a queued status.
-class Fake_Runner final : public Updater_Runner {
-public:
-    struct Call {
-        QString program;
-        QString working_dir;
-        int limit_ms;
-    };
-
-    Status Run(const QString& program, const QString& working_dir, int limit_ms) override
-    {
-        calls.push_back({program, working_dir, limit_ms});
-        if (on_run) on_run();
-        return result;
-    }
-
-    std::vector<Call> calls;
-    Status result;
-    std::function<void()> on_run;
-};
-
 // A fresh wizard over a workspace in its own temporary folder.
-struct Rig {
-    QTemporaryDir dir;
-    Workspace workspace;
-    Text_Table texts;
-    test::Fake_Dialogs dialogs;
-    Scripted_Echo echo;
-    Fake_Runner runner;
+struct Rig : test::Ui_Fixture {
+    test::Scripted_Echo_Client echo;
+    test::Fake_Updater_Runner runner;
     std::unique_ptr<TFBootTCP> wizard;
 
-    explicit Rig(Echo_Client* real_echo = nullptr)
+    explicit Rig(Echo_Client* real_echo = nullptr) : Ui_Fixture(Texts_Only{})
     {
         workspace.Where = Resolve_Locations(dir.path(), {}, Install_Paths{}, {});
         workspace.Exe_Dir = dir.path();
@@ -104,7 +57,6 @@ struct Rig {
         workspace.Projects_Dir = dir.filePath(QStringLiteral("PROJECTS"));
         workspace.Active_Conf_Name = QStringLiteral("Plant");
         workspace.Active_Conf_Dir = dir.filePath(QStringLiteral("PROJECTS/Plant"));
-        texts.Load_Default_Texts();
         wizard = std::make_unique<TFBootTCP>(workspace, texts, dialogs,
                                              real_echo ? *real_echo : echo, runner);
         wizard->Check_Limit_Ms = 150;  // keeps "not found" checks short

@@ -2,6 +2,7 @@
 #include "core/workspace/workspace.hpp"
 #include "support/fake_dialogs.hpp"
 #include "support/fake_modal_window.hpp"
+#include "support/ui_fixture.hpp"
 #include "ui/main/main_window.hpp"
 
 #include <QApplication>
@@ -18,18 +19,12 @@ namespace {
 
 // A main window over a fresh workspace whose active configuration "Plant"
 // has an empty bin folder; the wizard is a fake that records its openings.
-struct Rig {
-    QTemporaryDir dir;
-    Text_Table texts;
-    Workspace workspace;
-    test::Fake_Dialogs dialogs;
-    test::Fake_Url_Opener urls;
+struct Rig : test::Ui_Fixture {
     test::Fake_Modal_Window wizard{QStringLiteral("Wizard")};
     std::unique_ptr<TFZelkoreFirmWare> main;
 
     Rig()
     {
-        workspace = Start_Up(dir.path(), texts);
         QDir(workspace.Projects_Dir).mkpath(QStringLiteral("Plant/bin"));
         workspace.Set_Active_Configuration(QStringLiteral("Plant"));
         main = std::make_unique<TFZelkoreFirmWare>(workspace, texts, dialogs, urls);
