@@ -111,6 +111,20 @@ void Set_Label_Text(QLabel* label, const QString& text)
     label->adjustSize();
 }
 
+QCheckBox* Make_Check_Box(QWidget* parent, int left, int top, bool checked)
+{
+    auto* box = new QCheckBox(parent);
+    box->move(left, top);
+    box->setChecked(checked);
+    return box;
+}
+
+void Set_Check_Box_Text(QCheckBox* box, const QString& text)
+{
+    box->setText(text);
+    box->adjustSize();
+}
+
 QIcon Svg_Icon(const QString& name)
 {
     static const bool registered = (Register_Icons(), true);

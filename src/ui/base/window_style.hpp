@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCheckBox>
 #include <QColor>
 #include <QFont>
 #include <QFrame>
@@ -46,6 +47,12 @@ QLabel* Make_Label(QWidget* parent, int left, int top, const QString& text = {},
 
 // Sets a label's text and sizes the label to it (keeps left/top).
 void Set_Label_Text(QLabel* label, const QString& text);
+
+// A check box at (left, top), ticked or not; its text is set later with
+// Set_Check_Box_Text.
+QCheckBox* Make_Check_Box(QWidget* parent, int left, int top, bool checked = false);
+// Sets a check box's text and sizes the box to it (keeps left/top).
+void Set_Check_Box_Text(QCheckBox* box, const QString& text);
 
 // One of the program's SVG icons by base name ("new", "open", ...).
 QIcon Svg_Icon(const QString& name);

@@ -13,7 +13,7 @@ constexpr int Client_Height = 148;
 }  // namespace
 
 TFAbout::TFAbout(Url_Opener& url_opener, QWidget* parent)
-    : QDialog(parent), url_opener_(url_opener)
+    : Modal_Dialog(parent), url_opener_(url_opener)
 {
     Apply_Window_Look(this);
     Set_Fixed_Client_Size(this, Client_Width, Client_Height);
@@ -59,11 +59,10 @@ TFAbout::TFAbout(Url_Opener& url_opener, QWidget* parent)
 
 void TFAbout::Set_Lang() {}
 
-int TFAbout::Show_Modal()
+bool TFAbout::Load_For_Opening()
 {
     FormShow();
-    Center_On_Screen(this);
-    return exec();
+    return true;
 }
 
 void TFAbout::FormShow()

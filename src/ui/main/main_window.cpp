@@ -5,12 +5,12 @@
 #include "core/online/version_check.hpp"
 #include "core/texts/text_table.hpp"
 #include "core/workspace/workspace.hpp"
+#include "ui/base/busy_cursor.hpp"
 #include "ui/datamap/data_map_window.hpp"
 #include "ui/main/open_conf.hpp"
 
 #include <QCloseEvent>
 #include <QDialog>
-#include <QGuiApplication>
 #include <QUrl>
 
 namespace kt {
@@ -267,12 +267,12 @@ void TFZelkoreFirmWare::Update_Device()
 {
     // Compile the active configuration and write bank1.bin and bank2.bin;
     // the wizard opens only when both images are on disk.
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    Busy_Cursor busy;
     const Result<Compiled_Images> images = Compile_Configuration(
         {workspace_.File_ParGen, workspace_.File_Receive_Frame, workspace_.File_Send_Frame});
     const Status written =
         images ? Write_Images(workspace_.Active_Conf_Dir, *images) : Status(images.error());
-    QGuiApplication::restoreOverrideCursor();
+    busy.Release();
     if (!written) {
         dialogs_.Error(this, written.error().message);
         return;

@@ -35,7 +35,7 @@ Existing Find_Existing(const QString& projects_dir, const QString& name)
 
 TFNew_Project::TFNew_Project(Workspace& workspace, Text_Table& texts, Dialogs& dialogs,
                              QWidget* parent)
-    : QDialog(parent), workspace_(workspace), texts_(texts), dialogs_(dialogs)
+    : Modal_Dialog(parent), workspace_(workspace), texts_(texts), dialogs_(dialogs)
 {
     Apply_Window_Look(this);
     Set_Fixed_Client_Size(this, Client_Width, Client_Height);
@@ -73,11 +73,10 @@ void TFNew_Project::Set_Lang()
     Btn_Cancel->Set_Hint(texts_.text(110));
 }
 
-int TFNew_Project::Show_Modal()
+bool TFNew_Project::Load_For_Opening()
 {
     FormShow();
-    Center_On_Screen(this);
-    return exec();
+    return true;
 }
 
 void TFNew_Project::FormShow()

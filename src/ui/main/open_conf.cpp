@@ -31,7 +31,7 @@ bool Equal_Ignoring_Ascii_Case(const QString& a, const QString& b)
 }
 
 TFOpenConf::TFOpenConf(Workspace& workspace, Text_Table& texts, QWidget* parent)
-    : QDialog(parent), workspace_(workspace), texts_(texts)
+    : Modal_Dialog(parent), workspace_(workspace), texts_(texts)
 {
     Apply_Window_Look(this);
     Set_Resizable_Client_Size(this, Client_Width, Client_Height);
@@ -83,11 +83,10 @@ void TFOpenConf::Set_Lang()
     Btn_Cancel->Set_Hint(texts_.text(207));
 }
 
-int TFOpenConf::Show_Modal()
+bool TFOpenConf::Load_For_Opening()
 {
     FormShow();
-    Center_On_Screen(this);
-    return exec();
+    return true;
 }
 
 void TFOpenConf::Load_Existing_Configuration()

@@ -3,6 +3,7 @@
 #include "core/documents/par_rules.hpp"
 #include "core/texts/text_table.hpp"
 #include "core/workspace/workspace.hpp"
+#include "ui/base/octet_keys.hpp"
 
 #include <QKeyEvent>
 #include <QScreen>
@@ -35,13 +36,12 @@ void TFParGen::Place_Octet_Row(QGroupBox* group, int top, const std::array<QLine
 {
     for (int i = 0; i < 4; ++i) {
         *edits[i] = Make_Edit(group, Octet_Left[i], top, 60, QString::fromLatin1(initial[i]));
-        (*edits[i])->installEventFilter(this);
         if (i > 0) Make_Label(group, Octet_Left[i] - 5, top + 3, QStringLiteral("."));
     }
 }
 
 TFParGen::TFParGen(Workspace& workspace, Text_Table& texts, Dialogs& dialogs, QWidget* parent)
-    : QDialog(parent), workspace_(workspace), texts_(texts), dialogs_(dialogs)
+    : Modal_Dialog(parent), workspace_(workspace), texts_(texts), dialogs_(dialogs)
 {
     Apply_Window_Look(this);
     Set_Fixed_Client_Size(this, Client_Width, 581);
@@ -61,6 +61,9 @@ TFParGen::TFParGen(Workspace& workspace, Text_Table& texts, Dialogs& dialogs, QW
     Place(CB_EN_GAT, 16, 134, 258, 17);
     connect(CB_EN_GAT, &QCheckBox::toggled, this, &TFParGen::On_Click);
     Place_Octet_Row(GB_EtherNetIP, 154, {&E_GAT1, &E_GAT2, &E_GAT3, &E_GAT4}, {"192", "168", "0", "1"});
+    // The three addresses are typed as one run of octets, IP to mask to gateway.
+    const std::array<QLineEdit*, 12> chain = Octet_Chain();
+    new Octet_Dot_Keys(std::vector<QLineEdit*>(chain.begin(), chain.end()), this);
     L_EtherNetIP_Port = Make_Label(GB_EtherNetIP, 16, 191);
     E_PORT = Make_Edit(GB_EtherNetIP, 82, 188, 192, QStringLiteral("34964"));
     L_EtherNetIP_NumIn = Make_Label(GB_EtherNetIP, 16, 225);
@@ -209,17 +212,16 @@ Status TFParGen::FormShow()
     return Status::success();
 }
 
-int TFParGen::Show_Modal()
+bool TFParGen::Load_For_Opening()
 {
     const Status shown = FormShow();
     if (!shown) {
         // Opening on top of a document that can't be read would only offer
         // stale values to save over it; report and stay closed instead.
         dialogs_.Error(parentWidget() != nullptr ? parentWidget() : this, shown.error().message);
-        return QDialog::Rejected;
+        return false;
     }
-    Center_On_Screen(this);
-    return exec();
+    return true;
 }
 
 void TFParGen::Btn_GB_Collapse(QAbstractButton* button)
@@ -300,25 +302,6 @@ void TFParGen::Btn_OKClick()
 void TFParGen::Btn_CancelClick()
 {
     if (!Is_Change || dialogs_.Ask_Yes_No(this, texts_.text(474))) reject();
-}
-
-bool TFParGen::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->text() == QLatin1String(".")) {
-        const std::array<QLineEdit*, 12> chain = Octet_Chain();
-        for (std::size_t i = 0; i < chain.size(); ++i) {
-            if (chain[i] != watched) continue;
-            // The "." is never typed into an octet: it moves on to the next
-            // one, and is dropped in the last.
-            if (i + 1 < chain.size()) {
-                QLineEdit* next = chain[i + 1];
-                if (next->isEnabled() && next->isVisibleTo(this)) next->setFocus(Qt::TabFocusReason);
-            }
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TFParGen::keyPressEvent(QKeyEvent* event)

@@ -3,7 +3,8 @@
 #include "core/online/version_check.hpp"
 #include "core/texts/text_table.hpp"
 #include "core/workspace/workspace.hpp"
-#include "ui/options/language_list.hpp"
+#include "ui/base/busy_cursor.hpp"
+#include "core/texts/language_list.hpp"
 
 #include <QBitmap>
 #include <QGuiApplication>
@@ -45,34 +46,12 @@ QPixmap Load_Flag(const QString& path)
     return picture;
 }
 
-QCheckBox* Make_Check_Box(QWidget* parent, int left, int top)
-{
-    auto* box = new QCheckBox(parent);
-    box->move(left, top);
-    return box;
-}
-
-void Set_Check_Box_Text(QCheckBox* box, const QString& text)
-{
-    box->setText(text);
-    box->adjustSize();
-}
-
-// Runs a blocking call under the busy cursor.
-class Busy_Cursor {
-public:
-    Busy_Cursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Busy_Cursor() { QGuiApplication::restoreOverrideCursor(); }
-    Busy_Cursor(const Busy_Cursor&) = delete;
-    Busy_Cursor& operator=(const Busy_Cursor&) = delete;
-};
-
 }  // namespace
 
 TFSoftOptions::TFSoftOptions(Workspace& workspace, Text_Table& texts, Dialogs& dialogs,
                              Url_Opener& url_opener, Http_Client& http,
                              std::function<void()> change_language, QWidget* parent)
-    : QDialog(parent), workspace_(workspace), texts_(texts), dialogs_(dialogs),
+    : Modal_Dialog(parent), workspace_(workspace), texts_(texts), dialogs_(dialogs),
       url_opener_(url_opener), http_(http), change_language_(std::move(change_language)),
       version_url_(Version_Request_Url())
 {
@@ -181,11 +160,10 @@ void TFSoftOptions::Write_Language_Labels()
                                     QString::number(Page_Count()));
 }
 
-int TFSoftOptions::Show_Modal()
+bool TFSoftOptions::Load_For_Opening()
 {
     FormShow();
-    Center_On_Screen(this);
-    return exec();
+    return true;
 }
 
 void TFSoftOptions::FormShow()

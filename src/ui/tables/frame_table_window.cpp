@@ -139,7 +139,7 @@ private:
 Frame_Table_Window::Frame_Table_Window(const Frame_Table_Kind& kind, Workspace& workspace,
                                        const Text_Table& texts, Copy_Buffer& copy_buffer,
                                        Dialogs& dialogs, QWidget* parent)
-    : QDialog(parent),
+    : Modal_Dialog(parent),
       kind_(kind),
       workspace_(workspace),
       texts_(texts),
@@ -339,11 +339,9 @@ void Frame_Table_Window::Set_Lang()
     Set_J1939_Texts();
 }
 
-int Frame_Table_Window::Show_Modal()
+bool Frame_Table_Window::Load_For_Opening()
 {
-    if (!FormShow()) return QDialog::Rejected;
-    Center_On_Screen(this);
-    return exec();
+    return FormShow();
 }
 
 bool Frame_Table_Window::FormShow()

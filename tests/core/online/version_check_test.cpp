@@ -13,7 +13,7 @@ namespace {
 class Canned_Http final : public kt::Http_Client {
 public:
     explicit Canned_Http(QByteArray body) : body_(std::move(body)) {}
-    QByteArray Get(const QUrl& url) override {
+    kt::Result<QByteArray> Get(const QUrl& url) override {
         asked.push_back(url);
         return body_;
     }
@@ -86,4 +86,15 @@ TEST(Version_Check, Download_Link_Points_At_The_Download_Page) {
     EXPECT_EQ(kt::Download_Link_Html("<b>New</b> & more"),
               "<a href=\"http://www.zelkor.example/Home/download/download.asp#GW40815\">"
               "&lt;b&gt;New&lt;/b&gt; &amp; more</a>");
+}
+
+TEST(Version_Check, A_Failed_Request_Is_No_Update) {
+    class Failing_Http final : public kt::Http_Client {
+    public:
+        kt::Result<QByteArray> Get(const QUrl&) override {
+            return kt::Error(QStringLiteral("no answer"), kt::Error_Kind::Read_Failed);
+        }
+    };
+    Failing_Http http;
+    EXPECT_FALSE(kt::Check_Version(http));
 }

@@ -136,4 +136,5 @@ TEST(Update_Job, Compile_Into_A_Missing_Folder_Reports_An_Error) {
         kt::Compile_XML_Parameter(Options(true, true, true, true), dir.filePath("missing"), Master, Conf);
     ASSERT_FALSE(status.ok());
     EXPECT_FALSE(status.error().message.isEmpty());
+    EXPECT_EQ(status.error().kind, kt::Error_Kind::Write_Failed);
 }

@@ -30,14 +30,14 @@ using namespace kt;
 
 namespace {
 
-// Answers every GET with the next queued body (the empty text, which counts
-// as a failure, once the queue is empty) and records the addresses asked.
+// Answers every GET with the next queued body (a failed read once the queue
+// is empty) and records the addresses asked.
 class Fake_Http final : public Http_Client {
 public:
-    QByteArray Get(const QUrl& url) override
+    Result<QByteArray> Get(const QUrl& url) override
     {
         requests.append(url);
-        if (bodies.empty()) return {};
+        if (bodies.empty()) return Error(QStringLiteral("no answer queued"), Error_Kind::Read_Failed);
         QByteArray body = bodies.front();
         bodies.pop_front();
         return body;
