@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QColor>
+#include <QDialog>
 #include <QFont>
 #include <QFrame>
 #include <QGroupBox>
@@ -10,6 +11,8 @@
 #include <QPushButton>
 #include <QString>
 #include <QWidget>
+
+#include <tuple>
 
 namespace kt {
 
@@ -147,6 +150,12 @@ private:
 // Lets Enter (either key) press `button` while the button has the focus,
 // as Space does.
 void Press_On_Enter(QPushButton* button);
+
+// The button panel of `dialog` (Make_Button_Panel) with an OK and a Cancel
+// button, 110 x 28 each, at `ok_left` and `cancel_left`; Cancel rejects the
+// dialog. Returns the panel, OK and Cancel.
+std::tuple<QWidget*, Image_Button*, Image_Button*> Make_OK_Cancel_Panel(QDialog* dialog, int ok_left,
+                                                                         int cancel_left);
 
 // Moves a top-level window the least distance that puts its whole frame on
 // the screen that shows it; a window taller or wider than that screen keeps

@@ -226,37 +226,41 @@ bool TFParGen::Load_For_Opening()
 
 void TFParGen::Btn_GB_Collapse(QAbstractButton* button)
 {
-    if (button == Btn_EtherNetIP_Collapse) {
-        GB_EtherNetIP->resize(GB_EtherNetIP->width(), Collapsed_Group_Height);
-        L_EtherNetIP_IP->hide();
-        Btn_EtherNetIP_Collapse->hide();
-        Btn_EtherNetIP_Expande->show();
-        GB_EtherNetIP_Visible = false;
-    } else if (button == Btn_J1939_Collapse) {
-        GB_J1939->resize(GB_J1939->width(), Collapsed_Group_Height);
-        L_J1939_Baud->hide();
-        CB_Baud_J1939->hide();
-        Btn_J1939_Collapse->hide();
-        Btn_J1939_Expande->show();
-        GB_J1939_Visible = false;
-    }
-    Move_GroupBoxs();
+    Set_Group_Open(button, false);
 }
 
 void TFParGen::Btn_GB_Expande(QAbstractButton* button)
 {
-    if (button == Btn_EtherNetIP_Expande) {
-        L_EtherNetIP_IP->show();
-        Btn_EtherNetIP_Collapse->show();
-        Btn_EtherNetIP_Expande->hide();
-        GB_EtherNetIP_Visible = true;
-    } else if (button == Btn_J1939_Expande) {
-        GB_J1939->resize(GB_J1939->width(), J1939_Group_Height);
-        L_J1939_Baud->show();
-        CB_Baud_J1939->show();
-        Btn_J1939_Collapse->show();
-        Btn_J1939_Expande->hide();
-        GB_J1939_Visible = true;
+    Set_Group_Open(button, true);
+}
+
+void TFParGen::Set_Group_Open(QAbstractButton* button, bool open)
+{
+    // Each group: its two buttons, its open height, the controls beside its
+    // caption bar (hidden while it is collapsed) and its state.
+    struct Group {
+        QWidget* collapse;
+        QWidget* expand;
+        QWidget* box;
+        int open_height;
+        std::array<QWidget*, 2> caption_row;
+        bool TFParGen::*open;
+    };
+    const Group groups[] = {
+        {Btn_EtherNetIP_Collapse, Btn_EtherNetIP_Expande, GB_EtherNetIP, EtherNetIP_Group_Height,
+         {L_EtherNetIP_IP, nullptr}, &TFParGen::GB_EtherNetIP_Visible},
+        {Btn_J1939_Collapse, Btn_J1939_Expande, GB_J1939, J1939_Group_Height, {L_J1939_Baud, CB_Baud_J1939},
+         &TFParGen::GB_J1939_Visible},
+    };
+    for (const Group& group : groups) {
+        if (button != (open ? group.expand : group.collapse)) continue;
+        group.box->resize(group.box->width(), open ? group.open_height : Collapsed_Group_Height);
+        for (QWidget* control : group.caption_row) {
+            if (control != nullptr) control->setVisible(open);
+        }
+        group.collapse->setVisible(open);
+        group.expand->setVisible(!open);
+        this->*group.open = open;
     }
     Move_GroupBoxs();
 }

@@ -31,9 +31,9 @@ public:
 
     TFParGen(Workspace& workspace, Text_Table& texts, Dialogs& dialogs, QWidget* parent = nullptr);
 
-    // Loads the document and runs the window. A document that can't be read
-    // is reported and the window is not opened (Rejected).
     void Set_Lang() override;
+    // Loads the document at each opening. A document that can't be read is
+    // reported and the window is not opened (Rejected).
     bool Load_For_Opening() override;
 
     // Handlers.
@@ -107,6 +107,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Collapses (open false) or expands the group whose button `button` is.
+    void Set_Group_Open(QAbstractButton* button, bool open);
     QLineEdit* Make_Edit(QWidget* parent, int left, int top, int width, const QString& text);
     Image_Button* Make_Group_Button(QGroupBox* group, const char* icon);
     void Place_Octet_Row(QGroupBox* group, int top, const std::array<QLineEdit**, 4>& edits,

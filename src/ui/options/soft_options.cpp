@@ -120,13 +120,8 @@ TFSoftOptions::TFSoftOptions(Workspace& workspace, Text_Table& texts, Dialogs& d
     for (QCheckBox* box : {CB_En_Con, CB_Update, CB_Soft_Set_Jump_Table, CB_DoubleClick_Auto_Size})
         connect(box, &QCheckBox::toggled, this, &TFSoftOptions::CB_En_ConClick);
 
-    P_Button = Make_Button_Panel(this);
-    Btn_OK = new Image_Button(P_Button, QStringLiteral("ok"));
-    Place(Btn_OK, 16, 6, 110, 28);
-    Btn_Cancel = new Image_Button(P_Button, QStringLiteral("cancel"));
-    Place(Btn_Cancel, 134, 6, 110, 28);
+    std::tie(P_Button, Btn_OK, Btn_Cancel) = Make_OK_Cancel_Panel(this, 16, 134);
     connect(Btn_OK, &QPushButton::clicked, this, &TFSoftOptions::Btn_OKClick);
-    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     Update_CheckBox();
     Set_Lang();

@@ -40,9 +40,9 @@ public:
                        Copy_Buffer& copy_buffer, Dialogs& dialogs, QWidget* parent);
     ~Frame_Table_Window() override;
 
-    // Loads limit and table and opens the window modally. A table document
-    // that can't be read is reported and the window stays closed (Rejected).
     void Set_Lang() override;
+    // Loads limit and table at each opening. A table document that can't be
+    // read is reported and the window stays closed (Rejected).
     bool Load_For_Opening() override;
 
     // Handlers, public so the window can be driven without a modal loop.

@@ -7,6 +7,7 @@
 #include "core/update/updater_runner.hpp"
 #include "core/workspace/workspace.hpp"
 #include "ui/base/busy_cursor.hpp"
+#include "ui/base/control_texts.hpp"
 #include "ui/base/octet_keys.hpp"
 #include "ui/base/ports.hpp"
 #include "ui/base/window_style.hpp"
@@ -33,11 +34,6 @@ QLineEdit* Make_Octet_Edit(QWidget* parent, int left)
     auto* edit = new QLineEdit(QStringLiteral("0"), parent);
     Place(edit, left, 97, 41, 21);
     return edit;
-}
-
-void Set_Button_Text(QPushButton* button, const QString& text)
-{
-    button->setText(text);
 }
 
 }  // namespace
@@ -108,17 +104,9 @@ bool TFBootTCP::Load_For_Opening()
 void TFBootTCP::Set_Lang()
 {
     setWindowTitle(texts_.text(1700));
-    Title->Set_Description(texts_.text(1700));
-    Set_Label_Text(L_Ping, texts_.text(1702));
-    Set_Button_Text(Btn_Ping, texts_.text(1703));
-    Set_Button_Text(Btn_Cancel, texts_.text(1704));
-    Set_Button_Text(Btn_Next, texts_.text(1705));
-    Set_Label_Text(L_Options, texts_.text(1706));
-    Set_Check_Box_Text(CB_Firmware, texts_.text(1707));
-    Set_Check_Box_Text(CB_Read_Firm, texts_.text(1708));
-    Set_Check_Box_Text(CB_Conf, texts_.text(1709));
-    Set_Check_Box_Text(CB_Read_Conf, texts_.text(1710));
-    Set_Button_Text(Btn_Update, texts_.text(1711));
+    Set_Texts(texts_, {{Title, 1700}, {L_Ping, 1702}, {Btn_Ping, 1703}, {Btn_Cancel, 1704}, {Btn_Next, 1705},
+                       {L_Options, 1706}, {CB_Firmware, 1707}, {CB_Read_Firm, 1708}, {CB_Conf, 1709},
+                       {CB_Read_Conf, 1710}, {Btn_Update, 1711}});
 }
 
 void TFBootTCP::FormShow()
@@ -243,10 +231,7 @@ void TFBootTCP::LbButton4Click()
 Status TFBootTCP::Compile_XML_Parameter()
 {
     Update_Job_Options options;
-    options.ip1 = E_IP1->text();
-    options.ip2 = E_IP2->text();
-    options.ip3 = E_IP3->text();
-    options.ip4 = E_IP4->text();
+    options.address = Typed_Address();
     options.firmware = CB_Firmware->isChecked();
     options.read_firmware = CB_Read_Firm->isChecked();
     options.configuration = CB_Conf->isChecked();

@@ -31,8 +31,8 @@ public:
     TFBootTCP(Workspace& workspace, const Text_Table& texts, Dialogs& dialogs,
               Echo_Client& echo, Updater_Runner& runner, QWidget* parent = nullptr);
 
-    // FormShow, then the modal loop.
     void Set_Lang() override;
+    // FormShow at each opening.
     bool Load_For_Opening() override;
 
     // Page 1 with the stored address (when valid), an empty result label

@@ -460,10 +460,7 @@ void Test_Boot_Tcp_Wizard::execute_writes_the_job_and_runs_the_updater()
     QVERIFY(job.open(QIODevice::ReadOnly));
     const QByteArray bytes = job.readAll();
     Update_Job_Options expected;
-    expected.ip1 = "127";
-    expected.ip2 = "0";
-    expected.ip3 = "0";
-    expected.ip4 = "01";
+    expected.address = "127.0.0.01";
     expected.firmware = firmware;
     expected.read_firmware = read_firmware;
     expected.configuration = configuration;
