@@ -177,11 +177,6 @@ void TFDataMap::Fill_Hints() {
     }
 }
 
-bool TFDataMap::Load_For_Opening() {
-    FormShow();
-    return true;
-}
-
 void TFDataMap::Set_Report_Ports(File_Chooser& files, Dialogs& dialogs) {
     files_ = &files;
     dialogs_ = &dialogs;

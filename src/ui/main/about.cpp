@@ -59,12 +59,6 @@ TFAbout::TFAbout(Url_Opener& url_opener, QWidget* parent)
 
 void TFAbout::Set_Lang() {}
 
-bool TFAbout::Load_For_Opening()
-{
-    FormShow();
-    return true;
-}
-
 void TFAbout::FormShow()
 {
     Set_Label_Text(Label2, QString::fromLatin1(product::SW_Desc));

@@ -16,7 +16,7 @@ public:
     explicit TFAbout(Url_Opener& url_opener, QWidget* parent = nullptr);
 
     void Set_Lang() override;  // nothing to do: the texts never change
-    bool Load_For_Opening() override;
+    bool Load_For_Opening() override { FormShow(); return true; }
 
     // Handlers.
     void FormShow();

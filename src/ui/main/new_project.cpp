@@ -64,12 +64,6 @@ void TFNew_Project::Set_Lang()
     Set_Hints(texts_, {{E_New_Proj, 108}, {Btn_OK, 109}, {Btn_Cancel, 110}});
 }
 
-bool TFNew_Project::Load_For_Opening()
-{
-    FormShow();
-    return true;
-}
-
 void TFNew_Project::FormShow()
 {
     E_New_Proj->clear();

@@ -21,7 +21,7 @@ public:
                   QWidget* parent = nullptr);
 
     void Set_Lang() override;
-    bool Load_For_Opening() override;
+    bool Load_For_Opening() override { FormShow(); return true; }
 
     // Handlers.
     void FormShow();

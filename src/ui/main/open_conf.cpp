@@ -78,12 +78,6 @@ void TFOpenConf::Set_Lang()
     Set_Hints(texts_, {{ListBox1, 205}, {Btn_OK, 206}, {Btn_Cancel, 207}});
 }
 
-bool TFOpenConf::Load_For_Opening()
-{
-    FormShow();
-    return true;
-}
-
 void TFOpenConf::Load_Existing_Configuration()
 {
     SL.clear();

@@ -1,10 +1,10 @@
 #include "ui/options/soft_options.hpp"
 
 #include "core/online/version_check.hpp"
+#include "core/texts/language_list.hpp"
 #include "core/texts/text_table.hpp"
 #include "core/workspace/workspace.hpp"
 #include "ui/base/busy_cursor.hpp"
-#include "core/texts/language_list.hpp"
 
 #include <QBitmap>
 #include <QGuiApplication>
@@ -153,12 +153,6 @@ void TFSoftOptions::Write_Language_Labels()
     Set_Label_Text(L_Sel_Lang, texts_.text(304) + Language_In_Use);
     Set_Label_Text(L_Page_Lang, texts_.text(305) + QString::number(Show_Page) + texts_.text(306) +
                                     QString::number(Page_Count()));
-}
-
-bool TFSoftOptions::Load_For_Opening()
-{
-    FormShow();
-    return true;
 }
 
 void TFSoftOptions::FormShow()

@@ -38,7 +38,7 @@ public:
                   QWidget* parent = nullptr);
 
     void Set_Lang() override;
-    bool Load_For_Opening() override;
+    bool Load_For_Opening() override { FormShow(); return true; }
 
     // Where the on-demand check asks; the maker's version service unless
     // changed.

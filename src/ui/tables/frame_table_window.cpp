@@ -339,11 +339,6 @@ void Frame_Table_Window::Set_Lang()
     Set_J1939_Texts();
 }
 
-bool Frame_Table_Window::Load_For_Opening()
-{
-    return FormShow();
-}
-
 bool Frame_Table_Window::FormShow()
 {
     const int old_column = grid_->current_column();

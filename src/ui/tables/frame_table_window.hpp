@@ -43,7 +43,7 @@ public:
     void Set_Lang() override;
     // Loads limit and table at each opening. A table document that can't be
     // read is reported and the window stays closed (Rejected).
-    bool Load_For_Opening() override;
+    bool Load_For_Opening() override { return FormShow(); }
 
     // Handlers, public so the window can be driven without a modal loop.
     bool FormShow();  // false when the table document could not be read

@@ -5,13 +5,13 @@
 #include "core/update/echo_client.hpp"
 #include "core/update/update_job.hpp"
 #include "core/update/updater_runner.hpp"
+#include "core/update/valid_ip.hpp"
 #include "core/workspace/workspace.hpp"
 #include "ui/base/busy_cursor.hpp"
 #include "ui/base/control_texts.hpp"
 #include "ui/base/octet_keys.hpp"
 #include "ui/base/ports.hpp"
 #include "ui/base/window_style.hpp"
-#include "core/update/valid_ip.hpp"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -83,7 +83,7 @@ TFBootTCP::TFBootTCP(Workspace& workspace, const Text_Table& texts, Dialogs& dia
     Btn_Update = new Image_Button(P_Buttons, QStringLiteral("update"));
     Place(Btn_Update, 16, 6, 228, 28);
 
-    // "." in the first three edits moves on to the next one.
+    // "." moves on to the next octet edit, and is dropped in the last one.
     new Octet_Dot_Keys({E_IP1, E_IP2, E_IP3, E_IP4}, this);
 
     connect(Btn_Ping, &QPushButton::clicked, this, &TFBootTCP::LbButton1Click);
@@ -93,12 +93,6 @@ TFBootTCP::TFBootTCP(Workspace& workspace, const Text_Table& texts, Dialogs& dia
 
     Show_Options_Page(false);
     Set_Lang();
-}
-
-bool TFBootTCP::Load_For_Opening()
-{
-    FormShow();
-    return true;
 }
 
 void TFBootTCP::Set_Lang()

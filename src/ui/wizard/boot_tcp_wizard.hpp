@@ -32,8 +32,7 @@ public:
               Echo_Client& echo, Updater_Runner& runner, QWidget* parent = nullptr);
 
     void Set_Lang() override;
-    // FormShow at each opening.
-    bool Load_For_Opening() override;
+    bool Load_For_Opening() override { FormShow(); return true; }
 
     // Page 1 with the stored address (when valid), an empty result label
     // and the device not yet verified.
