@@ -216,7 +216,8 @@ void Test_Ui_Base::dot_key_moves_through_the_octets_and_stops_at_the_last()
 
     // Typed straight through, each "." starts the next octet.
     octets[0]->setFocus();
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("192.168.2.1.5"));
+    for (const QChar key : QStringLiteral("192.168.2.1.5"))
+        QTest::keyClick(QApplication::focusWidget(), key.toLatin1());
     QCOMPARE(QApplication::focusWidget(), octets[3]);
     QStringList texts;
     for (QLineEdit* octet : octets) texts.append(octet->text());
@@ -288,10 +289,10 @@ void Test_Ui_Base::modal_dialog_loads_centres_and_runs()
     Counting_Dialog centred(true, Modal_Dialog::Placement::Centred);
     centred.resize(200, 100);
     centred.move(0, 0);
-    QPoint shown_at;
+    QRect shown_at;
     bool was_modal = false;
     QTimer::singleShot(0, &centred, [&] {
-        shown_at = centred.frameGeometry().center();
+        shown_at = centred.frameGeometry();
         was_modal = centred.isVisible() && QApplication::activeModalWidget() == &centred;
         centred.accept();
     });
@@ -299,8 +300,15 @@ void Test_Ui_Base::modal_dialog_loads_centres_and_runs()
     QCOMPARE(centred.load_count, 1);
     QVERIFY(was_modal);
     const QRect area = centred.screen()->availableGeometry();
-    QVERIFY2(qAbs(shown_at.x() - area.center().x()) <= 1 && qAbs(shown_at.y() - area.center().y()) <= 1,
-             qPrintable(QStringLiteral("shown at %1,%2").arg(shown_at.x()).arg(shown_at.y())));
+    // As much room on the left as on the right, above as below; the window
+    // is placed before it shows, and showing may still add a few pixels of
+    // frame.
+    const int left_gap = shown_at.left() - area.left();
+    const int right_gap = area.right() - shown_at.right();
+    const int top_gap = shown_at.top() - area.top();
+    const int bottom_gap = area.bottom() - shown_at.bottom();
+    QVERIFY2(qAbs(left_gap - right_gap) <= 8 && qAbs(top_gap - bottom_gap) <= 8,
+             qPrintable(QStringLiteral("gaps %1 %2 %3 %4").arg(left_gap).arg(right_gap).arg(top_gap).arg(bottom_gap)));
 
     // A kept placement leaves the window where it was put.
     Counting_Dialog kept(true, Modal_Dialog::Placement::Kept);
