@@ -15,11 +15,11 @@ namespace kt {
 Network_Http_Client::Network_Http_Client(int timeout_ms, qint64 max_body_bytes)
     : timeout_ms_(timeout_ms), max_body_bytes_(max_body_bytes) {}
 
-QByteArray Network_Http_Client::Get(const QUrl& url) {
+Result<QByteArray> Network_Http_Client::Get(const QUrl& url) {
     // Plain HTTP only; the socket's signals need an application object.
     if (QCoreApplication::instance() == nullptr || !url.isValid() ||
         url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) != 0 || url.host().isEmpty()) {
-        return {};
+        return Error(QStringLiteral("Not a plain http address: %1").arg(url.toDisplayString()));
     }
     // One deadline from the request to the answer, whatever the server sends:
     // the answer is read by Http_Reply in bounded steps, so no flood of
@@ -40,12 +40,15 @@ QByteArray Network_Http_Client::Get(const QUrl& url) {
     socket.setReadBufferSize(64 * 1024);
     Http_Reply reply(max_body_bytes_);
     QEventLoop loop;
+    bool answered = false;
+    QString socket_error;
 
     const auto read_some = [&] {
         char buffer[16 * 1024];
         while (reply.state() == Http_Reply::State::Reading && !deadline.hasExpired()) {
             const qint64 n = socket.read(buffer, sizeof buffer);
             if (n <= 0) break;
+            answered = true;
             reply.Feed(buffer, n);
         }
         if (reply.state() != Http_Reply::State::Reading || deadline.hasExpired()) loop.quit();
@@ -59,6 +62,7 @@ QByteArray Network_Http_Client::Get(const QUrl& url) {
     });
     QObject::connect(&socket, &QTcpSocket::errorOccurred, &loop, [&](QAbstractSocket::SocketError error) {
         if (error != QAbstractSocket::RemoteHostClosedError) {
+            socket_error = socket.errorString();
             reply.Finish();
             loop.quit();
         }
@@ -76,7 +80,24 @@ QByteArray Network_Http_Client::Get(const QUrl& url) {
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
     socket.abort();
-    return reply.state() == Http_Reply::State::Done && !deadline.hasExpired() ? reply.body() : QByteArray();
+
+    const QString host = url.host();
+    if (deadline.hasExpired()) {
+        return Error(QStringLiteral("No complete answer from %1 within %2 ms").arg(host).arg(timeout_ms_),
+                     Error_Kind::Read_Failed);
+    }
+    if (reply.state() == Http_Reply::State::Done) return reply.body();
+    if (reply.body_too_large()) {
+        return Error(QStringLiteral("The answer from %1 is larger than %2 bytes").arg(host).arg(max_body_bytes_),
+                     Error_Kind::Too_Large);
+    }
+    if (!answered) {
+        return Error(QStringLiteral("No answer from %1: %2")
+                         .arg(host, socket_error.isEmpty() ? QStringLiteral("connection closed") : socket_error),
+                     Error_Kind::Read_Failed);
+    }
+    return Error(QStringLiteral("The answer from %1 is not a complete 200 answer").arg(host),
+                 Error_Kind::Not_Well_Formed);
 }
 
 }  // namespace kt

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/result.hpp"
+
 #include <QByteArray>
 #include <QUrl>
 
@@ -10,9 +12,12 @@ class Http_Client {
 public:
     virtual ~Http_Client() = default;
 
-    // One plain HTTP GET; the reply body on success, the empty text on any
-    // failure.
-    virtual QByteArray Get(const QUrl& url) = 0;
+    // One plain HTTP GET; the reply body on success. The error's kind says
+    // what went wrong: Read_Failed for no connection, no answer or no
+    // answer in time, Not_Well_Formed for anything but a complete 200
+    // answer, Too_Large for a body above the limit, Other for an address
+    // that is not plain http.
+    virtual Result<QByteArray> Get(const QUrl& url) = 0;
 };
 
 // The real client on a TCP socket. It waits in a local event loop, so
@@ -28,7 +33,7 @@ public:
     explicit Network_Http_Client(int timeout_ms = Default_Timeout_Ms,
                                  qint64 max_body_bytes = Default_Max_Body_Bytes);
 
-    QByteArray Get(const QUrl& url) override;
+    Result<QByteArray> Get(const QUrl& url) override;
 
 private:
     int timeout_ms_;

@@ -46,7 +46,7 @@ bool Http_Reply::Chunk_Size_Line(const QByteArray& line) {
         state_ = State::Done;  // trailers, if any, are not needed
         return true;
     }
-    if (body_.size() + size > max_body_) return false;
+    if (body_.size() + size > max_body_) return Too_Large();
     chunk_left_ = size;
     part_ = Part::Chunk_Data;
     return true;
@@ -67,7 +67,7 @@ bool Http_Reply::Line_Done(const QByteArray& line) {
         if (chunked_) {
             part_ = Part::Chunk_Size;
         } else if (content_length_ >= 0) {
-            if (content_length_ > max_body_) return false;
+            if (content_length_ > max_body_) return Too_Large();
             part_ = Part::Body_Length;
             if (content_length_ == 0) state_ = State::Done;
         } else {
@@ -95,7 +95,10 @@ Http_Reply::State Http_Reply::Feed(const char* data, qint64 size) {
             qint64 take = size - i;
             if (part_ == Part::Body_Length) take = std::min(take, content_length_ - body_.size());
             if (part_ == Part::Chunk_Data) take = std::min(take, chunk_left_);
-            if (body_.size() + take > max_body_) return Fail();
+            if (body_.size() + take > max_body_) {
+                Too_Large();
+                return Fail();
+            }
             body_.append(data + i, static_cast<qsizetype>(take));
             i += take;
             if (part_ == Part::Body_Length && body_.size() == content_length_) state_ = State::Done;

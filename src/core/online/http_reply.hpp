@@ -28,11 +28,18 @@ public:
 
     State state() const { return state_; }
     const QByteArray& body() const { return body_; }
+    // Whether the answer failed because its body is above the size limit.
+    bool body_too_large() const { return body_too_large_; }
 
 private:
     enum class Part { Status, Headers, Body_Length, Body_To_End, Chunk_Size, Chunk_Data, Chunk_Data_End };
 
     State Fail() { return state_ = State::Failed; }
+    // Notes a body above the limit; false, for the line checks to return.
+    bool Too_Large() {
+        body_too_large_ = true;
+        return false;
+    }
     bool Line_Done(const QByteArray& line);
     bool Header(const QByteArray& line);
     bool Chunk_Size_Line(const QByteArray& line);
@@ -45,6 +52,7 @@ private:
     int header_lines_ = 0;
     qint64 content_length_ = -1;
     bool chunked_ = false;
+    bool body_too_large_ = false;
     qint64 chunk_left_ = 0;
 };
 

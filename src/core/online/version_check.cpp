@@ -54,7 +54,8 @@ bool Interpret_Version_Reply(const QByteArray& body) {
 }
 
 bool Check_Version(Http_Client& http, const QUrl& url) {
-    return Interpret_Version_Reply(http.Get(url));
+    const Result<QByteArray> body = http.Get(url);
+    return body && Interpret_Version_Reply(*body);
 }
 
 }  // namespace kt

@@ -67,10 +67,10 @@ Icmp_Echo_Client::Icmp_Echo_Client()
 Result<int> Icmp_Echo_Client::Echo(const QString& address, const QByteArray& data, int timeout_ms) {
     in_addr target{};
     if (!Parse_Ipv4(address, target)) {
-        return Error{QStringLiteral("not a numeric IPv4 address: \"%1\"").arg(address)};
+        return Error{QStringLiteral("not a numeric IPv4 address: \"%1\"").arg(address), Error_Kind::Not_Well_Formed};
     }
     if (data.size() > Max_Echo_Data) {
-        return Error{QStringLiteral("echo data too long: %1 bytes").arg(data.size())};
+        return Error{QStringLiteral("echo data too long: %1 bytes").arg(data.size()), Error_Kind::Too_Large};
     }
 
     // The unprivileged ICMP datagram socket first; a raw socket when the
@@ -116,7 +116,7 @@ Result<int> Icmp_Echo_Client::Echo(const QString& address, const QByteArray& dat
         // Not sent at all (no route, network or host unreachable, not
         // permitted): no reply can come, and waiting or asking again would
         // only hide the reason, so this is an error and not "no reply".
-        return Error{QStringLiteral("could not send the echo request: %1").arg(Errno_Text(errno))};
+        return Error{QStringLiteral("could not send the echo request: %1").arg(Errno_Text(errno)), Error_Kind::Write_Failed};
     }
 
     using Clock = std::chrono::steady_clock;
@@ -128,7 +128,8 @@ Result<int> Icmp_Echo_Client::Echo(const QString& address, const QByteArray& dat
         const int ready = ::poll(&p, 1, left.count() > 0 ? static_cast<int>(left.count()) : 0);
         if (ready < 0) {
             if (errno == EINTR) continue;
-            return Error{QStringLiteral("waiting for the echo reply failed: %1").arg(Errno_Text(errno))};
+            return Error{QStringLiteral("waiting for the echo reply failed: %1").arg(Errno_Text(errno)),
+                         Error_Kind::Read_Failed};
         }
         if (ready == 0) return 0;  // time is up
 

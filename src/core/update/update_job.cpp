@@ -63,8 +63,7 @@ QByteArray Build_Update_Job(const Update_Job_Options& o, const QString& master_d
                           QString::fromLatin1(product::Maker_Domain) +
                               QStringLiteral(" - KT40815 Ethernet Update"));
     // The address goes to the updater exactly as the user typed it.
-    xml::Add_Text_Element(root, "IP_Address_Dev",
-                          o.ip1 + u'.' + o.ip2 + u'.' + o.ip3 + u'.' + o.ip4);
+    xml::Add_Text_Element(root, "IP_Address_Dev", o.address);
     xml::Add_Text_Element(root, "Application_Port", "10000");
     xml::Add_Text_Element(root, "Boot_Port", "2008");
     xml::Add_Text_Element(root, "Boot_Port_Sec", "2007");

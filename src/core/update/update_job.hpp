@@ -7,10 +7,11 @@
 
 namespace kt {
 
-// What the Update Device wizard hands over for one update: the four address
-// edits exactly as typed and the four option check boxes.
+// What the Update Device wizard hands over for one update: the device
+// address as typed (its four edits joined by dots) and the four option
+// check boxes.
 struct Update_Job_Options {
-    QString ip1, ip2, ip3, ip4;
+    QString address;
     bool firmware = true;
     bool read_firmware = true;
     bool configuration = true;

@@ -30,7 +30,8 @@ Status Process_Updater_Runner::Run(const QString& program, const QString& workin
     process->start();
     if (!process->waitForStarted(-1)) {
         return Error{QStringLiteral("could not start %1: %2")
-                         .arg(QDir::toNativeSeparators(program), process->errorString())};
+                         .arg(QDir::toNativeSeparators(program), process->errorString()),
+                     Error_Kind::Not_Started};
     }
 
     // waitForFinished blocks this thread without dispatching any window
@@ -79,7 +80,8 @@ Result<QString> Locate_Updater(const Locations& locations) {
     const QString found = Find_Updater(locations);
     if (!found.isEmpty()) return found;
     return Error{QStringLiteral("The updater %1 was not found. Looked in: %2")
-                     .arg(Updater_File_Name(), Updater_Search_Description(locations))};
+                     .arg(Updater_File_Name(), Updater_Search_Description(locations)),
+                 Error_Kind::Not_Found};
 }
 
 }  // namespace kt

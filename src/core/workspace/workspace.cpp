@@ -118,14 +118,15 @@ Status Copy_Examples(const QString& examples_dir, const QString& projects_dir) {
             continue;
         }
         if (!QDir().mkpath(Join_Path(target, QStringLiteral("bin")))) {
-            return Error{QStringLiteral("Cannot create %1").arg(QDir::toNativeSeparators(target))};
+            return Error{QStringLiteral("Cannot create %1").arg(QDir::toNativeSeparators(target)), Error_Kind::Write_Failed};
         }
         const QFileInfoList files = QDir(folder.absoluteFilePath()).entryInfoList(QDir::Files | QDir::NoSymLinks);
         for (const QFileInfo& file : files) {
             const QString copy = Join_Path(target, file.fileName());
             if (!QFile::copy(file.absoluteFilePath(), copy)) {
                 return Error{QStringLiteral("Cannot copy %1 to %2")
-                                 .arg(QDir::toNativeSeparators(file.absoluteFilePath()), QDir::toNativeSeparators(copy))};
+                                 .arg(QDir::toNativeSeparators(file.absoluteFilePath()), QDir::toNativeSeparators(copy)),
+                             Error_Kind::Write_Failed};
             }
             // Copies of read-only installed files must stay editable.
             QFile(copy).setPermissions(QFile(copy).permissions() | QFileDevice::WriteOwner);

@@ -63,12 +63,23 @@ void Set_Resizable_Client_Size(QWidget* window, int width, int height)
     window->resize(width, height);
 }
 
-void Center_On_Screen(QWidget* window)
+namespace {
+
+// The part of the window's screen (else the primary one) that windows may
+// use; empty when there is no screen at all.
+QRect Available_Area(const QWidget* window)
 {
     QScreen* screen = window->screen();
     if (screen == nullptr) screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr) return;
-    const QRect area = screen->availableGeometry();
+    return screen != nullptr ? screen->availableGeometry() : QRect();
+}
+
+}  // namespace
+
+void Center_On_Screen(QWidget* window)
+{
+    const QRect area = Available_Area(window);
+    if (area.isEmpty()) return;
     const QRect frame = window->frameGeometry();
     int left = area.left() + (area.width() - frame.width()) / 2;
     int top = area.top() + (area.height() - frame.height()) / 2;
@@ -109,6 +120,20 @@ void Set_Label_Text(QLabel* label, const QString& text)
 {
     label->setText(text);
     label->adjustSize();
+}
+
+QCheckBox* Make_Check_Box(QWidget* parent, int left, int top, bool checked)
+{
+    auto* box = new QCheckBox(parent);
+    box->move(left, top);
+    box->setChecked(checked);
+    return box;
+}
+
+void Set_Check_Box_Text(QCheckBox* box, const QString& text)
+{
+    box->setText(text);
+    box->adjustSize();
 }
 
 QIcon Svg_Icon(const QString& name)
@@ -393,12 +418,22 @@ void Press_On_Enter(QPushButton* button)
     button->installEventFilter(new Enter_Presses(button));
 }
 
+std::tuple<QWidget*, Image_Button*, Image_Button*> Make_OK_Cancel_Panel(QDialog* dialog, int ok_left,
+                                                                         int cancel_left)
+{
+    QWidget* panel = Make_Button_Panel(dialog);
+    auto* ok = new Image_Button(panel, QStringLiteral("ok"));
+    Place(ok, ok_left, 6, 110, 28);
+    auto* cancel = new Image_Button(panel, QStringLiteral("cancel"));
+    Place(cancel, cancel_left, 6, 110, 28);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    return {panel, ok, cancel};
+}
+
 void Keep_On_Screen(QWidget* window)
 {
-    QScreen* screen = window->screen();
-    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr) return;
-    const QRect area = screen->availableGeometry();
+    const QRect area = Available_Area(window);
+    if (area.isEmpty()) return;
     // The frame as it will be at the window's current size: a size set just
     // now may not have reached the frame geometry yet.
     const QRect frame = window->frameGeometry();

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QCheckBox>
 #include <QColor>
+#include <QDialog>
 #include <QFont>
 #include <QFrame>
 #include <QGroupBox>
@@ -9,6 +11,8 @@
 #include <QPushButton>
 #include <QString>
 #include <QWidget>
+
+#include <tuple>
 
 namespace kt {
 
@@ -46,6 +50,12 @@ QLabel* Make_Label(QWidget* parent, int left, int top, const QString& text = {},
 
 // Sets a label's text and sizes the label to it (keeps left/top).
 void Set_Label_Text(QLabel* label, const QString& text);
+
+// A check box at (left, top), ticked or not; its text is set later with
+// Set_Check_Box_Text.
+QCheckBox* Make_Check_Box(QWidget* parent, int left, int top, bool checked = false);
+// Sets a check box's text and sizes the box to it (keeps left/top).
+void Set_Check_Box_Text(QCheckBox* box, const QString& text);
 
 // One of the program's SVG icons by base name ("new", "open", ...).
 QIcon Svg_Icon(const QString& name);
@@ -140,6 +150,12 @@ private:
 // Lets Enter (either key) press `button` while the button has the focus,
 // as Space does.
 void Press_On_Enter(QPushButton* button);
+
+// The button panel of `dialog` (Make_Button_Panel) with an OK and a Cancel
+// button, 110 x 28 each, at `ok_left` and `cancel_left`; Cancel rejects the
+// dialog. Returns the panel, OK and Cancel.
+std::tuple<QWidget*, Image_Button*, Image_Button*> Make_OK_Cancel_Panel(QDialog* dialog, int ok_left,
+                                                                         int cancel_left);
 
 // Moves a top-level window the least distance that puts its whole frame on
 // the screen that shows it; a window taller or wider than that screen keeps

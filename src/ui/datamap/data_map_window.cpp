@@ -71,7 +71,7 @@ void Data_Map_View::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 TFDataMap::TFDataMap(Workspace& workspace, const Text_Table& texts, File_Chooser& files, QWidget* parent)
-    : QDialog(parent), workspace_(workspace), texts_(texts) {
+    : Modal_Dialog(parent, Placement::Kept), workspace_(workspace), texts_(texts) {
     setObjectName(QStringLiteral("FDataMap"));
     Apply_Window_Look(this);
     Set_Resizable_Client_Size(this, Client_Width, Client_Height);
@@ -175,11 +175,6 @@ void TFDataMap::Fill_Hints() {
                               .arg(hint.row)
                               .arg(j1939::Hint_Text(hint, texts_)));
     }
-}
-
-int TFDataMap::Show_Modal() {
-    FormShow();
-    return exec();
 }
 
 void TFDataMap::Set_Report_Ports(File_Chooser& files, Dialogs& dialogs) {

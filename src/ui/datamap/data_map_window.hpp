@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/j1939/data_map.hpp"
-#include "ui/base/modal_window.hpp"
+#include "ui/base/modal_dialog.hpp"
 #include "ui/base/window_style.hpp"
 #include "ui/datamap/map_picture.hpp"
 
@@ -51,7 +51,7 @@ private:
 // lie in the EtherNet/IP input and output arrays, with the J1939 hints. It
 // reads the documents anew each time it is shown. Its replay panel plays a
 // CAN trace through the compiled configuration into the input array.
-class TFDataMap : public QDialog, public Modal_Window {
+class TFDataMap : public Modal_Dialog {
     Q_OBJECT
 public:
     static constexpr int Client_Width = 740;
@@ -60,8 +60,8 @@ public:
     TFDataMap(Workspace& workspace, const Text_Table& texts, File_Chooser& files, QWidget* parent = nullptr);
     ~TFDataMap() override;
 
-    int Show_Modal() override;
     void Set_Lang() override;
+    bool Load_For_Opening() override { FormShow(); return true; }
 
     // Reads the three documents of the active configuration (or Source)
     // and redraws.

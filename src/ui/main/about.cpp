@@ -13,7 +13,7 @@ constexpr int Client_Height = 148;
 }  // namespace
 
 TFAbout::TFAbout(Url_Opener& url_opener, QWidget* parent)
-    : QDialog(parent), url_opener_(url_opener)
+    : Modal_Dialog(parent), url_opener_(url_opener)
 {
     Apply_Window_Look(this);
     Set_Fixed_Client_Size(this, Client_Width, Client_Height);
@@ -58,13 +58,6 @@ TFAbout::TFAbout(Url_Opener& url_opener, QWidget* parent)
 }
 
 void TFAbout::Set_Lang() {}
-
-int TFAbout::Show_Modal()
-{
-    FormShow();
-    Center_On_Screen(this);
-    return exec();
-}
 
 void TFAbout::FormShow()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/base/modal_window.hpp"
+#include "ui/base/modal_dialog.hpp"
 #include "ui/base/ports.hpp"
 #include "ui/base/window_style.hpp"
 
@@ -10,13 +10,13 @@ namespace kt {
 
 // About: product description, codes, version and the link to the maker's
 // home page. Its texts are fixed English texts, not taken from the table.
-class TFAbout : public QDialog, public Modal_Window {
+class TFAbout : public Modal_Dialog {
     Q_OBJECT
 public:
     explicit TFAbout(Url_Opener& url_opener, QWidget* parent = nullptr);
 
-    int Show_Modal() override;
     void Set_Lang() override;  // nothing to do: the texts never change
+    bool Load_For_Opening() override { FormShow(); return true; }
 
     // Handlers.
     void FormShow();

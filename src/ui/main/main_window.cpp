@@ -5,12 +5,13 @@
 #include "core/online/version_check.hpp"
 #include "core/texts/text_table.hpp"
 #include "core/workspace/workspace.hpp"
+#include "ui/base/busy_cursor.hpp"
+#include "ui/base/control_texts.hpp"
 #include "ui/datamap/data_map_window.hpp"
 #include "ui/main/open_conf.hpp"
 
 #include <QCloseEvent>
 #include <QDialog>
-#include <QGuiApplication>
 #include <QUrl>
 
 namespace kt {
@@ -133,28 +134,12 @@ void TFZelkoreFirmWare::Set_Configuration_Labels()
 
 void TFZelkoreFirmWare::Set_Lang()
 {
-    Set_Label_Text(L_Begin, texts_.text(0));
-    Set_Label_Text(L_Step_1, texts_.text(1));
-    Set_Label_Text(L_Step_2, texts_.text(2));
-    Set_Label_Text(L_Step_3, texts_.text(3));
-    Set_Label_Text(L_Step_4, texts_.text(4));
-    Set_Label_Text(L_Step_5, texts_.text(5));
-    Btn_Info->Set_Hint(texts_.text(12));
-    Btn_Opz->Set_Hint(texts_.text(13));
-    Btn_Close->Set_Hint(texts_.text(14));
-
-    struct Step {
-        Image_Button* button;
-        int caption;
-        int hint;
-    };
-    for (const Step& step : {Step{Btn_New, 15, 30}, Step{Btn_Open, 16, 31},
-                             Step{Btn_Prm_Gen, 20, 32}, Step{Btn_J1939_Rec_Frame, 44, 46},
-                             Step{Btn_J1939_Send_Frame, 45, 47}, Step{Btn_CreateBin, 17, 33},
-                             Step{Btn_Data_Map, 48, 49}}) {
-        step.button->setText(texts_.text(step.caption));
-        step.button->Set_Hint(texts_.text(step.hint));
-    }
+    Set_Texts(texts_, {{L_Begin, 0}, {L_Step_1, 1}, {L_Step_2, 2}, {L_Step_3, 3}, {L_Step_4, 4}, {L_Step_5, 5},
+                       {Btn_New, 15}, {Btn_Open, 16}, {Btn_Prm_Gen, 20}, {Btn_J1939_Rec_Frame, 44},
+                       {Btn_J1939_Send_Frame, 45}, {Btn_CreateBin, 17}, {Btn_Data_Map, 48}});
+    Set_Hints(texts_, {{Btn_Info, 12}, {Btn_Opz, 13}, {Btn_Close, 14}, {Btn_New, 30}, {Btn_Open, 31},
+                       {Btn_Prm_Gen, 32}, {Btn_J1939_Rec_Frame, 46}, {Btn_J1939_Send_Frame, 47},
+                       {Btn_CreateBin, 33}, {Btn_Data_Map, 49}});
     Set_Configuration_Labels();
 }
 
@@ -269,12 +254,12 @@ void TFZelkoreFirmWare::Update_Device()
 {
     // Compile the active configuration and write bank1.bin and bank2.bin;
     // the wizard opens only when both images are on disk.
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    Busy_Cursor busy;
     const Result<Compiled_Images> images = Compile_Configuration(
         {workspace_.File_ParGen, workspace_.File_Receive_Frame, workspace_.File_Send_Frame});
     const Status written =
         images ? Write_Images(workspace_.Active_Conf_Dir, *images) : Status(images.error());
-    QGuiApplication::restoreOverrideCursor();
+    busy.Release();
     if (!written) {
         dialogs_.Error(this, written.error().message);
         return;

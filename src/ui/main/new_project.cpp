@@ -3,6 +3,7 @@
 #include "core/common/path_name.hpp"
 #include "core/texts/text_table.hpp"
 #include "core/workspace/workspace.hpp"
+#include "ui/base/control_texts.hpp"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,7 +36,7 @@ Existing Find_Existing(const QString& projects_dir, const QString& name)
 
 TFNew_Project::TFNew_Project(Workspace& workspace, Text_Table& texts, Dialogs& dialogs,
                              QWidget* parent)
-    : QDialog(parent), workspace_(workspace), texts_(texts), dialogs_(dialogs)
+    : Modal_Dialog(parent), workspace_(workspace), texts_(texts), dialogs_(dialogs)
 {
     Apply_Window_Look(this);
     Set_Fixed_Client_Size(this, Client_Width, Client_Height);
@@ -48,13 +49,8 @@ TFNew_Project::TFNew_Project(Workspace& workspace, Text_Table& texts, Dialogs& d
     Place(E_New_Proj, 16, 94, 297, 21);
     connect(E_New_Proj, &QLineEdit::returnPressed, this, &TFNew_Project::E_New_ProjKeyPress);
 
-    P_Button = Make_Button_Panel(this);
-    Btn_OK = new Image_Button(P_Button, QStringLiteral("ok"));
-    Place(Btn_OK, 85, 6, 110, 28);
-    Btn_Cancel = new Image_Button(P_Button, QStringLiteral("cancel"));
-    Place(Btn_Cancel, 203, 6, 110, 28);
+    std::tie(P_Button, Btn_OK, Btn_Cancel) = Make_OK_Cancel_Panel(this, 85, 203);
     connect(Btn_OK, &QPushButton::clicked, this, &TFNew_Project::Btn_OKClick);
-    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     Press_On_Enter(Btn_OK);
     Press_On_Enter(Btn_Cancel);
 
@@ -64,20 +60,8 @@ TFNew_Project::TFNew_Project(Workspace& workspace, Text_Table& texts, Dialogs& d
 void TFNew_Project::Set_Lang()
 {
     setWindowTitle(texts_.text(100));
-    P_Title->Set_Description(texts_.text(101));
-    Set_Label_Text(Label1, texts_.text(102));
-    E_New_Proj->setToolTip(texts_.text(108));
-    Btn_OK->setText(texts_.text(103));
-    Btn_OK->Set_Hint(texts_.text(109));
-    Btn_Cancel->setText(texts_.text(104));
-    Btn_Cancel->Set_Hint(texts_.text(110));
-}
-
-int TFNew_Project::Show_Modal()
-{
-    FormShow();
-    Center_On_Screen(this);
-    return exec();
+    Set_Texts(texts_, {{P_Title, 101}, {Label1, 102}, {Btn_OK, 103}, {Btn_Cancel, 104}});
+    Set_Hints(texts_, {{E_New_Proj, 108}, {Btn_OK, 109}, {Btn_Cancel, 110}});
 }
 
 void TFNew_Project::FormShow()

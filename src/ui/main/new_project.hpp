@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/base/modal_window.hpp"
+#include "ui/base/modal_dialog.hpp"
 #include "ui/base/ports.hpp"
 #include "ui/base/window_style.hpp"
 
@@ -14,14 +14,14 @@ class Workspace;
 
 // Create New Configuration: makes the folder PROJECTS/<name> with an empty
 // "bin" folder and makes it the active configuration.
-class TFNew_Project : public QDialog, public Modal_Window {
+class TFNew_Project : public Modal_Dialog {
     Q_OBJECT
 public:
     TFNew_Project(Workspace& workspace, Text_Table& texts, Dialogs& dialogs,
                   QWidget* parent = nullptr);
 
-    int Show_Modal() override;
     void Set_Lang() override;
+    bool Load_For_Opening() override { FormShow(); return true; }
 
     // Handlers.
     void FormShow();

@@ -3,6 +3,7 @@
 #include "core/common/path_name.hpp"
 #include "core/texts/text_table.hpp"
 #include "core/workspace/workspace.hpp"
+#include "ui/base/control_texts.hpp"
 
 #include <QDir>
 #include <QResizeEvent>
@@ -31,7 +32,7 @@ bool Equal_Ignoring_Ascii_Case(const QString& a, const QString& b)
 }
 
 TFOpenConf::TFOpenConf(Workspace& workspace, Text_Table& texts, QWidget* parent)
-    : QDialog(parent), workspace_(workspace), texts_(texts)
+    : Modal_Dialog(parent), workspace_(workspace), texts_(texts)
 {
     Apply_Window_Look(this);
     Set_Resizable_Client_Size(this, Client_Width, Client_Height);
@@ -46,11 +47,10 @@ TFOpenConf::TFOpenConf(Workspace& workspace, Text_Table& texts, QWidget* parent)
     ListBox1->setSortingEnabled(false);
     connect(ListBox1, &QListWidget::currentRowChanged, this, &TFOpenConf::ListBox1Click);
 
-    P_Button = Make_Button_Panel(this);
-    Btn_OK = new Image_Button(P_Button, QStringLiteral("ok"));
-    Btn_Cancel = new Image_Button(P_Button, QStringLiteral("cancel"));
+    // The buttons follow the right edge (resizeEvent); these are their
+    // places at the first size.
+    std::tie(P_Button, Btn_OK, Btn_Cancel) = Make_OK_Cancel_Panel(this, 133, 251);
     connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     Press_On_Enter(Btn_OK);
     Press_On_Enter(Btn_Cancel);
 
@@ -74,20 +74,8 @@ void TFOpenConf::resizeEvent(QResizeEvent* event)
 void TFOpenConf::Set_Lang()
 {
     setWindowTitle(texts_.text(200));
-    P_Title->Set_Description(texts_.text(201));
-    Set_Label_Text(Label1, texts_.text(202));
-    ListBox1->setToolTip(texts_.text(205));
-    Btn_OK->setText(texts_.text(203));
-    Btn_OK->Set_Hint(texts_.text(206));
-    Btn_Cancel->setText(texts_.text(204));
-    Btn_Cancel->Set_Hint(texts_.text(207));
-}
-
-int TFOpenConf::Show_Modal()
-{
-    FormShow();
-    Center_On_Screen(this);
-    return exec();
+    Set_Texts(texts_, {{P_Title, 201}, {Label1, 202}, {Btn_OK, 203}, {Btn_Cancel, 204}});
+    Set_Hints(texts_, {{ListBox1, 205}, {Btn_OK, 206}, {Btn_Cancel, 207}});
 }
 
 void TFOpenConf::Load_Existing_Configuration()

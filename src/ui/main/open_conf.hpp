@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/base/modal_window.hpp"
+#include "ui/base/modal_dialog.hpp"
 #include "ui/base/window_style.hpp"
 
 #include <QDialog>
@@ -14,13 +14,13 @@ class Workspace;
 
 // Open Configuration: lists the configuration folders of PROJECTS; the name
 // chosen is left in Name_Conf for the main window to make active.
-class TFOpenConf : public QDialog, public Modal_Window {
+class TFOpenConf : public Modal_Dialog {
     Q_OBJECT
 public:
     TFOpenConf(Workspace& workspace, Text_Table& texts, QWidget* parent = nullptr);
 
-    int Show_Modal() override;
     void Set_Lang() override;
+    bool Load_For_Opening() override { FormShow(); return true; }
 
     // Handlers.
     void FormShow();

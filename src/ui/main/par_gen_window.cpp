@@ -3,6 +3,7 @@
 #include "core/documents/par_rules.hpp"
 #include "core/texts/text_table.hpp"
 #include "core/workspace/workspace.hpp"
+#include "ui/base/octet_keys.hpp"
 
 #include <QKeyEvent>
 #include <QScreen>
@@ -35,13 +36,12 @@ void TFParGen::Place_Octet_Row(QGroupBox* group, int top, const std::array<QLine
 {
     for (int i = 0; i < 4; ++i) {
         *edits[i] = Make_Edit(group, Octet_Left[i], top, 60, QString::fromLatin1(initial[i]));
-        (*edits[i])->installEventFilter(this);
         if (i > 0) Make_Label(group, Octet_Left[i] - 5, top + 3, QStringLiteral("."));
     }
 }
 
 TFParGen::TFParGen(Workspace& workspace, Text_Table& texts, Dialogs& dialogs, QWidget* parent)
-    : QDialog(parent), workspace_(workspace), texts_(texts), dialogs_(dialogs)
+    : Modal_Dialog(parent), workspace_(workspace), texts_(texts), dialogs_(dialogs)
 {
     Apply_Window_Look(this);
     Set_Fixed_Client_Size(this, Client_Width, 581);
@@ -66,6 +66,9 @@ TFParGen::TFParGen(Workspace& workspace, Text_Table& texts, Dialogs& dialogs, QW
     // opening first writes the loaded document into the controls (its
     // defaults when the file is missing), and a document that cannot be read
     // keeps the window closed.
+    // The three addresses are typed as one run of octets, IP to mask to gateway.
+    const std::array<QLineEdit*, 12> chain = Octet_Chain();
+    new Octet_Dot_Keys(std::vector<QLineEdit*>(chain.begin(), chain.end()), this);
     L_EtherNetIP_Port = Make_Label(GB_EtherNetIP, 16, 191);
     E_PORT = Make_Edit(GB_EtherNetIP, 82, 188, 192, QStringLiteral("34964"));
     L_EtherNetIP_NumIn = Make_Label(GB_EtherNetIP, 16, 225);
@@ -214,52 +217,55 @@ Status TFParGen::FormShow()
     return Status::success();
 }
 
-int TFParGen::Show_Modal()
+bool TFParGen::Load_For_Opening()
 {
     const Status shown = FormShow();
     if (!shown) {
         // Opening on top of a document that can't be read would only offer
         // stale values to save over it; report and stay closed instead.
         dialogs_.Error(parentWidget() != nullptr ? parentWidget() : this, shown.error().message);
-        return QDialog::Rejected;
+        return false;
     }
-    Center_On_Screen(this);
-    return exec();
+    return true;
 }
 
 void TFParGen::Btn_GB_Collapse(QAbstractButton* button)
 {
-    if (button == Btn_EtherNetIP_Collapse) {
-        GB_EtherNetIP->resize(GB_EtherNetIP->width(), Collapsed_Group_Height);
-        L_EtherNetIP_IP->hide();
-        Btn_EtherNetIP_Collapse->hide();
-        Btn_EtherNetIP_Expande->show();
-        GB_EtherNetIP_Visible = false;
-    } else if (button == Btn_J1939_Collapse) {
-        GB_J1939->resize(GB_J1939->width(), Collapsed_Group_Height);
-        L_J1939_Baud->hide();
-        CB_Baud_J1939->hide();
-        Btn_J1939_Collapse->hide();
-        Btn_J1939_Expande->show();
-        GB_J1939_Visible = false;
-    }
-    Move_GroupBoxs();
+    Set_Group_Open(button, false);
 }
 
 void TFParGen::Btn_GB_Expande(QAbstractButton* button)
 {
-    if (button == Btn_EtherNetIP_Expande) {
-        L_EtherNetIP_IP->show();
-        Btn_EtherNetIP_Collapse->show();
-        Btn_EtherNetIP_Expande->hide();
-        GB_EtherNetIP_Visible = true;
-    } else if (button == Btn_J1939_Expande) {
-        GB_J1939->resize(GB_J1939->width(), J1939_Group_Height);
-        L_J1939_Baud->show();
-        CB_Baud_J1939->show();
-        Btn_J1939_Collapse->show();
-        Btn_J1939_Expande->hide();
-        GB_J1939_Visible = true;
+    Set_Group_Open(button, true);
+}
+
+void TFParGen::Set_Group_Open(QAbstractButton* button, bool open)
+{
+    // Each group: its two buttons, its open height, the controls beside its
+    // caption bar (hidden while it is collapsed) and its state.
+    struct Group {
+        QWidget* collapse;
+        QWidget* expand;
+        QWidget* box;
+        int open_height;
+        std::array<QWidget*, 2> caption_row;
+        bool TFParGen::*open;
+    };
+    const Group groups[] = {
+        {Btn_EtherNetIP_Collapse, Btn_EtherNetIP_Expande, GB_EtherNetIP, EtherNetIP_Group_Height,
+         {L_EtherNetIP_IP, nullptr}, &TFParGen::GB_EtherNetIP_Visible},
+        {Btn_J1939_Collapse, Btn_J1939_Expande, GB_J1939, J1939_Group_Height, {L_J1939_Baud, CB_Baud_J1939},
+         &TFParGen::GB_J1939_Visible},
+    };
+    for (const Group& group : groups) {
+        if (button != (open ? group.expand : group.collapse)) continue;
+        group.box->resize(group.box->width(), open ? group.open_height : Collapsed_Group_Height);
+        for (QWidget* control : group.caption_row) {
+            if (control != nullptr) control->setVisible(open);
+        }
+        group.collapse->setVisible(open);
+        group.expand->setVisible(!open);
+        this->*group.open = open;
     }
     Move_GroupBoxs();
 }
@@ -305,25 +311,6 @@ void TFParGen::Btn_OKClick()
 void TFParGen::Btn_CancelClick()
 {
     if (!Is_Change || dialogs_.Ask_Yes_No(this, texts_.text(474))) reject();
-}
-
-bool TFParGen::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->text() == QLatin1String(".")) {
-        const std::array<QLineEdit*, 12> chain = Octet_Chain();
-        for (std::size_t i = 0; i < chain.size(); ++i) {
-            if (chain[i] != watched) continue;
-            // The "." is never typed into an octet: it moves on to the next
-            // one, and is dropped in the last.
-            if (i + 1 < chain.size()) {
-                QLineEdit* next = chain[i + 1];
-                if (next->isEnabled() && next->isVisibleTo(this)) next->setFocus(Qt::TabFocusReason);
-            }
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TFParGen::keyPressEvent(QKeyEvent* event)

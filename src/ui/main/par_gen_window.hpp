@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/documents/par_gen.hpp"
-#include "ui/base/modal_window.hpp"
+#include "ui/base/modal_dialog.hpp"
 #include "ui/base/ports.hpp"
 #include "ui/base/window_style.hpp"
 
@@ -21,7 +21,7 @@ class Workspace;
 // Set Communication: edits the EtherNet/IP and J1939 parameters of the
 // active configuration (ParGen.xml). Both groups can be collapsed to their
 // caption bar; the collapse state lasts until the program ends.
-class TFParGen : public QDialog, public Modal_Window {
+class TFParGen : public Modal_Dialog {
     Q_OBJECT
 public:
     static constexpr int Client_Width = 312;
@@ -31,10 +31,10 @@ public:
 
     TFParGen(Workspace& workspace, Text_Table& texts, Dialogs& dialogs, QWidget* parent = nullptr);
 
-    // Loads the document and runs the window. A document that can't be read
-    // is reported and the window is not opened (Rejected).
-    int Show_Modal() override;
     void Set_Lang() override;
+    // Loads the document at each opening. A document that can't be read is
+    // reported and the window is not opened (Rejected).
+    bool Load_For_Opening() override;
 
     // Handlers.
     // Loads File_ParGen into the controls and clears Is_Change; on a read
@@ -103,11 +103,12 @@ public:
     std::array<QLineEdit*, 12> Octet_Chain() const;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Collapses (open false) or expands the group whose button `button` is.
+    void Set_Group_Open(QAbstractButton* button, bool open);
     QLineEdit* Make_Edit(QWidget* parent, int left, int top, int width, const QString& text);
     Image_Button* Make_Group_Button(QGroupBox* group, const char* icon);
     void Place_Octet_Row(QGroupBox* group, int top, const std::array<QLineEdit**, 4>& edits,

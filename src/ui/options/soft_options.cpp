@@ -1,9 +1,10 @@
 #include "ui/options/soft_options.hpp"
 
 #include "core/online/version_check.hpp"
+#include "core/texts/language_list.hpp"
 #include "core/texts/text_table.hpp"
 #include "core/workspace/workspace.hpp"
-#include "ui/options/language_list.hpp"
+#include "ui/base/busy_cursor.hpp"
 
 #include <QBitmap>
 #include <QGuiApplication>
@@ -45,34 +46,12 @@ QPixmap Load_Flag(const QString& path)
     return picture;
 }
 
-QCheckBox* Make_Check_Box(QWidget* parent, int left, int top)
-{
-    auto* box = new QCheckBox(parent);
-    box->move(left, top);
-    return box;
-}
-
-void Set_Check_Box_Text(QCheckBox* box, const QString& text)
-{
-    box->setText(text);
-    box->adjustSize();
-}
-
-// Runs a blocking call under the busy cursor.
-class Busy_Cursor {
-public:
-    Busy_Cursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Busy_Cursor() { QGuiApplication::restoreOverrideCursor(); }
-    Busy_Cursor(const Busy_Cursor&) = delete;
-    Busy_Cursor& operator=(const Busy_Cursor&) = delete;
-};
-
 }  // namespace
 
 TFSoftOptions::TFSoftOptions(Workspace& workspace, Text_Table& texts, Dialogs& dialogs,
                              Url_Opener& url_opener, Http_Client& http,
                              std::function<void()> change_language, QWidget* parent)
-    : QDialog(parent), workspace_(workspace), texts_(texts), dialogs_(dialogs),
+    : Modal_Dialog(parent), workspace_(workspace), texts_(texts), dialogs_(dialogs),
       url_opener_(url_opener), http_(http), change_language_(std::move(change_language)),
       version_url_(Version_Request_Url())
 {
@@ -141,13 +120,8 @@ TFSoftOptions::TFSoftOptions(Workspace& workspace, Text_Table& texts, Dialogs& d
     for (QCheckBox* box : {CB_En_Con, CB_Update, CB_Soft_Set_Jump_Table, CB_DoubleClick_Auto_Size})
         connect(box, &QCheckBox::toggled, this, &TFSoftOptions::CB_En_ConClick);
 
-    P_Button = Make_Button_Panel(this);
-    Btn_OK = new Image_Button(P_Button, QStringLiteral("ok"));
-    Place(Btn_OK, 16, 6, 110, 28);
-    Btn_Cancel = new Image_Button(P_Button, QStringLiteral("cancel"));
-    Place(Btn_Cancel, 134, 6, 110, 28);
+    std::tie(P_Button, Btn_OK, Btn_Cancel) = Make_OK_Cancel_Panel(this, 16, 134);
     connect(Btn_OK, &QPushButton::clicked, this, &TFSoftOptions::Btn_OKClick);
-    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     Update_CheckBox();
     Set_Lang();
@@ -179,13 +153,6 @@ void TFSoftOptions::Write_Language_Labels()
     Set_Label_Text(L_Sel_Lang, texts_.text(304) + Language_In_Use);
     Set_Label_Text(L_Page_Lang, texts_.text(305) + QString::number(Show_Page) + texts_.text(306) +
                                     QString::number(Page_Count()));
-}
-
-int TFSoftOptions::Show_Modal()
-{
-    FormShow();
-    Center_On_Screen(this);
-    return exec();
 }
 
 void TFSoftOptions::FormShow()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/online/http_client.hpp"
-#include "ui/base/modal_window.hpp"
+#include "ui/base/modal_dialog.hpp"
 #include "ui/base/ports.hpp"
 #include "ui/base/window_style.hpp"
 
@@ -25,7 +25,7 @@ class Workspace;
 // files, switched at once), internet use and update checks with a check on
 // demand, and two behaviours of the table grids. The settings record
 // changes only on OK; the caller then saves it and sets its update timer.
-class TFSoftOptions : public QDialog, public Modal_Window {
+class TFSoftOptions : public Modal_Dialog {
     Q_OBJECT
 public:
     static constexpr int Client_Width = 509;
@@ -37,8 +37,8 @@ public:
                   Http_Client& http, std::function<void()> change_language,
                   QWidget* parent = nullptr);
 
-    int Show_Modal() override;
     void Set_Lang() override;
+    bool Load_For_Opening() override { FormShow(); return true; }
 
     // Where the on-demand check asks; the maker's version service unless
     // changed.

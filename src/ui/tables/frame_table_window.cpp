@@ -139,7 +139,7 @@ private:
 Frame_Table_Window::Frame_Table_Window(const Frame_Table_Kind& kind, Workspace& workspace,
                                        const Text_Table& texts, Copy_Buffer& copy_buffer,
                                        Dialogs& dialogs, QWidget* parent)
-    : QDialog(parent),
+    : Modal_Dialog(parent),
       kind_(kind),
       workspace_(workspace),
       texts_(texts),
@@ -337,13 +337,6 @@ void Frame_Table_Window::Set_Lang()
     bytes_used_caption_ = texts_.text(kind_.bytes_used_text);
     Update_Bytes_Used();
     Set_J1939_Texts();
-}
-
-int Frame_Table_Window::Show_Modal()
-{
-    if (!FormShow()) return QDialog::Rejected;
-    Center_On_Screen(this);
-    return exec();
 }
 
 bool Frame_Table_Window::FormShow()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/documents/check_outcome.hpp"
-#include "ui/base/modal_window.hpp"
+#include "ui/base/modal_dialog.hpp"
 #include "ui/base/ports.hpp"
 #include "ui/base/row_window.hpp"
 #include "ui/base/window_style.hpp"
@@ -33,17 +33,17 @@ class Workspace;
 // The window that edits one J1939 frame table: a grid of 62 numbered rows
 // with the row buttons, OK (check and save) and Cancel. The receive and the
 // transmit window are this class with their own Frame_Table_Kind.
-class Frame_Table_Window : public QDialog, public Modal_Window, public Row_Window {
+class Frame_Table_Window : public Modal_Dialog, public Row_Window {
     Q_OBJECT
 public:
     Frame_Table_Window(const Frame_Table_Kind& kind, Workspace& workspace, const Text_Table& texts,
                        Copy_Buffer& copy_buffer, Dialogs& dialogs, QWidget* parent);
     ~Frame_Table_Window() override;
 
-    // Loads limit and table and opens the window modally. A table document
-    // that can't be read is reported and the window stays closed (Rejected).
-    int Show_Modal() override;
     void Set_Lang() override;
+    // Loads limit and table at each opening. A table document that can't be
+    // read is reported and the window stays closed (Rejected).
+    bool Load_For_Opening() override { return FormShow(); }
 
     // Handlers, public so the window can be driven without a modal loop.
     bool FormShow();  // false when the table document could not be read

@@ -5,16 +5,17 @@
 #include "core/update/echo_client.hpp"
 #include "core/update/update_job.hpp"
 #include "core/update/updater_runner.hpp"
+#include "core/update/valid_ip.hpp"
 #include "core/workspace/workspace.hpp"
+#include "ui/base/busy_cursor.hpp"
+#include "ui/base/control_texts.hpp"
+#include "ui/base/octet_keys.hpp"
 #include "ui/base/ports.hpp"
 #include "ui/base/window_style.hpp"
-#include "ui/wizard/valid_ip.hpp"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -38,30 +39,11 @@ QLineEdit* Make_Octet_Edit(QWidget* parent, int left)
     return edit;
 }
 
-QCheckBox* Make_Check_Box(QWidget* parent, int left, int top)
-{
-    auto* box = new QCheckBox(parent);
-    box->move(left, top);
-    box->setChecked(true);
-    return box;
-}
-
-void Set_Check_Box_Text(QCheckBox* box, const QString& text)
-{
-    box->setText(text);
-    box->adjustSize();
-}
-
-void Set_Button_Text(QPushButton* button, const QString& text)
-{
-    button->setText(text);
-}
-
 }  // namespace
 
 TFBootTCP::TFBootTCP(Workspace& workspace, const Text_Table& texts, Dialogs& dialogs,
                      Echo_Client& echo, Updater_Runner& runner, QWidget* parent)
-    : QDialog(parent),
+    : Modal_Dialog(parent),
       workspace_(workspace),
       texts_(texts),
       dialogs_(dialogs),
@@ -89,10 +71,10 @@ TFBootTCP::TFBootTCP(Workspace& workspace, const Text_Table& texts, Dialogs& dia
 
     // Options page.
     L_Options = Make_Label(this, 16, 75);
-    CB_Firmware = Make_Check_Box(this, 36, 96);
-    CB_Read_Firm = Make_Check_Box(this, 56, 119);
-    CB_Conf = Make_Check_Box(this, 36, 142);
-    CB_Read_Conf = Make_Check_Box(this, 56, 165);
+    CB_Firmware = Make_Check_Box(this, 36, 96, true);
+    CB_Read_Firm = Make_Check_Box(this, 56, 119, true);
+    CB_Conf = Make_Check_Box(this, 36, 142, true);
+    CB_Read_Conf = Make_Check_Box(this, 56, 165, true);
 
     // Button panel along the bottom, shared by both pages.
     P_Buttons = Make_Button_Panel(this);
@@ -104,10 +86,8 @@ TFBootTCP::TFBootTCP(Workspace& workspace, const Text_Table& texts, Dialogs& dia
     Btn_Update = new Image_Button(P_Buttons, QStringLiteral("update"));
     Place(Btn_Update, 16, 6, 228, 28);
 
-    // "." in the first three edits moves on to the next one.
-    E_IP1->installEventFilter(this);
-    E_IP2->installEventFilter(this);
-    E_IP3->installEventFilter(this);
+    // "." moves on to the next octet edit, and is dropped in the last one.
+    new Octet_Dot_Keys({E_IP1, E_IP2, E_IP3, E_IP4}, this);
 
     connect(Btn_Ping, &QPushButton::clicked, this, &TFBootTCP::LbButton1Click);
     connect(Btn_Next, &QPushButton::clicked, this, &TFBootTCP::LbButton2Click);
@@ -118,27 +98,12 @@ TFBootTCP::TFBootTCP(Workspace& workspace, const Text_Table& texts, Dialogs& dia
     Set_Lang();
 }
 
-int TFBootTCP::Show_Modal()
-{
-    FormShow();
-    Center_On_Screen(this);
-    return exec();
-}
-
 void TFBootTCP::Set_Lang()
 {
     setWindowTitle(texts_.text(1700));
-    Title->Set_Description(texts_.text(1700));
-    Set_Label_Text(L_Ping, texts_.text(1702));
-    Set_Button_Text(Btn_Ping, texts_.text(1703));
-    Set_Button_Text(Btn_Cancel, texts_.text(1704));
-    Set_Button_Text(Btn_Next, texts_.text(1705));
-    Set_Label_Text(L_Options, texts_.text(1706));
-    Set_Check_Box_Text(CB_Firmware, texts_.text(1707));
-    Set_Check_Box_Text(CB_Read_Firm, texts_.text(1708));
-    Set_Check_Box_Text(CB_Conf, texts_.text(1709));
-    Set_Check_Box_Text(CB_Read_Conf, texts_.text(1710));
-    Set_Button_Text(Btn_Update, texts_.text(1711));
+    Set_Texts(texts_, {{Title, 1700}, {L_Ping, 1702}, {Btn_Ping, 1703}, {Btn_Cancel, 1704}, {Btn_Next, 1705},
+                       {L_Options, 1706}, {CB_Firmware, 1707}, {CB_Read_Firm, 1708}, {CB_Conf, 1709},
+                       {CB_Read_Conf, 1710}, {Btn_Update, 1711}});
 }
 
 void TFBootTCP::FormShow()
@@ -148,13 +113,11 @@ void TFBootTCP::FormShow()
     Set_Label_Text(LPing, QString());
     LPing->setToolTip(QString());
 
-    QString ip1, ip2, ip3, ip4;
-    const QString& stored = workspace_.settings.ipaddress;
-    if (!stored.isEmpty() && Valid_IP(stored, ip1, ip2, ip3, ip4)) {
-        E_IP1->setText(ip1);
-        E_IP2->setText(ip2);
-        E_IP3->setText(ip3);
-        E_IP4->setText(ip4);
+    if (const std::optional<IP_Parts> stored = Valid_IP(workspace_.settings.ipaddress)) {
+        E_IP1->setText((*stored)[0]);
+        E_IP2->setText((*stored)[1]);
+        E_IP3->setText((*stored)[2]);
+        E_IP4->setText((*stored)[3]);
     }
 
     Set_Label_Text(L_IP_Address, texts_.text(1701) + QLatin1Char(' ') +
@@ -235,7 +198,7 @@ void TFBootTCP::LbButton4Click()
 {
     // The updater is awaited without processing window messages; the wait
     // cursor shows that the program is busy meanwhile.
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Busy_Cursor busy;
     setEnabled(false);
 
     // A missing updater is reported with the places it was looked for. The
@@ -257,7 +220,7 @@ void TFBootTCP::LbButton4Click()
     // and are dropped, so nothing the user did meanwhile starts a second run.
     QCoreApplication::processEvents();
     setEnabled(true);
-    QApplication::restoreOverrideCursor();
+    busy.Release();
 
     if (!status) dialogs_.Error(this, status.error().message);
 }
@@ -265,10 +228,7 @@ void TFBootTCP::LbButton4Click()
 Status TFBootTCP::Compile_XML_Parameter()
 {
     Update_Job_Options options;
-    options.ip1 = E_IP1->text();
-    options.ip2 = E_IP2->text();
-    options.ip3 = E_IP3->text();
-    options.ip4 = E_IP4->text();
+    options.address = Typed_Address();
     options.firmware = CB_Firmware->isChecked();
     options.read_firmware = CB_Read_Firm->isChecked();
     options.configuration = CB_Conf->isChecked();
@@ -281,23 +241,6 @@ void TFBootTCP::reject()
 {
     if (check_running_) return;
     QDialog::reject();
-}
-
-bool TFBootTCP::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->text() == QLatin1String(".")) {
-        QLineEdit* next = nullptr;
-        if (watched == E_IP1) next = E_IP2;
-        else if (watched == E_IP2) next = E_IP3;
-        else if (watched == E_IP3) next = E_IP4;
-        if (next != nullptr) {
-            if (next->isVisible() && next->isEnabled() && next->focusPolicy() != Qt::NoFocus)
-                next->setFocus(Qt::TabFocusReason);
-            return true;  // the dot itself is swallowed
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TFBootTCP::Show_Address_Page(bool shown)

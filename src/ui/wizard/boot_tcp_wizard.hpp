@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/common/result.hpp"
-#include "ui/base/modal_window.hpp"
+#include "ui/base/modal_dialog.hpp"
 
 #include <QDialog>
 
@@ -25,15 +25,14 @@ class Workspace;
 // (firmware, configuration, each with or without read-back) and Execute,
 // which writes the update job next to the executable and runs the updater.
 // Created once at start-up; every opening starts again on page 1.
-class TFBootTCP final : public QDialog, public Modal_Window {
+class TFBootTCP final : public Modal_Dialog {
     Q_OBJECT
 public:
     TFBootTCP(Workspace& workspace, const Text_Table& texts, Dialogs& dialogs,
               Echo_Client& echo, Updater_Runner& runner, QWidget* parent = nullptr);
 
-    // FormShow, then the modal loop.
-    int Show_Modal() override;
     void Set_Lang() override;
+    bool Load_For_Opening() override { FormShow(); return true; }
 
     // Page 1 with the stored address (when valid), an empty result label
     // and the device not yet verified.
@@ -88,10 +87,6 @@ public:
 
     // Cancel, the close box and Escape; ignored while a check runs.
     void reject() override;
-
-protected:
-    // The "." key of E_IP1..E_IP3.
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Show_Address_Page(bool shown);

@@ -63,7 +63,9 @@ TEST(Network_Http_Client, Returns_The_Body_Of_A_200_Answer_And_Sends_The_Agreed_
     Loopback_Server server(Response("HTTP/1.0 200 OK", "VER. 1.300"));
     ASSERT_TRUE(server.listening());
     kt::Network_Http_Client http;
-    EXPECT_EQ(http.Get(server.url()), "VER. 1.300");
+    const kt::Result<QByteArray> body = http.Get(server.url());
+    ASSERT_TRUE(body.ok()) << body.error().message.toStdString();
+    EXPECT_EQ(*body, "VER. 1.300");
 
     const QList<QByteArray> lines = server.request.split('\n');
     ASSERT_FALSE(lines.isEmpty());
@@ -77,31 +79,41 @@ TEST(Network_Http_Client, Returns_The_Body_Of_A_200_Answer_And_Sends_The_Agreed_
     // A body right at the size limit still counts.
     const QByteArray largest(kt::Network_Http_Client::Default_Max_Body_Bytes, 'v');
     Loopback_Server full(Response("HTTP/1.1 200 OK", largest));
-    EXPECT_EQ(http.Get(full.url()), largest);
+    const kt::Result<QByteArray> full_body = http.Get(full.url());
+    ASSERT_TRUE(full_body.ok()) << full_body.error().message.toStdString();
+    EXPECT_EQ(*full_body, largest);
 
     // The same through the version check.
     Loopback_Server again(Response("HTTP/1.1 200 OK", "VER. 1.300"));
     EXPECT_TRUE(kt::Check_Version(http, again.url()));
 }
 
-TEST(Network_Http_Client, Anything_But_A_Complete_200_Answer_Gives_An_Empty_Body) {
+TEST(Network_Http_Client, Anything_But_A_Complete_200_Answer_Fails) {
     // A redirect leads to a page that would answer; it must not be followed.
     Loopback_Server target(Response("HTTP/1.1 200 OK", "VER. 1.300"));
     ASSERT_TRUE(target.listening());
     struct Case {
         const char* name;
         QByteArray response;
+        kt::Error_Kind kind;
     };
+    using kt::Error_Kind;
     const std::vector<Case> cases = {
-        {"redirect", Response("HTTP/1.1 302 Found", "VER. 1.300",
-                              "Location: " + target.url().toEncoded() + "\r\n")},
-        {"permanent redirect", Response("HTTP/1.1 301 Moved Permanently", "",
-                                        "Location: " + target.url().toEncoded() + "\r\n")},
-        {"not found", Response("HTTP/1.1 404 Not Found", "VER. 1.300")},
-        {"server error", Response("HTTP/1.1 500 Internal Server Error", "VER. 1.300")},
-        {"oversized", Response("HTTP/1.1 200 OK", QByteArray(5000, 'x'))},
-        {"oversized without length", "HTTP/1.0 200 OK\r\nConnection: close\r\n\r\n" + QByteArray(5000, 'x')},
-        {"no answer at all", QByteArray()},
+        {"redirect",
+         Response("HTTP/1.1 302 Found", "VER. 1.300", "Location: " + target.url().toEncoded() + "\r\n"),
+         Error_Kind::Not_Well_Formed},
+        {"permanent redirect",
+         Response("HTTP/1.1 301 Moved Permanently", "", "Location: " + target.url().toEncoded() + "\r\n"),
+         Error_Kind::Not_Well_Formed},
+        {"not found", Response("HTTP/1.1 404 Not Found", "VER. 1.300"), Error_Kind::Not_Well_Formed},
+        {"server error", Response("HTTP/1.1 500 Internal Server Error", "VER. 1.300"), Error_Kind::Not_Well_Formed},
+        {"cut short", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\nConnection: close\r\n\r\nVER.",
+         Error_Kind::Not_Well_Formed},
+        {"oversized", Response("HTTP/1.1 200 OK", QByteArray(5000, 'x')), Error_Kind::Too_Large},
+        {"oversized without length", "HTTP/1.0 200 OK\r\nConnection: close\r\n\r\n" + QByteArray(5000, 'x'),
+         Error_Kind::Too_Large},
+        {"oversized chunk", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2000\r\n", Error_Kind::Too_Large},
+        {"no answer at all", QByteArray(), Error_Kind::Read_Failed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -110,24 +122,30 @@ TEST(Network_Http_Client, Anything_But_A_Complete_200_Answer_Gives_An_Empty_Body
         kt::Network_Http_Client http(300);
         QElapsedTimer clock;
         clock.start();
-        EXPECT_EQ(http.Get(server.url()), QByteArray());
+        const kt::Result<QByteArray> body = http.Get(server.url());
+        ASSERT_FALSE(body.ok());
+        EXPECT_EQ(body.error().kind, c.kind) << body.error().message.toStdString();
         EXPECT_LT(clock.elapsed(), 10000);
     }
     EXPECT_TRUE(target.request.isEmpty()) << target.request.constData();
 }
 
-TEST(Network_Http_Client, Refused_Connection_And_Other_Schemes_Give_An_Empty_Body) {
+TEST(Network_Http_Client, Refused_Connection_And_Other_Schemes_Fail) {
     QTcpServer closed;
     ASSERT_TRUE(closed.listen(QHostAddress(QHostAddress::LocalHost), 0));
     const quint16 port = closed.serverPort();
     closed.close();
     kt::Network_Http_Client http(2000);
-    EXPECT_EQ(http.Get(kt::Version_Request_Url("127.0.0.1", port)), QByteArray());
+    const kt::Result<QByteArray> refused = http.Get(kt::Version_Request_Url("127.0.0.1", port));
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().kind, kt::Error_Kind::Read_Failed);
 
     Loopback_Server server(Response("HTTP/1.1 200 OK", "VER. 1.300"));
     QUrl url = server.url();
     url.setScheme("ftp");
-    EXPECT_EQ(http.Get(url), QByteArray());
+    const kt::Result<QByteArray> other_scheme = http.Get(url);
+    ASSERT_FALSE(other_scheme.ok());
+    EXPECT_EQ(other_scheme.error().kind, kt::Error_Kind::Other);
     EXPECT_TRUE(server.request.isEmpty());
 }
 
@@ -211,7 +229,7 @@ TEST(Network_Http_Client, Time_Out_Holds_Whatever_The_Server_Sends) {
         kt::Network_Http_Client http(Timeout_Ms);
         QElapsedTimer clock;
         clock.start();
-        EXPECT_EQ(http.Get(server.url()), QByteArray());
+        EXPECT_FALSE(http.Get(server.url()).ok());
         // A generous margin for a loaded machine; the fault this guards
         // against overran by about five seconds.
         EXPECT_LT(clock.elapsed(), Timeout_Ms + 1500);
@@ -224,7 +242,9 @@ TEST(Network_Http_Client, Takes_A_Chunked_Answer) {
         "4;name=value\r\nVER.\r\n6\r\n 1.300\r\n0\r\n\r\n");
     ASSERT_TRUE(server.listening());
     kt::Network_Http_Client http(5000);
-    EXPECT_EQ(http.Get(server.url()), "VER. 1.300");
+    const kt::Result<QByteArray> body = http.Get(server.url());
+    ASSERT_TRUE(body.ok()) << body.error().message.toStdString();
+    EXPECT_EQ(*body, "VER. 1.300");
 }
 
 int main(int argc, char** argv) {

@@ -70,3 +70,14 @@ TEST(Version_Check, Download_Link_Points_At_The_Download_Page) {
               "<a href=\"http://www.zelkor.example/Home/download/download.asp#GW40815\">"
               "&lt;b&gt;New&lt;/b&gt; &amp; more</a>");
 }
+
+TEST(Version_Check, A_Failed_Request_Is_No_Update) {
+    class Failing_Http final : public kt::Http_Client {
+    public:
+        kt::Result<QByteArray> Get(const QUrl&) override {
+            return kt::Error(QStringLiteral("no answer"), kt::Error_Kind::Read_Failed);
+        }
+    };
+    Failing_Http http;
+    EXPECT_FALSE(kt::Check_Version(http));
+}

@@ -38,6 +38,7 @@ TEST(Icmp_Echo_Client, Anything_But_A_Numeric_IPv4_Address_Is_An_Error) {
         const kt::Result<int> r = client.Echo(address, "x", 100);
         ASSERT_FALSE(r.ok());
         EXPECT_TRUE(r.error().message.contains("IPv4")) << r.error().message.toStdString();
+        EXPECT_EQ(r.error().kind, kt::Error_Kind::Not_Well_Formed);
     }
     // A NUL inside the text must not cut it short into a valid address.
     const kt::Result<int> r = client.Echo(QString::fromUtf8("127.0.0.1\0junk", 14), "x", 100);
@@ -67,4 +68,5 @@ TEST(Icmp_Echo_Client, A_Request_That_Cannot_Be_Sent_Is_An_Error) {
     ASSERT_FALSE(result->ok()) << "got " << result->value() << " instead of an error";
     EXPECT_TRUE(result->error().message.startsWith("could not send the echo request"))
         << result->error().message.toStdString();
+    EXPECT_EQ(result->error().kind, kt::Error_Kind::Write_Failed);
 }

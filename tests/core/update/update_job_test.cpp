@@ -19,10 +19,7 @@ const QString Conf = QStringLiteral("/opt/kt/PROJECTS/Anlage Ü");
 
 kt::Update_Job_Options Options(bool firmware, bool read_firmware, bool configuration, bool read_configuration) {
     kt::Update_Job_Options o;
-    o.ip1 = "192";
-    o.ip2 = "168";
-    o.ip3 = "2";
-    o.ip4 = "205";
+    o.address = "192.168.2.205";
     o.firmware = firmware;
     o.read_firmware = read_firmware;
     o.configuration = configuration;
@@ -100,10 +97,7 @@ TEST(Update_Job, Without_Operations_The_Element_Is_Empty_And_The_Rest_Is_Unchang
 
 TEST(Update_Job, Address_Is_Written_Exactly_As_Typed) {
     kt::Update_Job_Options o = Options(true, true, true, true);
-    o.ip1 = "010";
-    o.ip2 = " 168";
-    o.ip3 = "2 ";
-    o.ip4 = "";
+    o.address = "010. 168.2 .";
     pugi::xml_document doc;
     const QByteArray bytes = kt::Build_Update_Job(o, Master, Conf);
     ASSERT_TRUE(doc.load_buffer(bytes.constData(), bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata));
@@ -127,4 +121,5 @@ TEST(Update_Job, Compile_Into_A_Missing_Folder_Reports_An_Error) {
         kt::Compile_XML_Parameter(Options(true, true, true, true), dir.filePath("missing"), Master, Conf);
     ASSERT_FALSE(status.ok());
     EXPECT_FALSE(status.error().message.isEmpty());
+    EXPECT_EQ(status.error().kind, kt::Error_Kind::Write_Failed);
 }

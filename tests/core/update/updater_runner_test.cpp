@@ -91,6 +91,7 @@ TEST(Updater_Runner, Lookup_Beside_The_Executable_Or_In_The_Install_Folder_Then_
         EXPECT_TRUE(missing.error().message.endsWith("Looked in: " + places))
             << missing.error().message.toStdString();
         EXPECT_TRUE(missing.error().message.contains(kt::Updater_File_Name()));
+        EXPECT_EQ(missing.error().kind, kt::Error_Kind::Not_Found);
     }
 
     // On the PATH only: found when installed, never in portable use.
@@ -156,5 +157,6 @@ TEST(Updater_Runner, Missing_Or_Unstartable_Updater_Is_Reported) {
         ASSERT_FALSE(status.ok());
         EXPECT_TRUE(status.error().message.startsWith("could not start")) << status.error().message.toStdString();
         EXPECT_TRUE(status.error().message.contains(QDir::toNativeSeparators(program)));
+        EXPECT_EQ(status.error().kind, kt::Error_Kind::Not_Started);
     }
 }

@@ -1,3 +1,6 @@
+#include "ui/base/busy_cursor.hpp"
+#include "ui/base/modal_dialog.hpp"
+#include "ui/base/octet_keys.hpp"
 #include "ui/base/ports.hpp"
 #include "ui/base/qt_translations.hpp"
 #include "ui/base/window_style.hpp"
@@ -5,9 +8,13 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
+
+#include <functional>
+#include <vector>
 
 using namespace kt;
 
@@ -23,7 +30,30 @@ private slots:
     void enter_presses_a_focused_button_only_with_press_on_enter();
     void message_box_buttons_follow_the_language_data();
     void message_box_buttons_follow_the_language();
+    void dot_key_moves_through_the_octets_and_stops_at_the_last();
+    void busy_cursor_is_restored_once();
+    void modal_dialog_loads_centres_and_runs();
 };
+
+namespace {
+
+// A dialog that counts its loads and opens only when told to.
+class Counting_Dialog final : public Modal_Dialog {
+public:
+    Counting_Dialog(bool loads, Placement placement) : Modal_Dialog(nullptr, placement), loads_(loads) {}
+    void Set_Lang() override {}
+    bool Load_For_Opening() override
+    {
+        ++load_count;
+        return loads_;
+    }
+    int load_count = 0;
+
+private:
+    bool loads_;
+};
+
+}  // namespace
 
 void Test_Ui_Base::every_icon_is_compiled_in_data()
 {
@@ -171,6 +201,126 @@ void Test_Ui_Base::message_box_buttons_follow_the_language()
     read_buttons({QMessageBox::Yes, QMessageBox::No});
     QVERIFY(!dialogs.Ask_Yes_No(nullptr, QStringLiteral("?")));
     QCOMPARE(shown, (QStringList{"&Yes", "&No"}));
+}
+
+void Test_Ui_Base::dot_key_moves_through_the_octets_and_stops_at_the_last()
+{
+    QWidget window;
+    std::vector<QLineEdit*> octets;
+    for (int i = 0; i < 4; ++i) octets.push_back(new QLineEdit(&window));
+    auto* other = new QLineEdit(&window);
+    new Octet_Dot_Keys(octets, &window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    // Typed straight through, each "." starts the next octet.
+    octets[0]->setFocus();
+    for (const QChar key : QStringLiteral("192.168.2.1.5"))
+        QTest::keyClick(QApplication::focusWidget(), key.toLatin1());
+    QCOMPARE(QApplication::focusWidget(), octets[3]);
+    QStringList texts;
+    for (QLineEdit* octet : octets) texts.append(octet->text());
+    // The "." after the last octet is dropped, the digit after it typed.
+    QCOMPARE(texts, (QStringList{"192", "168", "2", "15"}));
+
+    // Moving into an octet selects it, so typing replaces it.
+    octets[1]->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("."));
+    QCOMPARE(QApplication::focusWidget(), octets[2]);
+    QVERIFY(octets[2]->hasSelectedText());
+
+    // An octet that can't take the focus stops the move; the "." is still
+    // not typed.
+    for (const auto& block : std::vector<std::function<void(QLineEdit*, bool)>>{
+             [](QLineEdit* e, bool off) { e->setEnabled(!off); },
+             [](QLineEdit* e, bool off) { e->setVisible(!off); },
+             [](QLineEdit* e, bool off) { e->setFocusPolicy(off ? Qt::ClickFocus : Qt::StrongFocus); }}) {
+        block(octets[2], true);
+        octets[1]->setFocus();
+        octets[1]->setText(QStringLiteral("7"));
+        octets[1]->end(false);
+        QTest::keyClick(octets[1], '.');
+        QCOMPARE(QApplication::focusWidget(), octets[1]);
+        QCOMPARE(octets[1]->text(), QStringLiteral("7"));
+        block(octets[2], false);
+    }
+
+    // Edits outside the chain take the "." like any other character.
+    other->setFocus();
+    QTest::keyClicks(other, QStringLiteral("1.5"));
+    QCOMPARE(other->text(), QStringLiteral("1.5"));
+}
+
+void Test_Ui_Base::busy_cursor_is_restored_once()
+{
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    {
+        const Busy_Cursor busy;
+        QVERIFY(QGuiApplication::overrideCursor() != nullptr);
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+
+    // An outer override (another busy call) survives an early release and
+    // the destructor after it.
+    QGuiApplication::setOverrideCursor(Qt::CrossCursor);
+    {
+        Busy_Cursor busy;
+        busy.Release();
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::CrossCursor);
+        busy.Release();
+    }
+    QVERIFY(QGuiApplication::overrideCursor() != nullptr);
+    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::CrossCursor);
+    QGuiApplication::restoreOverrideCursor();
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+}
+
+void Test_Ui_Base::modal_dialog_loads_centres_and_runs()
+{
+    // A window that can't be loaded is never shown.
+    Counting_Dialog refused(false, Modal_Dialog::Placement::Centred);
+    QCOMPARE(refused.Show_Modal(), int(QDialog::Rejected));
+    QCOMPARE(refused.load_count, 1);
+    QVERIFY(!refused.isVisible());
+
+    // A loaded one runs modally, centred on its screen, until closed.
+    Counting_Dialog centred(true, Modal_Dialog::Placement::Centred);
+    centred.resize(200, 100);
+    centred.move(0, 0);
+    QRect shown_at;
+    bool was_modal = false;
+    QTimer::singleShot(0, &centred, [&] {
+        shown_at = centred.frameGeometry();
+        was_modal = centred.isVisible() && QApplication::activeModalWidget() == &centred;
+        centred.accept();
+    });
+    QCOMPARE(centred.Show_Modal(), int(QDialog::Accepted));
+    QCOMPARE(centred.load_count, 1);
+    QVERIFY(was_modal);
+    const QRect area = centred.screen()->availableGeometry();
+    // As much room on the left as on the right, above as below; the window
+    // is placed before it shows, and showing may still add a few pixels of
+    // frame.
+    const int left_gap = shown_at.left() - area.left();
+    const int right_gap = area.right() - shown_at.right();
+    const int top_gap = shown_at.top() - area.top();
+    const int bottom_gap = area.bottom() - shown_at.bottom();
+    QVERIFY2(qAbs(left_gap - right_gap) <= 8 && qAbs(top_gap - bottom_gap) <= 8,
+             qPrintable(QStringLiteral("gaps %1 %2 %3 %4").arg(left_gap).arg(right_gap).arg(top_gap).arg(bottom_gap)));
+
+    // A kept placement leaves the window where it was put.
+    Counting_Dialog kept(true, Modal_Dialog::Placement::Kept);
+    kept.resize(200, 100);
+    kept.move(5, 7);
+    QPoint kept_at;
+    QTimer::singleShot(0, &kept, [&] {
+        kept_at = kept.pos();
+        kept.reject();
+    });
+    QCOMPARE(kept.Show_Modal(), int(QDialog::Rejected));
+    QCOMPARE(kept_at, QPoint(5, 7));
 }
 
 QTEST_MAIN(Test_Ui_Base)

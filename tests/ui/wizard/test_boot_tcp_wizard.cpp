@@ -9,7 +9,7 @@
 #include "support/screenshot.hpp"
 #include "support/ui_fixture.hpp"
 #include "ui/wizard/boot_tcp_wizard.hpp"
-#include "ui/wizard/valid_ip.hpp"
+#include "core/update/valid_ip.hpp"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -321,9 +321,11 @@ void Test_Boot_Tcp_Wizard::dot_key_moves_to_the_next_edit()
     QCOMPARE(QApplication::focusWidget(), rig.wizard->E_IP3);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2."));
     QCOMPARE(QApplication::focusWidget(), rig.wizard->E_IP4);
-    // The last edit has no filter: the dot goes into its text.
+    // In the last edit a dot has no octet to move to: it is dropped and the
+    // focus stays, so "3." never becomes an address part that cannot be valid.
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3.4"));
-    QCOMPARE(rig.Edits(), (QStringList{"10", "1", "2", "3.4"}));
+    QCOMPARE(QApplication::focusWidget(), rig.wizard->E_IP4);
+    QCOMPARE(rig.Edits(), (QStringList{"10", "1", "2", "34"}));
 
     // Other keys pass unchanged; a dot is swallowed even where the next edit
     // cannot take the focus.
@@ -410,10 +412,7 @@ void Test_Boot_Tcp_Wizard::execute_writes_the_job_and_runs_the_updater()
     QVERIFY(job.open(QIODevice::ReadOnly));
     const QByteArray bytes = job.readAll();
     Update_Job_Options expected;
-    expected.ip1 = "127";
-    expected.ip2 = "0";
-    expected.ip3 = "0";
-    expected.ip4 = "01";
+    expected.address = "127.0.0.01";
     expected.firmware = firmware;
     expected.read_firmware = read_firmware;
     expected.configuration = configuration;
@@ -519,8 +518,7 @@ void Test_Boot_Tcp_Wizard::loopback_check_with_the_real_client()
     };
     for (const QStringList& typed : typings) {
         rig.Type_Address(typed[0], typed[1], typed[2], typed[3]);
-        QString ip1, ip2, ip3, ip4;
-        QVERIFY(Valid_IP(rig.wizard->Typed_Address(), ip1, ip2, ip3, ip4));
+        QVERIFY(Valid_IP(rig.wizard->Typed_Address()).has_value());
         rig.wizard->LbButton1Click();
         QCOMPARE(rig.wizard->LPing->toolTip(), QString());  // no socket error
         QCOMPARE(rig.wizard->LPing->text(), QStringLiteral("Device Found!"));

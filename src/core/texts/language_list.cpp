@@ -1,4 +1,4 @@
-#include "ui/options/language_list.hpp"
+#include "core/texts/language_list.hpp"
 
 #include <QCollator>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "ui/wizard/valid_ip.hpp"
+#include "core/update/valid_ip.hpp"
 
 #include "core/common/int_text.hpp"
 #include "core/common/trim.hpp"
@@ -27,22 +27,26 @@ bool Is_Octet(const QString& part)
 
 }  // namespace
 
-bool Valid_IP(const QString& IP, QString& ip1, QString& ip2, QString& ip3, QString& ip4)
+std::optional<IP_Parts> Valid_IP(const QString& IP)
 {
+    IP_Parts parts;
     QString rest = Trim_Controls(IP);
-    if (!Split_First(rest, ip1)) return false;
-    if (!Split_First(rest, ip2)) return false;
-    if (!Split_First(rest, ip3)) return false;
-    ip4 = rest;
-    return Is_Octet(ip1) && Is_Octet(ip2) && Is_Octet(ip3) && Is_Octet(ip4);
+    if (!Split_First(rest, parts[0])) return std::nullopt;
+    if (!Split_First(rest, parts[1])) return std::nullopt;
+    if (!Split_First(rest, parts[2])) return std::nullopt;
+    parts[3] = rest;
+    for (const QString& part : parts) {
+        if (!Is_Octet(part)) return std::nullopt;
+    }
+    return parts;
 }
 
 QString Plain_IP(const QString& IP)
 {
-    QString parts[4];
-    if (!Valid_IP(IP, parts[0], parts[1], parts[2], parts[3])) return IP;
+    const std::optional<IP_Parts> parts = Valid_IP(IP);
+    if (!parts) return IP;
     QStringList octets;
-    for (const QString& part : parts) octets.append(QString::number(Str_To_Int(part, 0)));
+    for (const QString& part : *parts) octets.append(QString::number(Str_To_Int(part, 0)));
     return octets.join(QLatin1Char('.'));
 }
 

@@ -1,0 +1,16 @@
+#include "ui/base/modal_dialog.hpp"
+
+#include "ui/base/window_style.hpp"
+
+namespace kt {
+
+Modal_Dialog::Modal_Dialog(QWidget* parent, Placement placement) : QDialog(parent), placement_(placement) {}
+
+int Modal_Dialog::Show_Modal()
+{
+    if (!Load_For_Opening()) return QDialog::Rejected;
+    if (placement_ == Placement::Centred) Center_On_Screen(this);
+    return exec();
+}
+
+}  // namespace kt
