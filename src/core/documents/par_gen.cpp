@@ -24,18 +24,12 @@ struct Field {
 using P = ParGen_Parameters;
 
 const Field Fields[] = {
-    {keys::Eth_IP1, Kind::Text, &P::Eth_IP1},
-    {keys::Eth_IP2, Kind::Text, &P::Eth_IP2},
-    {keys::Eth_IP3, Kind::Text, &P::Eth_IP3},
-    {keys::Eth_IP4, Kind::Text, &P::Eth_IP4},
-    {keys::Eth_SM1, Kind::Text, &P::Eth_SM1},
-    {keys::Eth_SM2, Kind::Text, &P::Eth_SM2},
-    {keys::Eth_SM3, Kind::Text, &P::Eth_SM3},
-    {keys::Eth_SM4, Kind::Text, &P::Eth_SM4},
-    {keys::Eth_GAT1, Kind::Text, &P::Eth_GAT1},
-    {keys::Eth_GAT2, Kind::Text, &P::Eth_GAT2},
-    {keys::Eth_GAT3, Kind::Text, &P::Eth_GAT3},
-    {keys::Eth_GAT4, Kind::Text, &P::Eth_GAT4},
+    {keys::Eth_IP1, Kind::Text, &P::Eth_IP1},   {keys::Eth_IP2, Kind::Text, &P::Eth_IP2},
+    {keys::Eth_IP3, Kind::Text, &P::Eth_IP3},   {keys::Eth_IP4, Kind::Text, &P::Eth_IP4},
+    {keys::Eth_SM1, Kind::Text, &P::Eth_SM1},   {keys::Eth_SM2, Kind::Text, &P::Eth_SM2},
+    {keys::Eth_SM3, Kind::Text, &P::Eth_SM3},   {keys::Eth_SM4, Kind::Text, &P::Eth_SM4},
+    {keys::Eth_GAT1, Kind::Text, &P::Eth_GAT1}, {keys::Eth_GAT2, Kind::Text, &P::Eth_GAT2},
+    {keys::Eth_GAT3, Kind::Text, &P::Eth_GAT3}, {keys::Eth_GAT4, Kind::Text, &P::Eth_GAT4},
     {keys::Eth_EN_GAT, Kind::Flag, nullptr, &P::Eth_EN_GAT},
     {keys::Eth_PORT, Kind::Text, &P::Eth_PORT},
     {keys::Eth_NumByte_IN, Kind::Text, &P::Eth_NumByte_IN},
@@ -46,6 +40,8 @@ const Field Fields[] = {
     {keys::J1939_ID, Kind::Text, &P::J1939_ID},
 };
 
+// A document without a usable Can_Baud index reads as 250K, the rate a new
+// document holds.
 constexpr int Baud_Default = 5;
 
 }  // namespace

@@ -39,14 +39,6 @@ enum Receive_Text : int {
 constexpr std::int64_t Tp_Max_Byte = 1785;
 constexpr std::int64_t Frame_Bytes = 8;
 
-// A row either fails one rule (the text number and the attribute of the
-// cell at fault) or takes Count bytes.
-struct Row_Failure {
-    int text;
-    const char* field;
-};
-using Row_Verdict = std::variant<Row_Failure, std::int64_t>;
-
 // The row rules in order, for a row whose PGN is not empty.
 Row_Verdict Check_Row(const Receive_Row& row) {
     if (row.DataPage.isEmpty()) {
@@ -115,8 +107,7 @@ std::vector<Row_Problem> Receive_Row_Problems(const Receive_Table& rows, int NUM
     // adds no bytes, and the byte limit is named once, at the row where the
     // sum first exceeds it.
     std::vector<Row_Problem> problems;
-    std::int64_t sum = 0;
-    bool over_limit = false;
+    Byte_Sum sum(NUM_BYTE_IN);
     const int end = Receive_Table_End(rows);
     for (int r = 0; r < end; ++r) {
         const Row_Verdict verdict = Check_Row(rows[r]);
@@ -125,9 +116,7 @@ std::vector<Row_Problem> Receive_Row_Problems(const Receive_Table& rows, int NUM
                                 texts.text(Row_Prefix) + QString::number(r + 1) + texts.text(failure->text)});
             continue;
         }
-        sum += std::get<std::int64_t>(verdict);
-        if (sum > NUM_BYTE_IN && !over_limit) {
-            over_limit = true;
+        if (sum.Add(std::get<std::int64_t>(verdict))) {
             problems.push_back({r, keys::TP_NByte, texts.text(Byte_Limit) + QString::number(NUM_BYTE_IN)});
         }
     }
@@ -135,22 +124,10 @@ std::vector<Row_Problem> Receive_Row_Problems(const Receive_Table& rows, int NUM
 }
 
 Check_Outcome Controllo_Dati(const Receive_Table& rows, int NUM_BYTE_IN, const Text_Table& texts) {
-    const std::vector<Row_Problem> problems = Receive_Row_Problems(rows, NUM_BYTE_IN, texts);
-    if (problems.empty()) {
-        return std::nullopt;
-    }
-    return problems.front().message;
+    return First_Message(Receive_Row_Problems(rows, NUM_BYTE_IN, texts));
 }
 
-int Receive_Table_End(const Receive_Table& rows) {
-    const int count = static_cast<int>(rows.size());
-    for (int r = 0; r < count; ++r) {
-        if (rows[r].PGN.isEmpty()) {
-            return r;
-        }
-    }
-    return count;
-}
+int Receive_Table_End(const Receive_Table& rows) { return First_Empty(rows, &R::PGN); }
 
 int Receive_Bytes_Used(const Receive_Table& rows) {
     std::int64_t sum = 0;

@@ -43,12 +43,6 @@ enum Transmit_Text : int {
     Data_Page_Not_Number = 1651,
 };
 
-struct Row_Failure {
-    int text;
-    const char* field;  // attribute of the cell at fault
-};
-using Row_Verdict = std::variant<Row_Failure, std::int64_t>;
-
 // Rules up to the byte count, for a row whose PGN is not empty; yields the
 // row's byte count.
 Row_Verdict Check_Frame(const Transmit_Row& row, std::int64_t limit) {
@@ -87,16 +81,6 @@ bool Timer_Passes(const Transmit_Row& row) {
     return period >= 1 && period <= 65535;
 }
 
-int First_Empty(const Transmit_Table& rows, QString Transmit_Row::*field) {
-    const int count = static_cast<int>(rows.size());
-    for (int r = 0; r < count; ++r) {
-        if ((rows[r].*field).isEmpty()) {
-            return r;
-        }
-    }
-    return count;
-}
-
 }  // namespace
 
 Result<Transmit_Table> Load_Transmit_Table(const QString& path) {
@@ -116,8 +100,7 @@ std::vector<Row_Problem> Transmit_Row_Problems(const Transmit_Table& rows, int N
         return texts.text(Row_Prefix) + QString::number(r + 1) + texts.text(text);
     };
     std::vector<Row_Problem> problems;
-    std::int64_t sum = 0;
-    bool over_limit = false;
+    Byte_Sum sum(NUM_BYTE_OUT);
     const int count = static_cast<int>(rows.size());
     for (int r = 0; r < count; ++r) {
         // A row without a PGN ends the table, unless it has a Priority: the
@@ -137,9 +120,7 @@ std::vector<Row_Problem> Transmit_Row_Problems(const Transmit_Table& rows, int N
             problems.push_back({r, failure->field, message});
             continue;
         }
-        sum += std::get<std::int64_t>(verdict);
-        if (sum > NUM_BYTE_OUT && !over_limit) {
-            over_limit = true;
+        if (sum.Add(std::get<std::int64_t>(verdict))) {
             problems.push_back({r, keys::TP_NumByte, texts.text(Byte_Limit) + QString::number(NUM_BYTE_OUT)});
         }
         if (!Timer_Passes(rows[r])) {
@@ -150,19 +131,15 @@ std::vector<Row_Problem> Transmit_Row_Problems(const Transmit_Table& rows, int N
 }
 
 Check_Outcome Controllo_Dati(const Transmit_Table& rows, int NUM_BYTE_OUT, const Text_Table& texts) {
-    const std::vector<Row_Problem> problems = Transmit_Row_Problems(rows, NUM_BYTE_OUT, texts);
-    if (problems.empty()) {
-        return std::nullopt;
-    }
-    return problems.front().message;
+    return First_Message(Transmit_Row_Problems(rows, NUM_BYTE_OUT, texts));
 }
 
 int Transmit_Check_End(const Transmit_Table& rows) {
-    return First_Empty(rows, &Transmit_Row::PGN);
+    return First_Empty(rows, &T::PGN);
 }
 
 int Transmit_Save_End(const Transmit_Table& rows) {
-    return First_Empty(rows, &Transmit_Row::Priority);
+    return First_Empty(rows, &T::Priority);
 }
 
 int Transmit_Bytes_Used(const Transmit_Table& rows) {

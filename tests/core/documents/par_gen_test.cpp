@@ -17,11 +17,7 @@ QByteArray Document_Of(const QByteArray& children) {
     return "<Par_Gen>" + children + "</Par_Gen><!--SW_VERSION = 1.202-->";
 }
 
-ParGen_Parameters Load_Ok(const QString& path) {
-    auto loaded = kt::Load_ParGen(path);
-    EXPECT_TRUE(loaded.ok()) << (loaded.ok() ? "" : loaded.error().message.toStdString());
-    return loaded.ok() ? *loaded : ParGen_Parameters{};
-}
+ParGen_Parameters Load_Ok(const QString& path) { return kt::test::Loaded(kt::Load_ParGen(path)); }
 
 }  // namespace
 
@@ -150,6 +146,7 @@ TEST(ParGen, MalformedDocumentFailsWithPosition) {
     EXPECT_TRUE(loaded.error().message.contains("ParGen.xml"));
     EXPECT_TRUE(loaded.error().message.contains(QRegularExpression("offset \\d+")))
         << loaded.error().message.toStdString();
+    EXPECT_EQ(loaded.error().kind, kt::Error_Kind::Not_Well_Formed);
 }
 
 TEST(ParGen, FailedSaveReportsAndKeepsTheEarlierFile) {

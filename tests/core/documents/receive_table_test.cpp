@@ -14,7 +14,7 @@ using kt::test::English;
 namespace {
 
 QString T(int n) { return English().text(n); }
-QString Row_Error(int row, int text) { return T(1515) + QString::number(row) + T(text); }
+QString Row_Error(int row, int text) { return kt::test::Row_Message(1515, row, text); }
 
 Receive_Row Row(QString pgn, QString start = "", QString count = "", QString tp = "N", QString sa = "0",
                 QString data_page = "0") {
@@ -27,11 +27,7 @@ Receive_Table Single_Frames(int n) {
     return Table(std::vector<Receive_Row>(static_cast<std::size_t>(n), Row("65265")));
 }
 
-Receive_Table Load_Ok(const QString& path) {
-    auto loaded = kt::Load_Receive_Table(path);
-    EXPECT_TRUE(loaded.ok()) << (loaded.ok() ? "" : loaded.error().message.toStdString());
-    return loaded.ok() ? *loaded : Receive_Table{};
-}
+Receive_Table Load_Ok(const QString& path) { return kt::test::Loaded(kt::Load_Receive_Table(path)); }
 
 }  // namespace
 
@@ -239,6 +235,7 @@ TEST(ReceiveDocument, LoaderTakesUpTo512RowsAndRefusesMore) {
     const auto loaded = kt::Load_Receive_Table(dir.write("Receive_Frame.xml", document(513)));
     ASSERT_FALSE(loaded.ok());
     EXPECT_TRUE(loaded.error().message.contains("513 rows")) << loaded.error().message.toStdString();
+    EXPECT_EQ(loaded.error().kind, kt::Error_Kind::Out_Of_Range);
     EXPECT_FALSE(kt::Save_Receive_Table(dir.path("Receive_Frame.xml"),
                                         Table(std::vector<Receive_Row>(513, Row("1"))))
                      .ok());
@@ -269,4 +266,5 @@ TEST(ReceiveDocument, MalformedDocumentFailsWithPosition) {
     ASSERT_FALSE(loaded.ok());
     EXPECT_TRUE(loaded.error().message.contains(QRegularExpression("offset \\d+")))
         << loaded.error().message.toStdString();
+    EXPECT_EQ(loaded.error().kind, kt::Error_Kind::Not_Well_Formed);
 }

@@ -14,7 +14,7 @@ using kt::test::English;
 namespace {
 
 QString T(int n) { return English().text(n); }
-QString Row_Error(int row, int text) { return T(1616) + QString::number(row) + T(text); }
+QString Row_Error(int row, int text) { return kt::test::Row_Message(1616, row, text); }
 
 Transmit_Row Row(QString pgn, QString count = "8", QString priority = "6", QString on_timer = "N",
                  QString send_timer = "", QString sa = "128", QString data_page = "0") {
@@ -23,11 +23,7 @@ Transmit_Row Row(QString pgn, QString count = "8", QString priority = "6", QStri
 
 Transmit_Table Table(const std::vector<Transmit_Row>& rows) { return rows; }
 
-Transmit_Table Load_Ok(const QString& path) {
-    auto loaded = kt::Load_Transmit_Table(path);
-    EXPECT_TRUE(loaded.ok()) << (loaded.ok() ? "" : loaded.error().message.toStdString());
-    return loaded.ok() ? *loaded : Transmit_Table{};
-}
+Transmit_Table Load_Ok(const QString& path) { return kt::test::Loaded(kt::Load_Transmit_Table(path)); }
 
 }  // namespace
 
@@ -179,6 +175,7 @@ TEST(TransmitDocument, LoaderFillsMissingAttributes) {
         dir.write("Send_Frame.xml", file.replace("</Receive_J1939>", "<row/></Receive_J1939>")));
     ASSERT_FALSE(too_many.ok());
     EXPECT_TRUE(too_many.error().message.contains("513 rows")) << too_many.error().message.toStdString();
+    EXPECT_EQ(too_many.error().kind, kt::Error_Kind::Out_Of_Range);
 }
 
 TEST(TransmitDocument, EmptyTableWhenNothingUsableIsThere) {
@@ -189,4 +186,5 @@ TEST(TransmitDocument, EmptyTableWhenNothingUsableIsThere) {
     const auto loaded = kt::Load_Transmit_Table(dir.write("Send_Frame.xml", "<Receive_J1939><row></Receive_J1939>"));
     ASSERT_FALSE(loaded.ok());
     EXPECT_TRUE(loaded.error().message.contains(QRegularExpression("offset \\d+")));
+    EXPECT_EQ(loaded.error().kind, kt::Error_Kind::Not_Well_Formed);
 }
