@@ -1,20 +1,9 @@
 // The receive table: load it and run its check.
-#include "fuzz_support.hpp"
+#include "document_fuzz.hpp"
 
 #include "core/documents/receive_table.hpp"
-#include "core/texts/text_table.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const kt::Text_Table texts = [] {
-        kt::Text_Table t;
-        t.Load_Default_Texts();
-        return t;
-    }();
-    const kt::Result<kt::Receive_Table> rows =
-        kt::Load_Receive_Table(kt::fuzz::Write("Receive_Frame.xml", kt::fuzz::Bytes(data, size)));
-    if (rows) {
-        (void)kt::Controllo_Dati(*rows, 496, texts);
-        (void)kt::Receive_Bytes_Used(*rows);
-    }
+    kt::fuzz::Load_And_Check_Table("Receive_Frame.xml", kt::fuzz::Bytes(data, size), kt::Load_Receive_Table, kt::Receive_Bytes_Used);
     return 0;
 }

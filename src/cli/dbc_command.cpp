@@ -235,7 +235,7 @@ int Run_Import_Dbc(const QStringList& args, const Streams& io) {
             std::fprintf(io.err, "ktconf import-dbc: %s\n", Out(rows.error().message).constData());
             return 1;
         }
-        return Import_Into(path, *rows, choices, Read_Byte_Limit(par_gen, "Eth_NumByte_IN"), io);
+        return Import_Into(path, *rows, choices, Read_Byte_Limit(par_gen, keys::Eth_NumByte_IN), io);
     }
     const QString path = Join_Path(folder, product::Send_Frame_File_Name);
     const Result<Transmit_Table> rows = Load_Transmit_Table(path);
@@ -243,7 +243,7 @@ int Run_Import_Dbc(const QStringList& args, const Streams& io) {
         std::fprintf(io.err, "ktconf import-dbc: %s\n", Out(rows.error().message).constData());
         return 1;
     }
-    return Import_Into(path, *rows, choices, Read_Byte_Limit(par_gen, "Eth_NumByte_OUT"), io);
+    return Import_Into(path, *rows, choices, Read_Byte_Limit(par_gen, keys::Eth_NumByte_OUT), io);
 }
 
 }  // namespace kt::cli

@@ -107,7 +107,7 @@ int Run_Import(const QStringList& args, const Streams& io) {
     const Column_Titles titles =
         Column_Titles::Shipped(Join_Path(QCoreApplication::applicationDirPath(), QStringLiteral("LANGUAGE")));
     const int limit = Read_Byte_Limit(Join_Path(args[0], QString::fromLatin1(product::ParGen_File_Name)),
-                                      side == Frame_Side::Receive ? "Eth_NumByte_IN" : "Eth_NumByte_OUT");
+                                      side == Frame_Side::Receive ? keys::Eth_NumByte_IN : keys::Eth_NumByte_OUT);
     const Frame_Import imported = Import_Frame_Csv(side, *bytes, titles, limit, texts);
     if (!imported.ok()) {
         for (const Import_Problem& problem : imported.problems) {

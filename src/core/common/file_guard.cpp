@@ -127,12 +127,34 @@ Result<QByteArray> Read_File_Bounded(const QString& path, qint64 max_bytes) {
     return bytes;
 }
 
-Result<std::size_t> Read_File_Bounded_Into(const QString& path, std::vector<char>& buffer, bool* missing,
-                                           qint64 max_bytes) {
-    return Read_Bounded(path, max_bytes, missing, [&buffer](std::size_t room) {
+Result<std::optional<QByteArray>> Read_File_If_Exists(const QString& path, qint64 max_bytes) {
+    QByteArray bytes;
+    bool missing = false;
+    const Result<std::size_t> read = Read_Bounded(path, max_bytes, &missing, [&bytes](std::size_t room) {
+        bytes.resize(static_cast<qsizetype>(room));
+        return bytes.data();
+    });
+    if (!read) {
+        return read.error();
+    }
+    if (missing) {
+        return std::optional<QByteArray>();
+    }
+    bytes.resize(static_cast<qsizetype>(*read));
+    return std::optional<QByteArray>(std::move(bytes));
+}
+
+Result<std::optional<std::size_t>> Read_File_If_Exists(const QString& path, std::vector<char>& buffer,
+                                                       qint64 max_bytes) {
+    bool missing = false;
+    const Result<std::size_t> read = Read_Bounded(path, max_bytes, &missing, [&buffer](std::size_t room) {
         if (buffer.size() < room) buffer.resize(room);
         return buffer.data();
     });
+    if (!read) {
+        return read.error();
+    }
+    return missing ? std::optional<std::size_t>() : std::optional<std::size_t>(*read);
 }
 
 Status Refuse_Symlink(const QString& path) {

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace kt {
@@ -22,12 +23,16 @@ inline constexpr qint64 Max_Text_File_Bytes = 16 * 1024 * 1024;
 // memory and a FIFO cannot block the caller.
 Result<QByteArray> Read_File_Bounded(const QString& path, qint64 max_bytes = Max_Text_File_Bytes);
 
+// The same for a file that may be absent: nullopt when `path` names no
+// file (nor a folder on the way), so no separate existence check is
+// needed; any other failure is the Error Read_File_Bounded gives.
+Result<std::optional<QByteArray>> Read_File_If_Exists(const QString& path, qint64 max_bytes = Max_Text_File_Bytes);
+
 // The same into `buffer`, which the caller keeps to read the next file into
-// (it only grows); gives the number of bytes read. When `missing` is given,
-// a path that names no file (nor a folder on the way) sets it and gives 0
-// instead of an Error, so no separate existence check is needed.
-Result<std::size_t> Read_File_Bounded_Into(const QString& path, std::vector<char>& buffer, bool* missing = nullptr,
-                                           qint64 max_bytes = Max_Text_File_Bytes);
+// (it only grows); gives the number of bytes read, or nullopt when there is
+// no such file.
+Result<std::optional<std::size_t>> Read_File_If_Exists(const QString& path, std::vector<char>& buffer,
+                                                       qint64 max_bytes = Max_Text_File_Bytes);
 
 // Success when `path` may be written inside a configuration folder: an
 // Error naming the link when `path` itself is a symbolic link, so that a

@@ -1,6 +1,23 @@
 #include "core/common/xml_keys.hpp"
 
+#include <QDir>
+
 #include <unordered_map>
+
+namespace kt {
+
+Status Check_Frame_Row_Count(const QString& path, std::size_t rows) {
+    if (rows > keys::Frame_Rows_Max) {
+        return Error{QStringLiteral("%1 holds %2 rows; a frame table holds at most %3")
+                         .arg(QDir::toNativeSeparators(path))
+                         .arg(rows)
+                         .arg(keys::Frame_Rows_Max),
+                     Error_Kind::Out_Of_Range};
+    }
+    return Status::success();
+}
+
+}  // namespace kt
 
 namespace kt::xml {
 

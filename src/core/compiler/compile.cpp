@@ -31,7 +31,6 @@ Result<Compiled_Images> Compile_Configuration(const Document_Paths& paths) {
     // (the time-out of a previous configuration included) leaks into this one.
     Parameter_Record parameters;
     Frame_Records frames;
-    std::uint32_t can_timeout_ms = 0;
     // The documents go through this thread's reader; whatever the outcome,
     // it keeps no parsed document (and no oversized buffer) afterwards.
     struct Trim_Reader {
@@ -40,11 +39,11 @@ Result<Compiled_Images> Compile_Configuration(const Document_Paths& paths) {
 
     Set_Parameter_Defaults(parameters);
     Init_Frame_Records(frames);
-    if (Status s = Read_Parameter_Document(paths.ParGen, parameters, can_timeout_ms); !s) {
-        return s.error();
+    const Result<Frame_Inputs> inputs = Read_Parameter_Document(paths.ParGen, parameters);
+    if (!inputs) {
+        return inputs.error();
     }
-    const Frame_Inputs inputs{can_timeout_ms, (parameters.Can_Flags & Can_Flag_Peer) != 0};
-    Result<Frame_Counts> counts = Read_Frame_Documents(paths.Receive_Frame, paths.Send_Frame, inputs, frames);
+    Result<Frame_Counts> counts = Read_Frame_Documents(paths.Receive_Frame, paths.Send_Frame, *inputs, frames);
     if (!counts) {
         return counts.error();
     }

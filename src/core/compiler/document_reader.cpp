@@ -16,16 +16,15 @@ constexpr std::size_t Kept_Buffer_Bytes = 1024 * 1024;
 }  // namespace
 
 Result<bool> Document_Reader::Load(const QString& path) {
-    bool missing = false;
-    const Result<std::size_t> size = Read_File_Bounded_Into(path, buffer_, &missing);
+    const Result<std::optional<std::size_t>> size = Read_File_If_Exists(path, buffer_);
     if (!size) {
         return size.error();
     }
-    if (missing) {
+    if (!*size) {
         doc_.reset();
         return false;
     }
-    if (Status s = xml::Parse_In_Place(doc_, buffer_.data(), *size, QDir::toNativeSeparators(path)); !s) {
+    if (Status s = xml::Parse_In_Place(doc_, buffer_.data(), **size, QDir::toNativeSeparators(path)); !s) {
         return s.error();
     }
     return true;

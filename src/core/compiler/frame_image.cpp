@@ -2,6 +2,7 @@
 
 #include "core/common/int_text.hpp"
 #include "core/common/xml_doc.hpp"
+#include "core/common/xml_keys.hpp"
 #include "core/compiler/compile.hpp"
 #include "core/compiler/document_reader.hpp"
 #include "core/compiler/image_layout.hpp"
@@ -61,14 +62,15 @@ private:
 };
 
 enum Receive_Attribute : std::size_t { R_DataPage, R_PGN, R_SA, R_Delete, R_TP, R_TP_Start, R_TP_NByte };
-constexpr std::array<std::string_view, 7> Receive_Names = {"DataPage", "PGN", "SA", "Delete",
-                                                           "TP", "TP_Start", "TP_NByte"};
+constexpr std::array<std::string_view, 7> Receive_Names = {keys::DataPage, keys::PGN,      keys::SA,      keys::Delete,
+                                                           keys::TP,       keys::TP_Start, keys::TP_NByte};
 
 enum Transmit_Attribute : std::size_t {
     T_Priority, T_DataPage, T_PGN, T_SA, T_On_Request, T_On_Data_Change, T_On_Timer, T_Send_Timer, T_TP_NumByte
 };
 constexpr std::array<std::string_view, 9> Transmit_Names = {
-    "Priority", "DataPage", "PGN", "SA", "On_Request", "On_Data_Change", "On_Timer", "Send_Timer", "TP_NumByte"};
+    keys::Priority,   keys::DataPage,       keys::PGN,      keys::SA,        keys::On_Request,
+    keys::On_Data_Change, keys::On_Timer, keys::Send_Timer, keys::TP_NumByte};
 
 // Loads a frame document into the compile's reader; false when the file
 // does not exist.
@@ -77,16 +79,6 @@ Result<bool> Load(const QString& path) { return Compile_Reader().Load(path); }
 // The rows of the document loaded last: every child node of its first
 // top-level node, whatever its name or kind.
 std::vector<pugi::xml_node> Rows_Loaded() { return xml::Row_Nodes(Compile_Reader().First_Node()); }
-
-Status Check_Row_Count(const QString& path, std::size_t rows) {
-    if (rows > static_cast<std::size_t>(Frame_Records_Max)) {
-        return Error{QStringLiteral("%1 holds %2 rows; at most %3 fit in the frame image")
-                         .arg(QDir::toNativeSeparators(path))
-                         .arg(rows)
-                         .arg(Frame_Records_Max)};
-    }
-    return Status::success();
-}
 
 void Fill_Receive(const std::vector<pugi::xml_node>& rows, const Frame_Inputs& inputs,
                   Half& records) {
@@ -123,7 +115,8 @@ Status Fill_Transmit(const QString& path, const std::vector<pugi::xml_node>& row
                                  .arg(k + 1)
                                  .arg(QLatin1String(Transmit_Names[i].data(), static_cast<qsizetype>(Transmit_Names[i].size())),
                                       text ? QStringLiteral("\"%1\"").arg(QString::fromUtf8(text->data(), static_cast<qsizetype>(text->size())))
-                                           : QStringLiteral("(missing)"))};
+                                           : QStringLiteral("(missing)")),
+                             Error_Kind::Not_A_Number};
             }
             terms[i] = *value;
         }
@@ -149,6 +142,27 @@ Status Fill_Transmit(const QString& path, const std::vector<pugi::xml_node>& row
     return Status::success();
 }
 
+// Loads a frame document into the compile's reader and hands its rows to
+// `fill`; gives the number of rows, 0 when the file does not exist.
+template <typename Fill>
+Result<std::uint32_t> Read_Rows(const QString& path, Fill fill) {
+    const Result<bool> loaded = Load(path);
+    if (!loaded) {
+        return loaded.error();
+    }
+    if (!*loaded) {
+        return std::uint32_t{0};
+    }
+    const std::vector<pugi::xml_node> rows = Rows_Loaded();
+    if (Status s = Check_Frame_Row_Count(path, rows.size()); !s) {
+        return s.error();
+    }
+    if (Status s = fill(rows); !s) {
+        return s.error();
+    }
+    return static_cast<std::uint32_t>(rows.size());
+}
+
 void Put_Record(Le_Writer& w, int at, const Frame_Record& r) {
     For_Each_Frame_Field(r, [&w, at](const char*, int offset, const auto& field, Field_Base) {
         Put_Field(w, at + offset, field);
@@ -160,8 +174,8 @@ void Put_Record(Le_Writer& w, int at, const Frame_Record& r) {
 void Init_Frame_Records(Frame_Records& records) {
     Frame_Record unused;
     unused.Identifier = Unused_Identifier;
-    unused.Send_Period = 0xFFFFFFFF;
-    unused.Cancel_Time = 0xFFFFFFFF;
+    unused.Send_Period = Unused_Time;
+    unused.Cancel_Time = Unused_Time;
     records.receive.fill(unused);
     unused.Mode_Flags = Mode_Transmit;
     records.transmit.fill(unused);
@@ -173,33 +187,22 @@ Result<Frame_Counts> Read_Frame_Documents(const QString& receive_path, const QSt
 
     // One document at a time through the compile's reader: each is walked
     // before the next is read into the same buffer.
-    const Result<bool> receive = Load(receive_path);
-    if (!receive) {
-        return receive.error();
+    const Result<std::uint32_t> received =
+        Read_Rows(receive_path, [&](const std::vector<pugi::xml_node>& rows) -> Status {
+            Fill_Receive(rows, inputs, records.receive);
+            return Status::success();
+        });
+    if (!received) {
+        return received.error();
     }
-    if (*receive) {
-        const std::vector<pugi::xml_node> rows = Rows_Loaded();
-        if (Status s = Check_Row_Count(receive_path, rows.size()); !s) {
-            return s.error();
-        }
-        Fill_Receive(rows, inputs, records.receive);
-        counts.Rows_Received = static_cast<std::uint32_t>(rows.size());
+    counts.Rows_Received = *received;
+    const Result<std::uint32_t> sent = Read_Rows(send_path, [&](const std::vector<pugi::xml_node>& rows) {
+        return Fill_Transmit(send_path, rows, records.transmit);
+    });
+    if (!sent) {
+        return sent.error();
     }
-
-    const Result<bool> send = Load(send_path);
-    if (!send) {
-        return send.error();
-    }
-    if (*send) {
-        const std::vector<pugi::xml_node> rows = Rows_Loaded();
-        if (Status s = Check_Row_Count(send_path, rows.size()); !s) {
-            return s.error();
-        }
-        if (Status s = Fill_Transmit(send_path, rows, records.transmit); !s) {
-            return s.error();
-        }
-        counts.Rows_Sent = static_cast<std::uint32_t>(rows.size());
-    }
+    counts.Rows_Sent = *sent;
     return counts;
 }
 

@@ -11,18 +11,15 @@
 
 namespace kt {
 
-// One 32-byte record of the frame image, fields in image order.
+// One 32-byte record of the frame image. Where each field lies is
+// For_Each_Frame_Field's list (image_layout.hpp).
 struct Frame_Record {
     std::uint32_t Identifier = 0;
-    std::uint32_t Send_Period = 0;
-    std::uint32_t Cancel_Time = 0;
-    std::uint16_t Data_Offset = 0;
-    std::uint16_t Start_Byte = 0;
-    std::uint16_t Num_Byte = 0;
+    std::uint32_t Send_Period = 0, Cancel_Time = 0;  // milliseconds; Unused_Time when none
+    std::uint16_t Data_Offset = 0, Start_Byte = 0, Num_Byte = 0;
     std::array<std::uint16_t, 5> Reserved{};
     std::uint16_t TP_Flag = 0;
-    std::uint8_t Mode_Flags = 0;
-    std::uint8_t Spare = 0;
+    std::uint8_t Mode_Flags = 0, Spare = 0;
 };
 
 inline constexpr int Frame_Record_Size = 32;
@@ -33,7 +30,10 @@ inline constexpr std::uint8_t Mode_On_Timer = 0x10;
 inline constexpr std::uint8_t Mode_On_Data_Change = 0x20;
 inline constexpr std::uint8_t Mode_On_Request = 0x40;
 
+// An unused record: all-ones identifier and times, which the device reads
+// as "no frame" and "no period, no time-out".
 inline constexpr std::uint32_t Unused_Identifier = 0xFFFFFFFF;
+inline constexpr std::uint32_t Unused_Time = 0xFFFFFFFF;
 
 // The receive half and the transmit half, 512 records each.
 struct Frame_Records {

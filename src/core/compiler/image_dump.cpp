@@ -3,6 +3,7 @@
 #include "core/common/file_guard.hpp"
 #include "core/compiler/compile.hpp"
 #include "core/compiler/image_reader.hpp"
+#include "core/j1939/identifier.hpp"
 
 #include <QDir>
 
@@ -70,7 +71,7 @@ QByteArray Modes(std::uint8_t flags) {
 }
 
 QByteArray Time_Text(std::uint32_t ms) {
-    return ms == 0xFFFFFFFF ? QByteArray("none") : QByteArray::number(ms);
+    return ms == Unused_Time ? QByteArray("none") : QByteArray::number(ms);
 }
 
 void Dump_Half(const std::array<Frame_Record, Frame_Records_Max>& half, const char* title, QByteArray& out) {
@@ -85,9 +86,10 @@ void Dump_Half(const std::array<Frame_Record, Frame_Records_Max>& half, const ch
             ++unused;
             continue;
         }
+        // The PGN column shows the 16 bits of PDU format and PDU specific.
+        const j1939::Identifier_Fields f = j1939::Decode_Identifier(id);
         out += Format("  %-4d 0x%08" PRIX32 " %3u %2u 0x%04X %3u %8s %10s %6u %5u %5u %2u 0x%02X %s\n", k, id,
-                     static_cast<unsigned>((id >> 26) & 0x7), static_cast<unsigned>((id >> 24) & 0x1),
-                     static_cast<unsigned>((id >> 8) & 0xFFFF), static_cast<unsigned>(id & 0xFF),
+                     unsigned{f.priority}, unsigned{f.dp}, (unsigned{f.pf} << 8) | f.ps, unsigned{f.sa},
                      Time_Text(r.Send_Period).constData(), Time_Text(r.Cancel_Time).constData(), r.Data_Offset,
                      r.Start_Byte, r.Num_Byte, r.TP_Flag, r.Mode_Flags, Modes(r.Mode_Flags).constData());
     }
@@ -107,7 +109,8 @@ Result<QByteArray> Read_Image_File(const QString& path) {
                          .arg(QDir::toNativeSeparators(path))
                          .arg(image->size())
                          .arg(Parameter_Image_Size)
-                         .arg(Frame_Image_Size)};
+                         .arg(Frame_Image_Size),
+                     Error_Kind::Not_Well_Formed};
     }
     return image;
 }

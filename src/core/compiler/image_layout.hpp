@@ -22,7 +22,7 @@ enum class Field_Base { Decimal, Hex, Dotted };
 // Calls visit(name, offset, field, base) for every field of the parameter
 // record, in image order. `Record` is Parameter_Record, const or not.
 template <typename Record, typename Visit>
-void For_Each_Parameter_Field(Record& r, Visit&& visit) {
+constexpr void For_Each_Parameter_Field(Record& r, Visit&& visit) {
     static_assert(std::is_same_v<std::remove_const_t<Record>, Parameter_Record>);
     visit("Can_Bit_Rate", 0, r.Can_Bit_Rate, Field_Base::Decimal);
     visit("Fixed_16", 16, r.Fixed_16, Field_Base::Decimal);
@@ -50,7 +50,7 @@ void For_Each_Parameter_Field(Record& r, Visit&& visit) {
 // The same for one record of the frame image; offsets are counted from the
 // record's first byte.
 template <typename Record, typename Visit>
-void For_Each_Frame_Field(Record& r, Visit&& visit) {
+constexpr void For_Each_Frame_Field(Record& r, Visit&& visit) {
     static_assert(std::is_same_v<std::remove_const_t<Record>, Frame_Record>);
     visit("Identifier", 0, r.Identifier, Field_Base::Hex);
     visit("Send_Period", 4, r.Send_Period, Field_Base::Decimal);
@@ -73,6 +73,29 @@ constexpr int Field_Size() {
         return static_cast<int>(std::tuple_size_v<T>) * Field_Size<typename T::value_type>();
     }
 }
+
+// The end of the last field when every field starts at or after the end of
+// the one before it; -1 when two fields overlap or are out of order.
+template <typename Record, typename For_Each>
+constexpr int Fields_End(For_Each for_each) {
+    Record record{};
+    int end = 0;
+    for_each(record, [&end](const char*, int offset, const auto& field, Field_Base) {
+        if (end < 0 || offset < end) {
+            end = -1;
+            return;
+        }
+        end = offset + Field_Size<std::remove_cvref_t<decltype(field)>>();
+    });
+    return end;
+}
+
+// A field moved onto another or past the end of its image or record does
+// not build.
+static_assert(Fields_End<Frame_Record>([](auto& r, auto&& v) { For_Each_Frame_Field(r, v); }) == Frame_Record_Size);
+static_assert(Fields_End<Parameter_Record>([](auto& r, auto&& v) { For_Each_Parameter_Field(r, v); }) > 0 &&
+              Fields_End<Parameter_Record>([](auto& r, auto&& v) { For_Each_Parameter_Field(r, v); }) <=
+                  Parameter_Checksum_Offset);
 
 // Writes one field (an integer, or an array of integers one after another).
 template <typename T>

@@ -6,6 +6,7 @@
 #include "core/compiler/compile.hpp"
 #include "core/compiler/document_reader.hpp"
 #include "core/compiler/image_layout.hpp"
+#include "core/compiler/image_reader.hpp"
 #include "core/compiler/le_writer.hpp"
 
 #include <optional>
@@ -14,6 +15,8 @@ namespace kt {
 
 namespace {
 
+// The one port the device listens on, written twice into every image
+// whatever the document's Eth_PORT says.
 constexpr std::uint16_t Eth_Port = 44818;
 
 constexpr std::array<std::uint32_t, 9> Bit_Rate_Table = {
@@ -38,7 +41,7 @@ bool Key_Is_One(const xml::Key_Elements& root, const char* name) {
 }
 
 // Four octet keys, each reduced to its low 8 bits.
-std::array<std::uint8_t, 4> Octets(const xml::Key_Elements& root, const char* const (&names)[4],
+std::array<std::uint8_t, 4> Octets(const xml::Key_Elements& root, const std::array<const char*, 4>& names,
                                    const std::array<std::int32_t, 4>& fallbacks) {
     std::array<std::uint8_t, 4> octets{};
     for (int i = 0; i < 4; ++i) {
@@ -50,6 +53,8 @@ std::array<std::uint8_t, 4> Octets(const xml::Key_Elements& root, const char* co
 }  // namespace
 
 std::uint32_t Bit_Rate_Of(std::int32_t can_baud) {
+    // An index the list does not hold gives 250 kbit/s, the rate most
+    // J1939 networks run at, rather than no rate at all.
     if (can_baud < 0 || can_baud >= static_cast<std::int32_t>(Bit_Rate_Table.size())) {
         return 250000;
     }
@@ -66,15 +71,20 @@ void Set_Parameter_Defaults(Parameter_Record& record) {
     record.Fixed_64 = 8;
     record.Fixed_68 = 1;
     record.Fixed_96 = 0x80;
+    // Set here and cleared again by Read_Parameter_Document, which every
+    // compile runs: the image the device takes always holds 0 at offset
+    // 132. The default only shows in a record that was never read.
     record.Reserved_132 = 1;
 }
 
-Status Read_Parameter_Document(const QString& path, Parameter_Record& record, std::uint32_t& can_timeout_ms) {
-    // Fixed whether or not the document exists.
+Result<Frame_Inputs> Read_Parameter_Document(const QString& path, Parameter_Record& record) {
+    // Fixed whether or not the document exists; the device expects these
+    // values in every image.
     record.Reserved_58 = 0;
     record.Fixed_96 = 0x80;
     record.Fixed_99 = 0x10;
     record.Reserved_132 = 0;
+    Frame_Inputs inputs;
 
     // One plain read into the compile's buffer, parsed in place.
     Document_Reader& reader = Compile_Reader();
@@ -83,36 +93,44 @@ Status Read_Parameter_Document(const QString& path, Parameter_Record& record, st
         return loaded.error();
     }
     if (!*loaded) {
-        return Status::success();
+        return inputs;
     }
     // The first top-level node is the root, whatever it is: a declaration
     // or comment placed first has no key elements, so every key falls back.
     // Every key found in one pass over the root's children.
     const xml::Key_Elements root(reader.First_Node(),
-                                 {"Can_Baud", "Can_TimeOut", "Can_Peer", "J1939_ID", "Eth_IP1", "Eth_IP2", "Eth_IP3",
-                                  "Eth_IP4", "Eth_SM1", "Eth_SM2", "Eth_SM3", "Eth_SM4", "Eth_GAT1", "Eth_GAT2",
-                                  "Eth_GAT3", "Eth_GAT4", "Eth_EN_GAT", "Eth_NumByte_IN", "Eth_NumByte_OUT"});
+                                 {keys::Can_Baud, keys::Can_TimeOut, keys::Can_Peer, keys::J1939_ID, keys::Eth_IP1,
+                                  keys::Eth_IP2, keys::Eth_IP3, keys::Eth_IP4, keys::Eth_SM1, keys::Eth_SM2,
+                                  keys::Eth_SM3, keys::Eth_SM4, keys::Eth_GAT1, keys::Eth_GAT2, keys::Eth_GAT3,
+                                  keys::Eth_GAT4, keys::Eth_EN_GAT, keys::Eth_NumByte_IN, keys::Eth_NumByte_OUT});
 
-    record.Can_Bit_Rate = Bit_Rate_Of(Key_Number(root, "Can_Baud", 5));
+    // The fallbacks below are the compiler's own and differ from the
+    // defaults a new document is written with (time-out 0, J1939_ID 0, 496
+    // bytes each way): they apply only to a key a document lacks or holds
+    // no number in, and images built from such documents must stay as they
+    // always were.
+    record.Can_Bit_Rate = Bit_Rate_Of(Key_Number(root, keys::Can_Baud, 5));
     // Seconds to milliseconds in unsigned 32-bit arithmetic: a huge value
     // wraps instead of overflowing.
-    can_timeout_ms = static_cast<std::uint32_t>(Key_Number(root, "Can_TimeOut", 5)) * 1000u;
-    if (Key_Is_One(root, "Can_Peer")) {
+    inputs.Can_TimeOut_Ms = static_cast<std::uint32_t>(Key_Number(root, keys::Can_TimeOut, 5)) * 1000u;
+    if (Key_Is_One(root, keys::Can_Peer)) {
         record.Can_Flags |= Can_Flag_Peer;
     }
-    record.J1939_ID = Key_Number(root, "J1939_ID", 5);
-    record.Eth_IP = Octets(root, {"Eth_IP1", "Eth_IP2", "Eth_IP3", "Eth_IP4"}, {192, 168, 0, 5});
-    record.Eth_SM = Octets(root, {"Eth_SM1", "Eth_SM2", "Eth_SM3", "Eth_SM4"}, {255, 255, 255, 0});
-    record.Eth_GAT = Octets(root, {"Eth_GAT1", "Eth_GAT2", "Eth_GAT3", "Eth_GAT4"}, {192, 168, 0, 1});
-    if (!Key_Is_One(root, "Eth_EN_GAT")) {
+    inputs.peer_to_peer = (record.Can_Flags & Can_Flag_Peer) != 0;
+    record.J1939_ID = Key_Number(root, keys::J1939_ID, 5);
+    record.Eth_IP = Octets(root, keys::Eth_IP, {192, 168, 0, 5});
+    record.Eth_SM = Octets(root, keys::Eth_SM, {255, 255, 255, 0});
+    record.Eth_GAT = Octets(root, keys::Eth_GAT, {192, 168, 0, 1});
+    // Without a gateway the device takes the all-ones address as "none".
+    if (!Key_Is_One(root, keys::Eth_EN_GAT)) {
         record.Eth_GAT = {0xFF, 0xFF, 0xFF, 0xFF};
     }
     // The port is fixed; the document's Eth_PORT is not read.
     record.Eth_Port_1 = Eth_Port;
     record.Eth_Port_2 = Eth_Port;
-    record.Eth_NumByte_IN = Key_Number(root, "Eth_NumByte_IN", 500);
-    record.Eth_NumByte_OUT = Key_Number(root, "Eth_NumByte_OUT", 500);
-    return Status::success();
+    record.Eth_NumByte_IN = Key_Number(root, keys::Eth_NumByte_IN, 500);
+    record.Eth_NumByte_OUT = Key_Number(root, keys::Eth_NumByte_OUT, 500);
+    return inputs;
 }
 
 QByteArray Build_Parameter_Image(const Parameter_Record& record) {
@@ -123,11 +141,7 @@ QByteArray Build_Parameter_Image(const Parameter_Record& record) {
     });
     // The bytes between the fields (reserved fields and padding) stay 0.
 
-    std::uint32_t sum = 0;
-    for (int i = 0; i < Parameter_Checksum_Offset; ++i) {
-        sum += static_cast<std::uint8_t>(image[i]);
-    }
-    w.put_u32(Parameter_Checksum_Offset, sum);
+    w.put_u32(Parameter_Checksum_Offset, Parameter_Byte_Sum(image));
     return image;
 }
 

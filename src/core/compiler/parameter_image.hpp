@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/common/result.hpp"
+#include "core/compiler/frame_image.hpp"
 
 #include <QByteArray>
 #include <QString>
@@ -11,29 +12,25 @@
 namespace kt {
 
 // Every field of the parameter image that can hold something other than 0.
-// All other bytes of the image are reserved and always 0.
+// All other bytes of the image are reserved and always 0. Where each field
+// lies is For_Each_Parameter_Field's list (image_layout.hpp).
 struct Parameter_Record {
-    std::uint32_t Can_Bit_Rate = 0;   // offset 0
-    std::uint16_t Fixed_16 = 0;       // offset 16
-    std::uint32_t Fixed_20 = 0;       // offset 20
-    std::int32_t J1939_ID = 0;        // offset 28
-    std::array<std::uint8_t, 4> Eth_IP{};   // offset 40
-    std::array<std::uint8_t, 4> Eth_SM{};   // offset 44
-    std::array<std::uint8_t, 4> Eth_GAT{};  // offset 48
-    std::uint16_t Fixed_52 = 0;       // offset 52
-    std::uint16_t Eth_Port_1 = 0;     // offset 54
-    std::uint16_t Eth_Port_2 = 0;     // offset 56
-    std::uint16_t Reserved_58 = 0;    // offset 58
-    std::uint16_t Fixed_64 = 0;       // offset 64
-    std::uint32_t Fixed_68 = 0;       // offset 68
-    std::uint8_t Fixed_96 = 0;        // offset 96
-    std::uint8_t Fixed_99 = 0;        // offset 99
-    std::int32_t Eth_NumByte_IN = 0;  // offset 116
-    std::int32_t Eth_NumByte_OUT = 0; // offset 120
-    std::uint32_t Reserved_132 = 0;   // offset 132
-    std::uint32_t Rows_Received = 0;  // offset 144
-    std::uint32_t Rows_Sent = 0;      // offset 148
-    std::uint32_t Can_Flags = 0;      // offset 152; bit 0: J1939 peer-to-peer
+    // From the parameter document.
+    std::uint32_t Can_Bit_Rate = 0;
+    std::int32_t J1939_ID = 0;
+    std::array<std::uint8_t, 4> Eth_IP{}, Eth_SM{}, Eth_GAT{};
+    std::uint16_t Eth_Port_1 = 0, Eth_Port_2 = 0;
+    std::int32_t Eth_NumByte_IN = 0, Eth_NumByte_OUT = 0;
+    std::uint32_t Can_Flags = 0;  // bit 0: J1939 peer-to-peer
+    // From the frame documents.
+    std::uint32_t Rows_Received = 0, Rows_Sent = 0;
+    // Values the device expects in every image, set by Set_Parameter_Defaults
+    // and Read_Parameter_Document.
+    std::uint16_t Fixed_16 = 0, Fixed_52 = 0, Fixed_64 = 0;
+    std::uint32_t Fixed_20 = 0, Fixed_68 = 0;
+    std::uint8_t Fixed_96 = 0, Fixed_99 = 0;
+    std::uint16_t Reserved_58 = 0;
+    std::uint32_t Reserved_132 = 0;
 };
 
 inline constexpr std::uint32_t Can_Flag_Peer = 0x1;
@@ -43,9 +40,11 @@ inline constexpr int Parameter_Checksum_Offset = 2044;
 void Set_Parameter_Defaults(Parameter_Record& record);
 
 // Reads ParGen.xml at `path` into `record` with the compiler's own fallback
-// for each key, and sets `can_timeout_ms`. A missing file leaves the defaults
-// (and a time-out of 0); a file that cannot be parsed is an Error.
-Status Read_Parameter_Document(const QString& path, Parameter_Record& record, std::uint32_t& can_timeout_ms);
+// for each key, and gives what the frame documents take from it (the
+// time-out in milliseconds and the peer-to-peer flag). A missing file
+// leaves the defaults (and gives a time-out of 0); a file that cannot be
+// read or parsed is an Error.
+Result<Frame_Inputs> Read_Parameter_Document(const QString& path, Parameter_Record& record);
 
 // The 2048-byte image with its checksum in the last four bytes.
 QByteArray Build_Parameter_Image(const Parameter_Record& record);

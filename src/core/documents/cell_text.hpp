@@ -16,8 +16,4 @@ namespace kt {
 // formed without overflow.
 std::int64_t Cell_Number(const QString& text);
 
-// Fails, naming the document, when `rows` is more than a frame table holds
-// (Table_Rows_Max).
-Status Check_Row_Count(const QString& path, std::size_t rows);
-
 }  // namespace kt

@@ -4,8 +4,7 @@
 #include "core/common/product.hpp"
 #include "core/common/xml_doc.hpp"
 #include "core/common/xml_keys.hpp"
-
-#include <QFileInfo>
+#include "core/documents/row_document.hpp"
 
 namespace kt {
 
@@ -25,28 +24,24 @@ struct Field {
 using P = ParGen_Parameters;
 
 const Field Fields[] = {
-    {"Eth_IP1", Kind::Text, &P::Eth_IP1},
-    {"Eth_IP2", Kind::Text, &P::Eth_IP2},
-    {"Eth_IP3", Kind::Text, &P::Eth_IP3},
-    {"Eth_IP4", Kind::Text, &P::Eth_IP4},
-    {"Eth_SM1", Kind::Text, &P::Eth_SM1},
-    {"Eth_SM2", Kind::Text, &P::Eth_SM2},
-    {"Eth_SM3", Kind::Text, &P::Eth_SM3},
-    {"Eth_SM4", Kind::Text, &P::Eth_SM4},
-    {"Eth_GAT1", Kind::Text, &P::Eth_GAT1},
-    {"Eth_GAT2", Kind::Text, &P::Eth_GAT2},
-    {"Eth_GAT3", Kind::Text, &P::Eth_GAT3},
-    {"Eth_GAT4", Kind::Text, &P::Eth_GAT4},
-    {"Eth_EN_GAT", Kind::Flag, nullptr, &P::Eth_EN_GAT},
-    {"Eth_PORT", Kind::Text, &P::Eth_PORT},
-    {"Eth_NumByte_IN", Kind::Text, &P::Eth_NumByte_IN},
-    {"Eth_NumByte_OUT", Kind::Text, &P::Eth_NumByte_OUT},
-    {"Can_Baud", Kind::Baud},
-    {"Can_TimeOut", Kind::Text, &P::Can_TimeOut},
-    {"Can_Peer", Kind::Flag, nullptr, &P::Can_Peer},
-    {"J1939_ID", Kind::Text, &P::J1939_ID},
+    {keys::Eth_IP1, Kind::Text, &P::Eth_IP1},   {keys::Eth_IP2, Kind::Text, &P::Eth_IP2},
+    {keys::Eth_IP3, Kind::Text, &P::Eth_IP3},   {keys::Eth_IP4, Kind::Text, &P::Eth_IP4},
+    {keys::Eth_SM1, Kind::Text, &P::Eth_SM1},   {keys::Eth_SM2, Kind::Text, &P::Eth_SM2},
+    {keys::Eth_SM3, Kind::Text, &P::Eth_SM3},   {keys::Eth_SM4, Kind::Text, &P::Eth_SM4},
+    {keys::Eth_GAT1, Kind::Text, &P::Eth_GAT1}, {keys::Eth_GAT2, Kind::Text, &P::Eth_GAT2},
+    {keys::Eth_GAT3, Kind::Text, &P::Eth_GAT3}, {keys::Eth_GAT4, Kind::Text, &P::Eth_GAT4},
+    {keys::Eth_EN_GAT, Kind::Flag, nullptr, &P::Eth_EN_GAT},
+    {keys::Eth_PORT, Kind::Text, &P::Eth_PORT},
+    {keys::Eth_NumByte_IN, Kind::Text, &P::Eth_NumByte_IN},
+    {keys::Eth_NumByte_OUT, Kind::Text, &P::Eth_NumByte_OUT},
+    {keys::Can_Baud, Kind::Baud},
+    {keys::Can_TimeOut, Kind::Text, &P::Can_TimeOut},
+    {keys::Can_Peer, Kind::Flag, nullptr, &P::Can_Peer},
+    {keys::J1939_ID, Kind::Text, &P::J1939_ID},
 };
 
+// A document without a usable Can_Baud index reads as 250K, the rate a new
+// document holds.
 constexpr int Baud_Default = 5;
 
 }  // namespace
@@ -84,18 +79,15 @@ ParGen_Parameters ParGen_From(const pugi::xml_document& doc) {
 }
 
 Result<ParGen_Parameters> Load_ParGen(const QString& path) {
-    if (!QFileInfo::exists(path)) {
-        return ParGen_Parameters{};
-    }
-    auto doc = xml::Read_File(path);
+    const Result<std::optional<xml::Document>> doc = Read_Document_If_Exists(path);
     if (!doc) {
         return doc.error();
     }
-    return ParGen_From(**doc);
+    return *doc ? ParGen_From(***doc) : ParGen_Parameters{};
 }
 
 Status Save_ParGen(const QString& path, const ParGen_Parameters& p) {
-    const xml::Document doc = xml::New_Document("Par_Gen", product::Version_Comment);
+    const xml::Document doc = xml::New_Document(keys::ParGen_Root, product::Version_Comment);
     const pugi::xml_node root = xml::First_Node(*doc);
     for (const Field& f : Fields) {
         QString text;

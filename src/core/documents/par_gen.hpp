@@ -12,6 +12,10 @@ namespace kt {
 // The communication parameters of a configuration (ParGen.xml). Numeric
 // fields are kept as the text the user typed; the rules convert them and
 // the document stores them unchanged.
+// The defaults are what a new document is written with. They are not the
+// compiler's fallbacks for a key a document lacks (time-out 5 s, J1939_ID 5,
+// 500 bytes each way): documents written without those keys must keep
+// compiling to the images they always gave.
 struct ParGen_Parameters {
     QString Eth_IP1{"192"}, Eth_IP2{"168"}, Eth_IP3{"0"}, Eth_IP4{"5"};
     QString Eth_SM1{"255"}, Eth_SM2{"255"}, Eth_SM3{"255"}, Eth_SM4{"0"};

@@ -1,10 +1,8 @@
 #include "core/documents/receive_table.hpp"
 
-#include "core/common/product.hpp"
-#include "core/common/xml_doc.hpp"
+#include "core/common/xml_keys.hpp"
 #include "core/documents/cell_text.hpp"
-
-#include <QFileInfo>
+#include "core/documents/row_document.hpp"
 
 #include <variant>
 
@@ -12,21 +10,15 @@ namespace kt {
 
 namespace {
 
-constexpr const char* Root_Name = "Receive_J1939";
-constexpr const char* Row_Name = "row";
+using R = Receive_Row;
 
-struct Column {
-    const char* name;
-    QString Receive_Row::*field;
-    const char* when_missing;  // text of a missing attribute
-};
-
-// Attribute order of a saved row.
-const Column Columns[] = {
-    {"DataPage", &Receive_Row::DataPage, ""}, {"PGN", &Receive_Row::PGN, ""},
-    {"SA", &Receive_Row::SA, ""},             {"TP", &Receive_Row::TP, "N"},
-    {"TP_Start", &Receive_Row::TP_Start, ""}, {"TP_NByte", &Receive_Row::TP_NByte, ""},
-    {"Delete", &Receive_Row::Delete, "N"},    {"Mnemonic", &Receive_Row::Mnemonic, ""},
+// Attribute order of a saved row. A row without a TP or Delete flag reads
+// as "N": no transport protocol, and no time-out.
+const Row_Column<R> Columns[] = {
+    {keys::DataPage, &R::DataPage}, {keys::PGN, &R::PGN},
+    {keys::SA, &R::SA},             {keys::TP, &R::TP, "N"},
+    {keys::TP_Start, &R::TP_Start}, {keys::TP_NByte, &R::TP_NByte},
+    {keys::Delete, &R::Delete, "N"}, {keys::Mnemonic, &R::Mnemonic},
 };
 
 // Text numbers of the row rules.
@@ -47,36 +39,28 @@ enum Receive_Text : int {
 constexpr std::int64_t Tp_Max_Byte = 1785;
 constexpr std::int64_t Frame_Bytes = 8;
 
-// A row either fails one rule (the text number and the attribute of the
-// cell at fault) or takes Count bytes.
-struct Row_Failure {
-    int text;
-    const char* field;
-};
-using Row_Verdict = std::variant<Row_Failure, std::int64_t>;
-
 // The row rules in order, for a row whose PGN is not empty.
 Row_Verdict Check_Row(const Receive_Row& row) {
     if (row.DataPage.isEmpty()) {
-        return Row_Failure{Data_Page_Empty, "DataPage"};
+        return Row_Failure{Data_Page_Empty, keys::DataPage};
     }
     const std::int64_t pgn = Cell_Number(row.PGN);
     if (pgn < 0 || pgn > 65535) {
-        return Row_Failure{Pgn_Range, "PGN"};
+        return Row_Failure{Pgn_Range, keys::PGN};
     }
     const std::int64_t sa = Cell_Number(row.SA);
     if (sa < 0 || sa > 255) {
-        return Row_Failure{Sa_Range, "SA"};
+        return Row_Failure{Sa_Range, keys::SA};
     }
     if (row.TP == QLatin1String("Y")) {
         // Message by transport protocol: Start and Count within 1785 bytes.
         const std::int64_t start = Cell_Number(row.TP_Start);
         if (start < 0 || start > Tp_Max_Byte) {
-            return Row_Failure{Tp_Start_Range, "TP_Start"};
+            return Row_Failure{Tp_Start_Range, keys::TP_Start};
         }
         const std::int64_t count = Cell_Number(row.TP_NByte);
         if (count < 0 || start + count > Tp_Max_Byte) {
-            return Row_Failure{Tp_Span_Range, "TP_NByte"};
+            return Row_Failure{Tp_Span_Range, keys::TP_NByte};
         }
         return count;
     }
@@ -87,7 +71,7 @@ Row_Verdict Check_Row(const Receive_Row& row) {
         return Frame_Bytes;
     }
     if (start_blank != count_blank) {
-        return Row_Failure{Start_Count_Pair, start_blank ? "TP_Start" : "TP_NByte"};
+        return Row_Failure{Start_Count_Pair, start_blank ? keys::TP_Start : keys::TP_NByte};
     }
     // Start is counted from 0 within the frame and Count is at least one
     // byte; without these bounds a negative Count would pass the span rule
@@ -95,14 +79,14 @@ Row_Verdict Check_Row(const Receive_Row& row) {
     // -1.
     const std::int64_t start = Cell_Number(row.TP_Start);
     if (start < 0 || start > Frame_Bytes - 1) {
-        return Row_Failure{Frame_Start_Range, "TP_Start"};
+        return Row_Failure{Frame_Start_Range, keys::TP_Start};
     }
     const std::int64_t count = Cell_Number(row.TP_NByte);
     if (count < 1 || count > Frame_Bytes) {
-        return Row_Failure{Frame_Count_Range, "TP_NByte"};
+        return Row_Failure{Frame_Count_Range, keys::TP_NByte};
     }
     if (start + count > Frame_Bytes) {
-        return Row_Failure{Frame_Span, "TP_NByte"};
+        return Row_Failure{Frame_Span, keys::TP_NByte};
     }
     return count;
 }
@@ -110,42 +94,11 @@ Row_Verdict Check_Row(const Receive_Row& row) {
 }  // namespace
 
 Result<Receive_Table> Load_Receive_Table(const QString& path) {
-    Receive_Table rows;
-    if (!QFileInfo::exists(path)) {
-        return rows;
-    }
-    auto doc = xml::Read_File(path);
-    if (!doc) {
-        return doc.error();
-    }
-    // Every child node of the root is a row, whatever its name or kind.
-    const std::vector<pugi::xml_node> nodes = xml::Row_Nodes(xml::First_Node(**doc));
-    if (Status s = Check_Row_Count(path, nodes.size()); !s) {
-        return s.error();
-    }
-    rows.resize(nodes.size());
-    for (std::size_t r = 0; r < nodes.size(); ++r) {
-        for (const Column& c : Columns) {
-            rows[r].*c.field = xml::Attribute(nodes[r], c.name).value_or(QString::fromLatin1(c.when_missing));
-        }
-    }
-    return rows;
+    return Load_Rows<R>(path, Columns);
 }
 
 Status Save_Receive_Table(const QString& path, const Receive_Table& rows) {
-    const xml::Document doc = xml::New_Document(Root_Name, product::Version_Comment);
-    pugi::xml_node root = xml::First_Node(*doc);
-    const int end = Receive_Table_End(rows);
-    if (Status s = Check_Row_Count(path, static_cast<std::size_t>(end)); !s) {
-        return s;
-    }
-    for (int r = 0; r < end; ++r) {
-        pugi::xml_node element = root.append_child(Row_Name);
-        for (const Column& c : Columns) {
-            xml::Add_Attribute(element, c.name, rows[r].*c.field);
-        }
-    }
-    return xml::Write_File(path, *doc);
+    return Save_Rows<R>(path, rows, Receive_Table_End(rows), Columns);
 }
 
 std::vector<Row_Problem> Receive_Row_Problems(const Receive_Table& rows, int NUM_BYTE_IN,
@@ -154,8 +107,7 @@ std::vector<Row_Problem> Receive_Row_Problems(const Receive_Table& rows, int NUM
     // adds no bytes, and the byte limit is named once, at the row where the
     // sum first exceeds it.
     std::vector<Row_Problem> problems;
-    std::int64_t sum = 0;
-    bool over_limit = false;
+    Byte_Sum sum(NUM_BYTE_IN);
     const int end = Receive_Table_End(rows);
     for (int r = 0; r < end; ++r) {
         const Row_Verdict verdict = Check_Row(rows[r]);
@@ -164,32 +116,18 @@ std::vector<Row_Problem> Receive_Row_Problems(const Receive_Table& rows, int NUM
                                 texts.text(Row_Prefix) + QString::number(r + 1) + texts.text(failure->text)});
             continue;
         }
-        sum += std::get<std::int64_t>(verdict);
-        if (sum > NUM_BYTE_IN && !over_limit) {
-            over_limit = true;
-            problems.push_back({r, "TP_NByte", texts.text(Byte_Limit) + QString::number(NUM_BYTE_IN)});
+        if (sum.Add(std::get<std::int64_t>(verdict))) {
+            problems.push_back({r, keys::TP_NByte, texts.text(Byte_Limit) + QString::number(NUM_BYTE_IN)});
         }
     }
     return problems;
 }
 
 Check_Outcome Controllo_Dati(const Receive_Table& rows, int NUM_BYTE_IN, const Text_Table& texts) {
-    const std::vector<Row_Problem> problems = Receive_Row_Problems(rows, NUM_BYTE_IN, texts);
-    if (problems.empty()) {
-        return std::nullopt;
-    }
-    return problems.front().message;
+    return First_Message(Receive_Row_Problems(rows, NUM_BYTE_IN, texts));
 }
 
-int Receive_Table_End(const Receive_Table& rows) {
-    const int count = static_cast<int>(rows.size());
-    for (int r = 0; r < count; ++r) {
-        if (rows[r].PGN.isEmpty()) {
-            return r;
-        }
-    }
-    return count;
-}
+int Receive_Table_End(const Receive_Table& rows) { return First_Empty(rows, &R::PGN); }
 
 int Receive_Bytes_Used(const Receive_Table& rows) {
     std::int64_t sum = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/common/result.hpp"
+#include "core/common/xml_keys.hpp"
 #include "core/documents/check_outcome.hpp"
 #include "core/documents/row_problem.hpp"
 #include "core/texts/text_table.hpp"
@@ -16,7 +17,7 @@ namespace kt {
 // them, and a window shows every row of its document, at least
 // Table_Rows_Shown.
 inline constexpr int Table_Rows_Shown = 62;
-inline constexpr int Table_Rows_Max = 512;
+inline constexpr int Table_Rows_Max = static_cast<int>(keys::Frame_Rows_Max);
 
 // One row of the receive-frame table, every cell as typed.
 struct Receive_Row {

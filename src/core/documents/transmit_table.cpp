@@ -1,11 +1,9 @@
 #include "core/documents/transmit_table.hpp"
 
 #include "core/common/int_text.hpp"
-#include "core/common/product.hpp"
-#include "core/common/xml_doc.hpp"
+#include "core/common/xml_keys.hpp"
 #include "core/documents/cell_text.hpp"
-
-#include <QFileInfo>
+#include "core/documents/row_document.hpp"
 
 #include <algorithm>
 #include <limits>
@@ -15,28 +13,21 @@ namespace kt {
 
 namespace {
 
-// The transmit document shares the receive document's root name.
-constexpr const char* Root_Name = "Receive_J1939";
-constexpr const char* Row_Name = "row";
+using T = Transmit_Row;
 
-struct Column {
-    const char* name;
-    QString Transmit_Row::*field;
-    const char* when_missing;  // text of a missing attribute
-};
-
-// Attribute order of a saved row.
-const Column Columns[] = {
-    {"Priority", &Transmit_Row::Priority, ""},
-    {"DataPage", &Transmit_Row::DataPage, ""},
-    {"PGN", &Transmit_Row::PGN, ""},
-    {"SA", &Transmit_Row::SA, ""},
-    {"TP_NumByte", &Transmit_Row::TP_NumByte, ""},
-    {"On_Request", &Transmit_Row::On_Request, "N"},
-    {"On_Data_Change", &Transmit_Row::On_Data_Change, "N"},
-    {"On_Timer", &Transmit_Row::On_Timer, "N"},
-    {"Send_Timer", &Transmit_Row::Send_Timer, ""},
-    {"Mnemonic", &Transmit_Row::Mnemonic, ""},
+// Attribute order of a saved row. A row without a mode flag reads as "N";
+// a row without a byte count (missing or empty) is one 8-byte frame.
+const Row_Column<T> Columns[] = {
+    {keys::Priority, &T::Priority},
+    {keys::DataPage, &T::DataPage},
+    {keys::PGN, &T::PGN},
+    {keys::SA, &T::SA},
+    {keys::TP_NumByte, &T::TP_NumByte, "8", true},
+    {keys::On_Request, &T::On_Request, "N"},
+    {keys::On_Data_Change, &T::On_Data_Change, "N"},
+    {keys::On_Timer, &T::On_Timer, "N"},
+    {keys::Send_Timer, &T::Send_Timer},
+    {keys::Mnemonic, &T::Mnemonic},
 };
 
 enum Transmit_Text : int {
@@ -52,37 +43,31 @@ enum Transmit_Text : int {
     Data_Page_Not_Number = 1651,
 };
 
-struct Row_Failure {
-    int text;
-    const char* field;  // attribute of the cell at fault
-};
-using Row_Verdict = std::variant<Row_Failure, std::int64_t>;
-
 // Rules up to the byte count, for a row whose PGN is not empty; yields the
 // row's byte count.
 Row_Verdict Check_Frame(const Transmit_Row& row, std::int64_t limit) {
     const std::int64_t priority = Cell_Number(row.Priority);
     if (priority < 0 || priority > 7) {
-        return Row_Failure{Priority_Range, "Priority"};
+        return Row_Failure{Priority_Range, keys::Priority};
     }
     if (row.DataPage.isEmpty()) {
-        return Row_Failure{Data_Page_Empty, "DataPage"};
+        return Row_Failure{Data_Page_Empty, keys::DataPage};
     }
     // Only emptiness was the rule; the compile needs a number.
     if (!Try_Str_To_Int(row.DataPage)) {
-        return Row_Failure{Data_Page_Not_Number, "DataPage"};
+        return Row_Failure{Data_Page_Not_Number, keys::DataPage};
     }
     const std::int64_t pgn = Cell_Number(row.PGN);
     if (pgn < 0 || pgn > 131071) {
-        return Row_Failure{Pgn_Range, "PGN"};
+        return Row_Failure{Pgn_Range, keys::PGN};
     }
     const std::int64_t sa = Cell_Number(row.SA);
     if (sa < 0 || sa > 255) {
-        return Row_Failure{Sa_Range, "SA"};
+        return Row_Failure{Sa_Range, keys::SA};
     }
     const std::int64_t count = Cell_Number(row.TP_NumByte);
     if (count < 1 || count > limit) {
-        return Row_Failure{Count_Range, "TP_NumByte"};
+        return Row_Failure{Count_Range, keys::TP_NumByte};
     }
     return count;
 }
@@ -96,60 +81,14 @@ bool Timer_Passes(const Transmit_Row& row) {
     return period >= 1 && period <= 65535;
 }
 
-int First_Empty(const Transmit_Table& rows, QString Transmit_Row::*field) {
-    const int count = static_cast<int>(rows.size());
-    for (int r = 0; r < count; ++r) {
-        if ((rows[r].*field).isEmpty()) {
-            return r;
-        }
-    }
-    return count;
-}
-
 }  // namespace
 
 Result<Transmit_Table> Load_Transmit_Table(const QString& path) {
-    Transmit_Table rows;
-    if (!QFileInfo::exists(path)) {
-        return rows;
-    }
-    auto doc = xml::Read_File(path);
-    if (!doc) {
-        return doc.error();
-    }
-    // Every child node of the root is a row, whatever its name or kind.
-    const std::vector<pugi::xml_node> nodes = xml::Row_Nodes(xml::First_Node(**doc));
-    if (Status s = Check_Row_Count(path, nodes.size()); !s) {
-        return s.error();
-    }
-    rows.resize(nodes.size());
-    for (std::size_t r = 0; r < nodes.size(); ++r) {
-        Transmit_Row& row = rows[r];
-        for (const Column& c : Columns) {
-            row.*c.field = xml::Attribute(nodes[r], c.name).value_or(QString::fromLatin1(c.when_missing));
-        }
-        // A row without a byte count (missing or empty) is one 8-byte frame.
-        if (row.TP_NumByte.isEmpty()) {
-            row.TP_NumByte = QStringLiteral("8");
-        }
-    }
-    return rows;
+    return Load_Rows<T>(path, Columns);
 }
 
 Status Save_Transmit_Table(const QString& path, const Transmit_Table& rows) {
-    const xml::Document doc = xml::New_Document(Root_Name, product::Version_Comment);
-    pugi::xml_node root = xml::First_Node(*doc);
-    const int end = Transmit_Save_End(rows);
-    if (Status s = Check_Row_Count(path, static_cast<std::size_t>(end)); !s) {
-        return s;
-    }
-    for (int r = 0; r < end; ++r) {
-        pugi::xml_node element = root.append_child(Row_Name);
-        for (const Column& c : Columns) {
-            xml::Add_Attribute(element, c.name, rows[r].*c.field);
-        }
-    }
-    return xml::Write_File(path, *doc);
+    return Save_Rows<T>(path, rows, Transmit_Save_End(rows), Columns);
 }
 
 std::vector<Row_Problem> Transmit_Row_Problems(const Transmit_Table& rows, int NUM_BYTE_OUT,
@@ -161,15 +100,14 @@ std::vector<Row_Problem> Transmit_Row_Problems(const Transmit_Table& rows, int N
         return texts.text(Row_Prefix) + QString::number(r + 1) + texts.text(text);
     };
     std::vector<Row_Problem> problems;
-    std::int64_t sum = 0;
-    bool over_limit = false;
+    Byte_Sum sum(NUM_BYTE_OUT);
     const int count = static_cast<int>(rows.size());
     for (int r = 0; r < count; ++r) {
         // A row without a PGN ends the table, unless it has a Priority: the
         // save writes such a row and the compile then refuses it.
         if (rows[r].PGN.isEmpty()) {
             if (!rows[r].Priority.isEmpty()) {
-                problems.push_back({r, "PGN", row_message(r, Pgn_Empty)});
+                problems.push_back({r, keys::PGN, row_message(r, Pgn_Empty)});
             }
             break;
         }
@@ -182,32 +120,26 @@ std::vector<Row_Problem> Transmit_Row_Problems(const Transmit_Table& rows, int N
             problems.push_back({r, failure->field, message});
             continue;
         }
-        sum += std::get<std::int64_t>(verdict);
-        if (sum > NUM_BYTE_OUT && !over_limit) {
-            over_limit = true;
-            problems.push_back({r, "TP_NumByte", texts.text(Byte_Limit) + QString::number(NUM_BYTE_OUT)});
+        if (sum.Add(std::get<std::int64_t>(verdict))) {
+            problems.push_back({r, keys::TP_NumByte, texts.text(Byte_Limit) + QString::number(NUM_BYTE_OUT)});
         }
         if (!Timer_Passes(rows[r])) {
-            problems.push_back({r, "Send_Timer", row_message(r, Timer_Range)});
+            problems.push_back({r, keys::Send_Timer, row_message(r, Timer_Range)});
         }
     }
     return problems;
 }
 
 Check_Outcome Controllo_Dati(const Transmit_Table& rows, int NUM_BYTE_OUT, const Text_Table& texts) {
-    const std::vector<Row_Problem> problems = Transmit_Row_Problems(rows, NUM_BYTE_OUT, texts);
-    if (problems.empty()) {
-        return std::nullopt;
-    }
-    return problems.front().message;
+    return First_Message(Transmit_Row_Problems(rows, NUM_BYTE_OUT, texts));
 }
 
 int Transmit_Check_End(const Transmit_Table& rows) {
-    return First_Empty(rows, &Transmit_Row::PGN);
+    return First_Empty(rows, &T::PGN);
 }
 
 int Transmit_Save_End(const Transmit_Table& rows) {
-    return First_Empty(rows, &Transmit_Row::Priority);
+    return First_Empty(rows, &T::Priority);
 }
 
 int Transmit_Bytes_Used(const Transmit_Table& rows) {

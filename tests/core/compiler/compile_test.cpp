@@ -177,6 +177,7 @@ struct Failure_Case {
     const char* file;
     QByteArray text;
     const char* expected_in_message;
+    Error_Kind kind;
 };
 
 QByteArray Many_Rows(int n, const QByteArray& row) {
@@ -186,22 +187,22 @@ QByteArray Many_Rows(int n, const QByteArray& row) {
 TEST(Compile, Failures_Name_The_Document_And_Row) {
     const QByteArray send_ok = R"(Priority="6" DataPage="0" PGN="65280" SA="128")";
     const std::vector<Failure_Case> cases = {
-        {"malformed ParGen", "ParGen.xml", "<Par_Gen><Can_Baud>5</Par_Gen>", "ParGen.xml"},
-        {"empty ParGen", "ParGen.xml", "", "ParGen.xml"},
-        {"malformed receive", "Receive_Frame.xml", "<Receive_J1939><row PGN=\"1\"", "Receive_Frame.xml"},
-        {"malformed send", "Send_Frame.xml", "<a></b>", "Send_Frame.xml"},
+        {"malformed ParGen", "ParGen.xml", "<Par_Gen><Can_Baud>5</Par_Gen>", "ParGen.xml", Error_Kind::Not_Well_Formed},
+        {"empty ParGen", "ParGen.xml", "", "ParGen.xml", Error_Kind::Not_Well_Formed},
+        {"malformed receive", "Receive_Frame.xml", "<Receive_J1939><row PGN=\"1\"", "Receive_Frame.xml", Error_Kind::Not_Well_Formed},
+        {"malformed send", "Send_Frame.xml", "<a></b>", "Send_Frame.xml", Error_Kind::Not_Well_Formed},
         {"empty PGN", "Send_Frame.xml", Rows_Text({send_ok, R"(Priority="6" DataPage="0" PGN="" SA="1")"}),
-         "row 2: PGN \"\""},
-        {"missing SA", "Send_Frame.xml", Rows_Text({R"(Priority="6" DataPage="0" PGN="1")"}), "row 1: SA (missing)"},
+         "row 2: PGN \"\"", Error_Kind::Not_A_Number},
+        {"missing SA", "Send_Frame.xml", Rows_Text({R"(Priority="6" DataPage="0" PGN="1")"}), "row 1: SA (missing)", Error_Kind::Not_A_Number},
         {"text priority", "Send_Frame.xml", Rows_Text({R"(Priority="high" DataPage="0" PGN="1" SA="1")"}),
-         "row 1: Priority \"high\""},
+         "row 1: Priority \"high\"", Error_Kind::Not_A_Number},
         {"data page 1.0", "Send_Frame.xml", Rows_Text({R"(Priority="1" DataPage="1.0" PGN="1" SA="1")"}),
-         "row 1: DataPage \"1.0\""},
+         "row 1: DataPage \"1.0\"", Error_Kind::Not_A_Number},
         {"comment as a transmit row", "Send_Frame.xml",
          "<Receive_J1939><row Priority=\"1\" DataPage=\"0\" PGN=\"1\" SA=\"1\"/><!--note--></Receive_J1939>",
-         "row 2: Priority (missing)"},
-        {"513 receive rows", "Receive_Frame.xml", Many_Rows(513, R"(PGN="1")"), "Receive_Frame.xml holds 513 rows"},
-        {"513 transmit rows", "Send_Frame.xml", Many_Rows(513, send_ok), "Send_Frame.xml holds 513 rows"},
+         "row 2: Priority (missing)", Error_Kind::Not_A_Number},
+        {"513 receive rows", "Receive_Frame.xml", Many_Rows(513, R"(PGN="1")"), "Receive_Frame.xml holds 513 rows", Error_Kind::Out_Of_Range},
+        {"513 transmit rows", "Send_Frame.xml", Many_Rows(513, send_ok), "Send_Frame.xml holds 513 rows", Error_Kind::Out_Of_Range},
     };
     for (const Failure_Case& c : cases) {
         Config_Dir conf;
@@ -210,6 +211,7 @@ TEST(Compile, Failures_Name_The_Document_And_Row) {
         ASSERT_FALSE(images.ok()) << c.name;
         EXPECT_TRUE(images.error().message.contains(QLatin1String(c.expected_in_message)))
             << c.name << ": " << images.error().message.toStdString();
+        EXPECT_EQ(images.error().kind, c.kind) << c.name;
     }
 }
 

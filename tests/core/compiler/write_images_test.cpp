@@ -153,6 +153,7 @@ TEST(Write_Images, Refuses_To_Write_Through_Links) {
         ASSERT_FALSE(s.ok());
         EXPECT_TRUE(s.error().message.contains(c.shown)) << s.error().message.toStdString();
         EXPECT_TRUE(s.error().message.contains("symbolic link")) << s.error().message.toStdString();
+        EXPECT_EQ(s.error().kind, Error_Kind::Not_A_File);
         if (target == victim) {
             EXPECT_TRUE(QDir(victim).entryList(QDir::Files).isEmpty());
         } else {

@@ -13,6 +13,10 @@ const Text_Table& English() {
     return table;
 }
 
+QString Row_Message(int prefix, int row, int text) {
+    return English().text(prefix) + QString::number(row) + English().text(text);
+}
+
 Doc_Folder::Doc_Folder() { EXPECT_TRUE(dir_.isValid()); }
 
 QString Doc_Folder::path(const QString& name) const { return dir_.filePath(name); }

@@ -19,12 +19,16 @@ namespace kt::test {
 // The English text table, loaded once per call site.
 const Text_Table& English();
 
-// The value a load gave; a failed load fails the test with its message
-// and gives the empty value.
-template <typename T>
-T Loaded(const Result<T>& loaded) {
+// The message of a broken row rule: the table's row prefix (text
+// `prefix`), the 1-based row number, then the rule's text.
+QString Row_Message(int prefix, int row, int text);
+
+// The value of a load that must succeed; a failure is reported with its
+// message and gives an empty value.
+template <typename Value>
+Value Loaded(const Result<Value>& loaded) {
     EXPECT_TRUE(loaded.ok()) << (loaded.ok() ? "" : loaded.error().message.toStdString());
-    return loaded.ok() ? *loaded : T{};
+    return loaded.ok() ? *loaded : Value{};
 }
 
 // A temporary folder with helpers to write and read its files.

@@ -146,6 +146,7 @@ TEST(ParGen, MalformedDocumentFailsWithPosition) {
     EXPECT_TRUE(loaded.error().message.contains("ParGen.xml"));
     EXPECT_TRUE(loaded.error().message.contains(QRegularExpression("offset \\d+")))
         << loaded.error().message.toStdString();
+    EXPECT_EQ(loaded.error().kind, kt::Error_Kind::Not_Well_Formed);
 }
 
 TEST(ParGen, FailedSaveReportsAndKeepsTheEarlierFile) {

@@ -14,7 +14,7 @@ using kt::test::English;
 namespace {
 
 QString T(int n) { return English().text(n); }
-QString Row_Error(int row, int text) { return T(1515) + QString::number(row) + T(text); }
+QString Row_Error(int row, int text) { return kt::test::Row_Message(1515, row, text); }
 
 // The fields of a receive row a case names; the others take valid values.
 struct Fields {
@@ -244,6 +244,7 @@ TEST(ReceiveDocument, LoaderTakesUpTo512RowsAndRefusesMore) {
     const auto loaded = kt::Load_Receive_Table(dir.write("Receive_Frame.xml", document(513)));
     ASSERT_FALSE(loaded.ok());
     EXPECT_TRUE(loaded.error().message.contains("513 rows")) << loaded.error().message.toStdString();
+    EXPECT_EQ(loaded.error().kind, kt::Error_Kind::Out_Of_Range);
     EXPECT_FALSE(kt::Save_Receive_Table(dir.path("Receive_Frame.xml"),
                                         Table(std::vector<Receive_Row>(513, Row({.pgn = "1"}))))
                      .ok());
@@ -274,4 +275,5 @@ TEST(ReceiveDocument, MalformedDocumentFailsWithPosition) {
     ASSERT_FALSE(loaded.ok());
     EXPECT_TRUE(loaded.error().message.contains(QRegularExpression("offset \\d+")))
         << loaded.error().message.toStdString();
+    EXPECT_EQ(loaded.error().kind, kt::Error_Kind::Not_Well_Formed);
 }

@@ -14,7 +14,7 @@ using kt::test::English;
 namespace {
 
 QString T(int n) { return English().text(n); }
-QString Row_Error(int row, int text) { return T(1616) + QString::number(row) + T(text); }
+QString Row_Error(int row, int text) { return kt::test::Row_Message(1616, row, text); }
 
 // The fields of a transmit row a case names; the others take valid values.
 struct Fields {
@@ -185,6 +185,7 @@ TEST(TransmitDocument, LoaderFillsMissingAttributes) {
         dir.write("Send_Frame.xml", file.replace("</Receive_J1939>", "<row/></Receive_J1939>")));
     ASSERT_FALSE(too_many.ok());
     EXPECT_TRUE(too_many.error().message.contains("513 rows")) << too_many.error().message.toStdString();
+    EXPECT_EQ(too_many.error().kind, kt::Error_Kind::Out_Of_Range);
 }
 
 TEST(TransmitDocument, EmptyTableWhenNothingUsableIsThere) {
@@ -195,4 +196,5 @@ TEST(TransmitDocument, EmptyTableWhenNothingUsableIsThere) {
     const auto loaded = kt::Load_Transmit_Table(dir.write("Send_Frame.xml", "<Receive_J1939><row></Receive_J1939>"));
     ASSERT_FALSE(loaded.ok());
     EXPECT_TRUE(loaded.error().message.contains(QRegularExpression("offset \\d+")));
+    EXPECT_EQ(loaded.error().kind, kt::Error_Kind::Not_Well_Formed);
 }
