@@ -4,6 +4,7 @@
 #include "support/ui_fixture.hpp"
 #include "support/fake_dialogs.hpp"
 #include "support/screenshot.hpp"
+#include "support/test_files.hpp"
 #include "ui/datamap/data_map_window.hpp"
 
 #include <QtTest>
