@@ -87,4 +87,3 @@ void Test_Data_Map_Report::screenshots()
 
 QTEST_MAIN(Test_Data_Map_Report)
 #include "test_data_map_report.moc"
-#include "support/test_files.hpp"
