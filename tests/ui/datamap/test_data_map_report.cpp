@@ -4,6 +4,7 @@
 #include "support/ui_fixture.hpp"
 #include "support/fake_dialogs.hpp"
 #include "support/screenshot.hpp"
+#include "support/test_files.hpp"
 #include "ui/datamap/data_map_window.hpp"
 
 #include <QtTest>
@@ -86,4 +87,3 @@ void Test_Data_Map_Report::screenshots()
 
 QTEST_MAIN(Test_Data_Map_Report)
 #include "test_data_map_report.moc"
-#include "support/test_files.hpp"

@@ -6,6 +6,7 @@
 #include "ui/tables/j1939_frame_windows.hpp"
 
 #include <QAbstractItemModel>
+#include <QTableView>
 #include <QFile>
 #include <QtTest>
 
