@@ -146,7 +146,7 @@ void TFBootTCP::FormShow()
     LPing->setToolTip(QString());
 
     QString ip1, ip2, ip3, ip4;
-    const QString& stored = workspace_.settings.ipaddress;
+    const QString& stored = workspace_.Current_Settings().ipaddress;
     if (!stored.isEmpty() && Valid_IP(stored, ip1, ip2, ip3, ip4)) {
         E_IP1->setText(ip1);
         E_IP2->setText(ip2);
@@ -225,7 +225,7 @@ void TFBootTCP::LbButton2Click()
     }
     Show_Address_Page(false);
     Show_Options_Page(true);
-    workspace_.settings.ipaddress = Typed_Address();
+    workspace_.Set_Ip_Address(Typed_Address());
 }
 
 void TFBootTCP::LbButton4Click()
@@ -240,10 +240,10 @@ void TFBootTCP::LbButton4Click()
     // use, the workspace in installed use.
     Status status = Compile_XML_Parameter();
     if (status) {
-        const Result<QString> updater = Locate_Updater(workspace_.Where);
+        const Result<QString> updater = Locate_Updater(workspace_.Where());
         if (updater) {
             const QString working_dir =
-                workspace_.Where.layout == Layout::Installed ? workspace_.Where.update_job_dir : QString();
+                workspace_.Where().layout == Layout::Installed ? workspace_.Where().update_job_dir : QString();
             status = runner_.Run(*updater, working_dir, Updater_Wait_Limit_Ms);
         } else {
             status = updater.error();
@@ -270,8 +270,8 @@ Status TFBootTCP::Compile_XML_Parameter()
     options.read_firmware = CB_Read_Firm->isChecked();
     options.configuration = CB_Conf->isChecked();
     options.read_configuration = CB_Read_Conf->isChecked();
-    return kt::Compile_XML_Parameter(options, workspace_.Where.update_job_dir, workspace_.Master_Dir,
-                                     workspace_.Active_Conf_Dir);
+    return kt::Compile_XML_Parameter(options, workspace_.Where().update_job_dir, workspace_.Master_Dir(),
+                                     workspace_.Active_Configuration().Folder);
 }
 
 void TFBootTCP::reject()

@@ -42,12 +42,12 @@ struct Ui_Fixture {
 
     QString Projects(const QString& name = {}) const
     {
-        return name.isEmpty() ? workspace.Projects_Dir : QDir(workspace.Projects_Dir).filePath(name);
+        return name.isEmpty() ? workspace.Projects_Dir() : QDir(workspace.Projects_Dir()).filePath(name);
     }
 
     void Make_Configuration(const QString& name) const
     {
-        QDir(workspace.Projects_Dir).mkpath(name + QStringLiteral("/bin"));
+        QDir(workspace.Projects_Dir()).mkpath(name + QStringLiteral("/bin"));
     }
 };
 

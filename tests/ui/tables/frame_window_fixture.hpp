@@ -7,6 +7,7 @@
 #include "support/fake_dialogs.hpp"
 #include "ui/tables/j1939_frame_windows.hpp"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -24,10 +25,9 @@ struct Setup {
     Setup()
     {
         texts.Load_Default_Texts();
-        workspace.Active_Conf_Dir = dir.path();
-        workspace.File_ParGen = dir.filePath(QStringLiteral("ParGen.xml"));
-        workspace.File_Receive_Frame = dir.filePath(QStringLiteral("Receive_Frame.xml"));
-        workspace.File_Send_Frame = dir.filePath(QStringLiteral("Send_Frame.xml"));
+        workspace = Workspace(Resolve_Locations(dir.path(), {}, Install_Paths{}, {}));
+        QDir(dir.path()).mkpath(QStringLiteral("PROJECTS/Test"));
+        workspace.Set_Active_Configuration(QStringLiteral("Test"));
     }
 
     std::unique_ptr<Frame_Table_Window> Window(bool transmit)
@@ -37,7 +37,7 @@ struct Setup {
     }
     QString Document(bool transmit) const
     {
-        return transmit ? workspace.File_Send_Frame : workspace.File_Receive_Frame;
+        return transmit ? workspace.Active_Configuration().Send_Frame : workspace.Active_Configuration().Receive_Frame;
     }
     QString T(int n) const { return texts.text(n); }
 };

@@ -33,10 +33,9 @@ struct Setup {
     Setup()
     {
         texts.Load_Default_Texts();
-        workspace.Active_Conf_Dir = dir.path();
-        workspace.File_ParGen = dir.filePath(QStringLiteral("ParGen.xml"));
-        workspace.File_Receive_Frame = dir.filePath(QStringLiteral("Receive_Frame.xml"));
-        workspace.File_Send_Frame = dir.filePath(QStringLiteral("Send_Frame.xml"));
+        workspace = Workspace(Resolve_Locations(dir.path(), {}, Install_Paths{}, {}));
+        QDir(dir.path()).mkpath(QStringLiteral("PROJECTS/Test"));
+        workspace.Set_Active_Configuration(QStringLiteral("Test"));
     }
 
     std::unique_ptr<Frame_Table_Window> Window(bool transmit)
@@ -91,7 +90,9 @@ void Test_Frame_Table_Input::header_clicks_leave_the_current_cell_and_the_select
     QFETCH(bool, double_click);
     QFETCH(int, header_column);
     Setup s;
-    s.workspace.settings.Double_Click_Auto_Size = auto_size;
+    Settings settings = s.workspace.Current_Settings();
+    settings.Double_Click_Auto_Size = auto_size;
+    s.workspace.Set_Settings(settings);
     auto w = s.Window(transmit);
     QVERIFY(w->FormShow());
     w->show();
