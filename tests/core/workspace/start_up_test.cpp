@@ -157,7 +157,7 @@ TEST_F(Start_Up, First_Start_Copies_The_Examples_Without_Activating_Them) {
     QFile::setPermissions(examples + QStringLiteral("/Engine_Gateway/ParGen.xml"), QFileDevice::ReadOwner);
 
     const kt::Workspace first = kt::Start_Up(Exe_Dir(), texts_);
-    EXPECT_TRUE(first.Projects_Dir_Created);
+    EXPECT_TRUE(first.Projects_Dir_Created());
     ASSERT_TRUE(kt::Copy_Examples(examples, first.Projects_Dir).ok());
     const QString copy = first.Projects_Dir + QStringLiteral("/Engine_Gateway");
     EXPECT_TRUE(QFileInfo(copy + QStringLiteral("/bin")).isDir());
@@ -169,7 +169,7 @@ TEST_F(Start_Up, First_Start_Copies_The_Examples_Without_Activating_Them) {
     // never overwritten.
     Write(copy + QStringLiteral("/Receive_Frame.xml"), "<mine/>");
     const kt::Workspace second = kt::Start_Up(Exe_Dir(), texts_);
-    EXPECT_FALSE(second.Projects_Dir_Created);
+    EXPECT_FALSE(second.Projects_Dir_Created());
     ASSERT_TRUE(kt::Copy_Examples(examples, second.Projects_Dir).ok());
     QFile kept(copy + QStringLiteral("/Receive_Frame.xml"));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));

@@ -395,7 +395,7 @@ void Test_Soft_Options::language_yes_then_cancel_keeps_setting()
     QCOMPARE(rig.workspace.Current_Settings().language, QStringLiteral("English"));
     QVERIFY(!QFile::exists(rig.Settings_File()));
     Text_Table next_start;
-    QCOMPARE(Start_Up(rig.dir.path(), next_start).settings.language, QStringLiteral("English"));
+    QCOMPARE(Start_Up(rig.dir.path(), next_start).Current_Settings().language, QStringLiteral("English"));
 
     // The next showing names the setting again.
     rig.options->FormShow();
@@ -451,7 +451,7 @@ void Test_Soft_Options::options_ok_sets_timer()
     QCOMPARE(QFile::exists(rig.Settings_File()), ok);
     if (ok) {
         Text_Table next_start;
-        const Settings saved = Start_Up(rig.dir.path(), next_start).settings;
+        const Settings saved = Start_Up(rig.dir.path(), next_start).Current_Settings();
         QCOMPARE(saved.enable_internet, internet);
         QCOMPARE(saved.enable_update, update);
     } else {
