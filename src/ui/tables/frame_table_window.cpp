@@ -356,7 +356,7 @@ bool Frame_Table_Window::FormShow()
     undo_stack_->clear();
     L_Edit_Status->clear();
     model_->Clear();
-    const Result<Grid_Rows> loaded = kind_.load(workspace_.*kind_.document);
+    const Result<Grid_Rows> loaded = kind_.load(workspace_.Active_Configuration().*kind_.document);
     if (!loaded) {
         row_on_show_ = 0;
         dialogs_.Error(this, loaded.error().message);
@@ -405,7 +405,7 @@ void Frame_Table_Window::Btn_OKClick()
         return;
     }
 
-    const Status saved = kind_.save(workspace_.*kind_.document, rows);
+    const Status saved = kind_.save(workspace_.Active_Configuration().*kind_.document, rows);
     if (!saved) {
         dialogs_.Error(this, saved.error().message);
         return;

@@ -158,8 +158,8 @@ TEST_F(Start_Up, First_Start_Copies_The_Examples_Without_Activating_Them) {
 
     const kt::Workspace first = kt::Start_Up(Exe_Dir(), texts_);
     EXPECT_TRUE(first.Projects_Dir_Created());
-    ASSERT_TRUE(kt::Copy_Examples(examples, first.Projects_Dir).ok());
-    const QString copy = first.Projects_Dir + QStringLiteral("/Engine_Gateway");
+    ASSERT_TRUE(kt::Copy_Examples(examples, first.Projects_Dir()).ok());
+    const QString copy = first.Projects_Dir() + QStringLiteral("/Engine_Gateway");
     EXPECT_TRUE(QFileInfo(copy + QStringLiteral("/bin")).isDir());
     EXPECT_TRUE(QFileInfo(copy + QStringLiteral("/Receive_Frame.xml")).isFile());
     EXPECT_TRUE(QFileInfo(copy + QStringLiteral("/ParGen.xml")).isWritable());
@@ -170,13 +170,13 @@ TEST_F(Start_Up, First_Start_Copies_The_Examples_Without_Activating_Them) {
     Write(copy + QStringLiteral("/Receive_Frame.xml"), "<mine/>");
     const kt::Workspace second = kt::Start_Up(Exe_Dir(), texts_);
     EXPECT_FALSE(second.Projects_Dir_Created());
-    ASSERT_TRUE(kt::Copy_Examples(examples, second.Projects_Dir).ok());
+    ASSERT_TRUE(kt::Copy_Examples(examples, second.Projects_Dir()).ok());
     QFile kept(copy + QStringLiteral("/Receive_Frame.xml"));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("<mine/>"));
 
     // No examples folder: nothing to copy, no failure.
-    EXPECT_TRUE(kt::Copy_Examples(In_Exe_Dir(QStringLiteral("none")), second.Projects_Dir).ok());
+    EXPECT_TRUE(kt::Copy_Examples(In_Exe_Dir(QStringLiteral("none")), second.Projects_Dir()).ok());
 }
 
 }  // namespace
