@@ -65,9 +65,9 @@ QByteArray Send_Rows(int rows) {
 
 struct Fixture {
     QTemporaryDir dir;
-    kt::Document_Paths paths;
+    kt::Configuration_Paths paths;
 
-    explicit Fixture(int rows) : paths(kt::Paths_In(dir.path())) {
+    explicit Fixture(int rows) : paths(dir.path()) {
         Write(paths.ParGen, ParGen());
         Write(paths.Receive_Frame, Receive_Rows(rows));
         Write(paths.Send_Frame, Send_Rows(rows));

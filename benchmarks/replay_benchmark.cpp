@@ -114,7 +114,7 @@ private:
 // from its sender, plus DM1 by TP; time-outs on.
 kt::replay::Device_Model Loaded_Model() {
     QTemporaryDir dir;
-    const kt::Document_Paths paths = kt::Paths_In(dir.path());
+    const kt::Configuration_Paths paths(dir.path());
     const auto write = [](const QString& path, const QByteArray& text) {
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size()) std::abort();

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             QFile::remove(path);
         }
     }
-    const kt::Result<kt::Compiled_Images> images = kt::Compile_Configuration(kt::Paths_In(dir));
+    const kt::Result<kt::Compiled_Images> images = kt::Compile_Configuration(kt::Configuration_Paths(dir));
     if (images) {
         if (images->bank1.size() != kt::Parameter_Image_Size || images->bank2.size() != kt::Frame_Image_Size) {
             std::abort();

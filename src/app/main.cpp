@@ -52,8 +52,8 @@ int main(int argc, char* argv[])
     kt::Workspace workspace = kt::Start_Up(where, texts);
     // A first start lists the shipped examples in Open; none becomes active.
     // A copy that fails leaves PROJECTS as it is: the program works without.
-    if (workspace.Projects_Dir_Created)
-        (void)kt::Copy_Examples(workspace.Where.Shipped_Examples_Dir(), workspace.Projects_Dir);
+    if (workspace.Projects_Dir_Created())
+        (void)kt::Copy_Examples(workspace.Where().Shipped_Examples_Dir(), workspace.Projects_Dir());
     kt::Program_Windows windows(workspace, texts);
 
     windows.Main().show();

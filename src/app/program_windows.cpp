@@ -64,7 +64,7 @@ Program_Windows::Program_Windows(Workspace& workspace, Text_Table& texts)
     main_window.Set_Links(links);
     // Start-up has settled the language: the one of the settings, or
     // English where its file is missing.
-    qt_translations.Use(workspace.settings.language);
+    qt_translations.Use(workspace.Current_Settings().language);
 }
 
 TFSoftOptions& Program_Windows::Options()

@@ -2,7 +2,6 @@
 // folder, as the windows run them on OK, and prints one line per document.
 #include "cli/commands.hpp"
 
-#include "core/common/path_name.hpp"
 #include "core/common/product.hpp"
 #include "core/documents/byte_limit.hpp"
 #include "core/documents/par_gen.hpp"
@@ -49,24 +48,16 @@ bool Exists(const QString& path) { return QFileInfo::exists(path); }
 }  // namespace
 
 int Run_Check(const QStringList& args, const Streams& io) {
-    if (args.size() != 1) {
-        std::fputs("Usage: ktconf check CONFIG_DIR\n", io.err);
-        return 2;
+    const Configuration_Argument conf = Open_Configuration_Argument(args, "check", 2, io);
+    if (conf.paths.Is_Empty()) {
+        return conf.status;
     }
-    const QString folder = Configuration_Folder(args.front(), io);
-    if (folder.isEmpty()) {
-        std::fprintf(io.err, "ktconf check: '%s' is not a folder nor a configuration in PROJECTS\n",
-                     args.front().toLocal8Bit().constData());
-        return 2;
-    }
-    const QString par_gen_path = Join_Path(folder, product::ParGen_File_Name);
-    const QString receive_path = Join_Path(folder, product::Receive_Frame_File_Name);
-    const QString send_path = Join_Path(folder, product::Send_Frame_File_Name);
+    const Configuration_Paths& paths = conf.paths;
     // A missing document reads as its defaults, but a folder without any of
     // them is no configuration at all.
-    if (!Exists(par_gen_path) && !Exists(receive_path) && !Exists(send_path)) {
+    if (!Exists(paths.ParGen) && !Exists(paths.Receive_Frame) && !Exists(paths.Send_Frame)) {
         std::fprintf(io.err, "ktconf check: '%s' holds no configuration (none of %s, %s, %s)\n",
-                     folder.toLocal8Bit().constData(), product::ParGen_File_Name,
+                     paths.Folder.toLocal8Bit().constData(), product::ParGen_File_Name,
                      product::Receive_Frame_File_Name, product::Send_Frame_File_Name);
         return 2;
     }
@@ -75,7 +66,7 @@ int Run_Check(const QStringList& args, const Streams& io) {
     texts.Load_Default_Texts();
 
     // The parameter document is parsed once for its record and both limits.
-    const ParGen_Reading par_gen = Read_ParGen_And_Limits(par_gen_path);
+    const ParGen_Reading par_gen = Read_ParGen_And_Limits(paths.ParGen);
     const int num_byte_in = par_gen.num_byte_in;
     const int num_byte_out = par_gen.num_byte_out;
 
@@ -86,13 +77,13 @@ int Run_Check(const QStringList& args, const Streams& io) {
         {product::ParGen_File_Name, Verdict(par_gen.parameters,
                                [&](const ParGen_Parameters& p) { return Controllo_Dati(p, texts); })},
         {product::Receive_Frame_File_Name,
-         Verdict(Load_Receive_Table(receive_path),
+         Verdict(Load_Receive_Table(paths.Receive_Frame),
                  [&](const Receive_Table& rows) {
                      const Check_Outcome failure = Controllo_Dati(rows, num_byte_in, texts);
                      return failure ? failure : Rows_After_End(Receive_Table_End(rows), rows.size(), "PGN");
                  })},
         {product::Send_Frame_File_Name,
-         Verdict(Load_Transmit_Table(send_path),
+         Verdict(Load_Transmit_Table(paths.Send_Frame),
                  [&](const Transmit_Table& rows) {
                      const Check_Outcome failure = Controllo_Dati(rows, num_byte_out, texts);
                      return failure ? failure

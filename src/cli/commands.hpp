@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/configuration_paths.hpp"
+
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +27,17 @@ struct Streams {
 // is a folder; otherwise, when it is one plain name, PROJECTS/<name> in the
 // workspace if that is a folder; otherwise empty.
 QString Configuration_Folder(const QString& arg, const Streams& io);
+
+// The one CONFIG argument of a command that takes nothing else, resolved by
+// Configuration_Folder. When the call is wrong (exit status 2) or names no
+// folder (exit status `not_found_status`), the usage or the reason is
+// printed and `paths` is empty.
+struct Configuration_Argument {
+    Configuration_Paths paths;
+    int status = 0;  // the command's exit status when `paths` is empty
+};
+Configuration_Argument Open_Configuration_Argument(const QStringList& args, const char* command,
+                                                   int not_found_status, const Streams& io);
 
 // True when `dir` lies inside the shipped data folder of the installed
 // program, which is never written to.

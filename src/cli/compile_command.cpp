@@ -5,21 +5,15 @@
 #include "core/compiler/compile.hpp"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace kt::cli {
 
 int Run_Compile(const QStringList& args, const Streams& io) {
-    if (args.size() != 1) {
-        std::fputs("Usage: ktconf compile CONFIG_DIR\n", io.err);
-        return 2;
+    const Configuration_Argument conf = Open_Configuration_Argument(args, "compile", 1, io);
+    if (conf.paths.Is_Empty()) {
+        return conf.status;
     }
-    const QString dir = Configuration_Folder(args.front(), io);
-    if (dir.isEmpty()) {
-        std::fprintf(io.err, "ktconf compile: %s is not a folder nor a configuration in PROJECTS\n",
-                     QDir::toNativeSeparators(args.front()).toLocal8Bit().constData());
-        return 1;
-    }
+    const QString& dir = conf.paths.Folder;
     if (In_Shipped_Data(dir, io)) {
         std::fprintf(io.err,
                      "ktconf compile: %s belongs to the installed program and is not written to; "
@@ -27,7 +21,7 @@ int Run_Compile(const QStringList& args, const Streams& io) {
                      QDir::toNativeSeparators(dir).toLocal8Bit().constData());
         return 1;
     }
-    const Result<Compiled_Images> images = Compile_Configuration(Paths_In(dir));
+    const Result<Compiled_Images> images = Compile_Configuration(conf.paths);
     if (!images) {
         std::fprintf(io.err, "ktconf compile: %s\n", images.error().message.toLocal8Bit().constData());
         return 1;
@@ -37,8 +31,8 @@ int Run_Compile(const QStringList& args, const Streams& io) {
         return 1;
     }
     std::fprintf(io.out, "Wrote %s (%d bytes) and %s (%d bytes)\n",
-                 QDir::toNativeSeparators(dir + "/bin/bank1.bin").toLocal8Bit().constData(), Parameter_Image_Size,
-                 QDir::toNativeSeparators(dir + "/bin/bank2.bin").toLocal8Bit().constData(), Frame_Image_Size);
+                 QDir::toNativeSeparators(conf.paths.Bank1).toLocal8Bit().constData(), Parameter_Image_Size,
+                 QDir::toNativeSeparators(conf.paths.Bank2).toLocal8Bit().constData(), Frame_Image_Size);
     return 0;
 }
 

@@ -2,8 +2,7 @@
 // turn chosen messages into rows of a configuration's frame tables.
 #include "cli/commands.hpp"
 
-#include "core/common/path_name.hpp"
-#include "core/common/product.hpp"
+#include "core/common/configuration_paths.hpp"
 #include "core/dbc/dbc_reader.hpp"
 #include "core/dbc/dbc_rows.hpp"
 #include "core/documents/byte_limit.hpp"
@@ -227,9 +226,10 @@ int Run_Import_Dbc(const QStringList& args, const Streams& io) {
         }
     }
 
-    const QString par_gen = Join_Path(folder, product::ParGen_File_Name);
+    const Configuration_Paths paths(folder);
+    const QString& par_gen = paths.ParGen;
     if (kind == Table_Kind::Receive) {
-        const QString path = Join_Path(folder, product::Receive_Frame_File_Name);
+        const QString& path = paths.Receive_Frame;
         const Result<Receive_Table> rows = Load_Receive_Table(path);
         if (!rows) {
             std::fprintf(io.err, "ktconf import-dbc: %s\n", Out(rows.error().message).constData());
@@ -237,7 +237,7 @@ int Run_Import_Dbc(const QStringList& args, const Streams& io) {
         }
         return Import_Into(path, *rows, choices, Read_Byte_Limit(par_gen, keys::Eth_NumByte_IN), io);
     }
-    const QString path = Join_Path(folder, product::Send_Frame_File_Name);
+    const QString& path = paths.Send_Frame;
     const Result<Transmit_Table> rows = Load_Transmit_Table(path);
     if (!rows) {
         std::fprintf(io.err, "ktconf import-dbc: %s\n", Out(rows.error().message).constData());

@@ -3,9 +3,8 @@
 #include "cli/commands.hpp"
 
 #include "core/common/atomic_save.hpp"
+#include "core/common/configuration_paths.hpp"
 #include "core/common/path_name.hpp"
-#include "core/common/product.hpp"
-#include "core/compiler/compile.hpp"
 #include "core/documents/byte_limit.hpp"
 #include "core/exchange/csv_text.hpp"
 #include "core/exchange/frame_csv.hpp"
@@ -22,7 +21,7 @@ namespace {
 QByteArray Shown(const QString& path) { return QDir::toNativeSeparators(path).toLocal8Bit(); }
 
 QString Document_Path(const QString& dir, Frame_Side side) {
-    const Document_Paths paths = Paths_In(dir);
+    const Configuration_Paths paths(dir);
     return side == Frame_Side::Receive ? paths.Receive_Frame : paths.Send_Frame;
 }
 
@@ -106,7 +105,7 @@ int Run_Import(const QStringList& args, const Streams& io) {
     texts.Load_Default_Texts();
     const Column_Titles titles =
         Column_Titles::Shipped(Join_Path(QCoreApplication::applicationDirPath(), QStringLiteral("LANGUAGE")));
-    const int limit = Read_Byte_Limit(Join_Path(args[0], QString::fromLatin1(product::ParGen_File_Name)),
+    const int limit = Read_Byte_Limit(Configuration_Paths(args[0]).ParGen,
                                       side == Frame_Side::Receive ? keys::Eth_NumByte_IN : keys::Eth_NumByte_OUT);
     const Frame_Import imported = Import_Frame_Csv(side, *bytes, titles, limit, texts);
     if (!imported.ok()) {

@@ -34,6 +34,21 @@ QString Configuration_Folder(const QString& arg, const Streams& io) {
     return QFileInfo(in_projects).isDir() ? in_projects : QString();
 }
 
+Configuration_Argument Open_Configuration_Argument(const QStringList& args, const char* command,
+                                                   int not_found_status, const Streams& io) {
+    if (args.size() != 1) {
+        std::fprintf(io.err, "Usage: ktconf %s CONFIG_DIR\n", command);
+        return {{}, 2};
+    }
+    const QString folder = Configuration_Folder(args.front(), io);
+    if (folder.isEmpty()) {
+        std::fprintf(io.err, "ktconf %s: '%s' is not a folder nor a configuration in PROJECTS\n", command,
+                     Shown(args.front()).constData());
+        return {{}, not_found_status};
+    }
+    return {Configuration_Paths(folder), 0};
+}
+
 bool In_Shipped_Data(const QString& dir, const Streams& io) {
     if (io.where == nullptr || io.where->layout != Layout::Installed) return false;
     const QString shipped = Resolved(io.where->shipped_data_dir);

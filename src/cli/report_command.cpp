@@ -2,6 +2,7 @@
 // report for the PLC programmer.
 #include "cli/commands.hpp"
 
+#include "core/common/product.hpp"
 #include "core/exchange/mapping_report.hpp"
 #include "core/texts/text_table.hpp"
 #include "ui/datamap/report_pdf.hpp"
@@ -65,7 +66,8 @@ int Run_Report(const QStringList& args, const Streams& io) {
     texts.Load_Default_Texts();
     const Mapping_Report report = Build_Mapping_Report(dir, texts, QDateTime::currentDateTime());
     if (report.parameters_problem) {
-        std::fprintf(io.err, "ktconf report: ParGen.xml: %s\n", report.parameters_problem->toUtf8().constData());
+        std::fprintf(io.err, "ktconf report: %s: %s\n", product::ParGen_File_Name,
+                     report.parameters_problem->toUtf8().constData());
     }
     for (const Mapping_Report::Array* a : {&report.input, &report.output}) {
         if (!a->accepted) {

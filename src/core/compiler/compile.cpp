@@ -1,8 +1,6 @@
 #include "core/compiler/compile.hpp"
 
 #include "core/common/file_guard.hpp"
-#include "core/common/path_name.hpp"
-#include "core/common/product.hpp"
 #include "core/compiler/document_reader.hpp"
 #include "core/compiler/frame_image.hpp"
 #include "core/compiler/parameter_image.hpp"
@@ -20,13 +18,7 @@
 
 namespace kt {
 
-Document_Paths Paths_In(const QString& conf_dir) {
-    return {Join_Path(conf_dir, QString::fromLatin1(product::ParGen_File_Name)),
-            Join_Path(conf_dir, QString::fromLatin1(product::Receive_Frame_File_Name)),
-            Join_Path(conf_dir, QString::fromLatin1(product::Send_Frame_File_Name))};
-}
-
-Result<Compiled_Images> Compile_Configuration(const Document_Paths& paths) {
+Result<Compiled_Images> Compile_Configuration(const Configuration_Paths& paths) {
     // Everything of one run is local, so nothing of an earlier compile
     // (the time-out of a previous configuration included) leaks into this one.
     Parameter_Record parameters;
@@ -166,9 +158,10 @@ private:
 }  // namespace
 
 Status Write_Images(const QString& conf_dir, const Compiled_Images& images) {
-    const QString bin = Join_Path(conf_dir, QStringLiteral("bin"));
-    const QString bank1 = Join_Path(bin, QStringLiteral("bank1.bin"));
-    const QString bank2 = Join_Path(bin, QStringLiteral("bank2.bin"));
+    const Configuration_Paths paths(conf_dir);
+    const QString& bin = paths.Bin;
+    const QString& bank1 = paths.Bank1;
+    const QString& bank2 = paths.Bank2;
     if (!QFileInfo(bin).isDir()) {
         return Error{QStringLiteral("Cannot write %1: the folder %2 does not exist").arg(Shown(bank1), Shown(bin))};
     }

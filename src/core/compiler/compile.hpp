@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/configuration_paths.hpp"
 #include "core/common/result.hpp"
 
 #include <QByteArray>
@@ -11,13 +12,6 @@ inline constexpr int Parameter_Image_Size = 2048;
 inline constexpr int Frame_Image_Size = 32768;
 inline constexpr int Frame_Records_Max = 512;  // records per half of the frame image
 
-// The three documents a configuration is compiled from.
-struct Document_Paths {
-    QString ParGen;
-    QString Receive_Frame;
-    QString Send_Frame;
-};
-
 // The two images the converter loads: the parameter image (bank1, 2048
 // bytes) and the frame image (bank2, 32768 bytes).
 struct Compiled_Images {
@@ -25,17 +19,15 @@ struct Compiled_Images {
     QByteArray bank2;
 };
 
-// The document paths of the configuration folder `conf_dir`.
-Document_Paths Paths_In(const QString& conf_dir);
-
-// Reads the documents and builds both images in memory. Nothing is written.
+// Reads the three documents of `paths` and builds both images in memory. Nothing is written.
 // Fails, naming the document (and the row where one is at fault), when a
 // document exists but cannot be read or is not well-formed, when a transmit
 // row lacks a numeric Priority, DataPage, PGN or SA, or when a frame
 // document holds more rows than a half of the frame image.
-Result<Compiled_Images> Compile_Configuration(const Document_Paths& paths);
+Result<Compiled_Images> Compile_Configuration(const Configuration_Paths& paths);
 
-// Writes conf_dir/bin/bank1.bin and conf_dir/bin/bank2.bin as a pair: both
+// Writes the two images of the configuration folder `conf_dir`
+// (Configuration_Paths::Bank1 and Bank2) as a pair: both
 // are written and flushed to temporary files first and renamed into place
 // only when both are whole; when bank2.bin cannot take its place, the
 // earlier bank1.bin is put back. So the two always come from one compile.

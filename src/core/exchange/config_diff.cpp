@@ -1,6 +1,6 @@
 #include "core/exchange/config_diff.hpp"
 
-#include "core/common/path_name.hpp"
+#include "core/common/configuration_paths.hpp"
 #include "core/compiler/compile.hpp"
 #include "core/documents/par_gen.hpp"
 
@@ -86,7 +86,7 @@ Result<Documents> Load_Documents(const QString& dir) {
     if (!QFileInfo(dir).isDir()) {
         return Error{QStringLiteral("%1 is not a folder").arg(QDir::toNativeSeparators(dir))};
     }
-    const Document_Paths paths = Paths_In(dir);
+    const Configuration_Paths paths(dir);
     Documents docs;
     Result<P> parameters = Load_ParGen(paths.ParGen);
     if (!parameters) {
@@ -106,11 +106,13 @@ Result<Documents> Load_Documents(const QString& dir) {
     return docs;
 }
 
-Result<Image_Comparison> Compare_Image(const QString& dir_a, const QString& dir_b, const QString& name) {
+// `image` is Configuration_Paths::Bank1 or Bank2.
+Result<Image_Comparison> Compare_Image(const QString& dir_a, const QString& dir_b,
+                                       QString Configuration_Paths::*image) {
+    const QString path_a = Configuration_Paths(dir_a).*image;
+    const QString path_b = Configuration_Paths(dir_b).*image;
     Image_Comparison comparison;
-    comparison.file = name;
-    const QString path_a = Join_Path(Join_Path(dir_a, QStringLiteral("bin")), name);
-    const QString path_b = Join_Path(Join_Path(dir_b, QStringLiteral("bin")), name);
+    comparison.file = QFileInfo(path_a).fileName();
     const bool in_a = QFileInfo::exists(path_a);
     const bool in_b = QFileInfo::exists(path_b);
     comparison.presence = in_a ? (in_b ? Image_Comparison::Both : Image_Comparison::Only_A)
@@ -191,8 +193,8 @@ Result<Configuration_Diff> Diff_Configurations(const QString& dir_a, const QStri
     diff.parameters = Diff_Parameters(a->parameters, b->parameters);
     diff.receive = Diff_Frame_Rows(a->receive, b->receive);
     diff.transmit = Diff_Frame_Rows(a->transmit, b->transmit);
-    for (const char* name : {"bank1.bin", "bank2.bin"}) {
-        Result<Image_Comparison> image = Compare_Image(dir_a, dir_b, QString::fromLatin1(name));
+    for (QString Configuration_Paths::*name : {&Configuration_Paths::Bank1, &Configuration_Paths::Bank2}) {
+        Result<Image_Comparison> image = Compare_Image(dir_a, dir_b, name);
         if (!image) {
             return image.error();
         }

@@ -1,7 +1,7 @@
 #include "core/exchange/mapping_report.hpp"
 
+#include "core/common/configuration_paths.hpp"
 #include "core/common/int_text.hpp"
-#include "core/common/path_name.hpp"
 #include "core/common/product.hpp"
 #include "core/documents/par_gen.hpp"
 #include "core/exchange/config_diff.hpp"
@@ -200,15 +200,15 @@ void Md_Array(QString& out, const Report::Array& a) {
 
 }  // namespace
 
-Mapping_Report Build_Mapping_Report(const QString& name, const QString& par_gen_path, const QString& receive_path,
-                                    const QString& send_path, const Text_Table& texts, const QDateTime& made) {
-    const j1939::Data_Map map = j1939::Load_Data_Map(par_gen_path, receive_path, send_path, texts);
+Mapping_Report Build_Mapping_Report(const QString& name, const Configuration_Paths& paths, const Text_Table& texts,
+                                    const QDateTime& made) {
+    const j1939::Data_Map map = j1939::Load_Data_Map(paths, texts);
     Report report;
     report.configuration = name;
     report.made = made;
     report.parameters_problem = map.par_gen_problem;
     // Load_ParGen falls back to the defaults key by key, as the compiler does.
-    const Result<ParGen_Parameters> parameters = Load_ParGen(par_gen_path);
+    const Result<ParGen_Parameters> parameters = Load_ParGen(paths.ParGen);
     if (parameters) {
         for (Parameter_Words& words : Describe_Parameters(*parameters)) {
             report.parameters.push_back({std::move(words.name), std::move(words.value)});
@@ -229,9 +229,7 @@ Mapping_Report Build_Mapping_Report(const QString& name, const QString& par_gen_
 
 Mapping_Report Build_Mapping_Report(const QString& conf_dir, const Text_Table& texts, const QDateTime& made) {
     return Build_Mapping_Report(QFileInfo(QDir::cleanPath(QFileInfo(conf_dir).absoluteFilePath())).fileName(),
-                                Join_Path(conf_dir, QString::fromLatin1(product::ParGen_File_Name)),
-                                Join_Path(conf_dir, QString::fromLatin1(product::Receive_Frame_File_Name)),
-                                Join_Path(conf_dir, QString::fromLatin1(product::Send_Frame_File_Name)), texts, made);
+                                Configuration_Paths(conf_dir), texts, made);
 }
 
 QByteArray Mapping_Report_Html(const Mapping_Report& report) {
@@ -245,7 +243,7 @@ QByteArray Mapping_Report_Html(const Mapping_Report& report) {
 
     out += QStringLiteral("<h2>Communication parameters</h2>\n");
     if (report.parameters_problem) {
-        out += QStringLiteral("<p>ParGen.xml: %1</p>\n").arg(Esc(*report.parameters_problem));
+        out += QStringLiteral("<p>%1: %2</p>\n").arg(QLatin1String(product::ParGen_File_Name), Esc(*report.parameters_problem));
     }
     if (!report.parameters.empty()) {
         out += QStringLiteral("<table width=\"40%\" cellspacing=\"0\" cellpadding=\"3\">\n<tbody>\n");
@@ -259,8 +257,9 @@ QByteArray Mapping_Report_Html(const Mapping_Report& report) {
     Html_Array(out, report.output);
 
     out += QStringLiteral("<h2>Checks</h2>\n<ul>\n");
-    out += QStringLiteral("<li>ParGen.xml: %1</li>\n")
-               .arg(Esc(report.parameters_problem ? QStringLiteral("refused: ") + *report.parameters_problem
+    out += QStringLiteral("<li>%1: %2</li>\n")
+               .arg(QLatin1String(product::ParGen_File_Name),
+                    Esc(report.parameters_problem ? QStringLiteral("refused: ") + *report.parameters_problem
                                                   : QStringLiteral("passed")));
     for (const Report::Array* a : {&report.input, &report.output}) {
         out += QStringLiteral("<li>%1: %2</li>\n").arg(Esc(a->document), Esc(a->verdict));
@@ -301,7 +300,7 @@ QByteArray Mapping_Report_Markdown(const Mapping_Report& report) {
                .arg(Made_Text(report.made), QLatin1String(product::SW_Code), QLatin1String(product::SW_Version));
     out += QStringLiteral("## Communication parameters\n\n");
     if (report.parameters_problem) {
-        out += QStringLiteral("ParGen.xml: %1\n\n").arg(Md(*report.parameters_problem));
+        out += QStringLiteral("%1: %2\n\n").arg(QLatin1String(product::ParGen_File_Name), Md(*report.parameters_problem));
     }
     if (!report.parameters.empty()) {
         out += QStringLiteral("| Parameter | Value |\n|---|---|\n");
@@ -313,8 +312,9 @@ QByteArray Mapping_Report_Markdown(const Mapping_Report& report) {
     Md_Array(out, report.input);
     Md_Array(out, report.output);
     out += QStringLiteral("## Checks\n\n");
-    out += QStringLiteral("- ParGen.xml: %1\n")
-               .arg(Md(report.parameters_problem ? QStringLiteral("refused: ") + *report.parameters_problem
+    out += QStringLiteral("- %1: %2\n")
+               .arg(QLatin1String(product::ParGen_File_Name),
+                    Md(report.parameters_problem ? QStringLiteral("refused: ") + *report.parameters_problem
                                                  : QStringLiteral("passed")));
     for (const Report::Array* a : {&report.input, &report.output}) {
         out += QStringLiteral("- %1: %2\n").arg(Md(a->document), Md(a->verdict));

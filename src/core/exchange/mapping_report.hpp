@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/configuration_paths.hpp"
 #include "core/common/result.hpp"
 
 #include <QByteArray>
@@ -66,9 +67,9 @@ struct Mapping_Report {
 // is the time written into the report.
 Mapping_Report Build_Mapping_Report(const QString& conf_dir, const Text_Table& texts, const QDateTime& made);
 
-// The same from the three document paths, for a configuration called `name`.
-Mapping_Report Build_Mapping_Report(const QString& name, const QString& par_gen_path, const QString& receive_path,
-                                    const QString& send_path, const Text_Table& texts, const QDateTime& made);
+// The same from the documents of `paths`, for a configuration called `name`.
+Mapping_Report Build_Mapping_Report(const QString& name, const Configuration_Paths& paths, const Text_Table& texts,
+                                    const QDateTime& made);
 
 // One self-contained HTML page (UTF-8, inline CSS for A4 printing, no scripts).
 QByteArray Mapping_Report_Html(const Mapping_Report& report);

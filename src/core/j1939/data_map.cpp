@@ -1,7 +1,7 @@
 #include "core/j1939/data_map.hpp"
 
+#include "core/common/configuration_paths.hpp"
 #include "core/common/int_text.hpp"
-#include "core/common/path_name.hpp"
 #include "core/common/product.hpp"
 #include "core/documents/byte_limit.hpp"
 #include "core/documents/par_gen.hpp"
@@ -38,9 +38,10 @@ std::uint32_t Array_Map::bytes_reached() const {
     return reached;
 }
 
-Data_Map Load_Data_Map(const QString& par_gen_path, const QString& receive_path, const QString& send_path,
-                       const Text_Table& texts, const Tables_In_Memory& in_memory) {
+Data_Map Load_Data_Map(const Configuration_Paths& paths, const Text_Table& texts,
+                       const Tables_In_Memory& in_memory) {
     Data_Map map;
+    const QString& par_gen_path = paths.ParGen;
 
     const Result<ParGen_Parameters> par_gen = Load_ParGen(par_gen_path);
     if (!par_gen) {
@@ -60,7 +61,7 @@ Data_Map Load_Data_Map(const QString& par_gen_path, const QString& receive_path,
     map.input.document = QString::fromLatin1(product::Receive_Frame_File_Name);
     map.input.array_size = Read_Byte_Limit(par_gen_path, "Eth_NumByte_IN");
     const Result<Receive_Table> receive =
-        in_memory.receive ? Result<Receive_Table>(*in_memory.receive) : Load_Receive_Table(receive_path);
+        in_memory.receive ? Result<Receive_Table>(*in_memory.receive) : Load_Receive_Table(paths.Receive_Frame);
     if (!receive) {
         map.input.load_error = receive.error().message;
     } else {
@@ -73,7 +74,7 @@ Data_Map Load_Data_Map(const QString& par_gen_path, const QString& receive_path,
     map.output.document = QString::fromLatin1(product::Send_Frame_File_Name);
     map.output.array_size = Read_Byte_Limit(par_gen_path, "Eth_NumByte_OUT");
     const Result<Transmit_Table> transmit =
-        in_memory.transmit ? Result<Transmit_Table>(*in_memory.transmit) : Load_Transmit_Table(send_path);
+        in_memory.transmit ? Result<Transmit_Table>(*in_memory.transmit) : Load_Transmit_Table(paths.Send_Frame);
     if (!transmit) {
         map.output.load_error = transmit.error().message;
     } else {
@@ -87,9 +88,7 @@ Data_Map Load_Data_Map(const QString& par_gen_path, const QString& receive_path,
 }
 
 Data_Map Load_Data_Map(const QString& conf_dir, const Text_Table& texts) {
-    return Load_Data_Map(Join_Path(conf_dir, QString::fromLatin1(product::ParGen_File_Name)),
-                         Join_Path(conf_dir, QString::fromLatin1(product::Receive_Frame_File_Name)),
-                         Join_Path(conf_dir, QString::fromLatin1(product::Send_Frame_File_Name)), texts);
+    return Load_Data_Map(Configuration_Paths(conf_dir), texts);
 }
 
 std::optional<std::uint32_t> Receive_Row_Pgn(const Receive_Row& row) { return Pgn_Of(row.DataPage, row.PGN); }

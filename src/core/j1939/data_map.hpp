@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/configuration_paths.hpp"
 #include "core/documents/check_outcome.hpp"
 #include "core/documents/receive_table.hpp"
 #include "core/documents/transmit_table.hpp"
@@ -53,13 +54,13 @@ struct Tables_In_Memory {
     std::optional<std::vector<Transmit_Row>> transmit;
 };
 
-// Reads the documents at the three paths (missing documents are empty
+// Reads the three documents of `paths` (missing documents are empty
 // tables and default parameters). Never fails: a document that can't be
 // read is reported in its part of the map. `texts` gives the check messages.
 // Tables given in `in_memory` are taken as they are instead of their
 // documents, checked and placed by the same rules.
-Data_Map Load_Data_Map(const QString& par_gen_path, const QString& receive_path, const QString& send_path,
-                       const Text_Table& texts, const Tables_In_Memory& in_memory = {});
+Data_Map Load_Data_Map(const Configuration_Paths& paths, const Text_Table& texts,
+                       const Tables_In_Memory& in_memory = {});
 
 // The same for the configuration folder `conf_dir`.
 Data_Map Load_Data_Map(const QString& conf_dir, const Text_Table& texts);

@@ -81,7 +81,7 @@ Result<Device_Model> Model_From_Images(const Compiled_Images& images) {
 }
 
 Result<Device_Model> Compile_Model(const QString& conf_dir) {
-    const Result<Compiled_Images> images = Compile_Configuration(Paths_In(conf_dir));
+    const Result<Compiled_Images> images = Compile_Configuration(Configuration_Paths(conf_dir));
     if (!images) {
         return images.error();
     }

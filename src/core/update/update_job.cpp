@@ -1,6 +1,7 @@
 #include "core/update/update_job.hpp"
 
 #include "core/common/atomic_save.hpp"
+#include "core/common/configuration_paths.hpp"
 #include "core/common/product.hpp"
 #include "core/common/xml_doc.hpp"
 
@@ -79,9 +80,10 @@ QByteArray Build_Update_Job(const Update_Job_Options& o, const QString& master_d
                                    o.read_firmware, "1", "0x78100", !o.configuration});
     }
     if (o.configuration) {
-        Add_Operation(operations, {Native_File(active_conf_dir, "/bin/bank1.bin"), "0x68000", "2",
+        const Configuration_Paths conf(active_conf_dir);
+        Add_Operation(operations, {QDir::toNativeSeparators(conf.Bank1), "0x68000", "2",
                                    o.read_configuration, "0", "0x50100", false});
-        Add_Operation(operations, {Native_File(active_conf_dir, "/bin/bank2.bin"), "0x58000", "2",
+        Add_Operation(operations, {QDir::toNativeSeparators(conf.Bank2), "0x58000", "2",
                                    o.read_configuration, "0", "0x50100", true});
     }
     return xml::To_Bytes(*doc);

@@ -1,7 +1,6 @@
 #include "core/workspace/workspace.hpp"
 
 #include "core/common/path_name.hpp"
-#include "core/common/product.hpp"
 #include "core/texts/text_table.hpp"
 
 #include <QDir>
@@ -34,42 +33,43 @@ bool Ensure_Folder(const QString& path) {
 
 }  // namespace
 
-void Workspace::Set_Active_Configuration(const QString& name) {
-    Active_Conf_Name = name;
-    Active_Conf_Dir = (name.isEmpty() || !Is_Plain_Component(name)) ? QString() : Join_Path(Projects_Dir, name);
-    Set_Files();
+Workspace::Workspace(const Locations& where, const Settings& settings) : where_(where), settings_(settings) {}
+
+QString Workspace::Master_Dir() const {
+    return where_.workspace_dir.isEmpty() ? QString() : where_.Master_Dir();
 }
 
-void Workspace::Set_Files() {
-    if (Active_Conf_Dir.isEmpty()) {
-        // No configuration: no document paths, so nothing can be read from
-        // or written to a folder that was never chosen.
-        File_ParGen.clear();
-        File_Receive_Frame.clear();
-        File_Send_Frame.clear();
-        return;
-    }
-    File_ParGen = Join_Path(Active_Conf_Dir, QString::fromLatin1(product::ParGen_File_Name));
-    File_Receive_Frame = Join_Path(Active_Conf_Dir, QString::fromLatin1(product::Receive_Frame_File_Name));
-    File_Send_Frame = Join_Path(Active_Conf_Dir, QString::fromLatin1(product::Send_Frame_File_Name));
+QString Workspace::Projects_Dir() const {
+    return where_.workspace_dir.isEmpty() ? QString() : where_.Projects_Dir();
+}
+
+QString Workspace::Language_Dir() const {
+    return where_.workspace_dir.isEmpty() ? QString() : where_.User_Language_Dir();
+}
+
+void Workspace::Set_Active_Configuration(const QString& name) {
+    active_name_ = name;
+    active_ = (name.isEmpty() || !Is_Plain_Component(name)) ? Configuration_Paths()
+                                                             : Configuration_Paths(Join_Path(Projects_Dir(), name));
 }
 
 QString Workspace::Settings_Path() const {
-    return Where.Settings_Path();
+    return where_.Settings_Path();
 }
 
 QStringList Workspace::Language_Dirs() const {
-    QStringList dirs{Language_Dir};
-    const QString shipped = Where.Shipped_Language_Dir();
-    if (!Where.shipped_data_dir.isEmpty() && QDir::cleanPath(shipped) != QDir::cleanPath(Language_Dir)) {
+    const QString own = Language_Dir();
+    QStringList dirs{own};
+    const QString shipped = where_.Shipped_Language_Dir();
+    if (!where_.shipped_data_dir.isEmpty() && QDir::cleanPath(shipped) != QDir::cleanPath(own)) {
         dirs.append(shipped);
     }
     return dirs;
 }
 
 Status Workspace::Save_Setting() const {
-    Settings record = settings;
-    record.projectname = Active_Conf_Name;
+    Settings record = settings_;
+    record.projectname = active_name_;
     return Write_Settings(Settings_Path(), record);
 }
 
@@ -78,29 +78,22 @@ Workspace Start_Up(const QString& exe_dir, Text_Table& texts) {
 }
 
 Workspace Start_Up(const Locations& where, Text_Table& texts) {
-    Workspace ws;
-    ws.Where = where;
-    ws.Exe_Dir = where.exe_dir;
-    ws.Master_Dir = where.Master_Dir();
-    ws.Projects_Dir = where.Projects_Dir();
-    ws.Language_Dir = where.User_Language_Dir();
+    // A missing file gives every field its default.
+    Workspace ws(where, Read_Settings(where.Settings_Path()));
     // Only one level is made: the program makes the workspace folder itself
     // before (it may be a new per-user data folder), so a workspace that is
     // gone is not made again under a wrong path here.
-    Ensure_Folder(ws.Master_Dir);
-    ws.Projects_Dir_Created = Ensure_Folder(ws.Projects_Dir);
-    Ensure_Folder(ws.Language_Dir);
+    Ensure_Folder(ws.Master_Dir());
+    ws.projects_dir_created_ = Ensure_Folder(ws.Projects_Dir());
+    Ensure_Folder(ws.Language_Dir());
 
-    // A missing file gives every field its default.
-    ws.settings = Read_Settings(ws.Settings_Path());
-
-    Load_Selected_Language(texts, ws.settings.language, ws.Language_Dirs());
+    Load_Selected_Language(texts, ws.settings_.language, ws.Language_Dirs());
 
     // The name stays even when its folder is gone: it is written back on the
     // next save, so the configuration comes back if the folder reappears.
-    ws.Active_Conf_Name = ws.settings.projectname;
-    ws.Active_Conf_Dir = Existing_Configuration_Dir(ws.Projects_Dir, ws.Active_Conf_Name);
-    ws.Set_Files();
+    ws.active_name_ = ws.settings_.projectname;
+    const QString dir = Existing_Configuration_Dir(ws.Projects_Dir(), ws.active_name_);
+    ws.active_ = dir.isEmpty() ? Configuration_Paths() : Configuration_Paths(dir);
     return ws;
 }
 
@@ -117,7 +110,7 @@ Status Copy_Examples(const QString& examples_dir, const QString& projects_dir) {
         if (!Is_Plain_Component(name) || QFileInfo::exists(target)) {
             continue;
         }
-        if (!QDir().mkpath(Join_Path(target, QStringLiteral("bin")))) {
+        if (!QDir().mkpath(Configuration_Paths(target).Bin)) {
             return Error{QStringLiteral("Cannot create %1").arg(QDir::toNativeSeparators(target)), Error_Kind::Write_Failed};
         }
         const QFileInfoList files = QDir(folder.absoluteFilePath()).entryInfoList(QDir::Files | QDir::NoSymLinks);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/configuration_paths.hpp"
 #include "core/common/result.hpp"
 #include "core/workspace/locations.hpp"
 
@@ -39,40 +40,48 @@ Status Write_Settings(const QString& path, const Settings& settings);
 // UTF-8, flags "1" and "0".
 QByteArray Settings_To_Bytes(const Settings& settings);
 
-// Folders, settings, active configuration and document paths: the
-// program-wide workspace, created once by Start_Up and handed to the windows.
+// Folders, settings and the active configuration: the program-wide
+// workspace, created once by Start_Up and handed to the windows.
 class Workspace {
 public:
-    Locations Where;  // layout and folders: the workspace, shipped files, update job
+    // An empty workspace: no folders, default settings, no configuration.
+    Workspace() = default;
+    // A workspace in the folders of `where` with `settings` and no active
+    // configuration. Nothing is created or read (Start_Up does that).
+    explicit Workspace(const Locations& where, const Settings& settings = {});
 
-    QString Exe_Dir;
-    QString Master_Dir;
-    QString Projects_Dir;
-    QString Language_Dir;  // the user's own language folder in the workspace
-
-    Settings settings;  // settings.projectname is not used after start-up:
-                        // Save_Setting writes Active_Conf_Name in its place
-
-    QString Active_Conf_Name;
-    QString Active_Conf_Dir;  // empty when no configuration is active
-
-    QString File_ParGen;
-    QString File_Receive_Frame;
-    QString File_Send_Frame;
+    // Layout and folders: the workspace, shipped files, update job.
+    const Locations& Where() const { return where_; }
+    QString Exe_Dir() const { return where_.exe_dir; }
+    // MASTER, PROJECTS and the user's own LANGUAGE folder in the workspace
+    // folder; empty in a workspace without folders.
+    QString Master_Dir() const;
+    QString Projects_Dir() const;
+    QString Language_Dir() const;
 
     // Start_Up created the PROJECTS folder: this is the first start here.
-    bool Projects_Dir_Created = false;
+    bool Projects_Dir_Created() const { return projects_dir_created_; }
 
-    bool Has_Active_Configuration() const { return !Active_Conf_Dir.isEmpty(); }
+    // The settings record as read at start-up and changed since. Its
+    // projectname is not used after start-up: Save_Setting writes
+    // Active_Conf_Name in its place.
+    const Settings& Current_Settings() const { return settings_; }
+    // The choices confirmed in the Options window.
+    void Set_Settings(const Settings& settings) { settings_ = settings; }
+    // The device address the update wizard last used.
+    void Set_Ip_Address(const QString& address) { settings_.ipaddress = address; }
 
-    // Makes `name` the active configuration: Active_Conf_Name := name,
-    // Active_Conf_Dir := Projects_Dir/name (empty when name is empty or not
-    // one plain path component), then Set_Files.
+    // The name of the active configuration; kept even when its folder is
+    // gone, so that it is written back on the next save.
+    const QString& Active_Conf_Name() const { return active_name_; }
+    bool Has_Active_Configuration() const { return !active_.Is_Empty(); }
+    // The folder, documents and images of the active configuration; every
+    // path is empty while no configuration is active.
+    const Configuration_Paths& Active_Configuration() const { return active_; }
+
+    // Makes `name` the active configuration, in Projects_Dir/name (no
+    // configuration when name is empty or not one plain path component).
     void Set_Active_Configuration(const QString& name);
-
-    // Recomputes the three document paths from Active_Conf_Dir; all three
-    // are empty while no configuration is active.
-    void Set_Files();
 
     // Writes the settings record (with Active_Conf_Name as projectname) to
     // Zelkor.xml in the workspace folder. A failure is returned, never thrown: closing the
@@ -80,13 +89,22 @@ public:
     Status Save_Setting() const;
 
     // The update-check timer runs exactly when both flags are on.
-    bool Update_Timer_Enabled() const { return settings.enable_internet && settings.enable_update; }
+    bool Update_Timer_Enabled() const { return settings_.enable_internet && settings_.enable_update; }
 
     QString Settings_Path() const;
 
     // The language folders searched for files and flags: Language_Dir first,
     // then the shipped language folder when it is another one.
     QStringList Language_Dirs() const;
+
+private:
+    friend Workspace Start_Up(const Locations& where, Text_Table& texts);
+
+    Locations where_;
+    Settings settings_;
+    QString active_name_;
+    Configuration_Paths active_;
+    bool projects_dir_created_ = false;
 };
 
 // The start-up sequence in the folders of `where`: creates MASTER, PROJECTS

@@ -150,14 +150,11 @@ void TFDataMap::Set_Lang() {
 
 void TFDataMap::FormShow() {
     map_ = Source ? Source()
-                  : j1939::Load_Data_Map(workspace_.File_ParGen, workspace_.File_Receive_Frame,
-                                         workspace_.File_Send_Frame, texts_);
+                  : j1939::Load_Data_Map(workspace_.Active_Configuration(), texts_);
     I_Map->Set_Picture(nullptr);
     picture_ = std::make_unique<Map_Picture>(map_, texts_);
     I_Map->Set_Picture(picture_.get());
-    P_Replay->Set_Configuration(
-        map_, Document_Paths{workspace_.File_ParGen, workspace_.File_Receive_Frame, workspace_.File_Send_Frame},
-        picture_.get());
+    P_Replay->Set_Configuration(map_, workspace_.Active_Configuration(), picture_.get());
     Fill_Hints();
 }
 
@@ -187,8 +184,8 @@ void TFDataMap::Btn_ReportClick() {
     if (files_ == nullptr || dialogs_ == nullptr) {
         return;
     }
-    const QString name = workspace_.Active_Conf_Name.isEmpty() ? QStringLiteral("configuration")
-                                                               : workspace_.Active_Conf_Name;
+    const QString name = workspace_.Active_Conf_Name().isEmpty() ? QStringLiteral("configuration")
+                                                                 : workspace_.Active_Conf_Name();
     const QString suggested =
         QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(name + "_mapping.pdf");
     QString path = files_->Save_File(
@@ -206,8 +203,7 @@ void TFDataMap::Btn_ReportClick() {
         return;
     }
     const Mapping_Report report =
-        Build_Mapping_Report(name, workspace_.File_ParGen, workspace_.File_Receive_Frame, workspace_.File_Send_Frame,
-                             texts_, QDateTime::currentDateTime());
+        Build_Mapping_Report(name, workspace_.Active_Configuration(), texts_, QDateTime::currentDateTime());
     if (const Status written = Write_Mapping_Report(report, *format, path); !written) {
         dialogs_->Error(this, texts_.text(2104).arg(written.error().message));
     }

@@ -133,7 +133,7 @@ double Replay_Panel::Speed() const {
     return Speeds[static_cast<std::size_t>(std::clamp(CB_Speed->currentIndex(), 0, int{Speeds.size()} - 1))];
 }
 
-void Replay_Panel::Set_Configuration(const j1939::Data_Map& map, const Document_Paths& paths, Map_Picture* picture) {
+void Replay_Panel::Set_Configuration(const j1939::Data_Map& map, const Configuration_Paths& paths, Map_Picture* picture) {
     paths_ = paths;
     picture_ = picture;
     check_problem_.reset();

@@ -50,7 +50,7 @@ public:
     // The configuration as the window has just read it, and the picture that
     // shows it. A loaded trace stays when the compiled configuration is
     // the same, and is loaded again when it changed.
-    void Set_Configuration(const j1939::Data_Map& map, const Document_Paths& paths, Map_Picture* picture);
+    void Set_Configuration(const j1939::Data_Map& map, const Configuration_Paths& paths, Map_Picture* picture);
 
     // "Replay trace…": asks for a trace and loads it.
     void Btn_ReplayClick();
@@ -111,7 +111,7 @@ private:
     const Text_Table& texts_;
     File_Chooser& files_;
 
-    Document_Paths paths_;
+    Configuration_Paths paths_;
     std::optional<QString> check_problem_;
     Map_Picture* picture_ = nullptr;
     QByteArray images_;  // the compiled configuration the trace was loaded with

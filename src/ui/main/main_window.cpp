@@ -125,7 +125,7 @@ void TFZelkoreFirmWare::Set_Configuration_Labels()
 {
     if (workspace_.Has_Active_Configuration()) {
         Set_Label_Text(L_Name_Conf, texts_.text(11));
-        Set_Label_Text(L_Name_Conf_L2, workspace_.Active_Conf_Name);
+        Set_Label_Text(L_Name_Conf_L2, workspace_.Active_Conf_Name());
     } else {
         Set_Label_Text(L_Name_Conf, texts_.text(9));
         Set_Label_Text(L_Name_Conf_L2, texts_.text(10));
@@ -255,10 +255,9 @@ void TFZelkoreFirmWare::Update_Device()
     // Compile the active configuration and write bank1.bin and bank2.bin;
     // the wizard opens only when both images are on disk.
     Busy_Cursor busy;
-    const Result<Compiled_Images> images = Compile_Configuration(
-        {workspace_.File_ParGen, workspace_.File_Receive_Frame, workspace_.File_Send_Frame});
+    const Result<Compiled_Images> images = Compile_Configuration(workspace_.Active_Configuration());
     const Status written =
-        images ? Write_Images(workspace_.Active_Conf_Dir, *images) : Status(images.error());
+        images ? Write_Images(workspace_.Active_Configuration().Folder, *images) : Status(images.error());
     busy.Release();
     if (!written) {
         dialogs_.Error(this, written.error().message);

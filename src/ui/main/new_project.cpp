@@ -89,7 +89,7 @@ void TFNew_Project::Btn_OKClick()
         dialogs_.Error(this, texts_.text(105));
         return;
     }
-    switch (Find_Existing(workspace_.Projects_Dir, name)) {
+    switch (Find_Existing(workspace_.Projects_Dir(), name)) {
     case Existing::Folder:
         dialogs_.Error(this, texts_.text(106));
         return;
@@ -99,14 +99,14 @@ void TFNew_Project::Btn_OKClick()
     case Existing::None:
         break;
     }
-    QDir projects(workspace_.Projects_Dir);
-    if (workspace_.Projects_Dir.isEmpty() || !projects.exists() || !projects.mkdir(name)) {
+    QDir projects(workspace_.Projects_Dir());
+    if (workspace_.Projects_Dir().isEmpty() || !projects.exists() || !projects.mkdir(name)) {
         dialogs_.Error(this, texts_.text(105));
         return;
     }
-    // The compiler writes its images here; a failure shows up there.
-    (void)QDir(Join_Path(workspace_.Projects_Dir, name)).mkdir(QStringLiteral("bin"));
     workspace_.Set_Active_Configuration(name);
+    // The compiler writes its images here; a failure shows up there.
+    (void)QDir().mkdir(workspace_.Active_Configuration().Bin);
     accept();
 }
 

@@ -1,6 +1,5 @@
 #include "ui/main/open_conf.hpp"
 
-#include "core/common/path_name.hpp"
 #include "core/texts/text_table.hpp"
 #include "core/workspace/workspace.hpp"
 #include "ui/base/control_texts.hpp"
@@ -81,11 +80,11 @@ void TFOpenConf::Set_Lang()
 void TFOpenConf::Load_Existing_Configuration()
 {
     SL.clear();
-    if (workspace_.Projects_Dir.isEmpty()) return;
+    if (workspace_.Projects_Dir().isEmpty()) return;
     // Every folder is listed, those whose names start with "." included:
     // New accepts such names, so each configuration it makes can be chosen
     // again here. Files are left out; a folder counts whatever it holds.
-    SL = QDir(workspace_.Projects_Dir)
+    SL = QDir(workspace_.Projects_Dir())
              .entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
                         QDir::Name | QDir::IgnoreCase);
 }
@@ -107,9 +106,7 @@ void TFOpenConf::FormShow()
     }
 
     QString active;
-    const QString prefix = Join_Path(workspace_.Projects_Dir, QString());
-    if (!workspace_.Active_Conf_Dir.isEmpty() && workspace_.Active_Conf_Dir.startsWith(prefix))
-        active = workspace_.Active_Conf_Dir.mid(prefix.size());
+    if (workspace_.Has_Active_Configuration()) active = workspace_.Active_Conf_Name();
 
     int row = Search_Open_Conf(active);
     if (row < 0 && !SL.isEmpty()) row = 0;

@@ -210,7 +210,7 @@ void TFParGen::Write_Controls(const ParGen_Parameters& p)
 
 Status TFParGen::FormShow()
 {
-    const Result<ParGen_Parameters> loaded = Load_ParGen(workspace_.File_ParGen);
+    const Result<ParGen_Parameters> loaded = Load_ParGen(workspace_.Active_Configuration().ParGen);
     if (!loaded) return loaded.error();
     Write_Controls(loaded.value());
     Is_Change = false;
@@ -299,7 +299,7 @@ void TFParGen::Btn_OKClick()
         dialogs_.Error(this, *failed);
         return;
     }
-    const Status saved = Save_ParGen(workspace_.File_ParGen, p);
+    const Status saved = Save_ParGen(workspace_.Active_Configuration().ParGen, p);
     if (!saved) {
         // Nothing typed is lost: the window stays open as it is.
         dialogs_.Error(this, saved.error().message);

@@ -157,15 +157,15 @@ void TFSoftOptions::Write_Language_Labels()
 
 void TFSoftOptions::FormShow()
 {
-    Language_In_Use = workspace_.settings.language;
+    Language_In_Use = workspace_.Current_Settings().language;
     Create_Lang_List();
     Update_CheckBox();
     LL_Check_Update->hide();
     PC_Options->setCurrentWidget(TS_Language);
-    CB_En_Con->setChecked(workspace_.settings.enable_internet);
-    CB_Update->setChecked(workspace_.settings.enable_update);
-    CB_Soft_Set_Jump_Table->setChecked(workspace_.settings.enable_jump_field_tables);
-    CB_DoubleClick_Auto_Size->setChecked(workspace_.settings.Double_Click_Auto_Size);
+    CB_En_Con->setChecked(workspace_.Current_Settings().enable_internet);
+    CB_Update->setChecked(workspace_.Current_Settings().enable_update);
+    CB_Soft_Set_Jump_Table->setChecked(workspace_.Current_Settings().enable_jump_field_tables);
+    CB_DoubleClick_Auto_Size->setChecked(workspace_.Current_Settings().Double_Click_Auto_Size);
     // A box already in the stored state sends no change: apply the rule once.
     Update_CheckBox();
 }
@@ -239,7 +239,7 @@ void TFSoftOptions::LangClick(int slot)
     Language_In_Use = chosen;
     // The setting keeps its value until OK; the open windows take the new
     // texts now.
-    Load_Language_Temporarily(texts_, workspace_.settings.language, chosen,
+    Load_Language_Temporarily(texts_, workspace_.Current_Settings().language, chosen,
                               workspace_.Language_Dirs());
     if (change_language_)
         change_language_();
@@ -290,12 +290,13 @@ void TFSoftOptions::LL_Check_UpdateLinkClick(const QString& link)
 
 void TFSoftOptions::Btn_OKClick()
 {
-    Settings& settings = workspace_.settings;
+    Settings settings = workspace_.Current_Settings();
     settings.language = Language_In_Use;
     settings.enable_internet = CB_En_Con->isChecked();
     settings.enable_update = CB_Update->isChecked();
     settings.enable_jump_field_tables = CB_Soft_Set_Jump_Table->isChecked();
     settings.Double_Click_Auto_Size = CB_DoubleClick_Auto_Size->isChecked();
+    workspace_.Set_Settings(settings);
     accept();
 }
 

@@ -60,7 +60,7 @@ Frame_Table_Kind Make_Receive_Kind()
     Frame_Table_Kind kind{};
     kind.object_name = "TFReceiveJ1939";
     kind.limit_key = "Eth_NumByte_IN";
-    kind.document = &Workspace::File_Receive_Frame;
+    kind.document = &Configuration_Paths::Receive_Frame;
     kind.caption_text = 1500;
     kind.description_text = 1501;
     kind.button_texts = {1502, 1503, 1504, 1505, 1527, 1528};
@@ -119,7 +119,7 @@ Frame_Table_Kind Make_Transmit_Kind()
     Frame_Table_Kind kind{};
     kind.object_name = "TFTransmitJ1939";
     kind.limit_key = "Eth_NumByte_OUT";
-    kind.document = &Workspace::File_Send_Frame;
+    kind.document = &Configuration_Paths::Send_Frame;
     kind.caption_text = 1600;
     kind.description_text = 1601;
     kind.button_texts = {1602, 1603, 1604, 1605, 1626, 1627};

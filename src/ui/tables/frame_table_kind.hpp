@@ -46,7 +46,7 @@ using Grid_Rows = std::vector<QStringList>;
 struct Frame_Table_Kind {
     const char* object_name;  // "TFReceiveJ1939", "TFTransmitJ1939"
     const char* limit_key;    // key of the byte limit in the parameter document
-    QString Workspace::*document;
+    QString Configuration_Paths::*document;
 
     int caption_text;
     int description_text;

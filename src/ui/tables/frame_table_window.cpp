@@ -344,12 +344,12 @@ bool Frame_Table_Window::FormShow()
     const int old_column = grid_->current_column();
     const int old_row = grid_->current_row();
 
-    byte_limit_ = Read_Byte_Limit(workspace_.File_ParGen, kind_.limit_key);
+    byte_limit_ = Read_Byte_Limit(workspace_.Active_Configuration().ParGen, kind_.limit_key);
     Do_Copy = false;
     undo_stack_->clear();
     L_Edit_Status->clear();
     model_->Clear();
-    const Result<Grid_Rows> loaded = kind_.load(workspace_.*kind_.document);
+    const Result<Grid_Rows> loaded = kind_.load(workspace_.Active_Configuration().*kind_.document);
     if (!loaded) {
         row_on_show_ = 0;
         dialogs_.Error(this, loaded.error().message);
@@ -398,7 +398,7 @@ void Frame_Table_Window::Btn_OKClick()
         return;
     }
 
-    const Status saved = kind_.save(workspace_.*kind_.document, rows);
+    const Status saved = kind_.save(workspace_.Active_Configuration().*kind_.document, rows);
     if (!saved) {
         dialogs_.Error(this, saved.error().message);
         return;
@@ -482,12 +482,12 @@ void Frame_Table_Window::Finish_Cell_Edit()
 
 bool Frame_Table_Window::sgaKeyPress(int key)
 {
-    return Enter_Jump_Field(*grid_, key, workspace_.settings.enable_jump_field_tables);
+    return Enter_Jump_Field(*grid_, key, workspace_.Current_Settings().enable_jump_field_tables);
 }
 
 void Frame_Table_Window::sgaDblClickCell(int row, int column)
 {
-    if (DblClick_Auto_Size(row, workspace_.settings.Double_Click_Auto_Size)) {
+    if (DblClick_Auto_Size(row, workspace_.Current_Settings().Double_Click_Auto_Size)) {
         sga->resizeColumnToContents(column);
     }
 }

@@ -113,8 +113,7 @@ void Frame_Table_Window::Btn_DataMapClick()
         map_window_->Source = [this] {
             j1939::Tables_In_Memory tables;
             kind_.keep_rows(model_->Rows(), tables);
-            return j1939::Load_Data_Map(workspace_.File_ParGen, workspace_.File_Receive_Frame,
-                                        workspace_.File_Send_Frame, texts_, tables);
+            return j1939::Load_Data_Map(workspace_.Active_Configuration(), texts_, tables);
         };
         // A block of this table makes its row current here; the other
         // table's rows are edited in their own window.

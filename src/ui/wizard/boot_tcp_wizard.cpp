@@ -113,7 +113,7 @@ void TFBootTCP::FormShow()
     Set_Label_Text(LPing, QString());
     LPing->setToolTip(QString());
 
-    if (const std::optional<IP_Parts> stored = Valid_IP(workspace_.settings.ipaddress)) {
+    if (const std::optional<IP_Parts> stored = Valid_IP(workspace_.Current_Settings().ipaddress)) {
         E_IP1->setText((*stored)[0]);
         E_IP2->setText((*stored)[1]);
         E_IP3->setText((*stored)[2]);
@@ -191,7 +191,7 @@ void TFBootTCP::LbButton2Click()
     }
     Show_Address_Page(false);
     Show_Options_Page(true);
-    workspace_.settings.ipaddress = Typed_Address();
+    workspace_.Set_Ip_Address(Typed_Address());
 }
 
 void TFBootTCP::LbButton4Click()
@@ -206,10 +206,10 @@ void TFBootTCP::LbButton4Click()
     // use, the workspace in installed use.
     Status status = Compile_XML_Parameter();
     if (status) {
-        const Result<QString> updater = Locate_Updater(workspace_.Where);
+        const Result<QString> updater = Locate_Updater(workspace_.Where());
         if (updater) {
             const QString working_dir =
-                workspace_.Where.layout == Layout::Installed ? workspace_.Where.update_job_dir : QString();
+                workspace_.Where().layout == Layout::Installed ? workspace_.Where().update_job_dir : QString();
             status = runner_.Run(*updater, working_dir, Updater_Wait_Limit_Ms);
         } else {
             status = updater.error();
@@ -233,8 +233,8 @@ Status TFBootTCP::Compile_XML_Parameter()
     options.read_firmware = CB_Read_Firm->isChecked();
     options.configuration = CB_Conf->isChecked();
     options.read_configuration = CB_Read_Conf->isChecked();
-    return kt::Compile_XML_Parameter(options, workspace_.Where.update_job_dir, workspace_.Master_Dir,
-                                     workspace_.Active_Conf_Dir);
+    return kt::Compile_XML_Parameter(options, workspace_.Where().update_job_dir, workspace_.Master_Dir(),
+                                     workspace_.Active_Configuration().Folder);
 }
 
 void TFBootTCP::reject()

@@ -25,7 +25,7 @@ public:
     Config_Dir() { QDir(dir_.path()).mkdir(QStringLiteral("bin")); }
 
     QString path() const { return dir_.path(); }
-    Document_Paths paths() const { return Paths_In(dir_.path()); }
+    Configuration_Paths paths() const { return Configuration_Paths(dir_.path()); }
 
     void write(const QString& name, const QByteArray& text) const {
         QFile f(dir_.filePath(name));

@@ -37,7 +37,7 @@ Config Base() {
 // Writes the documents into `dir` and, when asked, compiles them into bin/.
 void Write(const QString& dir, const Config& c, bool compile) {
     ASSERT_TRUE(QDir().mkpath(dir + "/bin"));
-    const kt::Document_Paths paths = kt::Paths_In(dir);
+    const kt::Configuration_Paths paths(dir);
     ASSERT_TRUE(kt::Save_ParGen(paths.ParGen, c.parameters).ok());
     ASSERT_TRUE(kt::Save_Receive_Table(paths.Receive_Frame, kt::To_Receive_Table(c.receive)).ok());
     ASSERT_TRUE(kt::Save_Transmit_Table(paths.Send_Frame, kt::To_Transmit_Table(c.transmit)).ok());

@@ -38,8 +38,8 @@ std::optional<QString> Message(const Result<T>& r) {
     return r ? std::nullopt : std::optional<QString>(r.error().message);
 }
 
-Document_Paths Paths_With(const QString& dir, const QString& hostile, int which) {
-    Document_Paths paths = Paths_In(dir + "/absent");
+Configuration_Paths Paths_With(const QString& dir, const QString& hostile, int which) {
+    Configuration_Paths paths(dir + "/absent");
     (which == 0 ? paths.ParGen : which == 1 ? paths.Receive_Frame : paths.Send_Frame) = hostile;
     return paths;
 }

@@ -36,9 +36,7 @@ TEST(Data_Map_In_Memory, RowsInMemoryStandForTheirDocumentOnly) {
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("<Receive_J1939><row");
     broken.close();
-    const Data_Map map = Load_Data_Map(dir.filePath(QStringLiteral("ParGen.xml")),
-                                       dir.filePath(QStringLiteral("Receive_Frame.xml")),
-                                       dir.filePath(QStringLiteral("Send_Frame.xml")), texts, tables);
+    const Data_Map map = Load_Data_Map(Configuration_Paths(dir.path()), texts, tables);
     EXPECT_FALSE(map.input.load_error.has_value());
     ASSERT_EQ(map.input.places.size(), 9u);
     EXPECT_EQ(map.input.places[1].Range_Text(), QStringLiteral("8..11"));
@@ -61,8 +59,9 @@ TEST(Data_Map_In_Memory, RowsInMemoryStandForTheirDocumentOnly) {
     (*tables.receive)[8].TP = QStringLiteral("Y");
     (*tables.receive)[8].TP_Start = QStringLiteral("0");
     (*tables.receive)[8].TP_NByte = QStringLiteral("60");
-    const Data_Map over = Load_Data_Map(dir.filePath(QStringLiteral("ParGen.xml")), QString(),
-                                        dir.filePath(QStringLiteral("Send_Frame.xml")), texts, tables);
+    Configuration_Paths without_receive(dir.path());
+    without_receive.Receive_Frame.clear();
+    const Data_Map over = Load_Data_Map(without_receive, texts, tables);
     EXPECT_TRUE(over.input.check.has_value());
     EXPECT_FALSE(over.input.places[8].fits);
 }

@@ -34,7 +34,7 @@ void Expect_Map_Matches_Image(const QString& folder, const std::string& what) {
     Text_Table texts;
     texts.Load_Default_Texts();
     const Data_Map map = Load_Data_Map(folder, texts);
-    const Result<Compiled_Images> images = Compile_Configuration(Paths_In(folder));
+    const Result<Compiled_Images> images = Compile_Configuration(Configuration_Paths(folder));
     ASSERT_TRUE(images.ok()) << what << ": " << images.error().message.toStdString();
     const QByteArray& bank2 = images->bank2;
     for (const Array_Map* array : {&map.input, &map.output}) {

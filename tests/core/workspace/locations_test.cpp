@@ -119,7 +119,7 @@ TEST_F(Locations_Test, Installed_First_Start_Writes_Only_Into_The_User_Workspace
     for (const char* folder : {"PROJECTS", "MASTER", "LANGUAGE"}) {
         EXPECT_TRUE(QFileInfo(Home() + "/" + folder).isDir()) << folder;
     }
-    EXPECT_EQ(ws.Projects_Dir, Home() + "/PROJECTS");
+    EXPECT_EQ(ws.Projects_Dir(), Home() + "/PROJECTS");
     EXPECT_EQ(ws.Language_Dirs(), (QStringList{Home() + "/LANGUAGE", Shared() + "/LANGUAGE"}));
     ws.Set_Active_Configuration(QStringLiteral("Plant"));
     ASSERT_TRUE(ws.Save_Setting().ok());
@@ -172,7 +172,7 @@ TEST_F(Locations_Test, User_Language_File_Wins_Over_The_Shipped_One) {
         s.language = QString::fromLatin1(c.setting);
         ASSERT_TRUE(kt::Write_Settings(Home() + "/Zelkor.xml", s).ok());
         const kt::Workspace ws = kt::Start_Up(l, texts_);
-        EXPECT_EQ(ws.settings.language, QString::fromLatin1(c.language));
+        EXPECT_EQ(ws.Current_Settings().language, QString::fromLatin1(c.language));
         EXPECT_EQ(texts_.text(0), QString::fromUtf8(c.text0));
         EXPECT_EQ(texts_.text(1), QString::fromUtf8(c.text1));
     }

@@ -38,13 +38,13 @@ TEST_F(Start_Up, First_Start_In_An_Empty_Folder) {
     for (const char* folder : {"MASTER", "PROJECTS", "LANGUAGE"}) {
         EXPECT_TRUE(QFileInfo(In_Exe_Dir(QString::fromLatin1(folder))).isDir()) << folder;
     }
-    EXPECT_EQ(ws.Master_Dir, In_Exe_Dir(QStringLiteral("MASTER")));
-    EXPECT_EQ(ws.Projects_Dir, In_Exe_Dir(QStringLiteral("PROJECTS")));
-    EXPECT_EQ(ws.Language_Dir, In_Exe_Dir(QStringLiteral("LANGUAGE")));
-    EXPECT_EQ(ws.settings, kt::Settings{});
+    EXPECT_EQ(ws.Master_Dir(), In_Exe_Dir(QStringLiteral("MASTER")));
+    EXPECT_EQ(ws.Projects_Dir(), In_Exe_Dir(QStringLiteral("PROJECTS")));
+    EXPECT_EQ(ws.Language_Dir(), In_Exe_Dir(QStringLiteral("LANGUAGE")));
+    EXPECT_EQ(ws.Current_Settings(), kt::Settings{});
     EXPECT_FALSE(ws.Has_Active_Configuration());
-    EXPECT_TRUE(ws.Active_Conf_Name.isEmpty());
-    EXPECT_TRUE(ws.File_ParGen.isEmpty());
+    EXPECT_TRUE(ws.Active_Conf_Name().isEmpty());
+    EXPECT_TRUE(ws.Active_Configuration().ParGen.isEmpty());
     EXPECT_FALSE(ws.Update_Timer_Enabled());
     EXPECT_EQ(texts_.size(), kt::Text_Table_Size);
     EXPECT_EQ(texts_.text(9), QStringLiteral("None Configuration Opened "));
@@ -56,20 +56,20 @@ TEST_F(Start_Up, First_Start_In_An_Empty_Folder) {
 TEST_F(Start_Up, Missing_Configuration_Folder_Keeps_The_Name_For_A_Later_Start) {
     Write_Settings(QStringLiteral("Plant A"), QStringLiteral("English"));
     kt::Workspace ws = kt::Start_Up(Exe_Dir(), texts_);
-    EXPECT_EQ(ws.Active_Conf_Name, QStringLiteral("Plant A"));
+    EXPECT_EQ(ws.Active_Conf_Name(), QStringLiteral("Plant A"));
     EXPECT_FALSE(ws.Has_Active_Configuration());
-    EXPECT_TRUE(ws.File_ParGen.isEmpty());
+    EXPECT_TRUE(ws.Active_Configuration().ParGen.isEmpty());
     ASSERT_TRUE(ws.Save_Setting().ok());
     EXPECT_EQ(kt::Read_Settings(ws.Settings_Path()).projectname, QStringLiteral("Plant A"));
 
     // The folder reappears: the configuration is active again.
-    ASSERT_TRUE(QDir(ws.Projects_Dir).mkdir(QStringLiteral("Plant A")));
+    ASSERT_TRUE(QDir(ws.Projects_Dir()).mkdir(QStringLiteral("Plant A")));
     ws = kt::Start_Up(Exe_Dir(), texts_);
     const QString conf_dir = In_Exe_Dir(QStringLiteral("PROJECTS/Plant A"));
-    EXPECT_EQ(ws.Active_Conf_Dir, conf_dir);
-    EXPECT_EQ(ws.File_ParGen, conf_dir + QStringLiteral("/ParGen.xml"));
-    EXPECT_EQ(ws.File_Receive_Frame, conf_dir + QStringLiteral("/Receive_Frame.xml"));
-    EXPECT_EQ(ws.File_Send_Frame, conf_dir + QStringLiteral("/Send_Frame.xml"));
+    EXPECT_EQ(ws.Active_Configuration().Folder, conf_dir);
+    EXPECT_EQ(ws.Active_Configuration().ParGen, conf_dir + QStringLiteral("/ParGen.xml"));
+    EXPECT_EQ(ws.Active_Configuration().Receive_Frame, conf_dir + QStringLiteral("/Receive_Frame.xml"));
+    EXPECT_EQ(ws.Active_Configuration().Send_Frame, conf_dir + QStringLiteral("/Send_Frame.xml"));
 }
 
 TEST_F(Start_Up, Unsafe_Configuration_Name_Never_Activates_And_Is_Kept) {
@@ -81,8 +81,8 @@ TEST_F(Start_Up, Unsafe_Configuration_Name_Never_Activates_And_Is_Kept) {
         Write_Settings(QString::fromLatin1(name), QStringLiteral("English"));
         kt::Workspace ws = kt::Start_Up(Exe_Dir(), texts_);
         EXPECT_FALSE(ws.Has_Active_Configuration());
-        EXPECT_TRUE(ws.File_ParGen.isEmpty());
-        ws.Set_Active_Configuration(ws.Active_Conf_Name);
+        EXPECT_TRUE(ws.Active_Configuration().ParGen.isEmpty());
+        ws.Set_Active_Configuration(ws.Active_Conf_Name());
         EXPECT_FALSE(ws.Has_Active_Configuration());
         ASSERT_TRUE(ws.Save_Setting().ok());
         EXPECT_EQ(kt::Read_Settings(ws.Settings_Path()).projectname, QString::fromLatin1(name));
@@ -96,7 +96,7 @@ TEST_F(Start_Up, Missing_Or_Unsafe_Language_Becomes_English_In_The_Next_Save) {
         SCOPED_TRACE(language);
         Write_Settings(QString(), QString::fromLatin1(language));
         const kt::Workspace ws = kt::Start_Up(Exe_Dir(), texts_);
-        EXPECT_EQ(ws.settings.language, QStringLiteral("English"));
+        EXPECT_EQ(ws.Current_Settings().language, QStringLiteral("English"));
         EXPECT_EQ(texts_.text(0), QStringLiteral("Begin"));
         ASSERT_TRUE(ws.Save_Setting().ok());
         EXPECT_EQ(kt::Read_Settings(ws.Settings_Path()).language, QStringLiteral("English"));
@@ -108,7 +108,7 @@ TEST_F(Start_Up, Language_Of_The_Settings_Is_Loaded) {
     Write(In_Exe_Dir(QStringLiteral("LANGUAGE/Italiano.lng")), "STR0 = Inizio\n");
     Write_Settings(QString(), QStringLiteral("Italiano"));
     const kt::Workspace ws = kt::Start_Up(Exe_Dir(), texts_);
-    EXPECT_EQ(ws.settings.language, QStringLiteral("Italiano"));
+    EXPECT_EQ(ws.Current_Settings().language, QStringLiteral("Italiano"));
     EXPECT_EQ(texts_.text(0), QStringLiteral("Inizio"));
     EXPECT_EQ(texts_.text(1), QStringLiteral("Step 1"));
 }
@@ -119,8 +119,8 @@ TEST_F(Start_Up, Partial_Settings_File_Fills_The_Rest_With_Defaults) {
           "<enable_update>1</enable_update></lastinternet></Conf_Settings>");
     const kt::Workspace ws = kt::Start_Up(Exe_Dir(), texts_);
     EXPECT_TRUE(ws.Update_Timer_Enabled());
-    EXPECT_EQ(ws.settings.ipaddress, QStringLiteral("192.168.2.205"));
-    EXPECT_EQ(ws.settings.language, QStringLiteral("English"));
+    EXPECT_EQ(ws.Current_Settings().ipaddress, QStringLiteral("192.168.2.205"));
+    EXPECT_EQ(ws.Current_Settings().language, QStringLiteral("English"));
     EXPECT_FALSE(ws.Has_Active_Configuration());
 }
 
@@ -136,14 +136,15 @@ TEST_F(Start_Up, Folder_That_Cannot_Be_Used_Is_No_Crash_And_Save_Reports_It) {
 }
 
 TEST(Workspace, Set_Active_Configuration_Derives_Folder_And_Document_Paths) {
-    kt::Workspace ws;
-    ws.Projects_Dir = QStringLiteral("/x/PROJECTS");
+    kt::Locations where;
+    where.workspace_dir = QStringLiteral("/x");
+    kt::Workspace ws(where);
     ws.Set_Active_Configuration(QStringLiteral("Demo"));
-    EXPECT_EQ(ws.Active_Conf_Dir, QStringLiteral("/x/PROJECTS/Demo"));
-    EXPECT_EQ(ws.File_Send_Frame, QStringLiteral("/x/PROJECTS/Demo/Send_Frame.xml"));
+    EXPECT_EQ(ws.Active_Configuration().Folder, QStringLiteral("/x/PROJECTS/Demo"));
+    EXPECT_EQ(ws.Active_Configuration().Send_Frame, QStringLiteral("/x/PROJECTS/Demo/Send_Frame.xml"));
     ws.Set_Active_Configuration(QString());
     EXPECT_FALSE(ws.Has_Active_Configuration());
-    EXPECT_TRUE(ws.File_Send_Frame.isEmpty());
+    EXPECT_TRUE(ws.Active_Configuration().Send_Frame.isEmpty());
 }
 
 TEST_F(Start_Up, First_Start_Copies_The_Examples_Without_Activating_Them) {
@@ -156,9 +157,9 @@ TEST_F(Start_Up, First_Start_Copies_The_Examples_Without_Activating_Them) {
     QFile::setPermissions(examples + QStringLiteral("/Engine_Gateway/ParGen.xml"), QFileDevice::ReadOwner);
 
     const kt::Workspace first = kt::Start_Up(Exe_Dir(), texts_);
-    EXPECT_TRUE(first.Projects_Dir_Created);
-    ASSERT_TRUE(kt::Copy_Examples(examples, first.Projects_Dir).ok());
-    const QString copy = first.Projects_Dir + QStringLiteral("/Engine_Gateway");
+    EXPECT_TRUE(first.Projects_Dir_Created());
+    ASSERT_TRUE(kt::Copy_Examples(examples, first.Projects_Dir()).ok());
+    const QString copy = first.Projects_Dir() + QStringLiteral("/Engine_Gateway");
     EXPECT_TRUE(QFileInfo(copy + QStringLiteral("/bin")).isDir());
     EXPECT_TRUE(QFileInfo(copy + QStringLiteral("/Receive_Frame.xml")).isFile());
     EXPECT_TRUE(QFileInfo(copy + QStringLiteral("/ParGen.xml")).isWritable());
@@ -168,14 +169,14 @@ TEST_F(Start_Up, First_Start_Copies_The_Examples_Without_Activating_Them) {
     // never overwritten.
     Write(copy + QStringLiteral("/Receive_Frame.xml"), "<mine/>");
     const kt::Workspace second = kt::Start_Up(Exe_Dir(), texts_);
-    EXPECT_FALSE(second.Projects_Dir_Created);
-    ASSERT_TRUE(kt::Copy_Examples(examples, second.Projects_Dir).ok());
+    EXPECT_FALSE(second.Projects_Dir_Created());
+    ASSERT_TRUE(kt::Copy_Examples(examples, second.Projects_Dir()).ok());
     QFile kept(copy + QStringLiteral("/Receive_Frame.xml"));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("<mine/>"));
 
     // No examples folder: nothing to copy, no failure.
-    EXPECT_TRUE(kt::Copy_Examples(In_Exe_Dir(QStringLiteral("none")), second.Projects_Dir).ok());
+    EXPECT_TRUE(kt::Copy_Examples(In_Exe_Dir(QStringLiteral("none")), second.Projects_Dir()).ok());
 }
 
 }  // namespace

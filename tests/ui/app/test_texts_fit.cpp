@@ -236,7 +236,7 @@ void Test_Texts_Fit::every_caption_fits_its_control()
 
     Text_Table texts;
     Workspace workspace = Start_Up(exe_dir.path(), texts);
-    QCOMPARE(workspace.settings.language, language);
+    QCOMPARE(workspace.Current_Settings().language, language);
     Program_Windows windows(workspace, texts);
     // Every window made, as when each has been opened once.
     const Main_Window_Links& links = windows.Main().Links();

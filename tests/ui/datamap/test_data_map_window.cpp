@@ -94,7 +94,7 @@ void Test_Data_Map_Window::double_click_opens_the_table_and_redraws()
         opened.emplace_back(table, row);
         // The frame window changes the document while it is open: two
         // rows capturing the same frame.
-        QFile rx(f.workspace.File_Receive_Frame);
+        QFile rx(f.workspace.Active_Configuration().Receive_Frame);
         QVERIFY(rx.open(QIODevice::WriteOnly | QIODevice::Truncate));
         rx.write("<Receive_J1939><row DataPage=\"0\" PGN=\"61444\" SA=\"0\" TP=\"N\" Delete=\"N\"/>"
                  "<row DataPage=\"0\" PGN=\"61444\" SA=\"0\" TP=\"N\" Delete=\"N\"/></Receive_J1939>");
@@ -123,7 +123,7 @@ void Test_Data_Map_Window::rows_past_the_array_are_red_and_listed()
     Ui_Fixture f;
     f.Open_Example();
     // Shrink the input array below what the rows take.
-    QFile par(f.workspace.File_ParGen);
+    QFile par(f.workspace.Active_Configuration().ParGen);
     QVERIFY(par.open(QIODevice::WriteOnly | QIODevice::Truncate));
     par.write("<Par_Gen><Eth_NumByte_IN>40</Eth_NumByte_IN><Eth_NumByte_OUT>64</Eth_NumByte_OUT></Par_Gen>");
     par.close();

@@ -257,7 +257,7 @@ void Test_Replay_Panel::a_configuration_that_fails_its_check_is_not_replayed()
 {
     Ui_Fixture f;
     f.Open_Example();
-    QFile par(f.workspace.File_ParGen);
+    QFile par(f.workspace.Active_Configuration().ParGen);
     QVERIFY(par.open(QIODevice::ReadOnly));
     const QByteArray good = par.readAll();
     par.close();

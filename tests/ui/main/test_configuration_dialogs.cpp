@@ -93,9 +93,9 @@ void Test_Configuration_Dialogs::new_creates_and_activates()
     QVERIFY(QFileInfo(f.Projects(name) + QStringLiteral("/bin")).isDir());
     QCOMPARE(QDir(f.Projects(name)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("bin")});
-    QCOMPARE(f.workspace.Active_Conf_Name, name);
-    QCOMPARE(f.workspace.Active_Conf_Dir, f.Projects(name));
-    QCOMPARE(f.workspace.File_ParGen, f.Projects(name) + QStringLiteral("/ParGen.xml"));
+    QCOMPARE(f.workspace.Active_Conf_Name(), name);
+    QCOMPARE(f.workspace.Active_Configuration().Folder, f.Projects(name));
+    QCOMPARE(f.workspace.Active_Configuration().ParGen, f.Projects(name) + QStringLiteral("/ParGen.xml"));
 }
 
 void Test_Configuration_Dialogs::new_enter_confirms_through_the_modal_loop()
@@ -109,7 +109,7 @@ void Test_Configuration_Dialogs::new_enter_confirms_through_the_modal_loop()
         QTest::keyClick(dialog.E_New_Proj, Qt::Key_Return);
     });
     QCOMPARE(dialog.Show_Modal(), int(QDialog::Accepted));
-    QCOMPARE(f.workspace.Active_Conf_Name, QStringLiteral("Cell7"));
+    QCOMPARE(f.workspace.Active_Conf_Name(), QStringLiteral("Cell7"));
     QVERIFY(QFileInfo(f.Projects(QStringLiteral("Cell7"))).isDir());
 
     // The close box is Cancel.
@@ -166,7 +166,7 @@ void Test_Configuration_Dialogs::open_lists_and_preselects_what_new_made()
     made.E_New_Proj->setText(name);
     made.Btn_OKClick();
     QCOMPARE(made.result(), int(QDialog::Accepted));
-    QCOMPARE(f.workspace.Active_Conf_Name, name);
+    QCOMPARE(f.workspace.Active_Conf_Name(), name);
 
     TFOpenConf open(f.workspace, f.texts);
     open.FormShow();

@@ -162,7 +162,7 @@ void Test_Main_Window::new_then_open_preselects_the_new_configuration()
         new_project.Btn_OK->click();
     });
     window.Btn_New->click();
-    QCOMPARE(f.workspace.Active_Conf_Name, QStringLiteral("Plant"));
+    QCOMPARE(f.workspace.Active_Conf_Name(), QStringLiteral("Plant"));
     QCOMPARE(window.L_Name_Conf->text(), f.texts.text(11));
     QCOMPARE(window.L_Name_Conf_L2->text(), QStringLiteral("Plant"));
 
@@ -176,14 +176,14 @@ void Test_Main_Window::new_then_open_preselects_the_new_configuration()
     });
     window.Btn_Open->click();
     QCOMPARE(preselected, QStringLiteral("Plant"));
-    QCOMPARE(f.workspace.Active_Conf_Name, QStringLiteral("Alpha"));
-    QCOMPARE(f.workspace.Active_Conf_Dir, f.Projects(QStringLiteral("Alpha")));
+    QCOMPARE(f.workspace.Active_Conf_Name(), QStringLiteral("Alpha"));
+    QCOMPARE(f.workspace.Active_Configuration().Folder, f.Projects(QStringLiteral("Alpha")));
     QCOMPARE(window.L_Name_Conf_L2->text(), QStringLiteral("Alpha"));
 
     // Cancel in Open changes nothing.
     const Modal_Action cancel_open = When_Modal([&](QWidget*) { open_conf.Btn_Cancel->click(); });
     window.Btn_Open->click();
-    QCOMPARE(f.workspace.Active_Conf_Name, QStringLiteral("Alpha"));
+    QCOMPARE(f.workspace.Active_Conf_Name(), QStringLiteral("Alpha"));
 }
 
 void Test_Main_Window::open_with_an_empty_list_leaves_no_configuration()
@@ -243,7 +243,11 @@ void Test_Main_Window::options_confirmed_saves_and_sets_the_timer()
     QVERIFY(!set.window.Timer_Update->isActive());
 
     // Cancelled: nothing written, the timer unchanged.
-    set.options.on_show = [&] { f.workspace.settings.enable_internet = true; };
+    set.options.on_show = [&] {
+        Settings settings = f.workspace.Current_Settings();
+        settings.enable_internet = true;
+        f.workspace.Set_Settings(settings);
+    };
     set.window.Btn_Opz->click();
     QVERIFY(!QFile::exists(Settings_File(f)));
     QVERIFY(!set.window.Timer_Update->isActive());
@@ -255,7 +259,11 @@ void Test_Main_Window::options_confirmed_saves_and_sets_the_timer()
     QVERIFY(!set.window.Timer_Update->isActive());
 
     // Both on: the timer runs.
-    set.options.on_show = [&] { f.workspace.settings.enable_update = true; };
+    set.options.on_show = [&] {
+        Settings settings = f.workspace.Current_Settings();
+        settings.enable_update = true;
+        f.workspace.Set_Settings(settings);
+    };
     set.options.results = {QDialog::Accepted};
     set.window.Btn_Opz->click();
     QVERIFY(Read_Settings(Settings_File(f)).enable_update);

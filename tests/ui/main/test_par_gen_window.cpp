@@ -26,7 +26,7 @@ struct Par_Gen_Set {
 
     void Write_Document(const QByteArray& bytes) const
     {
-        QFile file(f.workspace.File_ParGen);
+        QFile file(f.workspace.Active_Configuration().ParGen);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
@@ -92,7 +92,7 @@ void Test_Par_Gen_Window::opens_with_the_defaults_and_no_change()
     s.window.Btn_CancelClick();
     QVERIFY(s.f.dialogs.shown.empty());
     QCOMPARE(s.window.result(), int(QDialog::Rejected));
-    QVERIFY(!QFile::exists(s.f.workspace.File_ParGen));
+    QVERIFY(!QFile::exists(s.f.workspace.Active_Configuration().ParGen));
 }
 
 void Test_Par_Gen_Window::ok_writes_what_was_typed()
@@ -113,7 +113,7 @@ void Test_Par_Gen_Window::ok_writes_what_was_typed()
     s.window.Btn_OKClick();
     QVERIFY(s.f.dialogs.shown.empty());
     QCOMPARE(s.window.result(), int(QDialog::Accepted));
-    const Result<ParGen_Parameters> saved = Load_ParGen(s.f.workspace.File_ParGen);
+    const Result<ParGen_Parameters> saved = Load_ParGen(s.f.workspace.Active_Configuration().ParGen);
     QVERIFY(saved.ok());
     QCOMPARE(saved.value(), typed);
     QCOMPARE(saved->Eth_IP4, QStringLiteral("77"));
@@ -181,7 +181,7 @@ void Test_Par_Gen_Window::failed_check_shows_its_message_and_writes_nothing()
     QCOMPARE(s.f.dialogs.Errors(), QStringList{message});
     QVERIFY(s.window.isVisible());
     QCOMPARE(target->text(), text);
-    QVERIFY(!QFile::exists(s.f.workspace.File_ParGen));
+    QVERIFY(!QFile::exists(s.f.workspace.Active_Configuration().ParGen));
 }
 
 void Test_Par_Gen_Window::failed_save_keeps_the_window_open()
@@ -340,7 +340,7 @@ void Test_Par_Gen_Window::modal_loop_ok_and_close_box()
         QTest::mouseClick(s.window.Btn_OK, Qt::LeftButton);
     });
     QCOMPARE(s.window.Show_Modal(), int(QDialog::Accepted));
-    QCOMPARE(Load_ParGen(s.f.workspace.File_ParGen)->Eth_IP1, QStringLiteral("10"));
+    QCOMPARE(Load_ParGen(s.f.workspace.Active_Configuration().ParGen)->Eth_IP1, QStringLiteral("10"));
 
     // The close box discards changes without asking.
     const Modal_Action close_box = When_Modal([&](QWidget*) {
@@ -349,7 +349,7 @@ void Test_Par_Gen_Window::modal_loop_ok_and_close_box()
     });
     QCOMPARE(s.window.Show_Modal(), int(QDialog::Rejected));
     QVERIFY(s.f.dialogs.shown.empty());
-    QCOMPARE(Load_ParGen(s.f.workspace.File_ParGen)->Eth_IP1, QStringLiteral("10"));
+    QCOMPARE(Load_ParGen(s.f.workspace.Active_Configuration().ParGen)->Eth_IP1, QStringLiteral("10"));
 }
 
 void Test_Par_Gen_Window::main_window_opens_it()

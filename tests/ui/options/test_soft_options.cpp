@@ -105,7 +105,7 @@ struct Rig : test::Ui_Fixture {
         }
     }
 
-    QString Lang(const QString& file) const { return QDir(workspace.Language_Dir).filePath(file); }
+    QString Lang(const QString& file) const { return QDir(workspace.Language_Dir()).filePath(file); }
 
     // A language file that sets the Options texts that tests look at.
     void Add_Language(const QString& name, const QString& prefix = {})
@@ -226,7 +226,7 @@ void Test_Soft_Options::language_list_filters_and_sorts()
         Write_File(rig.Lang(QString::fromLatin1(name)), "STR0 = x\n");
     QFile::setPermissions(rig.Lang(QStringLiteral("Zulu.lng")),
                           QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);  // 0444
-    QVERIFY(QDir(rig.workspace.Language_Dir).mkdir(QStringLiteral("Folder.lng")));
+    QVERIFY(QDir(rig.workspace.Language_Dir()).mkdir(QStringLiteral("Folder.lng")));
     QVERIFY(QFile::link(rig.Lang(QStringLiteral("English.lng")), rig.Lang(QStringLiteral("Link.lng"))));
 
     rig.options->FormShow();
@@ -281,7 +281,7 @@ void Test_Soft_Options::installed_lists_user_and_shipped_languages()
     Write_Flag(shipped(QStringLiteral("Deutsch.bmp")), 44, Qt::yellow);
 
     Rig rig(where);
-    QCOMPARE(rig.workspace.Language_Dir, QDir(user).filePath(QStringLiteral("LANGUAGE")));
+    QCOMPARE(rig.workspace.Language_Dir(), QDir(user).filePath(QStringLiteral("LANGUAGE")));
     Write_File(rig.Lang(QStringLiteral("Deutsch.lng")), "STR302 = User Language\n");
     Write_File(rig.Lang(QStringLiteral("Mine.lng")), "STR302 = Mine Language\n");
     TFSoftOptions& w = *rig.options;
@@ -329,7 +329,7 @@ void Test_Soft_Options::language_choice_no_and_yes()
     QCOMPARE(w.PC_Options->tabText(0), QStringLiteral("Z Language"));
     QCOMPARE(w.L_Sel_Lang->text(), QStringLiteral("Z Selected : Zeta"));
     QCOMPARE(w.L_Page_Lang->text(), QStringLiteral("Z Page 2 / 2"));
-    QCOMPARE(rig.workspace.settings.language, QStringLiteral("English"));
+    QCOMPARE(rig.workspace.Current_Settings().language, QStringLiteral("English"));
 
     // The question is asked also for the language in use; an empty slot
     // asks nothing.
@@ -342,7 +342,7 @@ void Test_Soft_Options::language_choice_no_and_yes()
 
     w.Btn_OKClick();
     QCOMPARE(w.result(), int(QDialog::Accepted));
-    QCOMPARE(rig.workspace.settings.language, QStringLiteral("Zeta"));
+    QCOMPARE(rig.workspace.Current_Settings().language, QStringLiteral("Zeta"));
 }
 
 void Test_Soft_Options::language_yes_then_cancel_keeps_setting()
@@ -361,10 +361,10 @@ void Test_Soft_Options::language_yes_then_cancel_keeps_setting()
     QCOMPARE(rig.options->PC_Options->tabText(0), QStringLiteral("DE Language"));
     // ... while the setting, the settings file and the next start keep the
     // old one.
-    QCOMPARE(rig.workspace.settings.language, QStringLiteral("English"));
+    QCOMPARE(rig.workspace.Current_Settings().language, QStringLiteral("English"));
     QVERIFY(!QFile::exists(rig.Settings_File()));
     Text_Table next_start;
-    QCOMPARE(Start_Up(rig.dir.path(), next_start).settings.language, QStringLiteral("English"));
+    QCOMPARE(Start_Up(rig.dir.path(), next_start).Current_Settings().language, QStringLiteral("English"));
 
     // The next showing names the setting again.
     rig.options->FormShow();
@@ -427,11 +427,11 @@ void Test_Soft_Options::options_ok_sets_timer()
     QCOMPARE(QFile::exists(rig.Settings_File()), ok);
     if (ok) {
         Text_Table next_start;
-        const Settings saved = Start_Up(rig.dir.path(), next_start).settings;
+        const Settings saved = Start_Up(rig.dir.path(), next_start).Current_Settings();
         QCOMPARE(saved.enable_internet, internet);
         QCOMPARE(saved.enable_update, update);
     } else {
-        QCOMPARE(rig.workspace.settings, Settings{});
+        QCOMPARE(rig.workspace.Current_Settings(), Settings{});
     }
     QVERIFY(rig.dialogs.Errors().isEmpty());
 }
@@ -450,7 +450,7 @@ void Test_Soft_Options::options_ok_save_failure_is_reported()
 
     QCOMPARE(rig.dialogs.Errors().size(), 1);
     // The confirmed options still hold for this run.
-    QVERIFY(rig.workspace.settings.enable_update);
+    QVERIFY(rig.workspace.Current_Settings().enable_update);
     QVERIFY(rig.main->Timer_Update->isActive());
 }
 
@@ -474,9 +474,11 @@ void Test_Soft_Options::check_box_rule()
     QFETCH(bool, update_enabled);
     QFETCH(bool, check_enabled);
     Rig rig;
-    rig.workspace.settings.enable_internet = internet;
-    rig.workspace.settings.enable_update = update;
-    rig.workspace.settings.enable_jump_field_tables = true;
+    Settings settings = rig.workspace.Current_Settings();
+    settings.enable_internet = internet;
+    settings.enable_update = update;
+    settings.enable_jump_field_tables = true;
+    rig.workspace.Set_Settings(settings);
     TFSoftOptions& w = *rig.options;
     w.FormShow();
 
@@ -499,10 +501,10 @@ void Test_Soft_Options::check_box_rule()
     QCOMPARE(w.CB_Update->isChecked(), update);
     w.CB_DoubleClick_Auto_Size->click();
     w.Btn_OKClick();
-    QVERIFY(!rig.workspace.settings.enable_internet);
-    QCOMPARE(rig.workspace.settings.enable_update, update);
-    QVERIFY(rig.workspace.settings.enable_jump_field_tables);
-    QVERIFY(rig.workspace.settings.Double_Click_Auto_Size);
+    QVERIFY(!rig.workspace.Current_Settings().enable_internet);
+    QCOMPARE(rig.workspace.Current_Settings().enable_update, update);
+    QVERIFY(rig.workspace.Current_Settings().enable_jump_field_tables);
+    QVERIFY(rig.workspace.Current_Settings().Double_Click_Auto_Size);
 }
 
 void Test_Soft_Options::check_on_demand_against_local_server_data()
@@ -525,8 +527,10 @@ void Test_Soft_Options::check_on_demand_against_local_server()
     if (reply.isEmpty()) server.close();  // the connection is refused
 
     Rig rig;
-    rig.workspace.settings.enable_internet = true;
-    rig.workspace.settings.enable_update = true;
+    Settings settings = rig.workspace.Current_Settings();
+    settings.enable_internet = true;
+    settings.enable_update = true;
+    rig.workspace.Set_Settings(settings);
     Network_Http_Client network;
     TFSoftOptions w(rig.workspace, rig.texts, rig.dialogs, rig.urls, network, {});
     w.Set_Version_Url(Version_Request_Url(QStringLiteral("127.0.0.1"), port));
@@ -601,8 +605,10 @@ void Test_Soft_Options::screenshots()
     rig.Add_Language(QStringLiteral("Polski"));
     if (!QFile::exists(rig.Lang(QStringLiteral("DefaultFlag.bmp"))))
         Write_Flag(rig.Lang(QStringLiteral("DefaultFlag.bmp")), 48, Qt::gray);
-    rig.workspace.settings.enable_internet = true;
-    rig.workspace.settings.enable_update = true;
+    Settings settings = rig.workspace.Current_Settings();
+    settings.enable_internet = true;
+    settings.enable_update = true;
+    rig.workspace.Set_Settings(settings);
     rig.http.bodies = {"VER. 1.300", "VER. 1.300"};
 
     TFSoftOptions& w = *rig.options;

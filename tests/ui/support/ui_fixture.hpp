@@ -15,8 +15,8 @@ namespace kt::test {
 // workspace and fakes of the window ports. The default is a fresh program
 // folder where Start_Up has run (the text table holds the English texts).
 struct Ui_Fixture {
-    // No start-up: the English texts, and one configuration whose three
-    // documents lie right in the temporary folder.
+    // No start-up: the English texts, and one active configuration "Test"
+    // in the PROJECTS folder of the temporary folder.
     struct Configuration_In_Dir {};
     // No start-up: the English texts and an empty workspace, for the test
     // to fill in.
@@ -36,10 +36,9 @@ struct Ui_Fixture {
     explicit Ui_Fixture(Configuration_In_Dir)
     {
         texts.Load_Default_Texts();
-        workspace.Active_Conf_Dir = dir.path();
-        workspace.File_ParGen = dir.filePath(QStringLiteral("ParGen.xml"));
-        workspace.File_Receive_Frame = dir.filePath(QStringLiteral("Receive_Frame.xml"));
-        workspace.File_Send_Frame = dir.filePath(QStringLiteral("Send_Frame.xml"));
+        workspace = Workspace(Resolve_Locations(dir.path(), {}, Install_Paths{}, {}));
+        QDir(dir.path()).mkpath(QStringLiteral("PROJECTS/Test"));
+        workspace.Set_Active_Configuration(QStringLiteral("Test"));
     }
 
     // Writes Zelkor.xml naming `projectname` and starts up again.
@@ -55,12 +54,12 @@ struct Ui_Fixture {
 
     QString Projects(const QString& name = {}) const
     {
-        return name.isEmpty() ? workspace.Projects_Dir : QDir(workspace.Projects_Dir).filePath(name);
+        return name.isEmpty() ? workspace.Projects_Dir() : QDir(workspace.Projects_Dir()).filePath(name);
     }
 
     void Make_Configuration(const QString& name) const
     {
-        QDir(workspace.Projects_Dir).mkpath(name + QStringLiteral("/bin"));
+        QDir(workspace.Projects_Dir()).mkpath(name + QStringLiteral("/bin"));
     }
 
     // The shipped example configuration copied into PROJECTS and made active.

@@ -33,7 +33,7 @@ struct Setup : Ui_Fixture {
     }
     QString Document(bool transmit) const
     {
-        return transmit ? workspace.File_Send_Frame : workspace.File_Receive_Frame;
+        return transmit ? workspace.Active_Configuration().Send_Frame : workspace.Active_Configuration().Receive_Frame;
     }
     QString T(int n) const { return texts.text(n); }
 };

@@ -64,7 +64,9 @@ void Test_Frame_Table_Input::header_clicks_leave_the_current_cell_and_the_select
     QFETCH(bool, double_click);
     QFETCH(int, header_column);
     Setup s;
-    s.workspace.settings.Double_Click_Auto_Size = auto_size;
+    Settings settings = s.workspace.Current_Settings();
+    settings.Double_Click_Auto_Size = auto_size;
+    s.workspace.Set_Settings(settings);
     auto w = s.Window(transmit);
     QVERIFY(w->FormShow());
     w->show();

@@ -42,7 +42,7 @@ QVariant Offset_Cell(Frame_Table_Window& w, int row, int role = Qt::DisplayRole)
 // the image holds, nothing after the table's end.
 void Expect_Offsets_Match_Image(Frame_Table_Window& w, const QString& conf_dir, bool transmit, int rows)
 {
-    const Result<Compiled_Images> images = Compile_Configuration(Paths_In(conf_dir));
+    const Result<Compiled_Images> images = Compile_Configuration(Configuration_Paths(conf_dir));
     QVERIFY2(images.ok(), qPrintable(images.ok() ? QString() : images.error().message));
     const int half = transmit ? Transmit_Half : 0;
     for (int r = 1; r <= w.sga->model()->rowCount(); ++r) {
@@ -88,7 +88,7 @@ void Test_Frame_Table_J1939::offset_column_equals_the_image_after_load_and_after
 {
     Ui_Fixture f;
     f.Open_Example();
-    const QString conf = f.workspace.Active_Conf_Dir;
+    const QString conf = f.workspace.Active_Configuration().Folder;
     Copy_Buffer copy_buffer;
     TFReceiveJ1939 rx(f.workspace, f.texts, copy_buffer, f.dialogs);
     TFTransmitJ1939 tx(f.workspace, f.texts, copy_buffer, f.dialogs);
@@ -154,8 +154,8 @@ void Test_Frame_Table_J1939::rows_past_the_array_are_marked_and_the_column_is_ne
 
     // The limit is read at each opening: with 40 input bytes rows 6 to 8
     // (from byte 40 on) are marked, the others not.
-    QFile par(f.workspace.File_ParGen);
-    const QByteArray par_text = Read(f.workspace.File_ParGen);
+    QFile par(f.workspace.Active_Configuration().ParGen);
+    const QByteArray par_text = Read(f.workspace.Active_Configuration().ParGen);
     QVERIFY(par.open(QIODevice::WriteOnly | QIODevice::Truncate));
     par.write(QByteArray(par_text).replace("<Eth_NumByte_IN>128<", "<Eth_NumByte_IN>40<"));
     par.close();
@@ -192,7 +192,7 @@ void Test_Frame_Table_J1939::rows_past_the_array_are_marked_and_the_column_is_ne
     QVERIFY(rx.FormShow());
     rx.Btn_OKClick();
     QCOMPARE(rx.result(), int(QDialog::Accepted));
-    const QByteArray saved = Read(f.workspace.File_Receive_Frame);
+    const QByteArray saved = Read(f.workspace.Active_Configuration().Receive_Frame);
     QVERIFY(saved.contains("PGN=\"61444\""));
     QVERIFY(!saved.contains(".."));
     QCOMPARE(saved.count("<row"), 8);
@@ -270,7 +270,7 @@ void Test_Frame_Table_J1939::live_map_follows_the_edits_and_its_double_click_sel
     TFReceiveJ1939 rx(f.workspace, f.texts, copy_buffer, f.dialogs);
     QVERIFY(rx.FormShow());
     rx.show();
-    const QByteArray document = Read(f.workspace.File_Receive_Frame);
+    const QByteArray document = Read(f.workspace.Active_Configuration().Receive_Frame);
 
     QCOMPARE(rx.Btn_DataMap->text(), f.texts.text(1563));
     QCOMPARE(rx.Btn_DataMap->toolTip(), f.texts.text(1564));
@@ -296,7 +296,7 @@ void Test_Frame_Table_J1939::live_map_follows_the_edits_and_its_double_click_sel
     Type(rx, 1, 9, QStringLiteral("0"));
     QTRY_VERIFY(!map->Map().hints.empty());
     QCOMPARE(map->Map().hints[0].row, 9);
-    QCOMPARE(Read(f.workspace.File_Receive_Frame), document);
+    QCOMPARE(Read(f.workspace.Active_Configuration().Receive_Frame), document);
 
     // A double click on a block makes its row current in the window.
     Double_Click_Block(*map, j1939::Table::Receive, 6);

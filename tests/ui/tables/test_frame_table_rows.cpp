@@ -154,7 +154,7 @@ void Test_Frame_Table_Rows::ok_refuses_a_transmit_row_the_compile_would_refuse()
         for (int col = 0; col < c.row2.size(); ++col) w->grid().set_cell(col + 1, 2, c.row2[col]);
         w->Btn_OKClick();
         QCOMPARE(s.dialogs.Errors(), QStringList({s.T(1616) + "2" + s.T(c.text)}));
-        QVERIFY(!QFile::exists(s.workspace.File_Send_Frame));
+        QVERIFY(!QFile::exists(s.workspace.Active_Configuration().Send_Frame));
         QVERIFY(w->result() != int(QDialog::Accepted));
     }
 }
@@ -164,7 +164,7 @@ void Test_Frame_Table_Rows::screenshots_of_a_full_table()
     for (const char* language : {"English", "Deutsch"}) {
         Setup s;
         QVERIFY(s.texts.Load_Lng_File(QStringLiteral(KT_SOURCE_DIR "/LANGUAGE/%1.lng").arg(language)));
-        Write(s.workspace.File_Send_Frame, Document_Of(true, Table_Rows_Max));
+        Write(s.workspace.Active_Configuration().Send_Frame, Document_Of(true, Table_Rows_Max));
         auto w = s.Window(true);
         QVERIFY(w->FormShow());
         w->show();

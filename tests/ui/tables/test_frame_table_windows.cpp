@@ -29,7 +29,7 @@ namespace {
 
 void Write_Limits(Setup& s, int in, int out)
 {
-    Write(s.workspace.File_ParGen, QStringLiteral("<ParGen><Eth_NumByte_IN>%1</Eth_NumByte_IN>"
+    Write(s.workspace.Active_Configuration().ParGen, QStringLiteral("<ParGen><Eth_NumByte_IN>%1</Eth_NumByte_IN>"
                                                   "<Eth_NumByte_OUT>%2</Eth_NumByte_OUT></ParGen>")
                                        .arg(in)
                                        .arg(out)
@@ -88,12 +88,12 @@ void Test_Frame_Table_Windows::a_new_configuration_opens_empty_and_saves_an_empt
         QCOMPARE(w->grid().cell(0, r), QString::number(r));
         QCOMPARE(Row(*w, r), QStringList(8, QString()));
     }
-    QVERIFY(!QFile::exists(s.workspace.File_Receive_Frame));  // opening creates nothing
+    QVERIFY(!QFile::exists(s.workspace.Active_Configuration().Receive_Frame));  // opening creates nothing
 
     w->Btn_OKClick();
     QCOMPARE(w->result(), int(QDialog::Accepted));
     QVERIFY(s.dialogs.shown.empty());
-    const QByteArray saved = Read(s.workspace.File_Receive_Frame);
+    const QByteArray saved = Read(s.workspace.Active_Configuration().Receive_Frame);
     QVERIFY(saved.startsWith("<Receive_J1939"));
     QVERIFY(!saved.contains("<row"));
 }
@@ -110,7 +110,7 @@ void Test_Frame_Table_Windows::ok_saves_what_was_typed_and_reopening_shows_it()
         QVERIFY2(s.dialogs.shown.empty(), qPrintable(s.dialogs.Texts().join('|')));
         QCOMPARE(w->result(), int(QDialog::Accepted));
 
-        const Result<Receive_Table> table = Load_Receive_Table(s.workspace.File_Receive_Frame);
+        const Result<Receive_Table> table = Load_Receive_Table(s.workspace.Active_Configuration().Receive_Frame);
         QVERIFY(table.ok());
         QCOMPARE(table->at(0), (Receive_Row{"0", "0xFEF1", "0", "N", "0", "8", "Y", "speed"}));
         QCOMPARE(table->at(1).Mnemonic, QStringLiteral("long <tp> & \"x\""));
@@ -129,7 +129,7 @@ void Test_Frame_Table_Windows::ok_saves_what_was_typed_and_reopening_shows_it()
         QVERIFY2(s.dialogs.shown.empty(), qPrintable(s.dialogs.Texts().join('|')));
         QCOMPARE(w->result(), int(QDialog::Accepted));
 
-        const Result<Transmit_Table> table = Load_Transmit_Table(s.workspace.File_Send_Frame);
+        const Result<Transmit_Table> table = Load_Transmit_Table(s.workspace.Active_Configuration().Send_Frame);
         QVERIFY(table.ok());
         QCOMPARE(table->at(0),
                  (Transmit_Row{"6", "0", "65280", "128", "8", "N", "Y", "Y", "100", "out1"}));
@@ -144,13 +144,13 @@ void Test_Frame_Table_Windows::ok_saves_what_was_typed_and_reopening_shows_it()
 void Test_Frame_Table_Windows::cancel_and_reopen_forget_the_edits()
 {
     Setup s;
-    Write(s.workspace.File_Send_Frame,
+    Write(s.workspace.Active_Configuration().Send_Frame,
           R"(<Receive_J1939><row Priority="6" DataPage="0" PGN="1" SA="2"/></Receive_J1939>)");
     auto w = s.Transmit();
     QVERIFY(w->FormShow());
     // A row without TP_NumByte loads with 8, missing check boxes with "N".
     QCOMPARE(Row(*w, 1), QStringList({"6", "0", "1", "2", "8", "N", "N", "N", "", ""}));
-    const QByteArray before = Read(s.workspace.File_Send_Frame);
+    const QByteArray before = Read(s.workspace.Active_Configuration().Send_Frame);
 
     Type(*w, 3, 1, QStringLiteral("999"));
     Type_Row(*w, 5, Transmit_Out);
@@ -158,7 +158,7 @@ void Test_Frame_Table_Windows::cancel_and_reopen_forget_the_edits()
     QVERIFY(w->Do_Copy);
     w->Btn_CancelClick();
     QCOMPARE(w->result(), int(QDialog::Rejected));
-    QCOMPARE(Read(s.workspace.File_Send_Frame), before);
+    QCOMPARE(Read(s.workspace.Active_Configuration().Send_Frame), before);
 
     QVERIFY(w->FormShow());
     QCOMPARE(w->grid().cell(3, 1), QStringLiteral("1"));
@@ -171,7 +171,7 @@ void Test_Frame_Table_Windows::a_failing_check_keeps_every_row_and_writes_nothin
 {
     Setup s;
     const QByteArray before = R"(<Receive_J1939><row DataPage="0" PGN="1"/></Receive_J1939>)";
-    Write(s.workspace.File_Receive_Frame, before);
+    Write(s.workspace.Active_Configuration().Receive_Frame, before);
     auto w = s.Receive();
     QVERIFY(w->FormShow());
     for (int r = 1; r <= 6; ++r) Type_Row(*w, r, Receive_Speed);
@@ -185,7 +185,7 @@ void Test_Frame_Table_Windows::a_failing_check_keeps_every_row_and_writes_nothin
     QCOMPARE(s.dialogs.Errors(), QStringList({s.T(1515) + "7" + s.T(1518)}));
     QVERIFY(s.dialogs.Questions().isEmpty());
     QCOMPARE(finished.count(), 0);
-    QCOMPARE(Read(s.workspace.File_Receive_Frame), before);
+    QCOMPARE(Read(s.workspace.Active_Configuration().Receive_Frame), before);
     QVERIFY(w->Rows() == typed);
     QCOMPARE(w->grid().current_column(), 2);
     QCOMPARE(w->grid().current_row(), 40);
@@ -196,7 +196,7 @@ void Test_Frame_Table_Windows::a_failing_check_keeps_every_row_and_writes_nothin
     Type_Row(*t, 1, {"6", "0", "1", "2", "497", "N", "N", "N", "", ""});
     t->Btn_OKClick();
     QCOMPARE(s.dialogs.Errors().last(), s.T(1616) + "1" + s.T(1621) + "496");
-    QVERIFY(!QFile::exists(s.workspace.File_Send_Frame));
+    QVERIFY(!QFile::exists(s.workspace.Active_Configuration().Send_Frame));
 }
 
 void Test_Frame_Table_Windows::rows_after_the_end_are_saved_only_after_a_yes_data()
@@ -244,7 +244,7 @@ void Test_Frame_Table_Windows::rows_after_the_end_are_saved_only_after_a_yes()
 
     w->Btn_OKClick();
     QVERIFY(s.dialogs.Errors().isEmpty());
-    const QString path = transmit ? s.workspace.File_Send_Frame : s.workspace.File_Receive_Frame;
+    const QString path = transmit ? s.workspace.Active_Configuration().Send_Frame : s.workspace.Active_Configuration().Receive_Frame;
     QCOMPARE(s.dialogs.Questions(), asks ? QStringList({s.T(transmit ? 1644 : 1543)}) : QStringList());
     QVERIFY(!s.T(transmit ? 1644 : 1543).trimmed().isEmpty());
 
@@ -270,7 +270,7 @@ void Test_Frame_Table_Windows::an_unreadable_document_is_reported_and_the_window
 {
     QFETCH(bool, transmit);
     Setup s;
-    const QString path = transmit ? s.workspace.File_Send_Frame : s.workspace.File_Receive_Frame;
+    const QString path = transmit ? s.workspace.Active_Configuration().Send_Frame : s.workspace.Active_Configuration().Receive_Frame;
     Write(path, "<Receive_J1939><row PGN=\"1\"></Receive_J1939>");
     std::unique_ptr<Frame_Table_Window> w;
     if (transmit) {
@@ -288,7 +288,7 @@ void Test_Frame_Table_Windows::an_unreadable_document_is_reported_and_the_window
 void Test_Frame_Table_Windows::a_failed_save_is_reported_and_the_window_stays_open()
 {
     Setup s;
-    s.workspace.File_Receive_Frame = s.dir.filePath(QStringLiteral("missing/Receive_Frame.xml"));
+    s.workspace.Set_Active_Configuration(QStringLiteral("missing"));  // a folder that does not exist
     auto w = s.Receive();
     QVERIFY(w->FormShow());
     Type_Row(*w, 1, Receive_Speed);
@@ -411,7 +411,9 @@ void Test_Frame_Table_Windows::enter_walks_the_cells_only_with_the_setting_on()
     QCOMPARE(current(), QPoint(8, 4));
 
     // The setting is read at the key press.
-    s.workspace.settings.enable_jump_field_tables = true;
+    Settings settings = s.workspace.Current_Settings();
+    settings.enable_jump_field_tables = true;
+    s.workspace.Set_Settings(settings);
     QTest::keyClick(view, Qt::Key_Return);
     QCOMPARE(current(), QPoint(1, 5));
     w->grid().set_current_cell(8, 62);
@@ -446,7 +448,9 @@ void Test_Frame_Table_Windows::header_double_click_fits_the_column_only_with_the
     QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, header_cell);
     QCOMPARE(w->sga->columnWidth(10), width);
 
-    s.workspace.settings.Double_Click_Auto_Size = true;
+    Settings settings = s.workspace.Current_Settings();
+    settings.Double_Click_Auto_Size = true;
+    s.workspace.Set_Settings(settings);
     w->sgaDblClickCell(7, 10);  // a data cell
     QCOMPARE(w->sga->columnWidth(10), width);
     QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, header_cell);
@@ -515,7 +519,7 @@ void Test_Frame_Table_Windows::check_box_and_list_cells_store_their_texts()
 void Test_Frame_Table_Windows::show_modal_runs_the_window_until_ok()
 {
     Setup s;
-    Write(s.workspace.File_Receive_Frame,
+    Write(s.workspace.Active_Configuration().Receive_Frame,
           R"(<Receive_J1939><row DataPage="0" PGN="7" SA="1"/></Receive_J1939>)");
     auto w = s.Receive();
     QTimer::singleShot(0, w.get(), [&] {
@@ -525,7 +529,7 @@ void Test_Frame_Table_Windows::show_modal_runs_the_window_until_ok()
         w->Btn_OK->click();
     });
     QCOMPARE(w->Show_Modal(), int(QDialog::Accepted));
-    const Result<Receive_Table> table = Load_Receive_Table(s.workspace.File_Receive_Frame);
+    const Result<Receive_Table> table = Load_Receive_Table(s.workspace.Active_Configuration().Receive_Frame);
     QVERIFY(table.ok());
     QCOMPARE(table->at(0).Mnemonic, QStringLiteral("via exec"));
     QCOMPARE(table->at(0).TP, QStringLiteral("N"));

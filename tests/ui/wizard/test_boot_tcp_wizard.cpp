@@ -45,21 +45,25 @@ struct Rig : test::Ui_Fixture {
 
     explicit Rig(Echo_Client* real_echo = nullptr) : Ui_Fixture(Texts_Only{})
     {
-        workspace.Where = Resolve_Locations(dir.path(), {}, Install_Paths{}, {});
-        workspace.Exe_Dir = dir.path();
+        workspace = Workspace(Resolve_Locations(dir.path(), {}, Install_Paths{}, {}));
         // The fake runner starts nothing, but the updater must be there to
         // be found.
         QFile updater(Updater_Path(dir.path()));
         if (updater.open(QIODevice::WriteOnly)) updater.write("#!/bin/sh\n");
         updater.close();
         updater.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        workspace.Master_Dir = dir.filePath(QStringLiteral("MASTER"));
-        workspace.Projects_Dir = dir.filePath(QStringLiteral("PROJECTS"));
-        workspace.Active_Conf_Name = QStringLiteral("Plant");
-        workspace.Active_Conf_Dir = dir.filePath(QStringLiteral("PROJECTS/Plant"));
+        workspace.Set_Active_Configuration(QStringLiteral("Plant"));
         wizard = std::make_unique<TFBootTCP>(workspace, texts, dialogs,
                                              real_echo ? *real_echo : echo, runner);
         wizard->Check_Limit_Ms = 150;  // keeps "not found" checks short
+    }
+
+    // The workspace in other folders, with the same settings and
+    // configuration.
+    void Move_Workspace(const Locations& where)
+    {
+        workspace = Workspace(where, workspace.Current_Settings());
+        workspace.Set_Active_Configuration(QStringLiteral("Plant"));
     }
 
     void Type_Address(const QString& a, const QString& b, const QString& c, const QString& d)
@@ -163,7 +167,7 @@ void Test_Boot_Tcp_Wizard::opening_shows_the_address_page_with_the_stored_addres
                      QStringLiteral("10"));
     rig.wizard->Esegui_Ping = true;
     rig.wizard->LPing->setText(QStringLiteral("stale"));
-    rig.workspace.settings.ipaddress = stored;
+    rig.workspace.Set_Ip_Address(stored);
 
     rig.wizard->FormShow();
 
@@ -173,7 +177,7 @@ void Test_Boot_Tcp_Wizard::opening_shows_the_address_page_with_the_stored_addres
     QVERIFY(rig.wizard->LPing->text().isEmpty());
     QVERIFY(!rig.wizard->Esegui_Ping);
     QCOMPARE(rig.wizard->L_IP_Address->text(), QStringLiteral("Insert the IP Address of  GW40815"));
-    QCOMPARE(rig.workspace.settings.ipaddress, stored);  // opening never rewrites it
+    QCOMPARE(rig.workspace.Current_Settings().ipaddress, stored);  // opening never rewrites it
 }
 
 void Test_Boot_Tcp_Wizard::reopening_starts_unverified_and_keeps_the_check_boxes()
@@ -307,7 +311,7 @@ void Test_Boot_Tcp_Wizard::controls_are_locked_while_a_check_runs()
 void Test_Boot_Tcp_Wizard::dot_key_moves_to_the_next_edit()
 {
     Rig rig;
-    rig.workspace.settings.ipaddress.clear();
+    rig.workspace.Set_Ip_Address(QString());
     rig.wizard->FormShow();
     rig.Type_Address({}, {}, {}, {});
     rig.wizard->show();
@@ -337,7 +341,7 @@ void Test_Boot_Tcp_Wizard::dot_key_moves_to_the_next_edit()
 void Test_Boot_Tcp_Wizard::next_needs_a_found_device_and_stores_the_typed_address()
 {
     Rig rig;
-    rig.workspace.settings.ipaddress = QStringLiteral("127.0.0.1");
+    rig.workspace.Set_Ip_Address(QStringLiteral("127.0.0.1"));
     rig.wizard->FormShow();
 
     // Right after opening, even with the right stored address.
@@ -351,7 +355,7 @@ void Test_Boot_Tcp_Wizard::next_needs_a_found_device_and_stores_the_typed_addres
     rig.wizard->LbButton2Click();
     QCOMPARE(rig.dialogs.Errors().size(), 2);
     QVERIFY(Address_Page_Shown(*rig.wizard));
-    QCOMPARE(rig.workspace.settings.ipaddress, QStringLiteral("127.0.0.1"));
+    QCOMPARE(rig.workspace.Current_Settings().ipaddress, QStringLiteral("127.0.0.1"));
 
     // After a successful check; the address edited afterwards is the one
     // stored, exactly as typed.
@@ -362,7 +366,7 @@ void Test_Boot_Tcp_Wizard::next_needs_a_found_device_and_stores_the_typed_addres
     rig.wizard->LbButton2Click();
     QCOMPARE(rig.dialogs.Errors().size(), 2);
     QVERIFY(Options_Page_Shown(*rig.wizard));
-    QCOMPARE(rig.workspace.settings.ipaddress, QStringLiteral(" 127.00.0.2 "));
+    QCOMPARE(rig.workspace.Current_Settings().ipaddress, QStringLiteral(" 127.00.0.2 "));
 }
 
 void Test_Boot_Tcp_Wizard::execute_writes_the_job_and_runs_the_updater_data()
@@ -396,7 +400,7 @@ void Test_Boot_Tcp_Wizard::execute_writes_the_job_and_runs_the_updater()
     rig.wizard->CB_Read_Firm->setChecked(read_firmware);
     rig.wizard->CB_Conf->setChecked(configuration);
     rig.wizard->CB_Read_Conf->setChecked(read_configuration);
-    const QString job_path = QDir(rig.workspace.Exe_Dir).filePath("Ethernet_Update.xml");
+    const QString job_path = QDir(rig.workspace.Exe_Dir()).filePath("Ethernet_Update.xml");
     bool job_written_first = false;
     bool busy_during_run = false;
     rig.runner.on_run = [&] {
@@ -417,13 +421,13 @@ void Test_Boot_Tcp_Wizard::execute_writes_the_job_and_runs_the_updater()
     expected.read_firmware = read_firmware;
     expected.configuration = configuration;
     expected.read_configuration = read_configuration;
-    QCOMPARE(bytes, Build_Update_Job(expected, rig.workspace.Master_Dir,
-                                     rig.workspace.Active_Conf_Dir));
+    QCOMPARE(bytes, Build_Update_Job(expected, rig.workspace.Master_Dir(),
+                                     rig.workspace.Active_Configuration().Folder));
     QCOMPARE(int(bytes.count("<Operation>")), operations);
     QVERIFY(bytes.contains("<IP_Address_Dev>127.0.0.01</IP_Address_Dev>"));
 
     QCOMPARE(int(rig.runner.calls.size()), 1);
-    QCOMPARE(rig.runner.calls[0].program, Updater_Path(rig.workspace.Exe_Dir));
+    QCOMPARE(rig.runner.calls[0].program, Updater_Path(rig.workspace.Exe_Dir()));
     QCOMPARE(rig.runner.calls[0].working_dir, QString());  // portable: the current folder
     QCOMPARE(rig.runner.calls[0].limit_ms, 150000);
     QVERIFY(job_written_first);
@@ -450,7 +454,9 @@ void Test_Boot_Tcp_Wizard::execute_reports_an_unwritable_job_and_a_failed_start(
     // The job cannot be written (the folder next to the executable is gone):
     // the write error is shown and the updater is not started.
     rig.runner.calls.clear();
-    rig.workspace.Where.update_job_dir = rig.dir.filePath(QStringLiteral("missing/folder"));
+    Locations where = rig.workspace.Where();
+    where.update_job_dir = rig.dir.filePath(QStringLiteral("missing/folder"));
+    rig.Move_Workspace(where);
     rig.wizard->LbButton4Click();
     QCOMPARE(rig.dialogs.Errors().size(), 2);
     QVERIFY(!rig.dialogs.Errors().at(1).isEmpty());
@@ -470,7 +476,7 @@ void Test_Boot_Tcp_Wizard::execute_installed_and_without_updater()
     const QString lib = rig.dir.filePath(QStringLiteral("usr/lib/kt40815"));
     const QString home = rig.dir.filePath(QStringLiteral("home"));
     QVERIFY(QDir().mkpath(bin) && QDir().mkpath(lib) && QDir().mkpath(home));
-    rig.workspace.Where = Resolve_Locations(bin, {}, Install_Paths{bin, rig.dir.filePath("usr/share"), lib}, home);
+    rig.Move_Workspace(Resolve_Locations(bin, {}, Install_Paths{bin, rig.dir.filePath("usr/share"), lib}, home));
     QVERIFY(QFile::copy(Updater_Path(rig.dir.path()), Updater_Path(lib)));
 
     rig.wizard->LbButton4Click();
@@ -562,7 +568,7 @@ void Test_Boot_Tcp_Wizard::unroutable_network_ends_the_check_at_once()
 void Test_Boot_Tcp_Wizard::show_modal_runs_form_show_and_cancel_closes()
 {
     Rig rig;
-    rig.workspace.settings.ipaddress = QStringLiteral("127.0.0.9");
+    rig.workspace.Set_Ip_Address(QStringLiteral("127.0.0.9"));
     bool shown_as_opened = false;
     QTimer::singleShot(0, rig.wizard.get(), [&] {
         shown_as_opened = rig.wizard->isVisible() && Address_Page_Shown(*rig.wizard) &&

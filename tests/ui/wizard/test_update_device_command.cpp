@@ -25,7 +25,7 @@ struct Rig : test::Ui_Fixture {
 
     Rig()
     {
-        QDir(workspace.Projects_Dir).mkpath(QStringLiteral("Plant/bin"));
+        QDir(workspace.Projects_Dir()).mkpath(QStringLiteral("Plant/bin"));
         workspace.Set_Active_Configuration(QStringLiteral("Plant"));
         main = std::make_unique<TFZelkoreFirmWare>(workspace, texts, dialogs, urls);
         Main_Window_Links links;
@@ -35,14 +35,14 @@ struct Rig : test::Ui_Fixture {
 
     void Write(const QString& name, const QByteArray& bytes)
     {
-        QFile file(QDir(workspace.Active_Conf_Dir).filePath(name));
+        QFile file(QDir(workspace.Active_Configuration().Folder).filePath(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
 
     QByteArray Read_Bank(const char* name) const
     {
-        QFile file(QDir(workspace.Active_Conf_Dir).filePath(QStringLiteral("bin/") + name));
+        QFile file(QDir(workspace.Active_Configuration().Folder).filePath(QStringLiteral("bin/") + name));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 };
@@ -101,7 +101,7 @@ void Test_Update_Device_Command::a_compile_or_write_error_stops_before_the_wizar
 
     Rig rig;
     if (!par_gen.isEmpty()) rig.Write(QStringLiteral("ParGen.xml"), par_gen);
-    if (!bin_folder) QVERIFY(QDir(rig.workspace.Active_Conf_Dir).rmdir(QStringLiteral("bin")));
+    if (!bin_folder) QVERIFY(QDir(rig.workspace.Active_Configuration().Folder).rmdir(QStringLiteral("bin")));
 
     rig.main->Btn_Click(rig.main->Btn_CreateBin);
 
