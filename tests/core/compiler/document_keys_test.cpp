@@ -49,7 +49,7 @@ std::vector<QStringList> Attribute_Names(const QString& path) {
 
 TEST(Document_Keys, Documents_Saved_By_The_Program_Compile_With_Every_Key) {
     Config_Dir conf;
-    const Document_Paths paths = conf.paths();
+    const Configuration_Paths paths = conf.paths();
 
     // Every value differs from the compiler's fallback for its key, so a
     // key the compiler does not find shows.
