@@ -5,8 +5,11 @@
 #include "core/texts/text_table.hpp"
 #include "core/workspace/workspace.hpp"
 #include "support/fake_dialogs.hpp"
+#include "ui/tables/frame_grid_cell.hpp"
 #include "ui/tables/j1939_frame_windows.hpp"
 
+#include <QAbstractItemModelTester>
+#include <QAbstractProxyModel>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -14,12 +17,27 @@
 #include <memory>
 
 namespace kt::test {
+
+// Qt's model checker watches the window's grid model and the table model
+// under it for as long as the window lives; a broken rule fails the test.
+template <typename Window>
+std::unique_ptr<Window> Checked(std::unique_ptr<Window> window)
+{
+    auto* view_model = window->sga->model();
+    using Mode = QAbstractItemModelTester::FailureReportingMode;
+    new QAbstractItemModelTester(view_model, Mode::QtTest, window.get());
+    if (auto* proxy = qobject_cast<QAbstractProxyModel*>(view_model))
+        new QAbstractItemModelTester(proxy->sourceModel(), Mode::QtTest, window.get());
+    return window;
+}
+
 struct Setup {
     QTemporaryDir dir;
     Workspace workspace;
     Text_Table texts;
     Copy_Buffer copy_buffer;
     Fake_Dialogs dialogs;
+    Fake_File_Chooser files;
 
     Setup()
     {
@@ -32,8 +50,16 @@ struct Setup {
 
     std::unique_ptr<Frame_Table_Window> Window(bool transmit)
     {
-        if (transmit) return std::make_unique<TFTransmitJ1939>(workspace, texts, copy_buffer, dialogs);
-        return std::make_unique<TFReceiveJ1939>(workspace, texts, copy_buffer, dialogs);
+        if (transmit) return Transmit();
+        return Receive();
+    }
+    std::unique_ptr<TFReceiveJ1939> Receive()
+    {
+        return Checked(std::make_unique<TFReceiveJ1939>(workspace, texts, copy_buffer, dialogs, files));
+    }
+    std::unique_ptr<TFTransmitJ1939> Transmit()
+    {
+        return Checked(std::make_unique<TFTransmitJ1939>(workspace, texts, copy_buffer, dialogs, files));
     }
     QString Document(bool transmit) const
     {
@@ -47,6 +73,13 @@ inline void Write(const QString& path, const QByteArray& bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
+}
+
+// Types into a cell as the cell editor commits it: grid column, grid row.
+inline void Type(Frame_Table_Window& w, int column, int grid_row, const QString& text)
+{
+    QAbstractItemModel* model = w.sga->model();
+    QVERIFY(model->setData(grid_cell::Index(*model, column, grid_row), text, Qt::EditRole));
 }
 
 inline QByteArray Read(const QString& path)

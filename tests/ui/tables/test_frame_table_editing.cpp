@@ -40,17 +40,11 @@ QByteArray Saved(bool transmit, const Grid_Rows& rows, const QString& path)
     return Read(path);
 }
 
-void Type(Frame_Table_Window& w, int column, int row, const QString& text)
-{
-    QAbstractItemModel* model = w.sga->model();
-    QVERIFY(model->setData(model->index(row - 1, column), text, Qt::EditRole));
-}
-
 void Select(Frame_Table_Window& w, int left, int top, int right, int bottom)
 {
     QAbstractItemModel* model = w.sga->model();
     w.grid().set_current_cell(left, top);
-    w.sga->selectionModel()->select(QItemSelection(model->index(top - 1, left), model->index(bottom - 1, right)),
+    w.sga->selectionModel()->select(QItemSelection(grid_cell::Index(*model, left, top), grid_cell::Index(*model, right, bottom)),
                                     QItemSelectionModel::ClearAndSelect);
 }
 

@@ -4,6 +4,7 @@
 #include "core/tables/grid.hpp"
 #include "core/texts/text_table.hpp"
 #include "core/workspace/workspace.hpp"
+#include "frame_window_fixture.hpp"
 #include "support/fake_dialogs.hpp"
 #include "ui/tables/j1939_frame_windows.hpp"
 
@@ -23,35 +24,9 @@ using namespace kt;
 
 namespace {
 
-struct Setup {
-    QTemporaryDir dir;
-    Workspace workspace;
-    Text_Table texts;
-    Copy_Buffer copy_buffer;
-    test::Fake_Dialogs dialogs;
+using test::Setup;
 
-    Setup()
-    {
-        texts.Load_Default_Texts();
-        workspace.Active_Conf_Dir = dir.path();
-        workspace.File_ParGen = dir.filePath(QStringLiteral("ParGen.xml"));
-        workspace.File_Receive_Frame = dir.filePath(QStringLiteral("Receive_Frame.xml"));
-        workspace.File_Send_Frame = dir.filePath(QStringLiteral("Send_Frame.xml"));
-    }
-
-    std::unique_ptr<Frame_Table_Window> Window(bool transmit)
-    {
-        if (transmit) return std::make_unique<TFTransmitJ1939>(workspace, texts, copy_buffer, dialogs);
-        return std::make_unique<TFReceiveJ1939>(workspace, texts, copy_buffer, dialogs);
-    }
-};
-
-void Type(Frame_Table_Window& w, int column, int row, const QString& text)
-{
-    QAbstractItemModel* model = w.sga->model();
-    QVERIFY(model->setData(model->index(row - 1, column), text, Qt::EditRole));
-}
-
+using test::Type;
 QPoint Current(Frame_Table_Window& w)
 {
     return {w.grid().current_column(), w.grid().current_row()};

@@ -4,6 +4,7 @@
 #include "core/tables/grid.hpp"
 #include "core/texts/text_table.hpp"
 #include "core/workspace/workspace.hpp"
+#include "frame_window_fixture.hpp"
 #include "support/fake_dialogs.hpp"
 #include "support/screenshot.hpp"
 #include "ui/tables/j1939_frame_windows.hpp"
@@ -25,47 +26,9 @@ using namespace kt;
 
 namespace {
 
-// One configuration in a temporary folder, English texts, one shared copy
-// buffer and scripted message boxes; fresh for every test.
-struct Setup {
-    QTemporaryDir dir;
-    Workspace workspace;
-    Text_Table texts;
-    Copy_Buffer copy_buffer;
-    test::Fake_Dialogs dialogs;
-
-    Setup()
-    {
-        texts.Load_Default_Texts();
-        workspace.Active_Conf_Dir = dir.path();
-        workspace.File_ParGen = dir.filePath(QStringLiteral("ParGen.xml"));
-        workspace.File_Receive_Frame = dir.filePath(QStringLiteral("Receive_Frame.xml"));
-        workspace.File_Send_Frame = dir.filePath(QStringLiteral("Send_Frame.xml"));
-    }
-
-    std::unique_ptr<TFReceiveJ1939> Receive()
-    {
-        return std::make_unique<TFReceiveJ1939>(workspace, texts, copy_buffer, dialogs);
-    }
-    std::unique_ptr<TFTransmitJ1939> Transmit()
-    {
-        return std::make_unique<TFTransmitJ1939>(workspace, texts, copy_buffer, dialogs);
-    }
-    QString T(int n) const { return texts.text(n); }
-};
-
-void Write(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray Read(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using test::Read;
+using test::Setup;
+using test::Write;
 
 void Write_Limits(Setup& s, int in, int out)
 {
@@ -76,13 +39,7 @@ void Write_Limits(Setup& s, int in, int out)
                                        .toUtf8());
 }
 
-// Types into a cell as the cell editor commits it: grid column, grid row.
-void Type(Frame_Table_Window& w, int column, int row, const QString& text)
-{
-    QAbstractItemModel* model = w.sga->model();
-    QVERIFY(model->setData(model->index(row - 1, column), text, Qt::EditRole));
-}
-
+using test::Type;
 void Type_Row(Frame_Table_Window& w, int row, const QStringList& texts)
 {
     for (int c = 0; c < texts.size(); ++c) Type(w, c + 1, row, texts[c]);
@@ -90,7 +47,7 @@ void Type_Row(Frame_Table_Window& w, int row, const QStringList& texts)
 
 QStringList Row(Frame_Table_Window& w, int row)
 {
-    return w.Rows()[static_cast<std::size_t>(row - 1)];
+    return w.Rows()[static_cast<std::size_t>(grid_cell::Model_Row(row))];
 }
 
 const QStringList Receive_Speed{"0", "0xFEF1", "0", "N", "0", "8", "Y", "speed"};
