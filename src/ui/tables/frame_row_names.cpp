@@ -42,7 +42,11 @@ QString Row_Names_Text(const Frame_Table_Kind& kind, const QStringList& row, con
     QStringList parts;
     if (const std::optional<std::uint32_t> pgn = Grid_Row_Pgn(kind, row)) {
         QString name = j1939::Pgn_Label(*pgn);
-        if (name.isEmpty() && more_names) name = more_names(*pgn);
+        // A name of the user's own file says more than a catalogue range
+        // such as "Proprietary B"; one the label holds already is not repeated.
+        const QString more = more_names ? more_names(*pgn) : QString();
+        if (!more.isEmpty() && !name.contains(more))
+            name = name.isEmpty() ? more : more + QStringLiteral(" (") + name + QLatin1Char(')');
         parts.append(Named(pgn_word, *pgn, name));
     }
     if (const std::optional<std::int32_t> sa = Grid_Row_Sa(kind, row))

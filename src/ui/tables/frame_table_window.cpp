@@ -180,7 +180,7 @@ Frame_Table_Window::Frame_Table_Window(const Frame_Table_Kind& kind, Workspace& 
 
     Build_Buttons();
     Build_Undo();
-    status_layout->addWidget(L_Edit_Status, 1, 0, 1, 2, Qt::AlignRight);
+    status_layout->addWidget(L_Edit_Status, 1, 0, 1, 2);
     Build_J1939_Parts();
     Build_Exchange();
 

@@ -191,8 +191,8 @@ private:
     } edit_texts_;
     Frame_View_Model* view_model_ = nullptr;
     TFDataMap* map_window_ = nullptr;
-    // The DBC file imported last: its message names name PGNs the
-    // catalogue does not know, in the status line.
+    // The DBC file imported last: its message names join the catalogue's
+    // in the status line.
     std::shared_ptr<const dbc::Database> dbc_names_;
     QTimer* map_redraw_ = nullptr;
     int row_on_show_ = 0;

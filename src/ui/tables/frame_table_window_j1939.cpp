@@ -86,8 +86,7 @@ void Frame_Table_Window::Update_Row_Names()
     }
     QStringList cells;
     for (int c = 1; c < model_->columnCount(); ++c) cells.append(model_->Cell(c, row));
-    // A PGN the catalogue does not know takes its name from the DBC file
-    // imported last.
+    // The DBC file imported last names its messages' PGNs too.
     const auto dbc_name = [this](std::uint32_t pgn) {
         if (dbc_names_ == nullptr) return QString();
         for (const dbc::Message& message : dbc_names_->messages) {

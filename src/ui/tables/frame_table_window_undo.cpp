@@ -52,7 +52,9 @@ void Frame_Table_Window::Build_Undo()
 
     L_Edit_Status = new QLabel(this);
     L_Edit_Status->setObjectName(QStringLiteral("L_Edit_Status"));
-    L_Edit_Status->setFixedSize(530, 20);
+    // The whole width of its line: an import's status can be long.
+    L_Edit_Status->setFixedHeight(20);
+    L_Edit_Status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     L_Edit_Status->setContentsMargins(0, 0, 16, 0);
     L_Edit_Status->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // A paste sets its message after its step is pushed; any later step,

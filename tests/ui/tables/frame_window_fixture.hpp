@@ -11,6 +11,7 @@
 #include <QAbstractItemModelTester>
 #include <QAbstractProxyModel>
 #include <QFile>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 

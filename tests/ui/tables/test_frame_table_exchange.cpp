@@ -195,9 +195,10 @@ void Test_Frame_Table_Exchange::dbc_import_adds_rows_as_one_step()
     QCOMPARE(w->Undo_Stack().count(), 1);
     QVERIFY(w->L_Edit_Status->text().contains(QStringLiteral("3")));
 
-    // The file's name for a PGN the catalogue does not know.
+    // The file's name for the PGN, before the catalogue's range name.
     w->Make_Row_Current(6);
-    QVERIFY2(w->L_Row_Names->text().contains(QStringLiteral("PropB_Cab")), qPrintable(w->L_Row_Names->text()));
+    QVERIFY2(w->L_Row_Names->text().startsWith(QStringLiteral("PGN 65296: PropB_Cab (")),
+             qPrintable(w->L_Row_Names->text()));
 
     w->Undo();
     QCOMPARE(w->Rows(), before);
