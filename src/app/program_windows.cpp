@@ -45,16 +45,16 @@ Program_Windows::Program_Windows(Workspace& workspace, Text_Table& texts)
         return std::make_unique<TFBootTCP>(workspace_, texts_, dialogs, echo_client, updater_runner, parent);
     });
     links.Receive = Made_On_Use<Modal_Window>(receive, [this, parent] {
-        return std::make_unique<TFReceiveJ1939>(workspace_, texts_, copy_buffer, dialogs, parent);
+        return std::make_unique<TFReceiveJ1939>(workspace_, texts_, copy_buffer, dialogs, file_chooser, parent);
     });
     links.Transmit = Made_On_Use<Modal_Window>(transmit, [this, parent] {
-        return std::make_unique<TFTransmitJ1939>(workspace_, texts_, copy_buffer, dialogs, parent);
+        return std::make_unique<TFTransmitJ1939>(workspace_, texts_, copy_buffer, dialogs, file_chooser, parent);
     });
     links.Receive_Rows = Made_On_Use<Row_Window>(receive, [this, parent] {
-        return std::make_unique<TFReceiveJ1939>(workspace_, texts_, copy_buffer, dialogs, parent);
+        return std::make_unique<TFReceiveJ1939>(workspace_, texts_, copy_buffer, dialogs, file_chooser, parent);
     });
     links.Transmit_Rows = Made_On_Use<Row_Window>(transmit, [this, parent] {
-        return std::make_unique<TFTransmitJ1939>(workspace_, texts_, copy_buffer, dialogs, parent);
+        return std::make_unique<TFTransmitJ1939>(workspace_, texts_, copy_buffer, dialogs, file_chooser, parent);
     });
     links.Data_Map = Made_On_Use<TFDataMap>(data_map, [this, parent] {
         auto map = std::make_unique<TFDataMap>(workspace_, texts_, file_chooser, parent);

@@ -361,6 +361,22 @@ constexpr Catalogue_Entry Entries[] = {
     {2102, u"Save the mapping report"},
     {2103, u"The file name must end in .pdf, .html, .csv or .md."},
     {2104, u"The report could not be written: %1"},
+    {2105, u"Export…"},
+    {2106, u"Write the table to a CSV file for a spreadsheet"},
+    {2107, u"Import…"},
+    {2108, u"Replace the table with the rows of a CSV file"},
+    {2109, u"Export the table as CSV"},
+    {2110, u"Import a CSV file"},
+    {2111, u"CSV files (*.csv *.txt)"},
+    {2112, u"The table could not be exported: %1"},
+    {2113, u"The file could not be imported: %1"},
+    {2114, u"The file was not imported; the table is unchanged. Refused:"},
+    {2115, u"… and %1 more"},
+    {2116, u"Replace the rows of the table with the %1 rows of %2?"},
+    {2117, u"Import %1"},
+    {2118, u"Import DBC"},
+    {2119, u"%1 rows exported to %2"},
+    {2120, u"%1 rows imported from %2"},
 };
 
 constexpr bool Ascending_And_In_Range() {

@@ -37,11 +37,18 @@ std::optional<std::int32_t> Grid_Row_Sa(const Frame_Table_Kind& kind, const QStr
 }
 
 QString Row_Names_Text(const Frame_Table_Kind& kind, const QStringList& row, const QString& pgn_word,
-                       const QString& sa_word)
+                       const QString& sa_word, const std::function<QString(std::uint32_t pgn)>& more_names)
 {
     QStringList parts;
-    if (const std::optional<std::uint32_t> pgn = Grid_Row_Pgn(kind, row))
-        parts.append(Named(pgn_word, *pgn, j1939::Pgn_Label(*pgn)));
+    if (const std::optional<std::uint32_t> pgn = Grid_Row_Pgn(kind, row)) {
+        QString name = j1939::Pgn_Label(*pgn);
+        // A name of the user's own file says more than a catalogue range
+        // such as "Proprietary B"; one the label holds already is not repeated.
+        const QString more = more_names ? more_names(*pgn) : QString();
+        if (!more.isEmpty() && !name.contains(more))
+            name = name.isEmpty() ? more : more + QStringLiteral(" (") + name + QLatin1Char(')');
+        parts.append(Named(pgn_word, *pgn, name));
+    }
     if (const std::optional<std::int32_t> sa = Grid_Row_Sa(kind, row))
         parts.append(Named(sa_word, *sa, j1939::Source_Address_Name(*sa)));
     return parts.join(QStringLiteral("  |  "));

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace kt {
@@ -24,7 +25,11 @@ std::optional<std::int32_t> Grid_Row_Sa(const Frame_Table_Kind& kind, const QStr
 // "PGN 61444: EEC1 Electronic Engine Controller 1  |  SA 0: Engine #1";
 // a number without a catalogue name shows alone, a cell that is not a
 // number not at all. `pgn_word` and `sa_word` are the window's texts.
+// `more_names` gives a further name of a PGN (from a DBC file); it goes
+// before the catalogue's, which follows in brackets, unless the catalogue's
+// already holds it.
 QString Row_Names_Text(const Frame_Table_Kind& kind, const QStringList& row, const QString& pgn_word,
-                       const QString& sa_word);
+                       const QString& sa_word,
+                       const std::function<QString(std::uint32_t pgn)>& more_names = {});
 
 }  // namespace kt

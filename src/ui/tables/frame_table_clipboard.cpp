@@ -2,6 +2,7 @@
 // tab-separated text, the way spreadsheets exchange them.
 #include "core/tables/cell_block.hpp"
 #include "core/tables/grid.hpp"
+#include "ui/tables/frame_grid_cell.hpp"
 #include "ui/tables/frame_table_model.hpp"
 #include "ui/tables/frame_table_window.hpp"
 
@@ -63,7 +64,7 @@ QString Frame_Table_Window::Selection_Text() const
     Cell_Block block(static_cast<std::size_t>(bottom - top + 1));
     for (QStringList& line : block) line.resize(right - left + 1);
     for (const QModelIndex& i : cells) {
-        block[static_cast<std::size_t>(i.row() - top)][i.column() - left] = model_->Cell(i.column(), i.row() + 1);
+        block[static_cast<std::size_t>(i.row() - top)][i.column() - left] = model_->Cell(i.column(), grid_cell::Grid_Row(i));
     }
     return Format_Tsv(block);
 }
@@ -89,7 +90,7 @@ void Frame_Table_Window::Paste_Text(const QString& text)
     // first data column.
     const int column = std::max(grid_->current_column(), 1);
     Grid_Rows rows = model_->Rows();
-    const Paste_Count count = Paste_Cells(rows, row - 1, column - 1, block, Column_Kinds(*model_), Table_Rows_Max);
+    const Paste_Count count = Paste_Cells(rows, grid_cell::Model_Row(row), column - 1, block, Column_Kinds(*model_), Table_Rows_Max);
     Replace_Rows(rows, edit_texts_.paste_cells.arg(row));
     grid_->set_current_cell(column, row);
     Show_Paste_Status(count.written, count.cut, count.refused);

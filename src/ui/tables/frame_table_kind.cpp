@@ -1,177 +1,137 @@
 #include "ui/tables/frame_table_kind.hpp"
 
+#include "core/common/xml_keys.hpp"
 #include "core/documents/transmit_table.hpp"
 #include "core/texts/text_table.hpp"
+
+#include <span>
 
 namespace kt {
 namespace {
 
 // Colours of the column groups.
-const QColor Frame_Id_Colour(224, 250, 254);
-const QColor Yellow_Colour(255, 255, 168);
-const QColor Green_Colour(202, 255, 202);
-const QColor Pink_Colour(252, 214, 244);
-const QColor White_Colour(255, 255, 255);
+enum class Group { Window, Frame_Id, Yellow, Green, Pink, White };
 
-constexpr Qt::Alignment Left = Qt::AlignLeft | Qt::AlignVCenter;
-constexpr Qt::Alignment Centre = Qt::AlignCenter;
+QColor Colour_Of(Group group)
+{
+    switch (group) {
+    case Group::Frame_Id: return {224, 250, 254};
+    case Group::Yellow: return {255, 255, 168};
+    case Group::Green: return {202, 255, 202};
+    case Group::Pink: return {252, 214, 244};
+    case Group::White: return {255, 255, 255};
+    case Group::Window: break;
+    }
+    return {};  // invalid: the window colour
+}
 
-// The fields of a row in column order, so the grid and the documents agree.
-constexpr QString Receive_Row::*Receive_Fields[] = {
-    &Receive_Row::DataPage, &Receive_Row::PGN,      &Receive_Row::SA,     &Receive_Row::TP,
-    &Receive_Row::TP_Start, &Receive_Row::TP_NByte, &Receive_Row::Delete, &Receive_Row::Mnemonic,
+// How a data column looks, in the order of Frame_Columns: its header text
+// comes from there, check boxes are centred, the rest left-aligned.
+struct Column_Look {
+    int width;
+    Editor_Kind editor;
+    Group group;
+    int hint_text;
 };
 
-constexpr QString Transmit_Row::*Transmit_Fields[] = {
-    &Transmit_Row::Priority,   &Transmit_Row::DataPage,       &Transmit_Row::PGN,
-    &Transmit_Row::SA,         &Transmit_Row::TP_NumByte,     &Transmit_Row::On_Request,
-    &Transmit_Row::On_Data_Change, &Transmit_Row::On_Timer,   &Transmit_Row::Send_Timer,
-    &Transmit_Row::Mnemonic,
+using enum Editor_Kind;
+using enum Group;
+
+const Column_Look Receive_Looks[] = {
+    {65, List, Frame_Id, 1535}, {85, Text, Frame_Id, 1536}, {95, Text, Frame_Id, 1537},
+    {113, Check_Box, Yellow, 1538}, {65, Text, Green, 1539}, {55, Text, Green, 1540},
+    {75, Check_Box, Pink, 1541}, {180, Text, White, 1542},
 };
 
-template <typename Row, std::size_t N>
-std::vector<Row> To_Table(const Grid_Rows& rows, QString Row::* const (&fields)[N])
+const Column_Look Transmit_Looks[] = {
+    {50, Text, Frame_Id, 1634}, {65, List, Frame_Id, 1635}, {85, Text, Frame_Id, 1636}, {95, Text, Frame_Id, 1637},
+    {60, Text, Yellow, 1638}, {55, Check_Box, Green, 1639}, {80, Check_Box, Green, 1640},
+    {60, Check_Box, Green, 1641}, {70, Text, Green, 1642}, {115, Text, White, 1643},
+};
+
+std::vector<Column_Def> Columns_Of(Frame_Side side, std::span<const Column_Look> looks)
 {
-    std::vector<Row> table(rows.size());
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        for (std::size_t f = 0; f < N; ++f) {
-            const auto k = static_cast<qsizetype>(f);
-            if (k < rows[r].size()) table[r].*fields[f] = rows[r][k];
-        }
+    // Column 0: the row numbers.
+    std::vector<Column_Def> columns{{Row_Number_Title_Text(side), 40, Text, QColor(), Qt::AlignLeft | Qt::AlignVCenter, 0}};
+    const std::span<const Frame_Column> fields = Frame_Columns(side);
+    Q_ASSERT(fields.size() == looks.size());
+    for (std::size_t c = 0; c < looks.size(); ++c) {
+        const Column_Look& look = looks[c];
+        const Qt::Alignment alignment =
+            look.editor == Check_Box ? Qt::Alignment(Qt::AlignCenter) : Qt::AlignLeft | Qt::AlignVCenter;
+        columns.push_back({fields[c].title_text, look.width, look.editor, Colour_Of(look.group), alignment,
+                           look.hint_text});
     }
-    return table;
+    return columns;
 }
 
-template <typename Row, std::size_t N>
-Grid_Rows To_Grid(const std::vector<Row>& table, QString Row::* const (&fields)[N])
+// The document operations on the grid's rows, for one table type: the rows
+// become the table through the field order of Frame_Columns.
+template <typename Table, auto As_Table, auto Load, auto Save, auto Used, auto End, auto Place, auto Kept>
+void Set_Operations(Frame_Table_Kind& kind)
 {
-    Grid_Rows rows(table.size());
-    for (std::size_t r = 0; r < table.size(); ++r) {
-        for (std::size_t f = 0; f < N; ++f) rows[r].append(table[r].*fields[f]);
-    }
-    return rows;
-}
-
-Receive_Table As_Receive(const Grid_Rows& rows) { return To_Table<Receive_Row>(rows, Receive_Fields); }
-Transmit_Table As_Transmit(const Grid_Rows& rows) { return To_Table<Transmit_Row>(rows, Transmit_Fields); }
-
-Frame_Table_Kind Make_Receive_Kind()
-{
-    Frame_Table_Kind kind{};
-    kind.object_name = "TFReceiveJ1939";
-    kind.limit_key = "Eth_NumByte_IN";
-    kind.document = &Configuration_Paths::Receive_Frame;
-    kind.caption_text = 1500;
-    kind.description_text = 1501;
-    kind.button_texts = {1502, 1503, 1504, 1505, 1527, 1528};
-    kind.button_hints = {1529, 1530, 1531, 1532, 1533, 1534};
-    kind.button_hint_shown = {false, false, false, false, true, true};
-    kind.delete_question_text = 1522;
-    kind.unsaved_rows_text = 1543;
-    kind.bytes_used_text = 1544;
-    kind.table_full_text = 1559;
-    kind.columns = {
-        {1506, 40, Editor_Kind::Text, QColor(), Left, 0},
-        {1507, 65, Editor_Kind::List, Frame_Id_Colour, Left, 1535},
-        {1508, 85, Editor_Kind::Text, Frame_Id_Colour, Left, 1536},
-        {1509, 95, Editor_Kind::Text, Frame_Id_Colour, Left, 1537},
-        {1510, 113, Editor_Kind::Check_Box, Yellow_Colour, Centre, 1538},
-        {1511, 65, Editor_Kind::Text, Green_Colour, Left, 1539},
-        {1512, 55, Editor_Kind::Text, Green_Colour, Left, 1540},
-        {1513, 75, Editor_Kind::Check_Box, Pink_Colour, Centre, 1541},
-        {1514, 180, Editor_Kind::Text, White_Colour, Left, 1542},
-    };
     kind.load = [](const QString& path) -> Result<Grid_Rows> {
-        Result<Receive_Table> table = Load_Receive_Table(path);
+        Result<Table> table = Load(path);
         if (!table) return table.error();
-        return To_Grid<Receive_Row>(*table, Receive_Fields);
+        Grid_Rows rows = To_Frame_Rows(*table);
+        rows.resize(table->size());  // the empty rows after the last one in use stay
+        return rows;
     };
     kind.check = [](const Grid_Rows& rows, int limit, const Text_Table& texts) {
-        return Controllo_Dati(As_Receive(rows), limit, texts);
+        return Controllo_Dati(As_Table(rows), limit, texts);
     };
-    kind.save = [](const QString& path, const Grid_Rows& rows) {
-        return Save_Receive_Table(path, As_Receive(rows));
-    };
-    kind.bytes_used = [](const Grid_Rows& rows) { return Receive_Bytes_Used(As_Receive(rows)); };
-    kind.save_end = [](const Grid_Rows& rows) { return Receive_Table_End(As_Receive(rows)); };
-    kind.table = j1939::Table::Receive;
-    kind.offset_header_text = 1560;
-    kind.offset_hint_text = 1561;
-    kind.offset_misfit_text = 1562;
-    kind.map_button_text = 1563;
-    kind.map_button_hint = 1564;
-    kind.pgn_text = 1565;
-    kind.sa_text = 1566;
-    kind.data_page_column = 1;
-    kind.pgn_column = 2;
-    kind.sa_column = 3;
-    kind.places = [](const Grid_Rows& rows, int limit) {
-        return j1939::Place_Receive_Rows(As_Receive(rows), limit);
-    };
+    kind.save = [](const QString& path, const Grid_Rows& rows) { return Save(path, As_Table(rows)); };
+    kind.bytes_used = [](const Grid_Rows& rows) { return Used(As_Table(rows)); };
+    kind.save_end = [](const Grid_Rows& rows) { return End(As_Table(rows)); };
+    kind.places = [](const Grid_Rows& rows, int limit) { return Place(As_Table(rows), limit); };
     kind.keep_rows = [](const Grid_Rows& rows, j1939::Tables_In_Memory& tables) {
-        tables.receive = As_Receive(rows);
+        tables.*Kept = As_Table(rows);
     };
-    return kind;
 }
 
-Frame_Table_Kind Make_Transmit_Kind()
+// Each line names the receive value first, then the transmit one.
+Frame_Table_Kind Make_Kind(Frame_Side side)
 {
+    const bool rx = side == Frame_Side::Receive;
     Frame_Table_Kind kind{};
-    kind.object_name = "TFTransmitJ1939";
-    kind.limit_key = "Eth_NumByte_OUT";
-    kind.document = &Configuration_Paths::Send_Frame;
-    kind.caption_text = 1600;
-    kind.description_text = 1601;
-    kind.button_texts = {1602, 1603, 1604, 1605, 1626, 1627};
-    kind.button_hints = {1628, 1629, 1630, 1631, 1632, 1633};
-    kind.button_hint_shown = {true, true, true, true, true, true};
-    kind.delete_question_text = 1624;
-    kind.unsaved_rows_text = 1644;
-    kind.bytes_used_text = 1645;
-    kind.table_full_text = 1659;
-    kind.columns = {
-        {1606, 40, Editor_Kind::Text, QColor(), Left, 0},
-        {1607, 50, Editor_Kind::Text, Frame_Id_Colour, Left, 1634},
-        {1608, 65, Editor_Kind::List, Frame_Id_Colour, Left, 1635},
-        {1609, 85, Editor_Kind::Text, Frame_Id_Colour, Left, 1636},
-        {1610, 95, Editor_Kind::Text, Frame_Id_Colour, Left, 1637},
-        {1612, 60, Editor_Kind::Text, Yellow_Colour, Left, 1638},
-        {1613, 55, Editor_Kind::Check_Box, Green_Colour, Centre, 1639},
-        {1611, 80, Editor_Kind::Check_Box, Green_Colour, Centre, 1640},
-        {1625, 60, Editor_Kind::Check_Box, Green_Colour, Centre, 1641},
-        {1614, 70, Editor_Kind::Text, Green_Colour, Left, 1642},
-        {1615, 115, Editor_Kind::Text, White_Colour, Left, 1643},
-    };
-    kind.load = [](const QString& path) -> Result<Grid_Rows> {
-        Result<Transmit_Table> table = Load_Transmit_Table(path);
-        if (!table) return table.error();
-        return To_Grid<Transmit_Row>(*table, Transmit_Fields);
-    };
-    kind.check = [](const Grid_Rows& rows, int limit, const Text_Table& texts) {
-        return Controllo_Dati(As_Transmit(rows), limit, texts);
-    };
-    kind.save = [](const QString& path, const Grid_Rows& rows) {
-        return Save_Transmit_Table(path, As_Transmit(rows));
-    };
-    kind.bytes_used = [](const Grid_Rows& rows) { return Transmit_Bytes_Used(As_Transmit(rows)); };
-    kind.save_end = [](const Grid_Rows& rows) { return Transmit_Save_End(As_Transmit(rows)); };
-    kind.table = j1939::Table::Transmit;
-    kind.offset_header_text = 1660;
-    kind.offset_hint_text = 1661;
-    kind.offset_misfit_text = 1662;
-    kind.map_button_text = 1663;
-    kind.map_button_hint = 1664;
-    kind.pgn_text = 1665;
-    kind.sa_text = 1666;
-    kind.data_page_column = 2;
-    kind.pgn_column = 3;
-    kind.sa_column = 4;
-    kind.places = [](const Grid_Rows& rows, int limit) {
-        return j1939::Place_Transmit_Rows(As_Transmit(rows), limit);
-    };
-    kind.keep_rows = [](const Grid_Rows& rows, j1939::Tables_In_Memory& tables) {
-        tables.transmit = As_Transmit(rows);
-    };
+    kind.side = side;
+    kind.object_name = rx ? "TFReceiveJ1939" : "TFTransmitJ1939";
+    kind.limit_key = rx ? keys::Eth_NumByte_IN : keys::Eth_NumByte_OUT;
+    kind.document = rx ? &Configuration_Paths::Receive_Frame : &Configuration_Paths::Send_Frame;
+    kind.caption_text = rx ? 1500 : 1600;
+    kind.description_text = rx ? 1501 : 1601;
+    kind.button_texts = rx ? std::array{1502, 1503, 1504, 1505, 1527, 1528}
+                           : std::array{1602, 1603, 1604, 1605, 1626, 1627};
+    kind.button_hints = rx ? std::array{1529, 1530, 1531, 1532, 1533, 1534}
+                           : std::array{1628, 1629, 1630, 1631, 1632, 1633};
+    kind.button_hint_shown = rx ? std::array{false, false, false, false, true, true}
+                                : std::array{true, true, true, true, true, true};
+    kind.delete_question_text = rx ? 1522 : 1624;
+    kind.unsaved_rows_text = rx ? 1543 : 1644;
+    kind.bytes_used_text = rx ? 1544 : 1645;
+    kind.table_full_text = rx ? 1559 : 1659;
+    kind.columns = rx ? Columns_Of(side, Receive_Looks) : Columns_Of(side, Transmit_Looks);
+    kind.table = rx ? j1939::Table::Receive : j1939::Table::Transmit;
+    kind.offset_header_text = rx ? 1560 : 1660;
+    kind.offset_hint_text = rx ? 1561 : 1661;
+    kind.offset_misfit_text = rx ? 1562 : 1662;
+    kind.map_button_text = rx ? 1563 : 1663;
+    kind.map_button_hint = rx ? 1564 : 1664;
+    kind.pgn_text = rx ? 1565 : 1665;
+    kind.sa_text = rx ? 1566 : 1666;
+    // Grid columns: the data columns follow the row numbers.
+    kind.data_page_column = 1 + Frame_Column_Index(side, "DataPage");
+    kind.pgn_column = 1 + Frame_Column_Index(side, "PGN");
+    kind.sa_column = 1 + Frame_Column_Index(side, "SA");
+    if (rx) {
+        Set_Operations<Receive_Table, &To_Receive_Table, &Load_Receive_Table, &Save_Receive_Table,
+                       &Receive_Bytes_Used, &Receive_Table_End, &j1939::Place_Receive_Rows,
+                       &j1939::Tables_In_Memory::receive>(kind);
+    } else {
+        Set_Operations<Transmit_Table, &To_Transmit_Table, &Load_Transmit_Table, &Save_Transmit_Table,
+                       &Transmit_Bytes_Used, &Transmit_Save_End, &j1939::Place_Transmit_Rows,
+                       &j1939::Tables_In_Memory::transmit>(kind);
+    }
     return kind;
 }
 
@@ -179,13 +139,13 @@ Frame_Table_Kind Make_Transmit_Kind()
 
 const Frame_Table_Kind& Receive_Kind()
 {
-    static const Frame_Table_Kind kind = Make_Receive_Kind();
+    static const Frame_Table_Kind kind = Make_Kind(Frame_Side::Receive);
     return kind;
 }
 
 const Frame_Table_Kind& Transmit_Kind()
 {
-    static const Frame_Table_Kind kind = Make_Transmit_Kind();
+    static const Frame_Table_Kind kind = Make_Kind(Frame_Side::Transmit);
     return kind;
 }
 

@@ -3,6 +3,7 @@
 #include "core/common/result.hpp"
 #include "core/documents/check_outcome.hpp"
 #include "core/documents/receive_table.hpp"
+#include "core/exchange/frame_columns.hpp"
 #include "core/j1939/data_map.hpp"
 #include "core/workspace/workspace.hpp"
 
@@ -26,7 +27,8 @@ enum class Editor_Kind {
 };
 
 // One grid column: header text slot, width in pixels, editor, background,
-// alignment and the text slot of its header hint (0 for column 0).
+// alignment and the text slot of its header hint (0 for column 0). The data
+// columns follow the document's fields (Frame_Columns) in order.
 struct Column_Def {
     int header_text;
     int width;
@@ -44,6 +46,7 @@ using Grid_Rows = std::vector<QStringList>;
 // columns, where the byte limit and the document live, and the document
 // operations, all on the grid's rows of texts.
 struct Frame_Table_Kind {
+    Frame_Side side;          // the table, as the CSV exchange and ktconf name it
     const char* object_name;  // "TFReceiveJ1939", "TFTransmitJ1939"
     const char* limit_key;    // key of the byte limit in the parameter document
     QString Configuration_Paths::*document;

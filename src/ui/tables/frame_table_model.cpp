@@ -1,3 +1,4 @@
+#include "ui/tables/frame_grid_cell.hpp"
 #include "ui/tables/frame_table_model.hpp"
 
 #include "ui/base/window_style.hpp"
@@ -45,8 +46,8 @@ QVariant Frame_Table_Model::data(const QModelIndex& index, int role) const
 bool Frame_Table_Model::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     if (!index.isValid() || role != Qt::EditRole || index.column() == 0) return false;
-    if (edit_request) return edit_request(index.column(), index.row() + 1, value.toString());
-    Set_Cell(index.column(), index.row() + 1, value.toString());
+    if (edit_request) return edit_request(index.column(), grid_cell::Grid_Row(index), value.toString());
+    Set_Cell(index.column(), grid_cell::Grid_Row(index), value.toString());
     return true;
 }
 
@@ -88,17 +89,17 @@ QString Frame_Table_Model::Cell(int column, int grid_row) const
     if (column < 0 || column >= columnCount()) return {};
     if (grid_row == 0) return column < headers_.size() ? headers_[column] : QString();
     if (grid_row < 1 || grid_row > rowCount()) return {};
-    return cells_[static_cast<std::size_t>(grid_row - 1)][column];
+    return cells_[static_cast<std::size_t>(grid_cell::Model_Row(grid_row))][column];
 }
 
 void Frame_Table_Model::Set_Cell(int column, int grid_row, const QString& text)
 {
     // The header row and the row numbers are the window's, not the table's.
     if (column < 1 || column >= columnCount() || grid_row < 1 || grid_row > rowCount()) return;
-    QString& cell = cells_[static_cast<std::size_t>(grid_row - 1)][column];
+    QString& cell = cells_[static_cast<std::size_t>(grid_cell::Model_Row(grid_row))][column];
     if (cell == text) return;
     cell = text;
-    const QModelIndex changed = index(grid_row - 1, column);
+    const QModelIndex changed = grid_cell::Index(*this, column, grid_row);
     emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::EditRole});
 }
 
@@ -135,7 +136,7 @@ void Frame_Table_Model::Set_Rows(const Grid_Rows& rows)
     for (std::size_t r = 0; r < count; ++r) {
         QStringList& row = cells_[r];
         row.resize(columnCount());
-        row[0] = QString::number(r + 1);
+        row[0] = QString::number(grid_cell::Grid_Row(static_cast<int>(r)));
         if (r >= rows.size()) continue;
         for (int c = 1; c < columnCount(); ++c) {
             if (c - 1 < rows[r].size()) row[c] = rows[r][c - 1];
@@ -166,7 +167,7 @@ void Frame_Table_Model::Apply_Rows(const Grid_Rows& rows)
         return;
     }
     for (std::size_t r = 0; r < target.size(); ++r) {
-        for (int c = 1; c < columnCount(); ++c) Set_Cell(c, static_cast<int>(r) + 1, target[r][c - 1]);
+        for (int c = 1; c < columnCount(); ++c) Set_Cell(c, grid_cell::Grid_Row(static_cast<int>(r)), target[r][c - 1]);
     }
 }
 
@@ -185,7 +186,7 @@ bool Frame_Table_Model::Append_Row()
     beginInsertRows({}, count, count);
     QStringList row;
     row.resize(columnCount());
-    row[0] = QString::number(count + 1);
+    row[0] = QString::number(grid_cell::Grid_Row(count));
     cells_.push_back(row);
     endInsertRows();
     return true;

@@ -3,71 +3,61 @@
 #include "core/tables/grid.hpp"
 #include "ui/tables/frame_table_model.hpp"
 
+#include <functional>
 #include <utility>
 
 namespace kt {
+namespace {
 
-Frame_Table_Change::Frame_Table_Change(Frame_Table_Model& model, Grid& grid, const QString& name,
-                                       Grid_Rows before, Grid_Rows after, QPoint cell, bool done)
-    : QUndoCommand(name),
-      model_(model),
-      grid_(grid),
-      before_(std::move(before)),
-      after_(std::move(after)),
-      cell_(cell),
-      skip_redo_(done)
-{
-}
+// A step that puts the table in its state before (undo) or after (redo)
+// the change; the push's first redo() runs `on_push` instead.
+class Frame_Table_Step final : public QUndoCommand {
+public:
+    using Show = std::function<void(bool before)>;
 
-void Frame_Table_Change::undo()
-{
-    model_.Apply_Rows(before_);
-    grid_.set_current_cell(cell_.x(), cell_.y());
-}
-
-void Frame_Table_Change::redo()
-{
-    if (skip_redo_) {
-        skip_redo_ = false;
-        return;
+    Frame_Table_Step(const QString& name, Show show, std::function<void()> on_push)
+        : QUndoCommand(name), show_(std::move(show)), on_push_(std::move(on_push))
+    {
     }
-    model_.Apply_Rows(after_);
-    grid_.set_current_cell(cell_.x(), cell_.y());
-}
 
-Frame_Table_Cell_Edit::Frame_Table_Cell_Edit(Frame_Table_Model& model, Grid& grid, const QString& name,
-                                             int column, int grid_row, QString before, QString after)
-    : QUndoCommand(name),
-      model_(model),
-      grid_(grid),
-      column_(column),
-      grid_row_(grid_row),
-      before_(std::move(before)),
-      after_(std::move(after))
-{
-}
-
-void Frame_Table_Cell_Edit::Show(const QString& text)
-{
-    model_.Set_Cell(column_, grid_row_, text);
-    grid_.set_current_cell(column_, grid_row_);
-}
-
-void Frame_Table_Cell_Edit::undo()
-{
-    Show(before_);
-}
-
-void Frame_Table_Cell_Edit::redo()
-{
-    // The push writes the edit where the user is; the current cell may
-    // already have moved on (Enter walks to the next cell), so it stays.
-    if (pushed_) {
-        pushed_ = false;
-        model_.Set_Cell(column_, grid_row_, after_);
-        return;
+    void undo() override { show_(true); }
+    void redo() override
+    {
+        if (on_push_) {
+            std::exchange(on_push_, nullptr)();
+            return;
+        }
+        show_(false);
     }
-    Show(after_);
+
+private:
+    Show show_;
+    std::function<void()> on_push_;
+};
+
+}  // namespace
+
+QUndoCommand* Table_Change(Frame_Table_Model& model, Grid& grid, const QString& name, Grid_Rows before,
+                           Grid_Rows after, QPoint cell, bool done)
+{
+    auto show = [&model, &grid, before = std::move(before), after = std::move(after), cell](bool undo) {
+        model.Apply_Rows(undo ? before : after);
+        grid.set_current_cell(cell.x(), cell.y());
+    };
+    std::function<void()> on_push = [] {};
+    if (!done) on_push = [show] { show(false); };
+    return new Frame_Table_Step(name, std::move(show), std::move(on_push));
+}
+
+QUndoCommand* Cell_Change(Frame_Table_Model& model, Grid& grid, const QString& name, int column, int grid_row,
+                          QString before, QString after)
+{
+    auto on_push = [&model, column, grid_row, after] { model.Set_Cell(column, grid_row, after); };
+    auto show = [&model, &grid, column, grid_row, before = std::move(before), after = std::move(after)](bool undo) {
+        model.Set_Cell(column, grid_row, undo ? before : after);
+        grid.set_current_cell(column, grid_row);
+    };
+    return new Frame_Table_Step(name, std::move(show), std::move(on_push));
 }
 
 }  // namespace kt

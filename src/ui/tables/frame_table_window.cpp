@@ -1,3 +1,4 @@
+#include "ui/tables/frame_grid_cell.hpp"
 #include "ui/tables/frame_table_window.hpp"
 
 #include "core/documents/byte_limit.hpp"
@@ -28,7 +29,7 @@ namespace {
 
 // Wide enough for the data columns with the offset column, and the buttons.
 constexpr int Client_Width = 940;
-constexpr int Client_Height = 357;
+constexpr int Client_Height = 391;  // the grid's room, with two button rows
 constexpr int Row_Height = 21;
 constexpr int Status_Height = 20;
 
@@ -104,13 +105,13 @@ public:
     int current_row() const override
     {
         const QModelIndex current = view_.currentIndex();
-        return current.isValid() ? current.row() + 1 : 0;
+        return current.isValid() ? grid_cell::Grid_Row(current) : 0;
     }
     void set_current_cell(int column, int row) override
     {
         // The view shows the table through its own model (with the offset
         // column), whose indexes it takes.
-        const QModelIndex target = view_.model()->index(row - 1, column);
+        const QModelIndex target = grid_cell::Index(*view_.model(), column, row);
         if (!target.isValid()) return;
         view_.setCurrentIndex(target);
         // A hidden view has no size yet to scroll against.
@@ -138,13 +139,14 @@ private:
 
 Frame_Table_Window::Frame_Table_Window(const Frame_Table_Kind& kind, Workspace& workspace,
                                        const Text_Table& texts, Copy_Buffer& copy_buffer,
-                                       Dialogs& dialogs, QWidget* parent)
+                                       Dialogs& dialogs, File_Chooser& files, QWidget* parent)
     : Modal_Dialog(parent),
       kind_(kind),
       workspace_(workspace),
       texts_(texts),
       copy_buffer_(copy_buffer),
-      dialogs_(dialogs)
+      dialogs_(dialogs),
+      files_(files)
 {
     setObjectName(QString::fromLatin1(kind_.object_name));
     Apply_Window_Look(this);
@@ -178,8 +180,9 @@ Frame_Table_Window::Frame_Table_Window(const Frame_Table_Kind& kind, Workspace& 
 
     Build_Buttons();
     Build_Undo();
-    status_layout->addWidget(L_Edit_Status, 1, 0, 1, 2, Qt::AlignRight);
+    status_layout->addWidget(L_Edit_Status, 1, 0, 1, 2);
     Build_J1939_Parts();
+    Build_Exchange();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -243,7 +246,7 @@ void Frame_Table_Window::Build_Grid()
     connect(header, &QHeaderView::sectionDoubleClicked, this,
             [this](int column) { sgaDblClickCell(0, column); });
     connect(sga, &QAbstractItemView::doubleClicked, this,
-            [this](const QModelIndex& index) { sgaDblClickCell(index.row() + 1, index.column()); });
+            [this](const QModelIndex& index) { sgaDblClickCell(grid_cell::Grid_Row(index), index.column()); });
 
     view->key_press = [this](int key) { return sgaKeyPress(key); };
     view->edit_key = [this](QKeyEvent* event) { return Edit_Key(event, true); };
@@ -265,28 +268,28 @@ void Frame_Table_Window::Build_Grid()
 void Frame_Table_Window::Build_Buttons()
 {
     P_Button = Make_Button_Panel(this);
-    P_Button->setFixedHeight(Button_Panel_Height);
+    // Two rows: the table's own buttons, then the exchange with files.
+    P_Button->setFixedHeight(2 * Button_Panel_Height - 6);
     P_Button->setFont(Window_Font(11));
 
-    const struct {
-        Image_Button** button;
-        const char* name;
-        const char* icon;
-        int left;
-        void (Frame_Table_Window::*handler)();
-    } buttons[] = {
-        {&Btn_OK, "Btn_OK", "ok", 16, &Frame_Table_Window::Btn_OKClick},
-        {&Btn_Cancel, "Btn_Cancel", "cancel", 134, &Frame_Table_Window::Btn_CancelClick},
-        {&Btn_DelRow, "Btn_DelRow", "row_delete", 252, &Frame_Table_Window::Btn_DelRowClick},
-        {&Btn_InsRow, "Btn_InsRow", "row_insert", 370, &Frame_Table_Window::Btn_InsRowClick},
-        {&Btn_CopyRow, "Btn_CopyRow", "row_copy", 488, &Frame_Table_Window::Btn_CopyRowClick},
-        {&Btn_PasteRow, "Btn_PasteRow", "row_paste", 606, &Frame_Table_Window::Btn_PasteRowClick},
-    };
-    for (const auto& b : buttons) {
-        auto* button = new Image_Button(P_Button, QString::fromLatin1(b.icon));
+    constexpr int top = 6;
+    Add_Buttons({
+        {&Btn_OK, "Btn_OK", "ok", {16, top, 110, 28}, &Frame_Table_Window::Btn_OKClick},
+        {&Btn_Cancel, "Btn_Cancel", "cancel", {134, top, 110, 28}, &Frame_Table_Window::Btn_CancelClick},
+        {&Btn_DelRow, "Btn_DelRow", "row_delete", {252, top, 110, 28}, &Frame_Table_Window::Btn_DelRowClick},
+        {&Btn_InsRow, "Btn_InsRow", "row_insert", {370, top, 110, 28}, &Frame_Table_Window::Btn_InsRowClick},
+        {&Btn_CopyRow, "Btn_CopyRow", "row_copy", {488, top, 110, 28}, &Frame_Table_Window::Btn_CopyRowClick},
+        {&Btn_PasteRow, "Btn_PasteRow", "row_paste", {606, top, 110, 28}, &Frame_Table_Window::Btn_PasteRowClick},
+    });
+}
+
+void Frame_Table_Window::Add_Buttons(std::initializer_list<Panel_Button> buttons, Image_Button::Kind kind)
+{
+    for (const Panel_Button& b : buttons) {
+        auto* button = new Image_Button(P_Button, QString::fromLatin1(b.icon), kind);
         button->setObjectName(QString::fromLatin1(b.name));
         button->setFont(Window_Font(11));
-        Place(button, b.left, 6, 110, 28);
+        Place(button, b.place.left(), b.place.top(), b.place.width(), b.place.height());
         connect(button, &QPushButton::clicked, this, b.handler);
         *b.button = button;
     }
@@ -323,6 +326,7 @@ void Frame_Table_Window::Set_Lang()
                            k.key.toString(QKeySequence::NativeText) + QLatin1Char(')'));
     }
     Set_Undo_Lang();
+    Set_Exchange_Lang();
 
     QStringList headers;
     QStringList hints;
@@ -426,16 +430,18 @@ void Frame_Table_Window::Btn_CancelClick()
     reject();
 }
 
-bool Frame_Table_Window::Current_Row_Is_Data(int& row) const
+std::optional<int> Frame_Table_Window::Current_Data_Row() const
 {
-    row = grid_->current_row();
-    return row > 0 && row < grid_->row_count();
+    const int row = grid_->current_row();
+    if (row > 0 && row < grid_->row_count()) return row;
+    return std::nullopt;
 }
 
 void Frame_Table_Window::Btn_DelRowClick()
 {
-    int row = 0;
-    if (!Current_Row_Is_Data(row)) return;
+    const std::optional<int> current = Current_Data_Row();
+    if (!current) return;
+    const int row = *current;
     if (dialogs_.Ask_Yes_No(this, texts_.text(kind_.delete_question_text) + QString::number(row))) {
         Record(edit_texts_.delete_row.arg(row), [this, row] { Delete_Row(row, *grid_); });
     }
@@ -443,8 +449,9 @@ void Frame_Table_Window::Btn_DelRowClick()
 
 void Frame_Table_Window::Btn_InsRowClick()
 {
-    int row = 0;
-    if (!Current_Row_Is_Data(row)) return;
+    const std::optional<int> current = Current_Data_Row();
+    if (!current) return;
+    const int row = *current;
     // The shift would push the last row out: when it holds anything, grow
     // the table by one row instead, up to its limit; a full table refuses
     // the insertion.
@@ -460,16 +467,18 @@ void Frame_Table_Window::Btn_InsRowClick()
 
 void Frame_Table_Window::Btn_CopyRowClick()
 {
-    int row = 0;
-    if (!Current_Row_Is_Data(row)) return;
+    const std::optional<int> current = Current_Data_Row();
+    if (!current) return;
+    const int row = *current;
     Copy_Row(*grid_, row, copy_buffer_);
     Do_Copy = true;
 }
 
 void Frame_Table_Window::Btn_PasteRowClick()
 {
-    int row = 0;
-    if (!Current_Row_Is_Data(row)) return;
+    const std::optional<int> current = Current_Data_Row();
+    if (!current) return;
+    const int row = *current;
     Window_Prompts prompts(dialogs_, this);
     Record(edit_texts_.paste_row.arg(row),
            [&] { Paste_Row(*grid_, row, Do_Copy, copy_buffer_, texts_, prompts); });

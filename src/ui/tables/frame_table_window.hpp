@@ -10,7 +10,9 @@
 #include <QDialog>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <optional>
 
 class QKeyEvent;
 class QLabel;
@@ -29,6 +31,9 @@ class Grid;
 class TFDataMap;
 class Text_Table;
 class Workspace;
+namespace dbc {
+struct Database;
+}
 
 // The window that edits one J1939 frame table: a grid of 62 numbered rows
 // with the row buttons, OK (check and save) and Cancel. The receive and the
@@ -36,8 +41,10 @@ class Workspace;
 class Frame_Table_Window : public Modal_Dialog, public Row_Window {
     Q_OBJECT
 public:
+    // `files` asks for the files of the exchange buttons and of the Data
+    // Map's replay.
     Frame_Table_Window(const Frame_Table_Kind& kind, Workspace& workspace, const Text_Table& texts,
-                       Copy_Buffer& copy_buffer, Dialogs& dialogs, QWidget* parent);
+                       Copy_Buffer& copy_buffer, Dialogs& dialogs, File_Chooser& files, QWidget* parent);
     ~Frame_Table_Window() override;
 
     void Set_Lang() override;
@@ -104,6 +111,17 @@ public:
     // The grid as shown, with the offset column after the data columns.
     Frame_View_Model& View_Model() const { return *view_model_; }
 
+    // The exchange buttons (frame_table_exchange.cpp). Export writes the
+    // rows as CSV; Import replaces them with the rows of a CSV file that
+    // passes the table's check, after a question; Import DBC adds rows from
+    // the messages ticked in a DBC file. Each import is one undo step.
+    void Btn_ExportClick();
+    void Btn_ImportClick();
+    void Btn_ImportDbcClick();
+    Image_Button* Btn_Export = nullptr;
+    Image_Button* Btn_Import = nullptr;
+    Image_Button* Btn_ImportDbc = nullptr;
+
     Title_Area* P_Title = nullptr;
     QTableView* sga = nullptr;
     QLabel* L_Bytes_Used = nullptr;
@@ -121,10 +139,21 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // One button of the panel: where it sits, its icon and its handler.
+    struct Panel_Button {
+        Image_Button** button;
+        const char* name;
+        const char* icon;
+        QRect place;
+        void (Frame_Table_Window::*handler)();
+    };
+    void Add_Buttons(std::initializer_list<Panel_Button> buttons,
+                     Image_Button::Kind kind = Image_Button::Kind::Caption_Centre);
     void Build_Grid();
     void Build_Buttons();
     void Update_Bytes_Used();
-    bool Current_Row_Is_Data(int& row) const;
+    // The current grid row when it is a table row.
+    std::optional<int> Current_Data_Row() const;
     void Build_Undo();
     void Set_Undo_Lang();
     // Runs `change` on the table and, when it changed anything, records it
@@ -139,12 +168,16 @@ private:
     void Set_J1939_Texts();
     void Update_J1939();
     void Update_Row_Names();
+    void Build_Exchange();
+    void Set_Exchange_Lang();
+    QString Csv_Filter() const;
 
     const Frame_Table_Kind& kind_;
     Workspace& workspace_;
     const Text_Table& texts_;
     Copy_Buffer& copy_buffer_;
     Dialogs& dialogs_;
+    File_Chooser& files_;
     Frame_Table_Model* model_ = nullptr;
     Frame_Table_Delegate* delegate_ = nullptr;
     std::unique_ptr<Grid> grid_;
@@ -158,8 +191,9 @@ private:
     } edit_texts_;
     Frame_View_Model* view_model_ = nullptr;
     TFDataMap* map_window_ = nullptr;
-    // The map opened from this window asks for its replay traces itself.
-    Qt_File_Chooser map_files_;
+    // The DBC file imported last: its message names join the catalogue's
+    // in the status line.
+    std::shared_ptr<const dbc::Database> dbc_names_;
     QTimer* map_redraw_ = nullptr;
     int row_on_show_ = 0;
 };

@@ -1,6 +1,7 @@
 // The J1939 aids of the frame table windows: the read-only column of array
 // offsets, the names of the current row's PGN and source address in the
 // status line, and the Data Map drawn live from the rows being edited.
+#include "core/dbc/dbc_database.hpp"
 #include "core/j1939/data_map.hpp"
 #include "core/tables/grid.hpp"
 #include "core/texts/text_table.hpp"
@@ -85,8 +86,16 @@ void Frame_Table_Window::Update_Row_Names()
     }
     QStringList cells;
     for (int c = 1; c < model_->columnCount(); ++c) cells.append(model_->Cell(c, row));
+    // The DBC file imported last names its messages' PGNs too.
+    const auto dbc_name = [this](std::uint32_t pgn) {
+        if (dbc_names_ == nullptr) return QString();
+        for (const dbc::Message& message : dbc_names_->messages) {
+            if (message.is_j1939() && message.pgn == pgn) return message.name;
+        }
+        return QString();
+    };
     L_Row_Names->setText(
-        Row_Names_Text(kind_, cells, texts_.text(kind_.pgn_text), texts_.text(kind_.sa_text)));
+        Row_Names_Text(kind_, cells, texts_.text(kind_.pgn_text), texts_.text(kind_.sa_text), dbc_name));
 }
 
 void Frame_Table_Window::Make_Row_Current(int row)
@@ -107,7 +116,7 @@ void Frame_Table_Window::Make_Row_Current(int row)
 void Frame_Table_Window::Btn_DataMapClick()
 {
     if (map_window_ == nullptr) {
-        map_window_ = new TFDataMap(workspace_, texts_, map_files_, this);
+        map_window_ = new TFDataMap(workspace_, texts_, files_, this);
         // The rows of this window as typed stand in for its document; the
         // other table and the parameters come from the documents.
         map_window_->Source = [this] {

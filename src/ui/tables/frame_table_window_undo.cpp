@@ -15,18 +15,11 @@
 namespace kt {
 namespace {
 
-// Text slots of the table-editing texts.
-constexpr int Text_Undo_Hint = 1870;
-constexpr int Text_Redo_Hint = 1871;
-constexpr int Text_Edit_Cell = 1872;
-constexpr int Text_Delete_Row = 1873;
-constexpr int Text_Insert_Row = 1874;
-constexpr int Text_Paste_Row = 1875;
-constexpr int Text_Paste_Cells = 1876;
-constexpr int Text_Empty_Cells = 1877;
-constexpr int Text_Pasted = 1878;
-constexpr int Text_Cut = 1879;
-constexpr int Text_Refused = 1880;
+// Text slots of the table-editing texts, from 1870 on.
+enum Edit_Text : int {
+    Text_Undo_Hint = 1870, Text_Redo_Hint, Text_Edit_Cell, Text_Delete_Row, Text_Insert_Row, Text_Paste_Row,
+    Text_Paste_Cells, Text_Empty_Cells, Text_Pasted, Text_Cut, Text_Refused,
+};
 
 // Enough for a long session; the oldest steps go first.
 constexpr int Undo_Limit = 500;
@@ -49,30 +42,19 @@ void Frame_Table_Window::Build_Undo()
     undo_stack_ = new QUndoStack(this);
     undo_stack_->setUndoLimit(Undo_Limit);
 
-    const struct {
-        Image_Button** button;
-        const char* name;
-        const char* icon;
-        int left;
-        void (Frame_Table_Window::*handler)();
-    } buttons[] = {
-        {&Btn_Undo, "Btn_Undo", "undo", 724, &Frame_Table_Window::Undo},
-        {&Btn_Redo, "Btn_Redo", "redo", 758, &Frame_Table_Window::Redo},
-    };
-    for (const auto& b : buttons) {
-        auto* button = new Image_Button(P_Button, QString::fromLatin1(b.icon), Image_Button::Kind::Picture_Only);
-        button->setObjectName(QString::fromLatin1(b.name));
-        Place(button, b.left, 6, 30, 28);
-        button->setEnabled(false);
-        connect(button, &QPushButton::clicked, this, b.handler);
-        *b.button = button;
-    }
+    Add_Buttons({{&Btn_Undo, "Btn_Undo", "undo", {724, 6, 30, 28}, &Frame_Table_Window::Undo},
+                 {&Btn_Redo, "Btn_Redo", "redo", {758, 6, 30, 28}, &Frame_Table_Window::Redo}},
+                Image_Button::Kind::Picture_Only);
+    Btn_Undo->setEnabled(false);
+    Btn_Redo->setEnabled(false);
     connect(undo_stack_, &QUndoStack::canUndoChanged, Btn_Undo, &QWidget::setEnabled);
     connect(undo_stack_, &QUndoStack::canRedoChanged, Btn_Redo, &QWidget::setEnabled);
 
     L_Edit_Status = new QLabel(this);
     L_Edit_Status->setObjectName(QStringLiteral("L_Edit_Status"));
-    L_Edit_Status->setFixedSize(530, 20);
+    // The whole width of its line: an import's status can be long.
+    L_Edit_Status->setFixedHeight(20);
+    L_Edit_Status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     L_Edit_Status->setContentsMargins(0, 0, 16, 0);
     L_Edit_Status->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // A paste sets its message after its step is pushed; any later step,
@@ -104,7 +86,7 @@ void Frame_Table_Window::Record(const QString& name, const std::function<void()>
     change();
     Grid_Rows after = model_->Rows();
     if (after == before) return;
-    undo_stack_->push(new Frame_Table_Change(*model_, *grid_, name, before, std::move(after), cell, true));
+    undo_stack_->push(Table_Change(*model_, *grid_, name, before, std::move(after), cell, true));
 }
 
 bool Frame_Table_Window::Cell_Edit_Request(int column, int grid_row, const QString& text)
@@ -114,8 +96,8 @@ bool Frame_Table_Window::Cell_Edit_Request(int column, int grid_row, const QStri
     const QString before = model_->Cell(column, grid_row);
     if (before == text) return true;
     const QString header = model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().simplified();
-    undo_stack_->push(new Frame_Table_Cell_Edit(*model_, *grid_, edit_texts_.edit_cell.arg(header).arg(grid_row),
-                                                column, grid_row, before, text));
+    undo_stack_->push(Cell_Change(*model_, *grid_, edit_texts_.edit_cell.arg(header).arg(grid_row), column,
+                                  grid_row, before, text));
     return true;
 }
 
@@ -127,7 +109,7 @@ bool Frame_Table_Window::Replace_Rows(const Grid_Rows& rows, const QString& undo
     Grid_Rows after = model_->Normalised(rows);
     if (after == before) return true;
     const QPoint cell(grid_->current_column(), grid_->current_row());
-    undo_stack_->push(new Frame_Table_Change(*model_, *grid_, undo_name, before, std::move(after), cell, false));
+    undo_stack_->push(Table_Change(*model_, *grid_, undo_name, before, std::move(after), cell, false));
     return true;
 }
 

@@ -1,3 +1,4 @@
+#include "ui/tables/frame_grid_cell.hpp"
 #include "ui/tables/frame_view_model.hpp"
 
 #include "core/j1939/pgn_catalogue.hpp"
@@ -38,9 +39,21 @@ void Frame_View_Model::Set_Offset_Texts(const QString& header, const QString& hi
     emit headerDataChanged(Qt::Horizontal, Offset_Column(), Offset_Column());
 }
 
+// A flat table: no cell has rows under it, the offset cells included
+// (which have no source cell to ask).
+int Frame_View_Model::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : table_.rowCount();
+}
+
 int Frame_View_Model::columnCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : table_.columnCount() + 1;
+}
+
+bool Frame_View_Model::hasChildren(const QModelIndex& parent) const
+{
+    return rowCount(parent) > 0 && columnCount(parent) > 0;
 }
 
 QModelIndex Frame_View_Model::index(int row, int column, const QModelIndex& parent) const
@@ -130,7 +143,7 @@ QVariant Frame_View_Model::Offset_Data(int row, int role) const
 QString Frame_View_Model::Pgn_Name(int row) const
 {
     QStringList cells;
-    for (int c = 1; c < table_.columnCount(); ++c) cells.append(table_.Cell(c, row + 1));
+    for (int c = 1; c < table_.columnCount(); ++c) cells.append(table_.Cell(c, grid_cell::Grid_Row(row)));
     const std::optional<std::uint32_t> pgn = Grid_Row_Pgn(kind_, cells);
     return pgn ? j1939::Pgn_Label(*pgn) : QString();
 }

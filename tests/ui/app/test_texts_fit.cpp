@@ -8,6 +8,7 @@
 #include "core/workspace/workspace.hpp"
 #include "support/screenshot.hpp"
 #include "ui/base/window_style.hpp"
+#include "ui/dbc/dbc_import_apply.hpp"
 #include "ui/tables/frame_view_model.hpp"
 
 #include <QAbstractButton>
@@ -281,6 +282,16 @@ void Test_Texts_Fit::every_caption_fits_its_control()
             frames->L_Row_Names->setText(Longest_Row_Names(texts.text(receive ? 1565 : 1665),
                                                            texts.text(receive ? 1566 : 1666)));
             frames->L_Row_Names->parentWidget()->layout()->activate();
+            // The exchange buttons are checked with the others; the status
+            // line after a DBC import in its longest form.
+            for (const QWidget* button : {frames->Btn_Export, frames->Btn_Import, frames->Btn_ImportDbc})
+                QVERIFY(button->isVisible());
+            dbc::Append_Outcome outcome;
+            outcome.first_row = Table_Rows_Max - 1;
+            outcome.added = Table_Rows_Max;
+            outcome.left_out = Table_Rows_Max;
+            outcome.refused.resize(999);
+            frames->L_Edit_Status->setText(Dbc_Import_Status(outcome, texts));
         }
         Fit_Check check;
         check.Check_Window(window);

@@ -3,16 +3,32 @@
 // the text defaults, the windows made on it, and frame documents of n rows.
 #include "core/tables/copy_buffer.hpp"
 #include "support/ui_fixture.hpp"
+#include "ui/tables/frame_grid_cell.hpp"
 #include "ui/tables/j1939_frame_windows.hpp"
 
-#include <QAbstractItemModel>
-#include <QTableView>
+#include <QAbstractItemModelTester>
+#include <QAbstractProxyModel>
 #include <QFile>
+#include <QTableView>
 #include <QtTest>
 
 #include <memory>
 
 namespace kt::test {
+
+// Qt's model checker watches the window's grid model and the table model
+// under it for as long as the window lives; a broken rule fails the test.
+template <typename Window>
+std::unique_ptr<Window> Checked(std::unique_ptr<Window> window)
+{
+    auto* view_model = window->sga->model();
+    using Mode = QAbstractItemModelTester::FailureReportingMode;
+    new QAbstractItemModelTester(view_model, Mode::QtTest, window.get());
+    if (auto* proxy = qobject_cast<QAbstractProxyModel*>(view_model))
+        new QAbstractItemModelTester(proxy->sourceModel(), Mode::QtTest, window.get());
+    return window;
+}
+
 struct Setup : Ui_Fixture {
     Copy_Buffer copy_buffer;
 
@@ -25,11 +41,11 @@ struct Setup : Ui_Fixture {
     }
     std::unique_ptr<TFReceiveJ1939> Receive()
     {
-        return std::make_unique<TFReceiveJ1939>(workspace, texts, copy_buffer, dialogs);
+        return Checked(std::make_unique<TFReceiveJ1939>(workspace, texts, copy_buffer, dialogs, files));
     }
     std::unique_ptr<TFTransmitJ1939> Transmit()
     {
-        return std::make_unique<TFTransmitJ1939>(workspace, texts, copy_buffer, dialogs);
+        return Checked(std::make_unique<TFTransmitJ1939>(workspace, texts, copy_buffer, dialogs, files));
     }
     QString Document(bool transmit) const
     {
@@ -39,10 +55,10 @@ struct Setup : Ui_Fixture {
 };
 
 // Types into a cell as the cell editor commits it: grid column, grid row.
-inline void Type(Frame_Table_Window& w, int column, int row, const QString& text)
+inline void Type(Frame_Table_Window& w, int column, int grid_row, const QString& text)
 {
     QAbstractItemModel* model = w.sga->model();
-    QVERIFY(model->setData(model->index(row - 1, column), text, Qt::EditRole));
+    QVERIFY(model->setData(grid_cell::Index(*model, column, grid_row), text, Qt::EditRole));
 }
 
 inline void Write(const QString& path, const QByteArray& bytes)

@@ -44,7 +44,7 @@ void Select(Frame_Table_Window& w, int left, int top, int right, int bottom)
 {
     QAbstractItemModel* model = w.sga->model();
     w.grid().set_current_cell(left, top);
-    w.sga->selectionModel()->select(QItemSelection(model->index(top - 1, left), model->index(bottom - 1, right)),
+    w.sga->selectionModel()->select(QItemSelection(grid_cell::Index(*model, left, top), grid_cell::Index(*model, right, bottom)),
                                     QItemSelectionModel::ClearAndSelect);
 }
 

@@ -13,6 +13,7 @@
 #include "ui/datamap/data_map_window.hpp"
 #include "ui/datamap/map_picture.hpp"
 #include "ui/main/main_window.hpp"
+#include "ui/tables/frame_grid_cell.hpp"
 #include "ui/tables/frame_view_model.hpp"
 #include "ui/tables/j1939_frame_windows.hpp"
 
@@ -34,7 +35,7 @@ constexpr int Transmit_Half = 16384;
 QVariant Offset_Cell(Frame_Table_Window& w, int row, int role = Qt::DisplayRole)
 {
     const Frame_View_Model& view = w.View_Model();
-    return view.data(view.index(row - 1, view.Offset_Column()), role);
+    return view.data(grid_cell::Index(view, view.Offset_Column(), row), role);
 }
 
 // Every row of the window's offset column against the compiled image of
@@ -90,8 +91,8 @@ void Test_Frame_Table_J1939::offset_column_equals_the_image_after_load_and_after
     f.Open_Example();
     const QString conf = f.workspace.Active_Configuration().Folder;
     Copy_Buffer copy_buffer;
-    TFReceiveJ1939 rx(f.workspace, f.texts, copy_buffer, f.dialogs);
-    TFTransmitJ1939 tx(f.workspace, f.texts, copy_buffer, f.dialogs);
+    TFReceiveJ1939 rx(f.workspace, f.texts, copy_buffer, f.dialogs, f.files);
+    TFTransmitJ1939 tx(f.workspace, f.texts, copy_buffer, f.dialogs, f.files);
     QVERIFY(rx.FormShow());
     QVERIFY(tx.FormShow());
 
@@ -145,7 +146,7 @@ void Test_Frame_Table_J1939::rows_past_the_array_are_marked_and_the_column_is_ne
     Ui_Fixture f;
     f.Open_Example();
     Copy_Buffer copy_buffer;
-    TFReceiveJ1939 rx(f.workspace, f.texts, copy_buffer, f.dialogs);
+    TFReceiveJ1939 rx(f.workspace, f.texts, copy_buffer, f.dialogs, f.files);
     QVERIFY(rx.FormShow());
     for (int r = 1; r <= 9; ++r) QCOMPARE(Background(rx, r), Frame_View_Model::Offset_Colour);
     QVERIFY(!Offset_Cell(rx, 8, Qt::ToolTipRole).isValid());
@@ -203,7 +204,7 @@ void Test_Frame_Table_J1939::status_line_and_tooltip_name_the_current_row()
     Ui_Fixture f;
     f.Open_Example();
     Copy_Buffer copy_buffer;
-    TFReceiveJ1939 rx(f.workspace, f.texts, copy_buffer, f.dialogs);
+    TFReceiveJ1939 rx(f.workspace, f.texts, copy_buffer, f.dialogs, f.files);
     QVERIFY(rx.FormShow());
     rx.show();
     const QString pgn = f.texts.text(1565);
@@ -254,7 +255,7 @@ void Test_Frame_Table_J1939::status_line_and_tooltip_name_the_current_row()
     QVERIFY(!model->data(model->index(20, 2), Qt::ToolTipRole).isValid());
 
     // Transmit: the columns lie elsewhere, the names are the same.
-    TFTransmitJ1939 tx(f.workspace, f.texts, copy_buffer, f.dialogs);
+    TFTransmitJ1939 tx(f.workspace, f.texts, copy_buffer, f.dialogs, f.files);
     QVERIFY(tx.FormShow());
     QCOMPARE(tx.L_Row_Names->text(), f.texts.text(1665) + " 65280: PropB Proprietary B  |  " + f.texts.text(1666) +
                                          " 37: " + j1939::Source_Address_Name(37));
@@ -267,7 +268,7 @@ void Test_Frame_Table_J1939::live_map_follows_the_edits_and_its_double_click_sel
     Ui_Fixture f;
     f.Open_Example();
     Copy_Buffer copy_buffer;
-    TFReceiveJ1939 rx(f.workspace, f.texts, copy_buffer, f.dialogs);
+    TFReceiveJ1939 rx(f.workspace, f.texts, copy_buffer, f.dialogs, f.files);
     QVERIFY(rx.FormShow());
     rx.show();
     const QByteArray document = Read(f.workspace.Active_Configuration().Receive_Frame);
@@ -326,8 +327,8 @@ void Test_Frame_Table_J1939::main_window_map_opens_the_frame_window_at_the_row()
     f.Open_Example();
     Copy_Buffer copy_buffer;
     TFZelkoreFirmWare main(f.workspace, f.texts, f.dialogs, f.urls);
-    TFReceiveJ1939 rx(f.workspace, f.texts, copy_buffer, f.dialogs, &main);
-    TFTransmitJ1939 tx(f.workspace, f.texts, copy_buffer, f.dialogs, &main);
+    TFReceiveJ1939 rx(f.workspace, f.texts, copy_buffer, f.dialogs, f.files, &main);
+    TFTransmitJ1939 tx(f.workspace, f.texts, copy_buffer, f.dialogs, f.files, &main);
     TFDataMap map_window(f.workspace, f.texts, f.files, &main);
     Main_Window_Links links;
     links.Receive = &rx;
@@ -371,13 +372,13 @@ void Test_Frame_Table_J1939::screenshots()
         if (german) QVERIFY(f.texts.Load_Lng_File(QStringLiteral(KT_SOURCE_LANGUAGE_DIR "/Deutsch.lng")));
         const QString suffix = german ? QStringLiteral("_de") : QString();
 
-        TFReceiveJ1939 rx(f.workspace, f.texts, copy_buffer, f.dialogs);
+        TFReceiveJ1939 rx(f.workspace, f.texts, copy_buffer, f.dialogs, f.files);
         QVERIFY(rx.FormShow());
         rx.show();
         rx.grid().set_current_cell(2, 8);
         QVERIFY(Save_Screenshot(&rx, QStringLiteral("receive_offsets") + suffix));
 
-        TFTransmitJ1939 tx(f.workspace, f.texts, copy_buffer, f.dialogs);
+        TFTransmitJ1939 tx(f.workspace, f.texts, copy_buffer, f.dialogs, f.files);
         QVERIFY(tx.FormShow());
         tx.show();
         tx.grid().set_current_cell(3, 3);

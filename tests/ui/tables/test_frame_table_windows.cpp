@@ -43,7 +43,7 @@ void Type_Row(Frame_Table_Window& w, int row, const QStringList& texts)
 
 QStringList Row(Frame_Table_Window& w, int row)
 {
-    return w.Rows()[static_cast<std::size_t>(row - 1)];
+    return w.Rows()[static_cast<std::size_t>(grid_cell::Model_Row(row))];
 }
 
 const QStringList Receive_Speed{"0", "0xFEF1", "0", "N", "0", "8", "Y", "speed"};

@@ -1,0 +1,208 @@
+// The frame windows' exchange buttons: CSV export and import, and rows from
+// a DBC file, each import one undo step; a refused file or a cancelled
+// question changes nothing.
+#include "frame_window_fixture.hpp"
+#include "ui/dbc/dbc_import_dialog.hpp"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTimer>
+#include <QTreeWidgetItem>
+#include <QUndoStack>
+#include <QtTest>
+
+using namespace kt;
+using namespace kt::test;
+
+namespace {
+
+const QString Sample_Dbc = QStringLiteral(KT_FIXTURES_DIR "/dbc/j1939_sample.dbc");
+// Messages of the sample file, in file order.
+enum Sample_Message { EEC1 = 0, ET1 = 3, PropB_Cab = 6 };
+
+// Limits wide enough for every row the tests write.
+void Write_Limits(Setup& s)
+{
+    Write(s.workspace.File_ParGen, "<ParGen><Eth_NumByte_IN>400</Eth_NumByte_IN>"
+                                   "<Eth_NumByte_OUT>400</Eth_NumByte_OUT></ParGen>");
+}
+
+// The window open on a table of `rows` rows, with limits that fit them.
+std::unique_ptr<Frame_Table_Window> Opened(Setup& s, bool transmit, int rows)
+{
+    Write_Limits(s);
+    Write(s.Document(transmit), Document_Of(transmit, rows));
+    auto w = s.Window(transmit);
+    if (!w->FormShow()) qFatal("the table document could not be read");
+    return w;
+}
+
+int Mnemonic_Column(bool transmit)
+{
+    return transmit ? 10 : 8;
+}
+
+}  // namespace
+
+class Test_Frame_Table_Exchange : public QObject {
+    Q_OBJECT
+private slots:
+    void csv_round_trip_data();
+    void csv_round_trip();
+    void refused_csv_changes_nothing();
+    void cancel_changes_nothing();
+    void dbc_import_adds_rows_as_one_step();
+};
+
+void Test_Frame_Table_Exchange::csv_round_trip_data()
+{
+    QTest::addColumn<bool>("transmit");
+    QTest::newRow("receive") << false;
+    QTest::newRow("transmit") << true;
+}
+
+void Test_Frame_Table_Exchange::csv_round_trip()
+{
+    QFETCH(bool, transmit);
+    Setup s;
+    auto w = Opened(s, transmit, 5);
+    // Separators, quotes and letters beyond ASCII survive the trip.
+    Type(*w, Mnemonic_Column(transmit), 2, QStringLiteral("K\u00fchl, \"\u00d6l\"; x"));
+    const Grid_Rows original = w->Rows();
+
+    const QString csv = s.dir.filePath(QStringLiteral("table.csv"));
+    s.files.paths = {csv};
+    w->Btn_ExportClick();
+    const QByteArray bytes = Read(csv);
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    QCOMPARE(bytes.count("\r\n"), 6);  // the titles and five rows
+    QVERIFY(w->L_Edit_Status->text().contains(QStringLiteral("5")));
+    QVERIFY(s.dialogs.shown.empty());
+
+    Type(*w, Mnemonic_Column(transmit), 1, QStringLiteral("changed"));
+    const Grid_Rows changed = w->Rows();
+    const int steps = w->Undo_Stack().count();
+
+    s.files.paths = {csv};
+    s.dialogs.answers = {true};
+    w->Btn_ImportClick();
+    QCOMPARE(s.dialogs.Questions().size(), 1);
+    QVERIFY(s.dialogs.Errors().isEmpty());
+    QCOMPARE(w->Rows(), original);
+    QCOMPARE(w->Undo_Stack().count(), steps + 1);
+    w->Undo();
+    QCOMPARE(w->Rows(), changed);
+    w->Redo();
+    QCOMPARE(w->Rows(), original);
+
+    // No to the question: the table stays.
+    w->Undo();
+    s.files.paths = {csv};
+    s.dialogs.answers = {false};
+    w->Btn_ImportClick();
+    QCOMPARE(w->Rows(), changed);
+}
+
+void Test_Frame_Table_Exchange::refused_csv_changes_nothing()
+{
+    Setup s;
+    auto w = Opened(s, false, 3);
+    const Grid_Rows before = w->Rows();
+
+    // Row 2 names no PGN a frame can have; the file is refused whole.
+    const QString csv = s.dir.filePath(QStringLiteral("bad.csv"));
+    Write(csv, "DataPage,PGN,SA,TP,TP_Start,TP_NByte,Delete,Mnemonic\r\n"
+               "0,65265,0,N,0,1,N,a\r\n"
+               "0,abc,0,N,1,1,N,b\r\n");
+    s.files.paths = {csv};
+    s.dialogs.answers = {true};
+    w->Btn_ImportClick();
+    QCOMPARE(w->Rows(), before);
+    QCOMPARE(w->Undo_Stack().count(), 0);
+    QVERIFY(s.dialogs.Questions().isEmpty());
+    QCOMPARE(s.dialogs.Errors().size(), 1);
+    const QString message = s.dialogs.Errors().first();
+    QVERIFY2(message.startsWith(s.T(2114)), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("row 2")), qPrintable(message));
+
+    // A file that cannot be read at all.
+    s.files.paths = {s.dir.filePath(QStringLiteral("missing.csv"))};
+    w->Btn_ImportClick();
+    QCOMPARE(w->Rows(), before);
+    QCOMPARE(s.dialogs.Errors().size(), 2);
+    QVERIFY(s.dialogs.Errors().last().contains(QStringLiteral("missing.csv")));
+
+    // An export that cannot be written is reported.
+    s.files.paths = {s.dir.filePath(QStringLiteral("no/such/folder/out.csv"))};
+    w->Btn_ExportClick();
+    QCOMPARE(s.dialogs.Errors().size(), 3);
+    QVERIFY(s.dialogs.Errors().last().startsWith(s.T(2112).arg(QString()).trimmed()));
+}
+
+void Test_Frame_Table_Exchange::cancel_changes_nothing()
+{
+    for (bool transmit : {false, true}) {
+        Setup s;
+        s.workspace.Active_Conf_Name = QStringLiteral("Line_1");
+        Write(s.Document(transmit), Document_Of(transmit, 2));
+        auto w = s.Window(transmit);
+        QVERIFY(w->FormShow());
+        const Grid_Rows before = w->Rows();
+        w->Btn_ExportClick();
+        w->Btn_ImportClick();
+        w->Btn_ImportDbcClick();
+        QCOMPARE(s.files.asked.size(), std::size_t{3});
+        QVERIFY(s.files.suggestions.at(0).endsWith(transmit ? QStringLiteral("Line_1_transmit.csv")
+                                                            : QStringLiteral("Line_1_receive.csv")));
+        QCOMPARE(w->Rows(), before);
+        QCOMPARE(w->Undo_Stack().count(), 0);
+        QVERIFY(s.dialogs.shown.empty());
+    }
+}
+
+void Test_Frame_Table_Exchange::dbc_import_adds_rows_as_one_step()
+{
+    Setup s;
+    auto w = Opened(s, false, 3);
+    const Grid_Rows before = w->Rows();
+
+    s.files.paths = {Sample_Dbc};
+    bool driven = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<Dbc_Import_Dialog*>(QApplication::activeModalWidget());
+        if (d == nullptr) return;
+        driven = true;
+        for (int message : {EEC1, ET1, PropB_Cab})
+            d->Message_Item(message)->setCheckState(Dbc_Import_Dialog::Col_PGN, Qt::Checked);
+        d->Btn_Import->click();
+    });
+    // Should the dialog not be found, close it so the test fails instead of hanging.
+    QTimer::singleShot(5000, [] {
+        if (QWidget* d = QApplication::activeModalWidget()) d->close();
+    });
+    w->Btn_ImportDbcClick();
+    QVERIFY(driven);
+
+    // Three rows from the first free row (4) on, as one undo step.
+    const Grid_Rows after = w->Rows();
+    QCOMPARE(after[3][1], QStringLiteral("61444"));
+    QCOMPARE(after[3][7], QStringLiteral("EEC1"));
+    QCOMPARE(after[4][1], QStringLiteral("65262"));
+    QCOMPARE(after[5][7], QStringLiteral("PropB_Cab"));
+    QCOMPARE(after[5][2], QStringLiteral("23"));
+    for (int r = 0; r < 3; ++r) QCOMPARE(after[r], before[r]);
+    QVERIFY(after[6].join(QString()).isEmpty());
+    QCOMPARE(w->Undo_Stack().count(), 1);
+    QVERIFY(w->L_Edit_Status->text().contains(QStringLiteral("3")));
+
+    // The file's name for the PGN, before the catalogue's range name.
+    w->Make_Row_Current(6);
+    QVERIFY2(w->L_Row_Names->text().startsWith(QStringLiteral("PGN 65296: PropB_Cab (")),
+             qPrintable(w->L_Row_Names->text()));
+
+    w->Undo();
+    QCOMPARE(w->Rows(), before);
+}
+
+QTEST_MAIN(Test_Frame_Table_Exchange)
+#include "test_frame_table_exchange.moc"
