@@ -2,6 +2,7 @@
 #
 # Installed layout (prefix /usr):
 #   bin/kt40815, bin/ktconf
+#   lib/kt40815/kt_http_module.so  HTTP client kt40815 loads for the version check
 #   share/kt40815/LANGUAGE/        language files and flags
 #   share/kt40815/examples/        example configurations (when the tree has them)
 #   share/applications/, share/metainfo/, share/icons/hicolor/  menu entry
@@ -14,6 +15,8 @@ set(KT_PACKAGE_BUILD_DIR ${CMAKE_BINARY_DIR}/packaging)
 file(MAKE_DIRECTORY ${KT_PACKAGE_BUILD_DIR})
 
 install(TARGETS kt40815 ktconf RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Where Program_Http_Module_Path() looks in installed use (KT_INSTALL_FULL_PKGLIBDIR).
+install(TARGETS kt_http_module LIBRARY DESTINATION lib/kt40815)
 # Shipped programs resolve every symbol at start and get a read-only
 # relocation table (Debian's hardening defaults for linking).
 foreach(program kt40815 ktconf)
