@@ -40,9 +40,7 @@ install(FILES ${KT_PACKAGE_BUILD_DIR}/${KT_PACKAGE_ID}.metainfo.xml DESTINATION 
 set(KT_PRODUCT_SVG ${CMAKE_SOURCE_DIR}/resources/icons/product.svg)
 install(FILES ${KT_PRODUCT_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
         RENAME kt40815.svg)
-add_executable(kt_render_icon ${KT_PACKAGING_DIR}/render_icon.cpp)
-target_link_libraries(kt_render_icon PRIVATE Qt6::Gui Qt6::Svg)
-set_target_properties(kt_render_icon PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KT_PACKAGE_BUILD_DIR})
+# kt_render_icon comes from resources/button_pictures.cmake.
 set(KT_ICON_FILES)
 foreach(size 48 128 256)
   set(png ${KT_PACKAGE_BUILD_DIR}/icons/${size}x${size}/kt40815.png)
