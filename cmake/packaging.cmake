@@ -111,8 +111,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.zelkor.example/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The window icons are SVG pictures, drawn by Qt's SVG plugins at run time;
-# dpkg-shlibdeps cannot see a plugin, so its package is named here.
+# The buttons' pictures are drawn at build time, but pictures at other sizes
+# (the About window's, the replay's play and pause) are drawn from the SVG
+# by Qt's SVG plugins at run time; dpkg-shlibdeps cannot see a plugin, so
+# its package is named here. It finds QtNetwork through kt_http_module.so.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)

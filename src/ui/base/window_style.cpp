@@ -121,8 +121,8 @@ QIcon Svg_Icon(const QString& name)
 
 QIcon Svg_Icon(const QString& name, const QSize& size)
 {
-    // Drawn from the SVG once per name, size and pixel ratio; the buttons of
-    // every window share the result.
+    // Made once per name, size and pixel ratio; the buttons of every
+    // window share the result.
     static QHash<QString, QIcon> drawn;
     const qreal ratio = qApp != nullptr ? qApp->devicePixelRatio() : 1.0;
     const QString key =
