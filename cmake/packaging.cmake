@@ -2,6 +2,7 @@
 #
 # Installed layout (prefix /usr):
 #   bin/kt40815, bin/ktconf
+#   lib/kt40815/kt_http_module.so  HTTP client kt40815 loads for the version check
 #   share/kt40815/LANGUAGE/        language files and flags
 #   share/kt40815/examples/        example configurations
 #   share/applications/, share/metainfo/, share/icons/hicolor/  menu entry
@@ -14,6 +15,8 @@ set(KT_PACKAGE_BUILD_DIR ${CMAKE_BINARY_DIR}/packaging)
 file(MAKE_DIRECTORY ${KT_PACKAGE_BUILD_DIR})
 
 install(TARGETS kt40815 ktconf RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Where Program_Http_Module_Path() looks in installed use (KT_INSTALL_FULL_PKGLIBDIR).
+install(TARGETS kt_http_module LIBRARY DESTINATION lib/kt40815)
 # Shipped programs resolve every symbol at start and get a read-only
 # relocation table (Debian's hardening defaults for linking).
 foreach(program kt40815 ktconf)
@@ -35,9 +38,7 @@ install(FILES ${KT_PACKAGE_BUILD_DIR}/${KT_PACKAGE_ID}.metainfo.xml DESTINATION 
 set(KT_PRODUCT_SVG ${CMAKE_SOURCE_DIR}/resources/icons/product.svg)
 install(FILES ${KT_PRODUCT_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
         RENAME kt40815.svg)
-add_executable(kt_render_icon ${KT_PACKAGING_DIR}/render_icon.cpp)
-target_link_libraries(kt_render_icon PRIVATE Qt6::Gui Qt6::Svg)
-set_target_properties(kt_render_icon PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KT_PACKAGE_BUILD_DIR})
+# kt_render_icon comes from resources/button_pictures.cmake.
 set(KT_ICON_FILES)
 foreach(size 48 128 256)
   set(png ${KT_PACKAGE_BUILD_DIR}/icons/${size}x${size}/kt40815.png)
@@ -108,8 +109,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.zelkor.example/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The window icons are SVG pictures, drawn by Qt's SVG plugins at run time;
-# dpkg-shlibdeps cannot see a plugin, so its package is named here.
+# The buttons' pictures are drawn at build time, but pictures at other sizes
+# (the About window's, the replay's play and pause) are drawn from the SVG
+# by Qt's SVG plugins at run time; dpkg-shlibdeps cannot see a plugin, so
+# its package is named here. It finds QtNetwork through kt_http_module.so.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)

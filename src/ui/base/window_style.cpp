@@ -19,6 +19,7 @@
 static void Register_Icons()
 {
     Q_INIT_RESOURCE(icons);
+    Q_INIT_RESOURCE(button_pictures);
 }
 
 namespace kt {
@@ -145,8 +146,8 @@ QIcon Svg_Icon(const QString& name)
 
 QIcon Svg_Icon(const QString& name, const QSize& size)
 {
-    // Drawn from the SVG once per name, size and pixel ratio; the buttons of
-    // every window share the result.
+    // Made once per name, size and pixel ratio; the buttons of every
+    // window share the result.
     static QHash<QString, QIcon> drawn;
     const qreal ratio = qApp != nullptr ? qApp->devicePixelRatio() : 1.0;
     const QString key =
@@ -154,7 +155,19 @@ QIcon Svg_Icon(const QString& name, const QSize& size)
     const auto found = drawn.constFind(key);
     if (found != drawn.constEnd()) return *found;
     QIcon icon;
-    const QPixmap pixmap = Svg_Icon(name).pixmap(size, ratio);
+    // The sizes the buttons use are drawn at build time (at ratios 1 and
+    // 2); only another size or ratio draws the SVG here.
+    QPixmap pixmap;
+    if (size.width() == size.height() && (ratio == 1.0 || ratio == 2.0)) {
+        const QString file = QStringLiteral(":/icons/png/%1-%2%3.png")
+                                 .arg(name)
+                                 .arg(size.width())
+                                 .arg(ratio == 2.0 ? QStringLiteral("@2x") : QString());
+        static const bool registered = (Register_Icons(), true);
+        (void)registered;
+        if (pixmap.load(file, "PNG")) pixmap.setDevicePixelRatio(ratio);
+    }
+    if (pixmap.isNull()) pixmap = Svg_Icon(name).pixmap(size, ratio);
     if (!pixmap.isNull()) icon.addPixmap(pixmap);
     drawn.insert(key, icon);
     return icon;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/online/http_client.hpp"
+#include "core/online/http_module.hpp"
 #include "ui/base/modal_window.hpp"
 #include "ui/base/window_link.hpp"
 #include "ui/base/ports.hpp"
@@ -131,7 +131,8 @@ private:
     Url_Opener& url_opener_;
     Main_Window_Links links_;
     bool closed_ = false;
-    Network_Http_Client own_http_;
+    // Loads the network module on the first check.
+    Module_Http_Client own_http_;
     Http_Client* http_ = &own_http_;
     QUrl version_url_;
 };

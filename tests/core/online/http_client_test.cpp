@@ -1,10 +1,15 @@
 #include "core/online/http_client.hpp"
+#include "core/online/http_module.hpp"
 #include "core/online/version_check.hpp"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -245,6 +250,55 @@ TEST(Network_Http_Client, Takes_A_Chunked_Answer) {
     const kt::Result<QByteArray> body = http.Get(server.url());
     ASSERT_TRUE(body.ok()) << body.error().message.toStdString();
     EXPECT_EQ(*body, "VER. 1.300");
+}
+
+// The program's client loads the module with the real client and fetches
+// through it; the module in the build tree is the one the program finds.
+TEST(Module_Http_Client, Loads_The_Module_And_Fetches_Through_It) {
+    EXPECT_EQ(QFileInfo(kt::Program_Http_Module_Path()).canonicalFilePath(),
+              QFileInfo(QStringLiteral(KT_HTTP_MODULE_PATH)).canonicalFilePath());
+
+    Loopback_Server server(Response("HTTP/1.1 200 OK", "VER. 1.300"));
+    ASSERT_TRUE(server.listening());
+    kt::Module_Http_Client http(QStringLiteral(KT_HTTP_MODULE_PATH));
+    EXPECT_EQ(http.Get(server.url()), "VER. 1.300");
+    EXPECT_TRUE(http.Load_Error().isEmpty()) << http.Load_Error().toStdString();
+    EXPECT_TRUE(server.request.startsWith("GET /home/download/GetversionSW.asp?nomesw=KT40815 "));
+    // The client the module made keeps its checks: a failing answer is no body.
+    Loopback_Server refused(Response("HTTP/1.1 404 Not Found", "VER. 1.300"));
+    EXPECT_EQ(http.Get(refused.url()), QByteArray());
+    EXPECT_TRUE(kt::Check_Version(http, server.url()));
+}
+
+// A module that is missing, is no library, or is named without a folder
+// makes every request fail as a refused one, and nothing is sent.
+TEST(Module_Http_Client, Fails_Like_The_Network_Without_A_Usable_Module) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile not_a_library(dir.filePath(QStringLiteral("kt_http_module.so")));
+    ASSERT_TRUE(not_a_library.open(QIODevice::WriteOnly));
+    not_a_library.write("not a library");
+    not_a_library.close();
+    // The real module in the current folder must not be used by a bare name.
+    QTemporaryDir current;
+    ASSERT_TRUE(current.isValid());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KT_HTTP_MODULE_PATH), current.filePath(QStringLiteral("kt_http_module.so"))));
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(current.path()));
+
+    const QStringList paths = {dir.filePath(QStringLiteral("missing.so")), not_a_library.fileName(),
+                               QStringLiteral("kt_http_module.so")};
+    for (const QString& path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        Loopback_Server server(Response("HTTP/1.1 200 OK", "VER. 1.300"));
+        ASSERT_TRUE(server.listening());
+        kt::Module_Http_Client http(path);
+        EXPECT_EQ(http.Get(server.url()), QByteArray());
+        EXPECT_FALSE(http.Load_Error().isEmpty());
+        EXPECT_FALSE(kt::Check_Version(http, server.url()));
+        EXPECT_TRUE(server.request.isEmpty());
+    }
+    QDir::setCurrent(previous);
 }
 
 int main(int argc, char** argv) {

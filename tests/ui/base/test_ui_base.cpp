@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -24,6 +25,7 @@ class Test_Ui_Base : public QObject {
 private slots:
     void every_icon_is_compiled_in_data();
     void every_icon_is_compiled_in();
+    void button_pictures_are_the_svg_drawn_at_build_time();
     void title_area_follows_the_window_width();
     void enter_in_a_dialog_does_not_press_an_image_button();
     void message_boxes_take_the_parent_caption_and_return_the_answer();
@@ -69,6 +71,39 @@ void Test_Ui_Base::every_icon_is_compiled_in()
     const QPixmap picture = Svg_Pixmap(name, QSize(24, 24));
     QVERIFY(!picture.isNull());
     QCOMPARE(picture.size(), QSize(24, 24));
+}
+
+// The pictures drawn at build time are what the buttons show, and they are
+// the SVG's own picture: each differs from the SVG drawn here in few pixels.
+void Test_Ui_Base::button_pictures_are_the_svg_drawn_at_build_time()
+{
+    QCOMPARE(qApp->devicePixelRatio(), 1.0);
+    for (const char* n : {"new", "info", "collapse", "ok", "play", "product"}) {
+        const QString name = QString::fromLatin1(n);
+        for (const int size : {11, 16, 24, 40}) {
+            const QString where = QStringLiteral("%1 at %2").arg(name).arg(size);
+            const QImage svg = Svg_Icon(name).pixmap(QSize(size, size), 1.0).toImage().convertToFormat(
+                QImage::Format_ARGB32);
+            const QImage built = QImage(QStringLiteral(":/icons/png/%1-%2.png").arg(name).arg(size))
+                                     .convertToFormat(QImage::Format_ARGB32);
+            QVERIFY2(!built.isNull(), qPrintable(where));
+            QCOMPARE(built.size(), QSize(size, size));
+            QCOMPARE(QImage(QStringLiteral(":/icons/png/%1-%2@2x.png").arg(name).arg(size)).size(),
+                     QSize(2 * size, 2 * size));
+            QCOMPARE(Svg_Pixmap(name, QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32), built);
+            QCOMPARE(svg.size(), built.size());
+            int differing = 0;
+            int drawn = 0;
+            for (int y = 0; y < size; ++y) {
+                for (int x = 0; x < size; ++x) {
+                    if (qAlpha(built.pixel(x, y)) > 0) ++drawn;
+                    if (std::abs(qAlpha(svg.pixel(x, y)) - qAlpha(built.pixel(x, y))) > 64) ++differing;
+                }
+            }
+            QVERIFY2(drawn > 0, qPrintable(where));
+            QVERIFY2(differing * 20 <= size * size, qPrintable(where + QStringLiteral(": %1 pixels differ").arg(differing)));
+        }
+    }
 }
 
 void Test_Ui_Base::title_area_follows_the_window_width()
