@@ -26,9 +26,11 @@ Module_Http_Client::Module_Http_Client(QString module_path) : module_path_(std::
 // never unloaded.
 Module_Http_Client::~Module_Http_Client() = default;
 
-QByteArray Module_Http_Client::Get(const QUrl& url) {
+Result<QByteArray> Module_Http_Client::Get(const QUrl& url) {
     Http_Client* const client = Loaded();
-    if (client == nullptr) return {};
+    if (client == nullptr) {
+        return Error(QStringLiteral("The update check cannot run: %1").arg(load_error_), Error_Kind::Not_Found);
+    }
     return client->Get(url);
 }
 

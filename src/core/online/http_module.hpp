@@ -24,7 +24,7 @@ QString Program_Http_Module_Path();
 
 // An Http_Client that loads the module on its first request and hands every
 // request to the client the module makes. A module that is missing or does
-// not load makes each request fail like a request the network refused.
+// not load makes each request fail with an Error saying why.
 class Module_Http_Client final : public Http_Client {
 public:
     // The program's client: the module at Program_Http_Module_Path().
@@ -33,7 +33,7 @@ public:
     explicit Module_Http_Client(QString module_path);
     ~Module_Http_Client() override;
 
-    QByteArray Get(const QUrl& url) override;
+    Result<QByteArray> Get(const QUrl& url) override;
 
     // Why the module could not be used; empty while it could.
     const QString& Load_Error() const { return load_error_; }

@@ -261,17 +261,21 @@ TEST(Module_Http_Client, Loads_The_Module_And_Fetches_Through_It) {
     Loopback_Server server(Response("HTTP/1.1 200 OK", "VER. 1.300"));
     ASSERT_TRUE(server.listening());
     kt::Module_Http_Client http(QStringLiteral(KT_HTTP_MODULE_PATH));
-    EXPECT_EQ(http.Get(server.url()), "VER. 1.300");
+    const kt::Result<QByteArray> body = http.Get(server.url());
+    ASSERT_TRUE(body.ok()) << body.error().message.toStdString();
+    EXPECT_EQ(*body, "VER. 1.300");
     EXPECT_TRUE(http.Load_Error().isEmpty()) << http.Load_Error().toStdString();
     EXPECT_TRUE(server.request.startsWith("GET /home/download/GetversionSW.asp?nomesw=KT40815 "));
-    // The client the module made keeps its checks: a failing answer is no body.
+    // The client the module made keeps its checks: a failing answer is an error.
     Loopback_Server refused(Response("HTTP/1.1 404 Not Found", "VER. 1.300"));
-    EXPECT_EQ(http.Get(refused.url()), QByteArray());
+    const kt::Result<QByteArray> refused_body = http.Get(refused.url());
+    ASSERT_FALSE(refused_body.ok());
+    EXPECT_EQ(refused_body.error().kind, kt::Error_Kind::Not_Well_Formed);
     EXPECT_TRUE(kt::Check_Version(http, server.url()));
 }
 
 // A module that is missing, is no library, or is named without a folder
-// makes every request fail as a refused one, and nothing is sent.
+// makes every request fail, saying why, and nothing is sent.
 TEST(Module_Http_Client, Fails_Like_The_Network_Without_A_Usable_Module) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -293,7 +297,10 @@ TEST(Module_Http_Client, Fails_Like_The_Network_Without_A_Usable_Module) {
         Loopback_Server server(Response("HTTP/1.1 200 OK", "VER. 1.300"));
         ASSERT_TRUE(server.listening());
         kt::Module_Http_Client http(path);
-        EXPECT_EQ(http.Get(server.url()), QByteArray());
+        const kt::Result<QByteArray> body = http.Get(server.url());
+        ASSERT_FALSE(body.ok());
+        EXPECT_EQ(body.error().kind, kt::Error_Kind::Not_Found);
+        EXPECT_TRUE(body.error().message.contains(http.Load_Error()));
         EXPECT_FALSE(http.Load_Error().isEmpty());
         EXPECT_FALSE(kt::Check_Version(http, server.url()));
         EXPECT_TRUE(server.request.isEmpty());
