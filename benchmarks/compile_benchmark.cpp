@@ -58,7 +58,8 @@ QByteArray Send_Rows(int rows) {
         text += "<row Priority=\"6\" DataPage=\"0\" PGN=\"" + QByteArray::number(65280 + r % 256) +
                 "\" SA=\"128\" TP_NumByte=\"" + QByteArray(r < 62 ? "8" : "0") +
                 "\" On_Request=\"N\" On_Data_Change=\"Y\" On_Timer=\"Y\" Send_Timer=\"100\" "
-                "Mnemonic=\"out" + QByteArray::number(r) + "\"/>";
+                "Mnemonic=\"out" +
+                QByteArray::number(r) + "\"/>";
     }
     return text + "</Receive_J1939><!--SW_VERSION = 1.202-->";
 }

@@ -119,15 +119,16 @@ kt::replay::Device_Model Loaded_Model() {
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size()) std::abort();
     };
-    write(paths.ParGen, "<Par_Gen><Eth_NumByte_IN>496</Eth_NumByte_IN><Can_TimeOut>1</Can_TimeOut>"
-                        "<J1939_ID>5</J1939_ID></Par_Gen>");
+    write(paths.ParGen,
+          "<Par_Gen><Eth_NumByte_IN>496</Eth_NumByte_IN><Can_TimeOut>1</Can_TimeOut>"
+          "<J1939_ID>5</J1939_ID></Par_Gen>");
     QByteArray rows = "<Receive_J1939>";
     rows += "<row DataPage=\"0\" PGN=\"0xFECA\" SA=\"0\" TP=\"Y\" TP_Start=\"2\" TP_NByte=\"12\" Delete=\"Y\"/>";
     for (int r = 0; r < 61; ++r) {
         const int m = r % Messages;
         rows += "<row DataPage=\"0\" PGN=\"" + QByteArray::number(0xFE00 + m * 3) + "\" SA=\"" +
-                QByteArray::number(r < Messages ? m % 4 : 9) + "\" TP=\"N\" TP_Start=\"" + QByteArray::number(r % 4) +
-                "\" TP_NByte=\"4\" Delete=\"Y\"/>";
+                QByteArray::number(r < Messages ? m % 4 : 9) + "\" TP=\"N\" TP_Start=\"" +
+                QByteArray::number(r % 4) + "\" TP_NByte=\"4\" Delete=\"Y\"/>";
     }
     write(paths.Receive_Frame, rows + "</Receive_J1939>");
     kt::Result<kt::replay::Device_Model> model = kt::replay::Compile_Model(dir.path());
@@ -148,7 +149,8 @@ void BM_Floor_Line_Reader(benchmark::State& state) {
         std::string_view line;
         std::int64_t n = 0;
         while (lines.next(line) == kt::replay::Line_Reader::Status::Line) ++n;
-        state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsRate);
+        state.counters["frames_per_second"] =
+            benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsRate);
     }
 }
 BENCHMARK(BM_Floor_Line_Reader)->Iterations(1)->Unit(benchmark::kSecond);

@@ -36,8 +36,7 @@ extern char** environ;
 
 namespace {
 
-void BM_Bare_Window(benchmark::State& state)
-{
+void BM_Bare_Window(benchmark::State& state) {
     for (auto _ : state) {
         QWidget window;
         window.resize(694, 440);
@@ -48,8 +47,7 @@ void BM_Bare_Window(benchmark::State& state)
 }
 BENCHMARK(BM_Bare_Window)->Unit(benchmark::kMillisecond);
 
-void BM_Program_Start_Up(benchmark::State& state)
-{
+void BM_Program_Start_Up(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir exe_dir;
@@ -67,8 +65,7 @@ BENCHMARK(BM_Program_Start_Up)->Unit(benchmark::kMillisecond);
 
 // The program's start-up as main() does it, in a fresh folder, watched by
 // the probe; the process ends once it is idle.
-int Run_Program_Child(int argc, char** argv)
-{
+int Run_Program_Child(int argc, char** argv) {
     QApplication app(argc, argv);
     QTemporaryDir exe_dir;
     kt::Text_Table texts;
@@ -86,8 +83,7 @@ struct Sample {
 };
 
 // Starts `argv`, reads the probe's line from its output and waits for it.
-bool Run_Child(const std::vector<std::string>& args, Sample& sample)
-{
+bool Run_Child(const std::vector<std::string>& args, Sample& sample) {
     int out[2];
     if (pipe(out) != 0) return false;
     posix_spawn_file_actions_t actions;
@@ -125,15 +121,13 @@ bool Run_Child(const std::vector<std::string>& args, Sample& sample)
     return true;
 }
 
-double Median(std::vector<double> values)
-{
+double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const std::size_t n = values.size();
     return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-int Compare_Processes(const std::string& self, int rounds)
-{
+int Compare_Processes(const std::string& self, int rounds) {
     const std::string dir = self.substr(0, self.find_last_of('/') + 1);
     const std::vector<std::string> bare{dir + "startup_bare_window"};
     const std::vector<std::string> program{self, "--child"};
@@ -169,8 +163,7 @@ int Compare_Processes(const std::string& self, int rounds)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--child") == 0) return Run_Program_Child(argc, argv);
     int rounds = 15;
     std::vector<char*> rest{argv[0]};

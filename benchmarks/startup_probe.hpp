@@ -17,8 +17,7 @@
 
 namespace startup_probe {
 
-inline long long Now_Ns()
-{
+inline long long Now_Ns() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
@@ -26,8 +25,7 @@ inline long long Now_Ns()
 
 class Probe final : public QObject {
 public:
-    explicit Probe(QWidget* window) : window_(window)
-    {
+    explicit Probe(QWidget* window) : window_(window) {
         window->installEventFilter(this);
         QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
                          [this] {
@@ -41,8 +39,7 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == window_ && event->type() == QEvent::Paint && painted_ns_ == 0) {
             // Painted first, then timed.
             window_->removeEventFilter(this);

@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const QString path = dir + u'/' + QLatin1String(Names[i]);
         if (i < parts.size()) {
             QFile file(path);
-            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(parts[i]) != parts[i].size()) {
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+                file.write(parts[i]) != parts[i].size()) {
                 std::abort();
             }
         } else {

@@ -20,14 +20,17 @@ namespace kt::fuzz {
 inline const QString& Work_Dir() {
     static const QString dir = [] {
         const QString base = QDir("/dev/shm").exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
-        const QString path = base + QStringLiteral("/kt_fuzz_") + QString::number(QCoreApplication::applicationPid());
+        const QString path =
+            base + QStringLiteral("/kt_fuzz_") + QString::number(QCoreApplication::applicationPid());
         QDir().mkpath(path);
         return path;
     }();
     return dir;
 }
 
-inline QString Path(const char* name) { return Work_Dir() + u'/' + QLatin1String(name); }
+inline QString Path(const char* name) {
+    return Work_Dir() + u'/' + QLatin1String(name);
+}
 
 inline QByteArray Bytes(const std::uint8_t* data, std::size_t size) {
     return QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
@@ -55,7 +58,6 @@ inline QByteArray Read(const QString& path) {
                  first.constData(), second.constData());
     std::abort();
 }
-
 
 // Texts a user could type, taken from the input: pieces split at 0x1F,
 // read as UTF-8, without control characters (a line edit takes none).

@@ -9,10 +9,9 @@
 #include "core/texts/text_table.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    kt::fuzz::Load_And_Check("ParGen.xml", kt::fuzz::Bytes(data, size), kt::Load_ParGen,
-                             [](const kt::ParGen_Parameters& p, const kt::Text_Table& texts) {
-                                 (void)kt::Controllo_Dati(p, texts);
-                             });
+    kt::fuzz::Load_And_Check(
+        "ParGen.xml", kt::fuzz::Bytes(data, size), kt::Load_ParGen,
+        [](const kt::ParGen_Parameters& p, const kt::Text_Table& texts) { (void)kt::Controllo_Dati(p, texts); });
     (void)kt::Read_Byte_Limit(kt::fuzz::Path("ParGen.xml"), kt::keys::Eth_NumByte_IN);
     return 0;
 }

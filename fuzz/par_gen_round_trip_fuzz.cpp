@@ -14,11 +14,13 @@ void Typed_Record_Round_Trip(const QByteArray& bytes) {
     const QStringList texts = kt::fuzz::Typed_Texts(bytes);
     kt::ParGen_Parameters typed;
     QString kt::ParGen_Parameters::*const fields[] = {
-        &kt::ParGen_Parameters::Eth_IP1,        &kt::ParGen_Parameters::Eth_IP2,  &kt::ParGen_Parameters::Eth_IP3,
-        &kt::ParGen_Parameters::Eth_IP4,        &kt::ParGen_Parameters::Eth_SM1,  &kt::ParGen_Parameters::Eth_SM2,
-        &kt::ParGen_Parameters::Eth_SM3,        &kt::ParGen_Parameters::Eth_SM4,  &kt::ParGen_Parameters::Eth_GAT1,
-        &kt::ParGen_Parameters::Eth_GAT2,       &kt::ParGen_Parameters::Eth_GAT3, &kt::ParGen_Parameters::Eth_GAT4,
-        &kt::ParGen_Parameters::Eth_PORT,       &kt::ParGen_Parameters::Eth_NumByte_IN,
+        &kt::ParGen_Parameters::Eth_IP1,         &kt::ParGen_Parameters::Eth_IP2,
+        &kt::ParGen_Parameters::Eth_IP3,         &kt::ParGen_Parameters::Eth_IP4,
+        &kt::ParGen_Parameters::Eth_SM1,         &kt::ParGen_Parameters::Eth_SM2,
+        &kt::ParGen_Parameters::Eth_SM3,         &kt::ParGen_Parameters::Eth_SM4,
+        &kt::ParGen_Parameters::Eth_GAT1,        &kt::ParGen_Parameters::Eth_GAT2,
+        &kt::ParGen_Parameters::Eth_GAT3,        &kt::ParGen_Parameters::Eth_GAT4,
+        &kt::ParGen_Parameters::Eth_PORT,        &kt::ParGen_Parameters::Eth_NumByte_IN,
         &kt::ParGen_Parameters::Eth_NumByte_OUT, &kt::ParGen_Parameters::Can_TimeOut,
         &kt::ParGen_Parameters::J1939_ID,
     };

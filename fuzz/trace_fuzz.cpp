@@ -34,7 +34,8 @@ replay::Device_Model Fixed_Model() {
     p.Rows_Sent = 3;
     Frame_Records f;
     Init_Frame_Records(f);
-    const auto rx = [&](int k, std::uint32_t id, int offset, int start, int count, bool tp, std::uint32_t cancel) {
+    const auto rx = [&](int k, std::uint32_t id, int offset, int start, int count, bool tp,
+                        std::uint32_t cancel) {
         Frame_Record& r = f.receive[static_cast<std::size_t>(k)];
         r.Identifier = id;
         r.Send_Period = 0;
@@ -48,7 +49,8 @@ replay::Device_Model Fixed_Model() {
     rx(1, 0x00EF0010, 8, 2, 4, false, 500);
     rx(2, 0x00FECA03, 12, 2, 20, true, 1000);
     rx(3, 0x00FEE500, 30, 0, 300, true, 0);
-    const auto tx = [&](int k, std::uint32_t id, std::uint32_t period, int offset, int count, std::uint8_t modes) {
+    const auto tx = [&](int k, std::uint32_t id, std::uint32_t period, int offset, int count,
+                        std::uint8_t modes) {
         Frame_Record& r = f.transmit[static_cast<std::size_t>(k)];
         r.Identifier = id;
         r.Send_Period = period;

@@ -5,6 +5,7 @@
 #include "core/documents/transmit_table.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    kt::fuzz::Round_Trip("Send_Frame.xml", kt::fuzz::Bytes(data, size), kt::Load_Transmit_Table, kt::Save_Transmit_Table);
+    kt::fuzz::Round_Trip("Send_Frame.xml", kt::fuzz::Bytes(data, size), kt::Load_Transmit_Table,
+                         kt::Save_Transmit_Table);
     return 0;
 }

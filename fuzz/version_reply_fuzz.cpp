@@ -5,6 +5,6 @@
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  kt::Interpret_Version_Reply(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
-  return 0;
+    kt::Interpret_Version_Reply(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+    return 0;
 }

@@ -47,27 +47,27 @@ bool Asks_For_Help_Or_Version(const QStringList& args) {
 QString Program_Help_Text() {
     const Install_Paths installed = Build_Install_Paths();
     return QStringLiteral(
-        "Usage: kt40815 [OPTIONS]\n"
-        "\n"
-        "Configurator for the KT40815 EtherNet/IP / J1939 converter: keeps named\n"
-        "configurations, edits their parameters and frame tables, compiles them into\n"
-        "the images the converter loads and hands them to the updater.\n"
-        "\n"
-        "Options:\n"
-        "  --workspace DIR      keep the settings file Zelkor.xml and the folders\n"
-        "                       PROJECTS, MASTER and LANGUAGE in DIR (made when missing)\n"
-        "  --quit-after-start   start up (making the workspace), then close at once,\n"
-        "                       saving the settings as on a normal close; for tests\n"
-        "  -h, --help           show this text and exit\n"
-        "  --version            show the version and exit\n"
-        "\n"
-        "Qt's own options, such as -platform offscreen, are accepted too.\n"
-        "\n"
-        "Files:\n"
-        "  Run from %1 (installed), the workspace is the per-user data folder\n"
-        "  ~/.local/share/kt40815 ($XDG_DATA_HOME/kt40815); the shipped language files\n"
-        "  and examples are read from %2. Run from any other folder\n"
-        "  (portable), everything lies next to the executable.\n")
+               "Usage: kt40815 [OPTIONS]\n"
+               "\n"
+               "Configurator for the KT40815 EtherNet/IP / J1939 converter: keeps named\n"
+               "configurations, edits their parameters and frame tables, compiles them into\n"
+               "the images the converter loads and hands them to the updater.\n"
+               "\n"
+               "Options:\n"
+               "  --workspace DIR      keep the settings file Zelkor.xml and the folders\n"
+               "                       PROJECTS, MASTER and LANGUAGE in DIR (made when missing)\n"
+               "  --quit-after-start   start up (making the workspace), then close at once,\n"
+               "                       saving the settings as on a normal close; for tests\n"
+               "  -h, --help           show this text and exit\n"
+               "  --version            show the version and exit\n"
+               "\n"
+               "Qt's own options, such as -platform offscreen, are accepted too.\n"
+               "\n"
+               "Files:\n"
+               "  Run from %1 (installed), the workspace is the per-user data folder\n"
+               "  ~/.local/share/kt40815 ($XDG_DATA_HOME/kt40815); the shipped language files\n"
+               "  and examples are read from %2. Run from any other folder\n"
+               "  (portable), everything lies next to the executable.\n")
         .arg(installed.bin_dir, installed.data_dir);
 }
 

@@ -12,8 +12,7 @@
 
 #include <cstdio>
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     // --help and --version are answered before Qt looks for a display, so
     // they work anywhere (the manual pages are made from them at build time).
     QStringList raw;

@@ -5,8 +5,7 @@ namespace {
 
 // A link whose window is made into `owner` on first use.
 template <class Link_Window, class Window, class Make>
-Window_Link<Link_Window> Made_On_Use(std::unique_ptr<Window>& owner, Make make)
-{
+Window_Link<Link_Window> Made_On_Use(std::unique_ptr<Window>& owner, Make make) {
     return Window_Link<Link_Window>(std::function<Link_Window*()>([&owner, make]() -> Link_Window* {
         if (!owner) owner = make();
         return owner.get();
@@ -16,22 +15,18 @@ Window_Link<Link_Window> Made_On_Use(std::unique_ptr<Window>& owner, Make make)
 }  // namespace
 
 Program_Windows::Program_Windows(Workspace& workspace, Text_Table& texts)
-    : workspace_(workspace), texts_(texts), main_window(workspace, texts, dialogs, url_opener)
-{
+    : workspace_(workspace), texts_(texts), main_window(workspace, texts, dialogs, url_opener) {
     QWidget* const parent = &main_window;
     Main_Window_Links links;
     links.New_Project = Made_On_Use<Modal_Window>(new_project, [this, parent] {
         return std::make_unique<TFNew_Project>(workspace_, texts_, dialogs, parent);
     });
-    links.Open_Conf = Made_On_Use<TFOpenConf>(open_conf, [this, parent] {
-        return std::make_unique<TFOpenConf>(workspace_, texts_, parent);
-    });
-    links.About = Made_On_Use<Modal_Window>(about, [this, parent] {
-        return std::make_unique<TFAbout>(url_opener, parent);
-    });
-    links.ParGen = Made_On_Use<Modal_Window>(par_gen, [this, parent] {
-        return std::make_unique<TFParGen>(workspace_, texts_, dialogs, parent);
-    });
+    links.Open_Conf = Made_On_Use<TFOpenConf>(
+        open_conf, [this, parent] { return std::make_unique<TFOpenConf>(workspace_, texts_, parent); });
+    links.About = Made_On_Use<Modal_Window>(
+        about, [this, parent] { return std::make_unique<TFAbout>(url_opener, parent); });
+    links.ParGen = Made_On_Use<Modal_Window>(
+        par_gen, [this, parent] { return std::make_unique<TFParGen>(workspace_, texts_, dialogs, parent); });
     links.Options = Made_On_Use<Modal_Window>(soft_options, [this, parent] {
         return std::make_unique<TFSoftOptions>(
             workspace_, texts_, dialogs, url_opener, main_window.HTTP1(),
@@ -67,8 +62,7 @@ Program_Windows::Program_Windows(Workspace& workspace, Text_Table& texts)
     qt_translations.Use(workspace.Current_Settings().language);
 }
 
-TFSoftOptions& Program_Windows::Options()
-{
+TFSoftOptions& Program_Windows::Options() {
     (void)main_window.Links().Options.Get();
     return *soft_options;
 }

@@ -36,14 +36,17 @@ std::optional<QString> Rows_After_End(int end, std::size_t rows, const char* key
     if (static_cast<std::size_t>(end) >= rows) {
         return std::nullopt;
     }
-    return QStringLiteral("row %1 has no %2 and ends the table, but the document holds %3 rows; "
-                          "the compile would take row %1 onward unchecked")
+    return QStringLiteral(
+               "row %1 has no %2 and ends the table, but the document holds %3 rows; "
+               "the compile would take row %1 onward unchecked")
         .arg(end + 1)
         .arg(QLatin1String(key))
         .arg(rows);
 }
 
-bool Exists(const QString& path) { return QFileInfo::exists(path); }
+bool Exists(const QString& path) {
+    return QFileInfo::exists(path);
+}
 
 }  // namespace
 
@@ -74,8 +77,8 @@ int Run_Check(const QStringList& args, const Streams& io) {
         const char* name;
         std::optional<QString> verdict;
     } lines[] = {
-        {product::ParGen_File_Name, Verdict(par_gen.parameters,
-                               [&](const ParGen_Parameters& p) { return Controllo_Dati(p, texts); })},
+        {product::ParGen_File_Name,
+         Verdict(par_gen.parameters, [&](const ParGen_Parameters& p) { return Controllo_Dati(p, texts); })},
         {product::Receive_Frame_File_Name,
          Verdict(Load_Receive_Table(paths.Receive_Frame),
                  [&](const Receive_Table& rows) {
@@ -86,8 +89,7 @@ int Run_Check(const QStringList& args, const Streams& io) {
          Verdict(Load_Transmit_Table(paths.Send_Frame),
                  [&](const Transmit_Table& rows) {
                      const Check_Outcome failure = Controllo_Dati(rows, num_byte_out, texts);
-                     return failure ? failure
-                                    : Rows_After_End(Transmit_Save_End(rows), rows.size(), "Priority");
+                     return failure ? failure : Rows_After_End(Transmit_Save_End(rows), rows.size(), "Priority");
                  })},
     };
 

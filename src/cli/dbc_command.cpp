@@ -213,7 +213,8 @@ int Run_Import_Dbc(const QStringList& args, const Streams& io) {
     for (const QString& key : keys) {
         const std::vector<const dbc::Message*> found = db->find(key);
         if (found.empty()) {
-            std::fprintf(io.err, "ktconf import-dbc: no message %s in the file; nothing written\n", Out(key).constData());
+            std::fprintf(io.err, "ktconf import-dbc: no message %s in the file; nothing written\n",
+                         Out(key).constData());
             return 1;
         }
         for (const dbc::Message* m : found) {

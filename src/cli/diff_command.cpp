@@ -21,18 +21,31 @@ QString Quoted(const QString& text) {
     QString out = QStringLiteral("\"");
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case u'\n': out += QStringLiteral("\\n"); break;
-        case u'\r': out += QStringLiteral("\\r"); break;
-        case u'\t': out += QStringLiteral("\\t"); break;
-        case u'"': out += QStringLiteral("\\\""); break;
-        case u'\\': out += QStringLiteral("\\\\"); break;
-        default: out += c;
+            case u'\n':
+                out += QStringLiteral("\\n");
+                break;
+            case u'\r':
+                out += QStringLiteral("\\r");
+                break;
+            case u'\t':
+                out += QStringLiteral("\\t");
+                break;
+            case u'"':
+                out += QStringLiteral("\\\"");
+                break;
+            case u'\\':
+                out += QStringLiteral("\\\\");
+                break;
+            default:
+                out += c;
         }
     }
     return out + u'"';
 }
 
-void Print(std::FILE* out, const QString& line) { std::fprintf(out, "%s\n", line.toUtf8().constData()); }
+void Print(std::FILE* out, const QString& line) {
+    std::fprintf(out, "%s\n", line.toUtf8().constData());
+}
 
 void Print_Rows(std::FILE* out, const char* title, Frame_Side side, const std::vector<Row_Change>& rows,
                 const Text_Table& texts) {
@@ -52,7 +65,9 @@ void Print_Rows(std::FILE* out, const char* title, Frame_Side side, const std::v
                 cells.append(name + u' ' + Quoted(row.kind == Row_Change::Added ? cell.after : cell.before));
             }
         }
-        Print(out, QStringLiteral("  row %1 %2: %3").arg(row.row).arg(QLatin1String(Verbs[row.kind]), cells.join(QStringLiteral(", "))));
+        Print(out, QStringLiteral("  row %1 %2: %3")
+                       .arg(row.row)
+                       .arg(QLatin1String(Verbs[row.kind]), cells.join(QStringLiteral(", "))));
     }
 }
 
@@ -64,7 +79,8 @@ void Print_Image_Changes(std::FILE* out, const QString& prefix, const std::vecto
         const QString& record = changes[i].record;
         QStringList fields;
         for (; i < changes.size() && changes[i].record == record; ++i) {
-            fields.append(changes[i].field + u' ' + changes[i].before + QString::fromUtf8(Arrow) + changes[i].after);
+            fields.append(changes[i].field + u' ' + changes[i].before + QString::fromUtf8(Arrow) +
+                          changes[i].after);
         }
         Print(out, prefix + (record.isEmpty() ? QString() : record + QStringLiteral(": ")) +
                        fields.join(QStringLiteral(", ")));
@@ -113,21 +129,22 @@ int Diff_Folders(const QString& dir_a, const QString& dir_b, const Streams& io) 
     for (const Image_Comparison& image : diff->images) {
         const QString name = QStringLiteral("  bin/") + image.file;
         switch (image.presence) {
-        case Image_Comparison::Neither:
-            Print(io.out, name + QStringLiteral(": in neither, not compared"));
-            break;
-        case Image_Comparison::Only_A:
-        case Image_Comparison::Only_B:
-            Print(io.out, name + QStringLiteral(": only in %1, not compared")
-                                     .arg(QDir::toNativeSeparators(image.presence == Image_Comparison::Only_A ? dir_a : dir_b)));
-            break;
-        case Image_Comparison::Both:
-            if (image.changes.empty()) {
-                Print(io.out, name + QStringLiteral(": the same"));
-            } else {
-                Print_Image_Changes(io.out, name + QStringLiteral(": "), image.changes);
-            }
-            break;
+            case Image_Comparison::Neither:
+                Print(io.out, name + QStringLiteral(": in neither, not compared"));
+                break;
+            case Image_Comparison::Only_A:
+            case Image_Comparison::Only_B:
+                Print(io.out, name + QStringLiteral(": only in %1, not compared")
+                                         .arg(QDir::toNativeSeparators(
+                                             image.presence == Image_Comparison::Only_A ? dir_a : dir_b)));
+                break;
+            case Image_Comparison::Both:
+                if (image.changes.empty()) {
+                    Print(io.out, name + QStringLiteral(": the same"));
+                } else {
+                    Print_Image_Changes(io.out, name + QStringLiteral(": "), image.changes);
+                }
+                break;
         }
     }
     const bool same = diff->same();

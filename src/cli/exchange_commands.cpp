@@ -18,7 +18,9 @@ namespace kt::cli {
 
 namespace {
 
-QByteArray Shown(const QString& path) { return QDir::toNativeSeparators(path).toLocal8Bit(); }
+QByteArray Shown(const QString& path) {
+    return QDir::toNativeSeparators(path).toLocal8Bit();
+}
 
 QString Document_Path(const QString& dir, Frame_Side side) {
     const Configuration_Paths paths(dir);
@@ -83,7 +85,8 @@ int Run_Export(const QStringList& args, const Streams& io) {
         std::fprintf(io.err, "ktconf export: %s\n", saved.error().message.toLocal8Bit().constData());
         return 1;
     }
-    std::fprintf(io.out, "Wrote %lld rows to %s\n", static_cast<long long>(rows.size()), Shown(args[3]).constData());
+    std::fprintf(io.out, "Wrote %lld rows to %s\n", static_cast<long long>(rows.size()),
+                 Shown(args[3]).constData());
     return 0;
 }
 
@@ -118,8 +121,9 @@ int Run_Import(const QStringList& args, const Streams& io) {
         return 1;
     }
     const QString document = Document_Path(args[0], side);
-    const Status saved = side == Frame_Side::Receive ? Save_Receive_Table(document, To_Receive_Table(imported.rows))
-                                                     : Save_Transmit_Table(document, To_Transmit_Table(imported.rows));
+    const Status saved = side == Frame_Side::Receive
+                             ? Save_Receive_Table(document, To_Receive_Table(imported.rows))
+                             : Save_Transmit_Table(document, To_Transmit_Table(imported.rows));
     if (!saved) {
         std::fprintf(io.err, "ktconf import: %s\n", saved.error().message.toLocal8Bit().constData());
         return 1;

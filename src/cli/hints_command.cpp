@@ -25,8 +25,9 @@ int Run_Hints(const QStringList& args, const Streams& io) {
     const j1939::Data_Map map = j1939::Load_Data_Map(args.front(), texts);
     for (const j1939::Hint& hint : map.hints) {
         const char* document = hint.table == j1939::Table::Receive ? product::Receive_Frame_File_Name
-                                                                    : product::Send_Frame_File_Name;
-        std::fprintf(io.out, "%s\t%d\t%s\n", document, hint.row, j1939::Hint_Text(hint, texts).toUtf8().constData());
+                                                                   : product::Send_Frame_File_Name;
+        std::fprintf(io.out, "%s\t%d\t%s\n", document, hint.row,
+                     j1939::Hint_Text(hint, texts).toUtf8().constData());
     }
     return 0;
 }

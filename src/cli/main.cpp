@@ -23,64 +23,85 @@ struct Command {
 // The commands, in the order the usage text lists them.
 const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
-        {"texts", "texts [LANGUAGE_FILE]        print the 2500 texts (defaults, or overlaid by a language file)", kt::cli::Run_Texts},
-        {"check", "check CONFIG                 check the three documents of a configuration", kt::cli::Run_Check},
-        {"compile", "compile CONFIG               build CONFIG/bin/bank1.bin and bank2.bin", kt::cli::Run_Compile},
-        {"dump", "dump FILE                    show the fields of a bank1.bin or bank2.bin image", kt::cli::Run_Dump},
-        {"dbc", "dbc FILE [--signals MESSAGE] list a DBC file's J1939 messages, or one message's signals", kt::cli::Run_Dbc},
-        {"import-dbc", "import-dbc FILE CONFIG_DIR receive|transmit [--message NAME|PGN]...\n"
-                       "                               append DBC messages (all J1939 ones without --message)\n"
-                       "                               as rows of a frame table; saved only when its check passes", kt::cli::Run_Import_Dbc},
-        {"replay", "replay CONFIG_DIR TRACE      replay a candump trace through the configuration\n"
-                   "                               (--out VALUES: the frames it would send; replay --help)",
+        {"texts", "texts [LANGUAGE_FILE]        print the 2500 texts (defaults, or overlaid by a language file)",
+         kt::cli::Run_Texts},
+        {"check", "check CONFIG                 check the three documents of a configuration",
+         kt::cli::Run_Check},
+        {"compile", "compile CONFIG               build CONFIG/bin/bank1.bin and bank2.bin",
+         kt::cli::Run_Compile},
+        {"dump", "dump FILE                    show the fields of a bank1.bin or bank2.bin image",
+         kt::cli::Run_Dump},
+        {"dbc", "dbc FILE [--signals MESSAGE] list a DBC file's J1939 messages, or one message's signals",
+         kt::cli::Run_Dbc},
+        {"import-dbc",
+         "import-dbc FILE CONFIG_DIR receive|transmit [--message NAME|PGN]...\n"
+         "                               append DBC messages (all J1939 ones without --message)\n"
+         "                               as rows of a frame table; saved only when its check passes",
+         kt::cli::Run_Import_Dbc},
+        {"replay",
+         "replay CONFIG_DIR TRACE      replay a candump trace through the configuration\n"
+         "                               (--out VALUES: the frames it would send; replay --help)",
          kt::cli::Run_Replay},
-        {"map", "map CONFIG_DIR [--svg FILE]  list where each row's bytes lie in the input and output arrays\n"
-                "                               (exit 1 when a document fails its check); --svg also draws them", kt::cli::Run_Map},
-        {"hints", "hints CONFIG_DIR             list the J1939 hints of the frame tables (never fails)", kt::cli::Run_Hints},
-        {"pgn", "pgn NUMBER|ACRONYM|WORD      look a parameter group up in the J1939 catalogue", kt::cli::Run_Pgn},
-        {"paths", "paths                        show where the workspace and the shipped files are", kt::cli::Run_Paths},
-        {"export", "export CONFIG_DIR receive|transmit [-o FILE]\n"
-                   "                               write a frame table as CSV (UTF-8, comma) to FILE or standard output;\n"
-                   "                               exit 0 written, 1 document unreadable or FILE not written, 2 usage",
+        {"map",
+         "map CONFIG_DIR [--svg FILE]  list where each row's bytes lie in the input and output arrays\n"
+         "                               (exit 1 when a document fails its check); --svg also draws them",
+         kt::cli::Run_Map},
+        {"hints", "hints CONFIG_DIR             list the J1939 hints of the frame tables (never fails)",
+         kt::cli::Run_Hints},
+        {"pgn", "pgn NUMBER|ACRONYM|WORD      look a parameter group up in the J1939 catalogue",
+         kt::cli::Run_Pgn},
+        {"paths", "paths                        show where the workspace and the shipped files are",
+         kt::cli::Run_Paths},
+        {"export",
+         "export CONFIG_DIR receive|transmit [-o FILE]\n"
+         "                               write a frame table as CSV (UTF-8, comma) to FILE or standard output;\n"
+         "                               exit 0 written, 1 document unreadable or FILE not written, 2 usage",
          kt::cli::Run_Export},
-        {"import", "import CONFIG_DIR receive|transmit FILE\n"
-                   "                               replace a frame table by a CSV file (comma, semicolon or tab;\n"
-                   "                               UTF-8 or Windows-1252) when its rows pass the table's check;\n"
-                   "                               exit 0 written, 1 file rejected (each error printed, document\n"
-                   "                               unchanged), 2 usage",
+        {"import",
+         "import CONFIG_DIR receive|transmit FILE\n"
+         "                               replace a frame table by a CSV file (comma, semicolon or tab;\n"
+         "                               UTF-8 or Windows-1252) when its rows pass the table's check;\n"
+         "                               exit 0 written, 1 file rejected (each error printed, document\n"
+         "                               unchanged), 2 usage",
          kt::cli::Run_Import},
-        {"diff", "diff CONFIG_DIR_A CONFIG_DIR_B | diff IMAGE_A IMAGE_B\n"
-                 "                               what differs: parameters, rows (matched by position), images\n"
-                 "                               field by field; exit 0 same, 1 different, 2 trouble",
+        {"diff",
+         "diff CONFIG_DIR_A CONFIG_DIR_B | diff IMAGE_A IMAGE_B\n"
+         "                               what differs: parameters, rows (matched by position), images\n"
+         "                               field by field; exit 0 same, 1 different, 2 trouble",
          kt::cli::Run_Diff},
-        {"report", "report CONFIG [--format html|csv|md|pdf] [-o FILE]\n"
-                   "                               the mapping report for the PLC programmer: parameters, each\n"
-                   "                               row's bytes in the arrays, checks and hints; to standard\n"
-                   "                               output, or FILE (written whole; pdf needs it; without --format\n"
-                   "                               its extension chooses, else html); exit 0 written, 1 FILE not\n"
-                   "                               written or a document failed its check (the report says which),\n"
-                   "                               2 usage",
+        {"report",
+         "report CONFIG [--format html|csv|md|pdf] [-o FILE]\n"
+         "                               the mapping report for the PLC programmer: parameters, each\n"
+         "                               row's bytes in the arrays, checks and hints; to standard\n"
+         "                               output, or FILE (written whole; pdf needs it; without --format\n"
+         "                               its extension chooses, else html); exit 0 written, 1 FILE not\n"
+         "                               written or a document failed its check (the report says which),\n"
+         "                               2 usage",
          kt::cli::Run_Report},
     };
     return commands;
 }
 
 void Print_Usage(std::FILE* to) {
-    std::fputs("Usage: ktconf [--workspace DIR] COMMAND [ARGUMENTS]\n"
-               "Checks, compiles and inspects KT40815 configurations without windows.\n\n"
-               "Commands:\n", to);
+    std::fputs(
+        "Usage: ktconf [--workspace DIR] COMMAND [ARGUMENTS]\n"
+        "Checks, compiles and inspects KT40815 configurations without windows.\n\n"
+        "Commands:\n",
+        to);
     for (const Command& c : Commands()) {
         std::fprintf(to, "  %s\n", c.usage);
     }
-    std::fputs("\nCONFIG is a configuration folder, or the name of a configuration in the\n"
-               "workspace's PROJECTS folder.\n\n"
-               "Options:\n"
-               "  --workspace DIR              use DIR as the workspace (as kt40815 --workspace)\n"
-               "  -h, --help                   show this text and exit\n"
-               "  --version                    show the version and exit\n\n"
-               "The workspace is the folder of the executable in portable use, and the\n"
-               "per-user data folder ~/.local/share/kt40815 when installed.\n"
-               "Exit status: 0 done, 1 failed (or a check found faults), 2 wrong usage.\n", to);
+    std::fputs(
+        "\nCONFIG is a configuration folder, or the name of a configuration in the\n"
+        "workspace's PROJECTS folder.\n\n"
+        "Options:\n"
+        "  --workspace DIR              use DIR as the workspace (as kt40815 --workspace)\n"
+        "  -h, --help                   show this text and exit\n"
+        "  --version                    show the version and exit\n\n"
+        "The workspace is the folder of the executable in portable use, and the\n"
+        "per-user data folder ~/.local/share/kt40815 when installed.\n"
+        "Exit status: 0 done, 1 failed (or a check found faults), 2 wrong usage.\n",
+        to);
 }
 
 // Drawing a picture (map --svg) and laying a report out (report, for its

@@ -75,7 +75,8 @@ int Run_Map(const QStringList& args, const Streams& io) {
     // Rows of a document the check refuses are not mapped.
     bool refused = false;
     if (map.par_gen_problem) {
-        std::fprintf(io.err, "ktconf map: %s: %s\n", product::ParGen_File_Name, map.par_gen_problem->toUtf8().constData());
+        std::fprintf(io.err, "ktconf map: %s: %s\n", product::ParGen_File_Name,
+                     map.par_gen_problem->toUtf8().constData());
         refused = true;
     }
     for (j1939::Array_Map* array : {&map.input, &map.output}) {

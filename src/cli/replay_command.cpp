@@ -123,14 +123,16 @@ std::optional<Arguments> Parse(const QStringList& args, const Streams& io) {
             if (arg == "--duration") {
                 std::int64_t us = 0;
                 const QByteArray text = value.toLatin1();
-                if (!Parse_Seconds(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), us)) {
+                if (!Parse_Seconds(std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
+                                   us)) {
                     std::fprintf(io.err, "ktconf replay: --duration takes seconds, not '%s'\n", text.constData());
                     return std::nullopt;
                 }
                 a.duration_us = us;
             }
         } else if (arg.startsWith("--")) {
-            std::fprintf(io.err, "ktconf replay: unknown or incomplete option '%s'\n", arg.toLocal8Bit().constData());
+            std::fprintf(io.err, "ktconf replay: unknown or incomplete option '%s'\n",
+                         arg.toLocal8Bit().constData());
             return std::nullopt;
         } else {
             plain.push_back(arg);
@@ -147,7 +149,9 @@ std::optional<Arguments> Parse(const QStringList& args, const Streams& io) {
     return a;
 }
 
-QByteArray Shown(const QString& path) { return QDir::toNativeSeparators(path).toLocal8Bit(); }
+QByteArray Shown(const QString& path) {
+    return QDir::toNativeSeparators(path).toLocal8Bit();
+}
 
 // Opens a file, or standard input for "-".
 std::unique_ptr<QFile> Open_Input(const QString& path, const Streams& io) {
@@ -174,8 +178,8 @@ void Put_Line(std::FILE* to, const QByteArray& line) {
 void Print_Counts(const Trace_Counts& c, std::uint64_t matched, const Tp_Reassembly& tp, std::FILE* to) {
     std::fprintf(to,
                  "%" PRIu64 " frames, %" PRIu64 " matches, %" PRIu64 " TP messages (%" PRIu64
-                 " sessions dropped); skipped: %" PRIu64 " 11-bit, %" PRIu64 " remote, %" PRIu64 " CAN FD, %" PRIu64
-                 " error frames, %" PRIu64 " malformed lines\n",
+                 " sessions dropped); skipped: %" PRIu64 " 11-bit, %" PRIu64 " remote, %" PRIu64
+                 " CAN FD, %" PRIu64 " error frames, %" PRIu64 " malformed lines\n",
                  c.frames, matched, tp.completed(), tp.dropped(), c.standard, c.remote, c.fd, c.error_frames,
                  c.bad_lines);
 }
@@ -249,10 +253,12 @@ int Run_Transmit(const Arguments& a, const Device_Model& model, const Streams& i
         }
     }
     const QByteArray iface = "can0";
-    Transmit_Replay replay(model, start, [&](const Can_Frame& f) { Put_Line(io.out, Format_Candump_Line(f, iface)); });
+    Transmit_Replay replay(model, start,
+                           [&](const Can_Frame& f) { Put_Line(io.out, Format_Candump_Line(f, iface)); });
     for (const int k : replay.unsendable()) {
         const Transmit_Rule& t = model.transmit[static_cast<std::size_t>(k)];
-        std::fprintf(io.err, "ktconf replay: transmit row %d has %d bytes, more than the 1785 a BAM carries; not sent\n",
+        std::fprintf(io.err,
+                     "ktconf replay: transmit row %d has %d bytes, more than the 1785 a BAM carries; not sent\n",
                      t.row, t.num_byte);
     }
 

@@ -19,7 +19,8 @@ int Run_Texts(const QStringList& args, const Streams& io) {
     QString why;
     if (!args.isEmpty() && !table.Load_Lng_File(args.first(), &why)) {
         std::fprintf(io.err, "ktconf texts: cannot read language file '%s': %s\n",
-                     QDir::toNativeSeparators(args.first()).toLocal8Bit().constData(), why.toLocal8Bit().constData());
+                     QDir::toNativeSeparators(args.first()).toLocal8Bit().constData(),
+                     why.toLocal8Bit().constData());
         return 1;
     }
     QByteArray out;

@@ -12,7 +12,8 @@ Status Save_File_Atomic(const QString& path, const QByteArray& bytes) {
     const QString shown = QDir::toNativeSeparators(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        return Error{QStringLiteral("Cannot write %1: %2").arg(shown, file.errorString()), Error_Kind::Write_Failed};
+        return Error{QStringLiteral("Cannot write %1: %2").arg(shown, file.errorString()),
+                     Error_Kind::Write_Failed};
     }
     if (file.write(bytes) != bytes.size()) {
         const QString reason = file.errorString();
@@ -28,7 +29,8 @@ Status Save_File_Atomic(const QString& path, const QByteArray& bytes) {
         return Error{QStringLiteral("Cannot write %1: %2").arg(shown, reason), Error_Kind::Write_Failed};
     }
     if (!file.commit()) {
-        return Error{QStringLiteral("Cannot write %1: %2").arg(shown, file.errorString()), Error_Kind::Write_Failed};
+        return Error{QStringLiteral("Cannot write %1: %2").arg(shown, file.errorString()),
+                     Error_Kind::Write_Failed};
     }
     Remove_Save_Leftovers(path);
     return Status::success();

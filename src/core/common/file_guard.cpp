@@ -14,9 +14,13 @@ namespace kt {
 
 namespace {
 
-QString Shown(const QString& path) { return QDir::toNativeSeparators(path); }
+QString Shown(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
 
-QString System_Reason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+QString System_Reason(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
 // What a non-regular file is, in words for a message.
 QString Kind_Of(mode_t mode) {

@@ -26,7 +26,8 @@ Result<QByteArray> Read_File_Bounded(const QString& path, qint64 max_bytes = Max
 // The same for a file that may be absent: nullopt when `path` names no
 // file (nor a folder on the way), so no separate existence check is
 // needed; any other failure is the Error Read_File_Bounded gives.
-Result<std::optional<QByteArray>> Read_File_If_Exists(const QString& path, qint64 max_bytes = Max_Text_File_Bytes);
+Result<std::optional<QByteArray>> Read_File_If_Exists(const QString& path,
+                                                      qint64 max_bytes = Max_Text_File_Bytes);
 
 // The same into `buffer`, which the caller keeps to read the next file into
 // (it only grows); gives the number of bytes read, or nullopt when there is

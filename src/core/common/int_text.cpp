@@ -70,8 +70,9 @@ std::optional<std::int32_t> Try_Str_To_Int(const QString& text) {
 
 std::optional<std::int32_t> Try_Text_To_Int(std::string_view text) {
     // Bytes of 0x80 and above stay above every character the rule accepts.
-    return Convert(static_cast<qsizetype>(text.size()),
-                   [text](qsizetype i) { return static_cast<char32_t>(static_cast<unsigned char>(text[static_cast<std::size_t>(i)])); });
+    return Convert(static_cast<qsizetype>(text.size()), [text](qsizetype i) {
+        return static_cast<char32_t>(static_cast<unsigned char>(text[static_cast<std::size_t>(i)]));
+    });
 }
 
 std::int32_t Str_To_Int(const QString& text, std::int32_t fallback) {

@@ -4,7 +4,9 @@ namespace kt {
 
 namespace {
 
-bool Is_Trimmed(QChar c) { return c.unicode() <= 0x20; }
+bool Is_Trimmed(QChar c) {
+    return c.unicode() <= 0x20;
+}
 
 }  // namespace
 

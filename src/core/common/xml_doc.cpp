@@ -30,9 +30,13 @@ private:
 
 }  // namespace
 
-QString To_QString(const char* utf8) { return QString::fromUtf8(utf8); }
+QString To_QString(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
 
-std::string To_Utf8(const QString& text) { return text.toStdString(); }
+std::string To_Utf8(const QString& text) {
+    return text.toStdString();
+}
 
 namespace {
 
@@ -51,8 +55,8 @@ Status Parse_Outcome(const pugi::xml_parse_result& parsed, const QString& origin
 
 Result<Document> Parse_Bytes(const QByteArray& bytes, const QString& origin) {
     auto doc = std::make_unique<pugi::xml_document>();
-    const pugi::xml_parse_result parsed =
-        doc->load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()), Parse_Options, pugi::encoding_auto);
+    const pugi::xml_parse_result parsed = doc->load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()),
+                                                           Parse_Options, pugi::encoding_auto);
     if (Status s = Parse_Outcome(parsed, origin); !s) {
         return s.error();
     }
@@ -71,7 +75,9 @@ Result<Document> Read_File(const QString& path) {
     return Parse_Bytes(*bytes, QDir::toNativeSeparators(path));
 }
 
-pugi::xml_node First_Node(const pugi::xml_document& doc) { return doc.first_child(); }
+pugi::xml_node First_Node(const pugi::xml_document& doc) {
+    return doc.first_child();
+}
 
 bool Is_White_Space_Text(pugi::xml_node node) {
     if (node.type() != pugi::node_pcdata) {

@@ -50,7 +50,9 @@ Result<Compiled_Images> Compile_Configuration(const Configuration_Paths& paths) 
 
 namespace {
 
-QString Shown(const QString& path) { return QDir::toNativeSeparators(path); }
+QString Shown(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
 
 // One image written completely into a temporary file beside its target,
 // named like the atomic save's temporary files (`bank1.bin.XXXXXX`) so
@@ -133,8 +135,8 @@ public:
             }
         }
         if (copy_.isEmpty()) {
-            return Error{QStringLiteral("Cannot write %1: no copy of the earlier file could be kept")
-                             .arg(Shown(target_))};
+            return Error{
+                QStringLiteral("Cannot write %1: no copy of the earlier file could be kept").arg(Shown(target_))};
         }
         return Status::success();
     }
@@ -163,7 +165,8 @@ Status Write_Images(const QString& conf_dir, const Compiled_Images& images) {
     const QString& bank1 = paths.Bank1;
     const QString& bank2 = paths.Bank2;
     if (!QFileInfo(bin).isDir()) {
-        return Error{QStringLiteral("Cannot write %1: the folder %2 does not exist").arg(Shown(bank1), Shown(bin))};
+        return Error{
+            QStringLiteral("Cannot write %1: the folder %2 does not exist").arg(Shown(bank1), Shown(bin))};
     }
     for (const QString& path : {bin, bank1, bank2}) {
         if (Status s = Refuse_Symlink(path); !s) {

@@ -62,26 +62,37 @@ private:
 };
 
 enum Receive_Attribute : std::size_t { R_DataPage, R_PGN, R_SA, R_Delete, R_TP, R_TP_Start, R_TP_NByte };
-constexpr std::array<std::string_view, 7> Receive_Names = {keys::DataPage, keys::PGN,      keys::SA,      keys::Delete,
-                                                           keys::TP,       keys::TP_Start, keys::TP_NByte};
+constexpr std::array<std::string_view, 7> Receive_Names = {
+    keys::DataPage, keys::PGN, keys::SA, keys::Delete, keys::TP, keys::TP_Start, keys::TP_NByte};
 
 enum Transmit_Attribute : std::size_t {
-    T_Priority, T_DataPage, T_PGN, T_SA, T_On_Request, T_On_Data_Change, T_On_Timer, T_Send_Timer, T_TP_NumByte
+    T_Priority,
+    T_DataPage,
+    T_PGN,
+    T_SA,
+    T_On_Request,
+    T_On_Data_Change,
+    T_On_Timer,
+    T_Send_Timer,
+    T_TP_NumByte
 };
 constexpr std::array<std::string_view, 9> Transmit_Names = {
-    keys::Priority,   keys::DataPage,       keys::PGN,      keys::SA,        keys::On_Request,
+    keys::Priority,       keys::DataPage, keys::PGN,        keys::SA,        keys::On_Request,
     keys::On_Data_Change, keys::On_Timer, keys::Send_Timer, keys::TP_NumByte};
 
 // Loads a frame document into the compile's reader; false when the file
 // does not exist.
-Result<bool> Load(const QString& path) { return Compile_Reader().Load(path); }
+Result<bool> Load(const QString& path) {
+    return Compile_Reader().Load(path);
+}
 
 // The rows of the document loaded last: every child node of its first
 // top-level node, whatever its name or kind.
-std::vector<pugi::xml_node> Rows_Loaded() { return xml::Row_Nodes(Compile_Reader().First_Node()); }
+std::vector<pugi::xml_node> Rows_Loaded() {
+    return xml::Row_Nodes(Compile_Reader().First_Node());
+}
 
-void Fill_Receive(const std::vector<pugi::xml_node>& rows, const Frame_Inputs& inputs,
-                  Half& records) {
+void Fill_Receive(const std::vector<pugi::xml_node>& rows, const Frame_Inputs& inputs, Half& records) {
     j1939::Running_Offset offset;
     for (std::size_t k = 0; k < rows.size(); ++k) {
         const Row_Attributes<Receive_Names.size()> row(rows[k], Receive_Names);
@@ -99,8 +110,7 @@ void Fill_Receive(const std::vector<pugi::xml_node>& rows, const Frame_Inputs& i
     }
 }
 
-Status Fill_Transmit(const QString& path, const std::vector<pugi::xml_node>& rows,
-                     Half& records) {
+Status Fill_Transmit(const QString& path, const std::vector<pugi::xml_node>& rows, Half& records) {
     j1939::Running_Offset offset;
     for (std::size_t k = 0; k < rows.size(); ++k) {
         const Row_Attributes<Transmit_Names.size()> row(rows[k], Transmit_Names);
@@ -113,8 +123,10 @@ Status Fill_Transmit(const QString& path, const std::vector<pugi::xml_node>& row
                 return Error{QStringLiteral("%1, row %2: %3 %4 is not a number")
                                  .arg(QDir::toNativeSeparators(path))
                                  .arg(k + 1)
-                                 .arg(QLatin1String(Transmit_Names[i].data(), static_cast<qsizetype>(Transmit_Names[i].size())),
-                                      text ? QStringLiteral("\"%1\"").arg(QString::fromUtf8(text->data(), static_cast<qsizetype>(text->size())))
+                                 .arg(QLatin1String(Transmit_Names[i].data(),
+                                                    static_cast<qsizetype>(Transmit_Names[i].size())),
+                                      text ? QStringLiteral("\"%1\"").arg(QString::fromUtf8(
+                                                 text->data(), static_cast<qsizetype>(text->size())))
                                            : QStringLiteral("(missing)")),
                              Error_Kind::Not_A_Number};
             }

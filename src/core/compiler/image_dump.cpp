@@ -47,12 +47,12 @@ void Dump_Parameter_Image(const QByteArray& image, QByteArray& out) {
     out += Format("  Rows_Received     %" PRIu32 "\n", p.Rows_Received);
     out += Format("  Rows_Sent         %" PRIu32 "\n", p.Rows_Sent);
     out += Format("  Can_Flags         0x%08" PRIX32 " (peer-to-peer %s)\n", p.Can_Flags,
-                 (p.Can_Flags & Can_Flag_Peer) ? "on" : "off");
+                  (p.Can_Flags & Can_Flag_Peer) ? "on" : "off");
     if (checksum == sum) {
         out += Format("  Image_Checksum    %" PRIu32 " (matches the bytes)\n", checksum);
     } else {
         out += Format("  Image_Checksum    %" PRIu32 " (does NOT match: the bytes sum to %" PRIu32 ")\n",
-                     checksum, sum);
+                      checksum, sum);
     }
 }
 
@@ -76,8 +76,8 @@ QByteArray Time_Text(std::uint32_t ms) {
 
 void Dump_Half(const std::array<Frame_Record, Frame_Records_Max>& half, const char* title, QByteArray& out) {
     out += Format("%s records\n", title);
-    out += Format("  %-4s %-10s %3s %2s %-6s %3s %8s %10s %6s %5s %5s %2s %s\n", "#", "Identifier", "Pri",
-                 "DP", "PGN", "SA", "Period", "Cancel", "Offset", "Start", "Bytes", "TP", "Modes");
+    out += Format("  %-4s %-10s %3s %2s %-6s %3s %8s %10s %6s %5s %5s %2s %s\n", "#", "Identifier", "Pri", "DP",
+                  "PGN", "SA", "Period", "Cancel", "Offset", "Start", "Bytes", "TP", "Modes");
     int unused = 0;
     for (int k = 0; k < Frame_Records_Max; ++k) {
         const Frame_Record& r = half[static_cast<std::size_t>(k)];
@@ -89,9 +89,9 @@ void Dump_Half(const std::array<Frame_Record, Frame_Records_Max>& half, const ch
         // The PGN column shows the 16 bits of PDU format and PDU specific.
         const j1939::Identifier_Fields f = j1939::Decode_Identifier(id);
         out += Format("  %-4d 0x%08" PRIX32 " %3u %2u 0x%04X %3u %8s %10s %6u %5u %5u %2u 0x%02X %s\n", k, id,
-                     unsigned{f.priority}, unsigned{f.dp}, (unsigned{f.pf} << 8) | f.ps, unsigned{f.sa},
-                     Time_Text(r.Send_Period).constData(), Time_Text(r.Cancel_Time).constData(), r.Data_Offset,
-                     r.Start_Byte, r.Num_Byte, r.TP_Flag, r.Mode_Flags, Modes(r.Mode_Flags).constData());
+                      unsigned{f.priority}, unsigned{f.dp}, (unsigned{f.pf} << 8) | f.ps, unsigned{f.sa},
+                      Time_Text(r.Send_Period).constData(), Time_Text(r.Cancel_Time).constData(), r.Data_Offset,
+                      r.Start_Byte, r.Num_Byte, r.TP_Flag, r.Mode_Flags, Modes(r.Mode_Flags).constData());
     }
     out += Format("  %d unused records\n", unused);
 }

@@ -92,7 +92,8 @@ constexpr int Fields_End(For_Each for_each) {
 
 // A field moved onto another or past the end of its image or record does
 // not build.
-static_assert(Fields_End<Frame_Record>([](auto& r, auto&& v) { For_Each_Frame_Field(r, v); }) == Frame_Record_Size);
+static_assert(Fields_End<Frame_Record>([](auto& r, auto&& v) { For_Each_Frame_Field(r, v); }) ==
+              Frame_Record_Size);
 static_assert(Fields_End<Parameter_Record>([](auto& r, auto&& v) { For_Each_Parameter_Field(r, v); }) > 0 &&
               Fields_End<Parameter_Record>([](auto& r, auto&& v) { For_Each_Parameter_Field(r, v); }) <=
                   Parameter_Checksum_Offset);

@@ -44,9 +44,8 @@ struct Field_Collector {
 
 Parameter_Record Read_Parameter_Image(const QByteArray& image) {
     Parameter_Record record;
-    For_Each_Parameter_Field(record, [&image](const char*, int offset, auto& field, Field_Base) {
-        Get_Field(image, offset, field);
-    });
+    For_Each_Parameter_Field(
+        record, [&image](const char*, int offset, auto& field, Field_Base) { Get_Field(image, offset, field); });
     return record;
 }
 

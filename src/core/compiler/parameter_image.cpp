@@ -98,11 +98,11 @@ Result<Frame_Inputs> Read_Parameter_Document(const QString& path, Parameter_Reco
     // The first top-level node is the root, whatever it is: a declaration
     // or comment placed first has no key elements, so every key falls back.
     // Every key found in one pass over the root's children.
-    const xml::Key_Elements root(reader.First_Node(),
-                                 {keys::Can_Baud, keys::Can_TimeOut, keys::Can_Peer, keys::J1939_ID, keys::Eth_IP1,
-                                  keys::Eth_IP2, keys::Eth_IP3, keys::Eth_IP4, keys::Eth_SM1, keys::Eth_SM2,
-                                  keys::Eth_SM3, keys::Eth_SM4, keys::Eth_GAT1, keys::Eth_GAT2, keys::Eth_GAT3,
-                                  keys::Eth_GAT4, keys::Eth_EN_GAT, keys::Eth_NumByte_IN, keys::Eth_NumByte_OUT});
+    const xml::Key_Elements root(
+        reader.First_Node(), {keys::Can_Baud, keys::Can_TimeOut, keys::Can_Peer, keys::J1939_ID, keys::Eth_IP1,
+                              keys::Eth_IP2, keys::Eth_IP3, keys::Eth_IP4, keys::Eth_SM1, keys::Eth_SM2,
+                              keys::Eth_SM3, keys::Eth_SM4, keys::Eth_GAT1, keys::Eth_GAT2, keys::Eth_GAT3,
+                              keys::Eth_GAT4, keys::Eth_EN_GAT, keys::Eth_NumByte_IN, keys::Eth_NumByte_OUT});
 
     // The fallbacks below are the compiler's own and differ from the
     // defaults a new document is written with (time-out 0, J1939_ID 0, 496
@@ -136,9 +136,8 @@ Result<Frame_Inputs> Read_Parameter_Document(const QString& path, Parameter_Reco
 QByteArray Build_Parameter_Image(const Parameter_Record& record) {
     QByteArray image(Parameter_Image_Size, '\0');
     Le_Writer w(image);
-    For_Each_Parameter_Field(record, [&w](const char*, int offset, const auto& field, Field_Base) {
-        Put_Field(w, offset, field);
-    });
+    For_Each_Parameter_Field(
+        record, [&w](const char*, int offset, const auto& field, Field_Base) { Put_Field(w, offset, field); });
     // The bytes between the fields (reserved fields and padding) stay 0.
 
     w.put_u32(Parameter_Checksum_Offset, Parameter_Byte_Sum(image));

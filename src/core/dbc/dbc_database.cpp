@@ -46,15 +46,15 @@ int Message::signal_index(const QString& wanted) const {
 
 QString Refusal_Text(Message::Refusal refusal) {
     switch (refusal) {
-    case Message::Refusal::None:
-        return {};
-    case Message::Refusal::Not_J1939:
-        return QStringLiteral("standard 11-bit identifier, not a J1939 message");
-    case Message::Refusal::No_Data:
-        return QStringLiteral("the message has no data bytes");
-    case Message::Refusal::Too_Long:
-        return QStringLiteral("longer than %1 bytes, more than the transport protocol carries")
-            .arg(Max_Message_Bytes);
+        case Message::Refusal::None:
+            return {};
+        case Message::Refusal::Not_J1939:
+            return QStringLiteral("standard 11-bit identifier, not a J1939 message");
+        case Message::Refusal::No_Data:
+            return QStringLiteral("the message has no data bytes");
+        case Message::Refusal::Too_Long:
+            return QStringLiteral("longer than %1 bytes, more than the transport protocol carries")
+                .arg(Max_Message_Bytes);
     }
     return {};
 }
@@ -80,8 +80,7 @@ std::vector<const Message*> Database::find(const QString& key) const {
     std::vector<const Message*> found;
     const std::optional<std::int32_t> number = Try_Str_To_Int(key);
     for (const Message& m : messages) {
-        const bool match = number ? (m.is_j1939() && static_cast<std::int64_t>(m.pgn) == *number)
-                                  : m.name == key;
+        const bool match = number ? (m.is_j1939() && static_cast<std::int64_t>(m.pgn) == *number) : m.name == key;
         if (match) {
             found.push_back(&m);
         }

@@ -54,8 +54,8 @@ struct Message {
     QString name;
     int dlc = 0;  // data bytes, more than 8 for a message sent by transport protocol
     QString transmitter;
-    QString comment;       // CM_ BO_
-    QString frame_format;  // VFrameFormat, by its enumeration name ("" when the file sets none)
+    QString comment;                         // CM_ BO_
+    QString frame_format;                    // VFrameFormat, by its enumeration name ("" when the file sets none)
     std::optional<std::int64_t> cycle_time;  // GenMsgCycleTime in ms, when set or defaulted
     std::vector<Signal> signal_list;
     int line = 0;
@@ -90,7 +90,7 @@ inline constexpr int Max_Message_Bytes = 1785;
 
 struct Database {
     QString version;
-    QStringList nodes;  // BU_
+    QStringList nodes;              // BU_
     std::vector<Message> messages;  // in file order
     QString encoding;               // "UTF-8" or "Windows-1252"
 

@@ -16,11 +16,20 @@ bool Is_Digit(QChar c) {
 
 bool Is_Punct(QChar c) {
     switch (c.unicode()) {
-    case ':': case ';': case '|': case '@': case '(': case ')':
-    case '[': case ']': case ',': case '+': case '-':
-        return true;
-    default:
-        return false;
+        case ':':
+        case ';':
+        case '|':
+        case '@':
+        case '(':
+        case ')':
+        case '[':
+        case ']':
+        case ',':
+        case '+':
+        case '-':
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -79,9 +88,9 @@ Token Lexer::scan() {
         t.text = text_.mid(begin, pos_ - begin);
         return t;
     }
-    const bool signed_number = (c == QLatin1Char('+') || c == QLatin1Char('-')) &&
-                               (Is_Digit(at(pos_ + 1)) ||
-                                (at(pos_ + 1) == QLatin1Char('.') && Is_Digit(at(pos_ + 2))));
+    const bool signed_number =
+        (c == QLatin1Char('+') || c == QLatin1Char('-')) &&
+        (Is_Digit(at(pos_ + 1)) || (at(pos_ + 1) == QLatin1Char('.') && Is_Digit(at(pos_ + 2))));
     if (Is_Digit(c) || signed_number || (c == QLatin1Char('.') && Is_Digit(at(pos_ + 1)))) {
         if (signed_number) {
             advance();
@@ -123,7 +132,8 @@ Token Lexer::scan() {
                 t.text = std::move(content);
                 return t;
             }
-            if (d == QLatin1Char('\\') && (at(pos_ + 1) == QLatin1Char('"') || at(pos_ + 1) == QLatin1Char('\\'))) {
+            if (d == QLatin1Char('\\') &&
+                (at(pos_ + 1) == QLatin1Char('"') || at(pos_ + 1) == QLatin1Char('\\'))) {
                 advance();
             }
             content.append(text_[pos_]);

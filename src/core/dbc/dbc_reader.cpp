@@ -34,13 +34,24 @@ constexpr int Max_Shown = 40;  // characters of a token quoted in an error
 // Every keyword of the DBC format. A file must begin with one of them; the
 // ones the reader does not use are skipped.
 const QSet<QString>& Dbc_Keywords() {
-    static const QSet<QString> words = {
-        "VERSION", "NS_", "NS_DESC_", "CM_", "BA_DEF_", "BA_", "VAL_", "CAT_DEF_", "CAT_",
-        "FILTER", "BA_DEF_DEF_", "EV_DATA_", "ENVVAR_DATA_", "SGTYPE_", "SGTYPE_VAL_",
-        "BA_DEF_SGTYPE_", "BA_SGTYPE_", "SIG_TYPE_REF_", "VAL_TABLE_", "SIG_GROUP_",
-        "SIG_VALTYPE_", "SIGTYPE_VALTYPE_", "BO_TX_BU_", "BA_DEF_REL_", "BA_REL_",
-        "BA_DEF_DEF_REL_", "BU_SG_REL_", "BU_EV_REL_", "BU_BO_REL_", "SG_MUL_VAL_", "BS_",
-        "BU_", "BO_", "SG_", "EV_"};
+    static const QSet<QString> words = {"VERSION",      "NS_",
+                                        "NS_DESC_",     "CM_",
+                                        "BA_DEF_",      "BA_",
+                                        "VAL_",         "CAT_DEF_",
+                                        "CAT_",         "FILTER",
+                                        "BA_DEF_DEF_",  "EV_DATA_",
+                                        "ENVVAR_DATA_", "SGTYPE_",
+                                        "SGTYPE_VAL_",  "BA_DEF_SGTYPE_",
+                                        "BA_SGTYPE_",   "SIG_TYPE_REF_",
+                                        "VAL_TABLE_",   "SIG_GROUP_",
+                                        "SIG_VALTYPE_", "SIGTYPE_VALTYPE_",
+                                        "BO_TX_BU_",    "BA_DEF_REL_",
+                                        "BA_REL_",      "BA_DEF_DEF_REL_",
+                                        "BU_SG_REL_",   "BU_EV_REL_",
+                                        "BU_BO_REL_",   "SG_MUL_VAL_",
+                                        "BS_",          "BU_",
+                                        "BO_",          "SG_",
+                                        "EV_"};
     return words;
 }
 
@@ -52,19 +63,19 @@ struct Parse_Failure {
 
 QString Shown(const Token& t) {
     switch (t.kind) {
-    case Token_Kind::End:
-        return QStringLiteral("the end of the file");
-    case Token_Kind::String:
-        return QStringLiteral("a text in quotes");
-    case Token_Kind::Open_String:
-        return QStringLiteral("a text whose closing quote is missing");
-    default: {
-        QString text = t.text.left(Max_Shown);
-        if (t.text.size() > Max_Shown) {
-            text += QStringLiteral("...");
+        case Token_Kind::End:
+            return QStringLiteral("the end of the file");
+        case Token_Kind::String:
+            return QStringLiteral("a text in quotes");
+        case Token_Kind::Open_String:
+            return QStringLiteral("a text whose closing quote is missing");
+        default: {
+            QString text = t.text.left(Max_Shown);
+            if (t.text.size() > Max_Shown) {
+                text += QStringLiteral("...");
+            }
+            return QLatin1Char('\'') + text + QLatin1Char('\'');
         }
-        return QLatin1Char('\'') + text + QLatin1Char('\'');
-    }
     }
 }
 
@@ -117,9 +128,7 @@ private:
         }
         return false;
     }
-    bool on_line(int line) const {
-        return lexer_.peek().kind != Token_Kind::End && lexer_.peek().line == line;
-    }
+    bool on_line(int line) const { return lexer_.peek().kind != Token_Kind::End && lexer_.peek().line == line; }
     std::uint64_t unsigned_number(const QString& what, std::uint64_t max);
     double real_number(const QString& what);
     Attribute_Value attribute_value();
@@ -156,7 +165,7 @@ private:
     // Signal indices by name, one table per message, so that files with very
     // many signals or comments take linear time.
     std::vector<QHash<QString, int>> signal_names_;
-    Message* current_ = nullptr;  // the message SG_ lines belong to
+    Message* current_ = nullptr;   // the message SG_ lines belong to
     bool in_independent_ = false;  // SG_ lines of the independent-signals holder
     QHash<QString, Attribute_Definition> definitions_;
     QHash<QString, Attribute_Value> defaults_;
@@ -258,7 +267,9 @@ void Parser::read_message(const Token& keyword) {
     m.extended = (written & Extended_Flag) != 0;
     m.id = m.extended ? (written & Id29_Mask) : written;
     if (!m.extended && m.id > 0x7FF) {
-        fail_message(id_token, QStringLiteral("identifier %1 is above 0x7FF without the extended flag (bit 31)").arg(written));
+        fail_message(
+            id_token,
+            QStringLiteral("identifier %1 is above 0x7FF without the extended flag (bit 31)").arg(written));
     }
     m.name = name.text;
     m.dlc = dlc;
@@ -292,7 +303,8 @@ void Parser::read_signal(const Token& keyword) {
     }
     expect_punct('@', QStringLiteral("'@' before the byte order"));
     const Token order = lexer_.peek();
-    if (order.kind != Token_Kind::Number || (order.text != QLatin1String("0") && order.text != QLatin1String("1"))) {
+    if (order.kind != Token_Kind::Number ||
+        (order.text != QLatin1String("0") && order.text != QLatin1String("1"))) {
         fail(order, QStringLiteral("byte order 0 (Motorola) or 1 (Intel)"));
     }
     lexer_.next();
@@ -316,7 +328,8 @@ void Parser::read_signal(const Token& keyword) {
     if (on_line(keyword.line)) {
         s.receivers.append(expect(Token_Kind::Identifier, QStringLiteral("a receiving node's name")).text);
         while (take_punct(',')) {
-            s.receivers.append(expect(Token_Kind::Identifier, QStringLiteral("a receiving node's name after ','")).text);
+            s.receivers.append(
+                expect(Token_Kind::Identifier, QStringLiteral("a receiving node's name after ','")).text);
         }
     }
     if (on_line(keyword.line)) {
@@ -328,7 +341,9 @@ void Parser::read_signal(const Token& keyword) {
     const Byte_Range bytes = s.bytes();
     if (static_cast<std::int64_t>(bytes.first) + bytes.count > current_->dlc) {
         fail_message(start, QStringLiteral("signal %1 reaches byte %2, past the %3 bytes of message %4")
-                                .arg(s.name.left(Max_Shown)).arg(bytes.last()).arg(current_->dlc)
+                                .arg(s.name.left(Max_Shown))
+                                .arg(bytes.last())
+                                .arg(current_->dlc)
                                 .arg(current_->name.left(Max_Shown)));
     }
     QHash<QString, int>& names = signal_names_.back();
@@ -344,20 +359,23 @@ void Parser::read_comment() {
     const Token& t = lexer_.peek();
     if (t.kind == Token_Kind::String) {
         lexer_.next();
-    } else if (t.kind == Token_Kind::Identifier && (t.text == QLatin1String("BU_") || t.text == QLatin1String("EV_"))) {
+    } else if (t.kind == Token_Kind::Identifier &&
+               (t.text == QLatin1String("BU_") || t.text == QLatin1String("EV_"))) {
         lexer_.next();
         expect(Token_Kind::Identifier, QStringLiteral("a name"));
         expect(Token_Kind::String, QStringLiteral("the comment in quotes"));
     } else if (t.kind == Token_Kind::Identifier && t.text == QLatin1String("BO_")) {
         lexer_.next();
-        const auto id = static_cast<std::uint32_t>(unsigned_number(QStringLiteral("a message identifier"), 0xFFFFFFFFu));
+        const auto id =
+            static_cast<std::uint32_t>(unsigned_number(QStringLiteral("a message identifier"), 0xFFFFFFFFu));
         const QString text = expect(Token_Kind::String, QStringLiteral("the comment in quotes")).text;
         if (Message* m = message_by_id(id)) {
             m->comment = text;
         }
     } else if (t.kind == Token_Kind::Identifier && t.text == QLatin1String("SG_")) {
         lexer_.next();
-        const auto id = static_cast<std::uint32_t>(unsigned_number(QStringLiteral("a message identifier"), 0xFFFFFFFFu));
+        const auto id =
+            static_cast<std::uint32_t>(unsigned_number(QStringLiteral("a message identifier"), 0xFFFFFFFFu));
         const QString name = expect(Token_Kind::Identifier, QStringLiteral("a signal name")).text;
         const QString text = expect(Token_Kind::String, QStringLiteral("the comment in quotes")).text;
         if (Signal* s = signal_of(id, name)) {
@@ -379,17 +397,20 @@ void Parser::read_attribute_definition() {
         lexer_.next();
     }
     const QString name = expect(Token_Kind::String, QStringLiteral("the attribute name in quotes")).text;
-    const Token type = expect(Token_Kind::Identifier, QStringLiteral("the attribute type (INT, HEX, FLOAT, STRING or ENUM)"));
+    const Token type =
+        expect(Token_Kind::Identifier, QStringLiteral("the attribute type (INT, HEX, FLOAT, STRING or ENUM)"));
     Attribute_Definition def;
     def.type = type.text;
-    if (type.text == QLatin1String("INT") || type.text == QLatin1String("HEX") || type.text == QLatin1String("FLOAT")) {
+    if (type.text == QLatin1String("INT") || type.text == QLatin1String("HEX") ||
+        type.text == QLatin1String("FLOAT")) {
         real_number(QStringLiteral("the attribute's minimum"));
         real_number(QStringLiteral("the attribute's maximum"));
     } else if (type.text == QLatin1String("ENUM")) {
         if (lexer_.peek().kind == Token_Kind::String) {
             def.enum_values.append(lexer_.next().text);
             while (take_punct(',')) {
-                def.enum_values.append(expect(Token_Kind::String, QStringLiteral("an enumeration value in quotes")).text);
+                def.enum_values.append(
+                    expect(Token_Kind::String, QStringLiteral("an enumeration value in quotes")).text);
             }
         }
     } else if (type.text != QLatin1String("STRING")) {
@@ -410,14 +431,17 @@ void Parser::read_attribute() {
     const Token& t = lexer_.peek();
     if (t.kind == Token_Kind::Identifier && t.text == QLatin1String("BO_")) {
         lexer_.next();
-        const auto id = static_cast<std::uint32_t>(unsigned_number(QStringLiteral("a message identifier"), 0xFFFFFFFFu));
+        const auto id =
+            static_cast<std::uint32_t>(unsigned_number(QStringLiteral("a message identifier"), 0xFFFFFFFFu));
         message_values_[{name, id}] = attribute_value();
     } else if (t.kind == Token_Kind::Identifier && t.text == QLatin1String("SG_")) {
         lexer_.next();
-        const auto id = static_cast<std::uint32_t>(unsigned_number(QStringLiteral("a message identifier"), 0xFFFFFFFFu));
+        const auto id =
+            static_cast<std::uint32_t>(unsigned_number(QStringLiteral("a message identifier"), 0xFFFFFFFFu));
         const QString signal = expect(Token_Kind::Identifier, QStringLiteral("a signal name")).text;
         signal_values_[{name, id, signal}] = attribute_value();
-    } else if (t.kind == Token_Kind::Identifier && (t.text == QLatin1String("BU_") || t.text == QLatin1String("EV_"))) {
+    } else if (t.kind == Token_Kind::Identifier &&
+               (t.text == QLatin1String("BU_") || t.text == QLatin1String("EV_"))) {
         lexer_.next();
         expect(Token_Kind::Identifier, QStringLiteral("a name"));
         attribute_value();
@@ -431,7 +455,8 @@ void Parser::read_values() {
     const Token& t = lexer_.peek();
     Signal* target = nullptr;
     if (t.kind == Token_Kind::Number) {
-        const auto id = static_cast<std::uint32_t>(unsigned_number(QStringLiteral("a message identifier"), 0xFFFFFFFFu));
+        const auto id =
+            static_cast<std::uint32_t>(unsigned_number(QStringLiteral("a message identifier"), 0xFFFFFFFFu));
         target = signal_of(id, expect(Token_Kind::Identifier, QStringLiteral("a signal name")).text);
     } else {
         expect(Token_Kind::Identifier, QStringLiteral("a message identifier or an environment variable name"));
@@ -439,7 +464,8 @@ void Parser::read_values() {
     std::vector<Value_Text> values;
     while (lexer_.peek().kind == Token_Kind::Number) {
         const double value = real_number(QStringLiteral("a value"));
-        values.push_back(Value_Text{value, expect(Token_Kind::String, QStringLiteral("the value's text in quotes")).text});
+        values.push_back(
+            Value_Text{value, expect(Token_Kind::String, QStringLiteral("the value's text in quotes")).text});
     }
     expect_punct(';', QStringLiteral("a value or ';' at the end of VAL_"));
     if (target != nullptr) {
@@ -518,7 +544,10 @@ Database Parser::run() {
             fail(keyword, QString());
         }
         if (first && (keyword.kind != Token_Kind::Identifier || !Dbc_Keywords().contains(keyword.text))) {
-            fail_message(keyword, QStringLiteral("not a DBC file: it does not begin with a DBC keyword such as VERSION, NS_, BU_ or BO_"));
+            fail_message(
+                keyword,
+                QStringLiteral(
+                    "not a DBC file: it does not begin with a DBC keyword such as VERSION, NS_, BU_ or BO_"));
         }
         first = false;
         if (keyword.kind != Token_Kind::Identifier) {
@@ -604,7 +633,8 @@ Result<Database> Read_Dbc_File(const QString& path) {
     const QByteArray bytes = file.read(Max_File_Bytes + 1);
     if (bytes.size() > Max_File_Bytes) {
         return Error{QStringLiteral("%1: larger than %2 MiB, too large for a DBC file")
-                         .arg(path).arg(Max_File_Bytes / (1024 * 1024))};
+                         .arg(path)
+                         .arg(Max_File_Bytes / (1024 * 1024))};
     }
     if (file.error() != QFileDevice::NoError) {
         return Error{QStringLiteral("%1: %2").arg(path, file.errorString())};

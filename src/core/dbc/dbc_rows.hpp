@@ -35,7 +35,7 @@ Transmit_Row To_Transmit_Row(const Import_Choice& choice);
 struct Append_Outcome {
     int first_row = 0;  // 0-based index of the first row written
     int added = 0;
-    int left_out = 0;  // importable choices for which no row was left
+    int left_out = 0;                     // importable choices for which no row was left
     std::vector<const Message*> refused;  // messages that cannot be rows (see Message::import_refusal)
 };
 

@@ -24,12 +24,18 @@ struct Field {
 using P = ParGen_Parameters;
 
 const Field Fields[] = {
-    {keys::Eth_IP1, Kind::Text, &P::Eth_IP1},   {keys::Eth_IP2, Kind::Text, &P::Eth_IP2},
-    {keys::Eth_IP3, Kind::Text, &P::Eth_IP3},   {keys::Eth_IP4, Kind::Text, &P::Eth_IP4},
-    {keys::Eth_SM1, Kind::Text, &P::Eth_SM1},   {keys::Eth_SM2, Kind::Text, &P::Eth_SM2},
-    {keys::Eth_SM3, Kind::Text, &P::Eth_SM3},   {keys::Eth_SM4, Kind::Text, &P::Eth_SM4},
-    {keys::Eth_GAT1, Kind::Text, &P::Eth_GAT1}, {keys::Eth_GAT2, Kind::Text, &P::Eth_GAT2},
-    {keys::Eth_GAT3, Kind::Text, &P::Eth_GAT3}, {keys::Eth_GAT4, Kind::Text, &P::Eth_GAT4},
+    {keys::Eth_IP1, Kind::Text, &P::Eth_IP1},
+    {keys::Eth_IP2, Kind::Text, &P::Eth_IP2},
+    {keys::Eth_IP3, Kind::Text, &P::Eth_IP3},
+    {keys::Eth_IP4, Kind::Text, &P::Eth_IP4},
+    {keys::Eth_SM1, Kind::Text, &P::Eth_SM1},
+    {keys::Eth_SM2, Kind::Text, &P::Eth_SM2},
+    {keys::Eth_SM3, Kind::Text, &P::Eth_SM3},
+    {keys::Eth_SM4, Kind::Text, &P::Eth_SM4},
+    {keys::Eth_GAT1, Kind::Text, &P::Eth_GAT1},
+    {keys::Eth_GAT2, Kind::Text, &P::Eth_GAT2},
+    {keys::Eth_GAT3, Kind::Text, &P::Eth_GAT3},
+    {keys::Eth_GAT4, Kind::Text, &P::Eth_GAT4},
     {keys::Eth_EN_GAT, Kind::Flag, nullptr, &P::Eth_EN_GAT},
     {keys::Eth_PORT, Kind::Text, &P::Eth_PORT},
     {keys::Eth_NumByte_IN, Kind::Text, &P::Eth_NumByte_IN},
@@ -60,19 +66,19 @@ ParGen_Parameters ParGen_From(const pugi::xml_document& doc) {
     for (const Field& f : Fields) {
         const std::optional<QString> text = xml::Single_Text(keys[f.name]);
         switch (f.kind) {
-        case Kind::Text:
-            if (text) {
-                p.*f.text = *text;
+            case Kind::Text:
+                if (text) {
+                    p.*f.text = *text;
+                }
+                break;
+            case Kind::Flag:
+                p.*f.flag = text && *text == QLatin1String("1");
+                break;
+            case Kind::Baud: {
+                const int index = text ? Str_To_Int(*text, Baud_Default) : Baud_Default;
+                p.Can_Baud = (index >= 0 && index < baud_count) ? index : -1;
+                break;
             }
-            break;
-        case Kind::Flag:
-            p.*f.flag = text && *text == QLatin1String("1");
-            break;
-        case Kind::Baud: {
-            const int index = text ? Str_To_Int(*text, Baud_Default) : Baud_Default;
-            p.Can_Baud = (index >= 0 && index < baud_count) ? index : -1;
-            break;
-        }
         }
     }
     return p;
@@ -92,15 +98,15 @@ Status Save_ParGen(const QString& path, const ParGen_Parameters& p) {
     for (const Field& f : Fields) {
         QString text;
         switch (f.kind) {
-        case Kind::Text:
-            text = p.*f.text;
-            break;
-        case Kind::Flag:
-            text = (p.*f.flag) ? QStringLiteral("1") : QStringLiteral("0");
-            break;
-        case Kind::Baud:
-            text = QString::number(p.Can_Baud);
-            break;
+            case Kind::Text:
+                text = p.*f.text;
+                break;
+            case Kind::Flag:
+                text = (p.*f.flag) ? QStringLiteral("1") : QStringLiteral("0");
+                break;
+            case Kind::Baud:
+                text = QString::number(p.Can_Baud);
+                break;
         }
         xml::Add_Text_Element(root, f.name, text);
     }

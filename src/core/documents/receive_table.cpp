@@ -15,9 +15,8 @@ using R = Receive_Row;
 // Attribute order of a saved row. A row without a TP or Delete flag reads
 // as "N": no transport protocol, and no time-out.
 const Row_Column<R> Columns[] = {
-    {keys::DataPage, &R::DataPage}, {keys::PGN, &R::PGN},
-    {keys::SA, &R::SA},             {keys::TP, &R::TP, "N"},
-    {keys::TP_Start, &R::TP_Start}, {keys::TP_NByte, &R::TP_NByte},
+    {keys::DataPage, &R::DataPage},  {keys::PGN, &R::PGN},           {keys::SA, &R::SA},
+    {keys::TP, &R::TP, "N"},         {keys::TP_Start, &R::TP_Start}, {keys::TP_NByte, &R::TP_NByte},
     {keys::Delete, &R::Delete, "N"}, {keys::Mnemonic, &R::Mnemonic},
 };
 
@@ -112,8 +111,8 @@ std::vector<Row_Problem> Receive_Row_Problems(const Receive_Table& rows, int NUM
     for (int r = 0; r < end; ++r) {
         const Row_Verdict verdict = Check_Row(rows[r]);
         if (const auto* failure = std::get_if<Row_Failure>(&verdict)) {
-            problems.push_back({r, failure->field,
-                                texts.text(Row_Prefix) + QString::number(r + 1) + texts.text(failure->text)});
+            problems.push_back(
+                {r, failure->field, texts.text(Row_Prefix) + QString::number(r + 1) + texts.text(failure->text)});
             continue;
         }
         if (sum.Add(std::get<std::int64_t>(verdict))) {
@@ -127,7 +126,9 @@ Check_Outcome Controllo_Dati(const Receive_Table& rows, int NUM_BYTE_IN, const T
     return First_Message(Receive_Row_Problems(rows, NUM_BYTE_IN, texts));
 }
 
-int Receive_Table_End(const Receive_Table& rows) { return First_Empty(rows, &R::PGN); }
+int Receive_Table_End(const Receive_Table& rows) {
+    return First_Empty(rows, &R::PGN);
+}
 
 int Receive_Bytes_Used(const Receive_Table& rows) {
     std::int64_t sum = 0;

@@ -43,11 +43,17 @@ QString Cell(pugi::xml_node row, const char* name, const char* when_missing, boo
 
 Writer::Writer() : doc(xml::New_Document(keys::Frame_Root, product::Version_Comment)) {}
 
-pugi::xml_node Writer::Add_Row() { return xml::First_Node(*doc).append_child(keys::Frame_Row); }
+pugi::xml_node Writer::Add_Row() {
+    return xml::First_Node(*doc).append_child(keys::Frame_Row);
+}
 
-Status Writer::Write(const QString& path) const { return xml::Write_File(path, *doc); }
+Status Writer::Write(const QString& path) const {
+    return xml::Write_File(path, *doc);
+}
 
-void Add_Cell(pugi::xml_node row, const char* name, const QString& value) { xml::Add_Attribute(row, name, value); }
+void Add_Cell(pugi::xml_node row, const char* name, const QString& value) {
+    xml::Add_Attribute(row, name, value);
+}
 
 }  // namespace row_document
 

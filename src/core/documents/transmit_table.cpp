@@ -146,8 +146,7 @@ int Transmit_Bytes_Used(const Transmit_Table& rows) {
     std::int64_t sum = 0;
     const int end = Transmit_Check_End(rows);
     for (int r = 0; r < end; ++r) {
-        const Row_Verdict verdict =
-            Check_Frame(rows[r], std::numeric_limits<std::int32_t>::max());
+        const Row_Verdict verdict = Check_Frame(rows[r], std::numeric_limits<std::int32_t>::max());
         if (std::holds_alternative<Row_Failure>(verdict) || !Timer_Passes(rows[r])) {
             break;
         }

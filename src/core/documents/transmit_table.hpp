@@ -13,8 +13,7 @@ namespace kt {
 
 // One row of the transmit-frame table, every cell as typed.
 struct Transmit_Row {
-    QString Priority, DataPage, PGN, SA, TP_NumByte, On_Request, On_Data_Change, On_Timer,
-        Send_Timer, Mnemonic;
+    QString Priority, DataPage, PGN, SA, TP_NumByte, On_Request, On_Data_Change, On_Timer, Send_Timer, Mnemonic;
     bool operator==(const Transmit_Row&) const = default;
 };
 

@@ -15,7 +15,9 @@ QString Normalised(const QString& title) {
     return Trim_Controls(title).normalized(QString::NormalizationForm_C).toCaseFolded();
 }
 
-int Index(Frame_Side side) { return side == Frame_Side::Receive ? 0 : 1; }
+int Index(Frame_Side side) {
+    return side == Frame_Side::Receive ? 0 : 1;
+}
 
 }  // namespace
 

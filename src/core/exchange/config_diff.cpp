@@ -19,7 +19,9 @@ QString Joined(const P& p, QString P::*a, QString P::*b, QString P::*c, QString 
     return QStringList{p.*a, p.*b, p.*c, p.*d}.join(u'.');
 }
 
-QString On_Off(bool on) { return on ? QStringLiteral("on") : QStringLiteral("off"); }
+QString On_Off(bool on) {
+    return on ? QStringLiteral("on") : QStringLiteral("off");
+}
 
 QString Baud_Text(int index) {
     const QStringList labels = Baud_Rate_Labels();
@@ -36,9 +38,12 @@ struct Parameter_View {
 
 const std::vector<Parameter_View>& Parameter_Views() {
     static const std::vector<Parameter_View> views = {
-        {"IP address", "Eth_IP1..Eth_IP4", [](const P& p) { return Joined(p, &P::Eth_IP1, &P::Eth_IP2, &P::Eth_IP3, &P::Eth_IP4); }},
-        {"Subnet mask", "Eth_SM1..Eth_SM4", [](const P& p) { return Joined(p, &P::Eth_SM1, &P::Eth_SM2, &P::Eth_SM3, &P::Eth_SM4); }},
-        {"Gateway", "Eth_GAT1..Eth_GAT4", [](const P& p) { return Joined(p, &P::Eth_GAT1, &P::Eth_GAT2, &P::Eth_GAT3, &P::Eth_GAT4); }},
+        {"IP address", "Eth_IP1..Eth_IP4",
+         [](const P& p) { return Joined(p, &P::Eth_IP1, &P::Eth_IP2, &P::Eth_IP3, &P::Eth_IP4); }},
+        {"Subnet mask", "Eth_SM1..Eth_SM4",
+         [](const P& p) { return Joined(p, &P::Eth_SM1, &P::Eth_SM2, &P::Eth_SM3, &P::Eth_SM4); }},
+        {"Gateway", "Eth_GAT1..Eth_GAT4",
+         [](const P& p) { return Joined(p, &P::Eth_GAT1, &P::Eth_GAT2, &P::Eth_GAT3, &P::Eth_GAT4); }},
         {"Gateway in use", "Eth_EN_GAT", [](const P& p) { return On_Off(p.Eth_EN_GAT); }},
         {"Port", "Eth_PORT", [](const P& p) { return p.Eth_PORT; }},
         {"Input size (bytes)", "Eth_NumByte_IN", [](const P& p) { return p.Eth_NumByte_IN; }},
@@ -151,7 +156,8 @@ std::vector<Row_Change> Diff_Frame_Rows(const Frame_Rows& a, const Frame_Rows& b
             change.kind = added ? Row_Change::Added : Row_Change::Removed;
             const QStringList& cells = added ? b[r] : a[r];
             for (qsizetype c = 0; c < cells.size(); ++c) {
-                change.cells.push_back({static_cast<int>(c), added ? QString() : cells[c], added ? cells[c] : QString()});
+                change.cells.push_back(
+                    {static_cast<int>(c), added ? QString() : cells[c], added ? cells[c] : QString()});
             }
             changes.push_back(std::move(change));
             continue;

@@ -40,7 +40,7 @@ struct Cell_Change {
 struct Row_Change {
     enum Kind { Added, Removed, Changed };
     Kind kind = Changed;
-    int row = 0;                    // from 1
+    int row = 0;                     // from 1
     std::vector<Cell_Change> cells;  // Changed: the cells that differ; Added/Removed: every cell
 };
 

@@ -11,7 +11,9 @@ namespace kt {
 
 namespace {
 
-bool Starts_With(const QByteArray& bytes, const char* mark) { return bytes.startsWith(mark); }
+bool Starts_With(const QByteArray& bytes, const char* mark) {
+    return bytes.startsWith(mark);
+}
 
 std::optional<QString> Decode_Strict(QStringDecoder::Encoding encoding, QByteArrayView bytes) {
     QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
@@ -22,7 +24,9 @@ std::optional<QString> Decode_Strict(QStringDecoder::Encoding encoding, QByteArr
     return text;
 }
 
-bool Is_Line_Break(QChar c) { return c == u'\r' || c == u'\n'; }
+bool Is_Line_Break(QChar c) {
+    return c == u'\r' || c == u'\n';
+}
 
 // Moves past one line break (CR LF counts once) at `pos`.
 void Skip_Line_Break(const QString& text, qsizetype& pos) {
@@ -45,8 +49,10 @@ Result<QByteArray> Read_Csv_File(const QString& path) {
         return Error{QStringLiteral("%1 is not a regular file").arg(shown)};
     }
     if (info.size() > Csv_File_Limit) {
-        return Error{QStringLiteral("%1 holds %2 bytes; at most %3 are read").arg(shown).arg(info.size()).arg(
-            Csv_File_Limit)};
+        return Error{QStringLiteral("%1 holds %2 bytes; at most %3 are read")
+                         .arg(shown)
+                         .arg(info.size())
+                         .arg(Csv_File_Limit)};
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {

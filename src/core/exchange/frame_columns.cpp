@@ -10,14 +10,20 @@ namespace {
 // Column titles are the window's header texts; the missing-cell texts are
 // the ones the document readers give a missing attribute.
 constexpr Frame_Column Receive_Columns[] = {
-    {"DataPage", 1507, ""}, {"PGN", 1508, ""},      {"SA", 1509, ""},     {"TP", 1510, "N"},
+    {"DataPage", 1507, ""}, {"PGN", 1508, ""},      {"SA", 1509, ""},      {"TP", 1510, "N"},
     {"TP_Start", 1511, ""}, {"TP_NByte", 1512, ""}, {"Delete", 1513, "N"}, {"Mnemonic", 1514, ""},
 };
 
 constexpr Frame_Column Transmit_Columns[] = {
-    {"Priority", 1607, ""},       {"DataPage", 1608, ""},        {"PGN", 1609, ""},
-    {"SA", 1610, ""},             {"TP_NumByte", 1612, ""},      {"On_Request", 1613, "N"},
-    {"On_Data_Change", 1611, "N"}, {"On_Timer", 1625, "N"},      {"Send_Timer", 1614, ""},
+    {"Priority", 1607, ""},
+    {"DataPage", 1608, ""},
+    {"PGN", 1609, ""},
+    {"SA", 1610, ""},
+    {"TP_NumByte", 1612, ""},
+    {"On_Request", 1613, "N"},
+    {"On_Data_Change", 1611, "N"},
+    {"On_Timer", 1625, "N"},
+    {"Send_Timer", 1614, ""},
     {"Mnemonic", 1615, ""},
 };
 
@@ -28,9 +34,15 @@ constexpr QString Receive_Row::*Receive_Fields[] = {
 };
 
 constexpr QString Transmit_Row::*Transmit_Fields[] = {
-    &Transmit_Row::Priority,       &Transmit_Row::DataPage,   &Transmit_Row::PGN,
-    &Transmit_Row::SA,             &Transmit_Row::TP_NumByte, &Transmit_Row::On_Request,
-    &Transmit_Row::On_Data_Change, &Transmit_Row::On_Timer,   &Transmit_Row::Send_Timer,
+    &Transmit_Row::Priority,
+    &Transmit_Row::DataPage,
+    &Transmit_Row::PGN,
+    &Transmit_Row::SA,
+    &Transmit_Row::TP_NumByte,
+    &Transmit_Row::On_Request,
+    &Transmit_Row::On_Data_Change,
+    &Transmit_Row::On_Timer,
+    &Transmit_Row::Send_Timer,
     &Transmit_Row::Mnemonic,
 };
 
@@ -38,7 +50,7 @@ static_assert(std::size(Receive_Columns) == std::size(Receive_Fields));
 static_assert(std::size(Transmit_Columns) == std::size(Transmit_Fields));
 
 template <typename Row, std::size_t N>
-Frame_Rows Rows_Of(const std::vector<Row>& table, QString Row::* const (&fields)[N]) {
+Frame_Rows Rows_Of(const std::vector<Row>& table, QString Row::*const (&fields)[N]) {
     std::size_t used = 0;
     for (std::size_t r = 0; r < table.size(); ++r) {
         if (!(table[r] == Row{})) {
@@ -55,7 +67,7 @@ Frame_Rows Rows_Of(const std::vector<Row>& table, QString Row::* const (&fields)
 }
 
 template <typename Row, std::size_t N>
-std::vector<Row> Table_Of(const Frame_Rows& rows, QString Row::* const (&fields)[N]) {
+std::vector<Row> Table_Of(const Frame_Rows& rows, QString Row::*const (&fields)[N]) {
     std::vector<Row> table(rows.size());
     for (std::size_t r = 0; r < rows.size(); ++r) {
         for (std::size_t f = 0; f < N; ++f) {
@@ -104,9 +116,17 @@ int Frame_Column_Index(Frame_Side side, const char* key) {
     return -1;
 }
 
-Frame_Rows To_Frame_Rows(const Receive_Table& table) { return Rows_Of(table, Receive_Fields); }
-Frame_Rows To_Frame_Rows(const Transmit_Table& table) { return Rows_Of(table, Transmit_Fields); }
-Receive_Table To_Receive_Table(const Frame_Rows& rows) { return Table_Of(rows, Receive_Fields); }
-Transmit_Table To_Transmit_Table(const Frame_Rows& rows) { return Table_Of(rows, Transmit_Fields); }
+Frame_Rows To_Frame_Rows(const Receive_Table& table) {
+    return Rows_Of(table, Receive_Fields);
+}
+Frame_Rows To_Frame_Rows(const Transmit_Table& table) {
+    return Rows_Of(table, Transmit_Fields);
+}
+Receive_Table To_Receive_Table(const Frame_Rows& rows) {
+    return Table_Of(rows, Receive_Fields);
+}
+Transmit_Table To_Transmit_Table(const Frame_Rows& rows) {
+    return Table_Of(rows, Transmit_Fields);
+}
 
 }  // namespace kt

@@ -72,20 +72,20 @@ struct Import_Run {
             }
             const Title_Match match = titles.match(side, cell);
             switch (match.kind) {
-            case Title_Match::None:
-                add(Import_Issue::Unknown_Title, 0, record.line, -1, cell);
-                break;
-            case Title_Match::Ambiguous:
-                add(Import_Issue::Ambiguous_Title, 0, record.line, -1, cell);
-                break;
-            case Title_Match::Row_Number:
-                break;
-            case Title_Match::Column:
-                if (taken[static_cast<std::size_t>(match.column)]) {
-                    add(Import_Issue::Repeated_Title, 0, record.line, match.column, cell);
-                }
-                taken[static_cast<std::size_t>(match.column)] = true;
-                break;
+                case Title_Match::None:
+                    add(Import_Issue::Unknown_Title, 0, record.line, -1, cell);
+                    break;
+                case Title_Match::Ambiguous:
+                    add(Import_Issue::Ambiguous_Title, 0, record.line, -1, cell);
+                    break;
+                case Title_Match::Row_Number:
+                    break;
+                case Title_Match::Column:
+                    if (taken[static_cast<std::size_t>(match.column)]) {
+                        add(Import_Issue::Repeated_Title, 0, record.line, match.column, cell);
+                    }
+                    taken[static_cast<std::size_t>(match.column)] = true;
+                    break;
             }
             targets.push_back(match.kind == Title_Match::Column ? match.column : Skip_Cell);
         }
@@ -103,14 +103,14 @@ struct Import_Run {
         for (qsizetype i = 0; i < record.cells.size(); ++i) {
             const QString& cell = record.cells[i];
             const int target = static_cast<std::size_t>(i) < targets.size() ? targets[static_cast<std::size_t>(i)]
-                                                                              : Untitled_Cell;
+                                                                            : Untitled_Cell;
             if (target == Skip_Cell) {
                 continue;
             }
             if (target == Untitled_Cell) {
                 if (!cell.isEmpty()) {
                     add(static_cast<std::size_t>(i) < targets.size() ? Import_Issue::Untitled_Cell
-                                                                      : Import_Issue::Extra_Cell,
+                                                                     : Import_Issue::Extra_Cell,
                         row, record.line, -1);
                 }
                 continue;
@@ -172,15 +172,15 @@ Frame_Import Import_Frame_Csv(Frame_Side side, const QByteArray& bytes, const Co
     const Csv_Parse parse = Parse_Csv(*text, Detect_Csv_Separator(*text), {Table_Rows_Max + 1, Max_Cells});
     if (parse.error) {
         switch (*parse.error) {
-        case Csv_Error::Unclosed_Quote:
-            run.add(Import_Issue::Unclosed_Quote, 0, parse.error_line, -1);
-            break;
-        case Csv_Error::Too_Many_Fields:
-            run.add(Import_Issue::Too_Many_Fields, 0, parse.error_line, -1, QString::number(Max_Cells));
-            break;
-        case Csv_Error::Too_Many_Records:
-            run.add(Import_Issue::Too_Many_Rows, 0, parse.error_line, -1, QString::number(Table_Rows_Max));
-            break;
+            case Csv_Error::Unclosed_Quote:
+                run.add(Import_Issue::Unclosed_Quote, 0, parse.error_line, -1);
+                break;
+            case Csv_Error::Too_Many_Fields:
+                run.add(Import_Issue::Too_Many_Fields, 0, parse.error_line, -1, QString::number(Max_Cells));
+                break;
+            case Csv_Error::Too_Many_Records:
+                run.add(Import_Issue::Too_Many_Rows, 0, parse.error_line, -1, QString::number(Table_Rows_Max));
+                break;
         }
         return result;
     }
@@ -204,7 +204,8 @@ Frame_Import Import_Frame_Csv(Frame_Side side, const QByteArray& bytes, const Co
         }
     }
     if (records.size() - first > static_cast<std::size_t>(Table_Rows_Max)) {
-        run.add(Import_Issue::Too_Many_Rows, 0, records[first + Table_Rows_Max].line, -1, QString::number(Table_Rows_Max));
+        run.add(Import_Issue::Too_Many_Rows, 0, records[first + Table_Rows_Max].line, -1,
+                QString::number(Table_Rows_Max));
         return result;
     }
 
@@ -256,48 +257,49 @@ QString Describe_Import_Problem(Frame_Side side, const Import_Problem& problem, 
     }
     QString what;
     switch (problem.issue) {
-    case Import_Issue::Not_Text:
-        what = QStringLiteral("the bytes are not text in the encoding their byte-order mark names");
-        break;
-    case Import_Issue::Unclosed_Quote:
-        what = QStringLiteral("a quoted cell that starts here is not closed before the end of the file");
-        break;
-    case Import_Issue::Too_Many_Fields:
-        what = QStringLiteral("the line holds more than %1 cells").arg(problem.detail);
-        break;
-    case Import_Issue::Too_Many_Rows:
-        what = QStringLiteral("the file holds more than %1 rows, the most a table holds").arg(problem.detail);
-        break;
-    case Import_Issue::Unknown_Title:
-        what = QStringLiteral("\"%1\" is not the title of a column of the %2 table")
-                   .arg(problem.detail, Frame_Side_Name(side));
-        break;
-    case Import_Issue::Ambiguous_Title:
-        what = QStringLiteral("\"%1\" names different columns in different languages").arg(problem.detail);
-        break;
-    case Import_Issue::Repeated_Title:
-        what = QStringLiteral("\"%1\" names a column an earlier title already names").arg(problem.detail);
-        break;
-    case Import_Issue::Untitled_Cell:
-        what = QStringLiteral("text under a column without a title");
-        break;
-    case Import_Issue::Extra_Cell:
-        what = QStringLiteral("text after the last column");
-        break;
-    case Import_Issue::Empty_Row:
-        what = QStringLiteral("the row is empty, which ends the table; the rows after it would not be saved");
-        break;
-    case Import_Issue::Rows_After_End:
-        what = QStringLiteral("the cell is empty, which ends the table; this row and the rows after it would not "
-                              "be saved");
-        break;
-    case Import_Issue::Bad_Character:
-        what = QStringLiteral("the cell holds the control character %1, which the document cannot keep")
-                   .arg(problem.detail);
-        break;
-    case Import_Issue::Check:
-        what = problem.detail;
-        break;
+        case Import_Issue::Not_Text:
+            what = QStringLiteral("the bytes are not text in the encoding their byte-order mark names");
+            break;
+        case Import_Issue::Unclosed_Quote:
+            what = QStringLiteral("a quoted cell that starts here is not closed before the end of the file");
+            break;
+        case Import_Issue::Too_Many_Fields:
+            what = QStringLiteral("the line holds more than %1 cells").arg(problem.detail);
+            break;
+        case Import_Issue::Too_Many_Rows:
+            what = QStringLiteral("the file holds more than %1 rows, the most a table holds").arg(problem.detail);
+            break;
+        case Import_Issue::Unknown_Title:
+            what = QStringLiteral("\"%1\" is not the title of a column of the %2 table")
+                       .arg(problem.detail, Frame_Side_Name(side));
+            break;
+        case Import_Issue::Ambiguous_Title:
+            what = QStringLiteral("\"%1\" names different columns in different languages").arg(problem.detail);
+            break;
+        case Import_Issue::Repeated_Title:
+            what = QStringLiteral("\"%1\" names a column an earlier title already names").arg(problem.detail);
+            break;
+        case Import_Issue::Untitled_Cell:
+            what = QStringLiteral("text under a column without a title");
+            break;
+        case Import_Issue::Extra_Cell:
+            what = QStringLiteral("text after the last column");
+            break;
+        case Import_Issue::Empty_Row:
+            what = QStringLiteral("the row is empty, which ends the table; the rows after it would not be saved");
+            break;
+        case Import_Issue::Rows_After_End:
+            what = QStringLiteral(
+                "the cell is empty, which ends the table; this row and the rows after it would not "
+                "be saved");
+            break;
+        case Import_Issue::Bad_Character:
+            what = QStringLiteral("the cell holds the control character %1, which the document cannot keep")
+                       .arg(problem.detail);
+            break;
+        case Import_Issue::Check:
+            what = problem.detail;
+            break;
     }
     return where + QStringLiteral(": ") + what;
 }

@@ -19,19 +19,19 @@ QByteArray Export_Frame_Csv(Frame_Side side, const Frame_Rows& rows, const Text_
 
 // Why an imported file cannot replace the table.
 enum class Import_Issue {
-    Not_Text,          // the bytes carry a byte-order mark but do not decode
-    Unclosed_Quote,    // a quoted field runs to the end of the file
-    Too_Many_Fields,   // a line holds far more cells than the table has columns
-    Too_Many_Rows,     // more than Table_Rows_Max rows
-    Unknown_Title,     // a title in the first line names no column (detail: the title)
-    Ambiguous_Title,   // a title names different columns in different languages
-    Repeated_Title,    // two titles name the same column
-    Untitled_Cell,     // text under a column without a title
-    Extra_Cell,        // text after the last column (file without a title line)
-    Empty_Row,         // an empty line between rows: the rows after it would be lost
-    Rows_After_End,    // the row ends the table (empty PGN or Priority): it and the rows after it would be lost
-    Bad_Character,     // a control character the document cannot hold (detail: its code)
-    Check,             // a rule of the table's check (detail: the check's message)
+    Not_Text,         // the bytes carry a byte-order mark but do not decode
+    Unclosed_Quote,   // a quoted field runs to the end of the file
+    Too_Many_Fields,  // a line holds far more cells than the table has columns
+    Too_Many_Rows,    // more than Table_Rows_Max rows
+    Unknown_Title,    // a title in the first line names no column (detail: the title)
+    Ambiguous_Title,  // a title names different columns in different languages
+    Repeated_Title,   // two titles name the same column
+    Untitled_Cell,    // text under a column without a title
+    Extra_Cell,       // text after the last column (file without a title line)
+    Empty_Row,        // an empty line between rows: the rows after it would be lost
+    Rows_After_End,   // the row ends the table (empty PGN or Priority): it and the rows after it would be lost
+    Bad_Character,    // a control character the document cannot hold (detail: its code)
+    Check,            // a rule of the table's check (detail: the check's message)
 };
 
 struct Import_Problem {

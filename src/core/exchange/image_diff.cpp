@@ -110,5 +110,4 @@ Result<std::vector<Image_Change>> Diff_Images(const QByteArray& a, const QByteAr
     return changes;
 }
 
-
 }  // namespace kt

@@ -29,5 +29,4 @@ std::optional<Image_Kind> Image_Kind_Of_Size(qsizetype size);
 // must have the same known size; otherwise an Error says why.
 Result<std::vector<Image_Change>> Diff_Images(const QByteArray& a, const QByteArray& b);
 
-
 }  // namespace kt

@@ -108,9 +108,13 @@ QString Sa_Words(const Report::Row& r) {
     return r.sa_name.isEmpty() ? QString::number(r.sa) : QStringLiteral("%1 %2").arg(r.sa).arg(r.sa_name);
 }
 
-QString Range(const Report::Row& r) { return QStringLiteral("%1..%2").arg(r.first).arg(r.last); }
+QString Range(const Report::Row& r) {
+    return QStringLiteral("%1..%2").arg(r.first).arg(r.last);
+}
 
-QString Made_Text(const QDateTime& made) { return made.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+QString Made_Text(const QDateTime& made) {
+    return made.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
 
 QString Totals(const Report::Array& a) {
     return QStringLiteral("%1 of %2 bytes used").arg(a.used).arg(a.size);
@@ -118,7 +122,9 @@ QString Totals(const Report::Array& a) {
 
 // ---- HTML ----
 
-QString Esc(const QString& text) { return text.toHtmlEscaped(); }
+QString Esc(const QString& text) {
+    return text.toHtmlEscaped();
+}
 
 const char* const Html_Style =
     "@page { size: A4 landscape; margin: 12mm; }\n"
@@ -140,16 +146,18 @@ void Html_Array(QString& out, const Report::Array& a) {
         return;
     }
     const bool receive = a.key == QLatin1String("in");
-    out += QStringLiteral(
-               "<table width=\"100%\" cellspacing=\"0\" cellpadding=\"3\">\n<thead><tr><th width=\"8%\">Bytes</th>"
-               "<th width=\"4%\">Row</th><th width=\"7%\">PGN</th><th width=\"7%\">Hex</th>"
-               "<th width=\"21%\">Parameter group</th><th width=\"12%\">SA</th><th width=\"4%\">DP</th>"
-               "<th width=\"6%\">Count</th><th width=\"4%\">TP</th><th width=\"13%\">%1</th>"
-               "<th width=\"14%\">Mnemonic</th></tr></thead>\n<tbody>\n")
-               .arg(receive ? QStringLiteral("Time-out") : QStringLiteral("Sending"));
+    out +=
+        QStringLiteral(
+            "<table width=\"100%\" cellspacing=\"0\" cellpadding=\"3\">\n<thead><tr><th width=\"8%\">Bytes</th>"
+            "<th width=\"4%\">Row</th><th width=\"7%\">PGN</th><th width=\"7%\">Hex</th>"
+            "<th width=\"21%\">Parameter group</th><th width=\"12%\">SA</th><th width=\"4%\">DP</th>"
+            "<th width=\"6%\">Count</th><th width=\"4%\">TP</th><th width=\"13%\">%1</th>"
+            "<th width=\"14%\">Mnemonic</th></tr></thead>\n<tbody>\n")
+            .arg(receive ? QStringLiteral("Time-out") : QStringLiteral("Sending"));
     for (const Report::Row& r : a.rows) {
-        out += QStringLiteral("<tr><td>%1</td><td class=\"n\">%2</td><td class=\"n\">%3</td><td>%4</td><td>%5</td>"
-                              "<td>%6</td><td class=\"n\">%7</td><td class=\"n\">%8</td><td>%9</td>")
+        out += QStringLiteral(
+                   "<tr><td>%1</td><td class=\"n\">%2</td><td class=\"n\">%3</td><td>%4</td><td>%5</td>"
+                   "<td>%6</td><td class=\"n\">%7</td><td class=\"n\">%8</td><td>%9</td>")
                    .arg(Range(r))
                    .arg(r.row)
                    .arg(r.pgn)
@@ -182,8 +190,9 @@ void Md_Array(QString& out, const Report::Array& a) {
         return;
     }
     const bool receive = a.key == QLatin1String("in");
-    out += QStringLiteral("| Bytes | Row | PGN | Hex | Parameter group | SA | DP | Count | TP | %1 | Mnemonic |\n")
-               .arg(receive ? QStringLiteral("Time-out") : QStringLiteral("Sending"));
+    out +=
+        QStringLiteral("| Bytes | Row | PGN | Hex | Parameter group | SA | DP | Count | TP | %1 | Mnemonic |\n")
+            .arg(receive ? QStringLiteral("Time-out") : QStringLiteral("Sending"));
     out += QStringLiteral("|---|--:|--:|---|---|---|--:|--:|---|---|---|\n");
     for (const Report::Row& r : a.rows) {
         out += QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 |")
@@ -200,8 +209,8 @@ void Md_Array(QString& out, const Report::Array& a) {
 
 }  // namespace
 
-Mapping_Report Build_Mapping_Report(const QString& name, const Configuration_Paths& paths, const Text_Table& texts,
-                                    const QDateTime& made) {
+Mapping_Report Build_Mapping_Report(const QString& name, const Configuration_Paths& paths,
+                                    const Text_Table& texts, const QDateTime& made) {
     const j1939::Data_Map map = j1939::Load_Data_Map(paths, texts);
     Report report;
     report.configuration = name;
@@ -215,10 +224,11 @@ Mapping_Report Build_Mapping_Report(const QString& name, const Configuration_Pat
         }
     }
     report.input = Make_Array(map.input, map.receive, "in", "Input array (the PLC reads it)", Receive_Timing);
-    report.output = Make_Array(map.output, map.transmit, "out", "Output array (the PLC writes it)", Transmit_Timing);
+    report.output =
+        Make_Array(map.output, map.transmit, "out", "Output array (the PLC writes it)", Transmit_Timing);
     for (const j1939::Hint& hint : map.hints) {
         const char* document = hint.table == j1939::Table::Receive ? product::Receive_Frame_File_Name
-                                                                    : product::Send_Frame_File_Name;
+                                                                   : product::Send_Frame_File_Name;
         report.hints.push_back(QStringLiteral("%1, row %2: %3")
                                    .arg(QLatin1String(document))
                                    .arg(hint.row)
@@ -243,7 +253,8 @@ QByteArray Mapping_Report_Html(const Mapping_Report& report) {
 
     out += QStringLiteral("<h2>Communication parameters</h2>\n");
     if (report.parameters_problem) {
-        out += QStringLiteral("<p>%1: %2</p>\n").arg(QLatin1String(product::ParGen_File_Name), Esc(*report.parameters_problem));
+        out += QStringLiteral("<p>%1: %2</p>\n")
+                   .arg(QLatin1String(product::ParGen_File_Name), Esc(*report.parameters_problem));
     }
     if (!report.parameters.empty()) {
         out += QStringLiteral("<table width=\"40%\" cellspacing=\"0\" cellpadding=\"3\">\n<tbody>\n");
@@ -280,9 +291,10 @@ QByteArray Mapping_Report_Html(const Mapping_Report& report) {
 
 QByteArray Mapping_Report_Csv(const Mapping_Report& report) {
     std::vector<QStringList> records;
-    records.push_back({QStringLiteral("array"), QStringLiteral("first"), QStringLiteral("last"), QStringLiteral("row"),
-                       QStringLiteral("pgn"), QStringLiteral("sa"), QStringLiteral("acronym"),
-                       QStringLiteral("mnemonic"), QStringLiteral("pgn_name"), QStringLiteral("sa_name")});
+    records.push_back({QStringLiteral("array"), QStringLiteral("first"), QStringLiteral("last"),
+                       QStringLiteral("row"), QStringLiteral("pgn"), QStringLiteral("sa"),
+                       QStringLiteral("acronym"), QStringLiteral("mnemonic"), QStringLiteral("pgn_name"),
+                       QStringLiteral("sa_name")});
     for (const Report::Array* a : {&report.input, &report.output}) {
         for (const Report::Row& r : a->rows) {
             records.push_back({a->key, QString::number(r.first), QString::number(r.last), QString::number(r.row),
@@ -300,7 +312,8 @@ QByteArray Mapping_Report_Markdown(const Mapping_Report& report) {
                .arg(Made_Text(report.made), QLatin1String(product::SW_Code), QLatin1String(product::SW_Version));
     out += QStringLiteral("## Communication parameters\n\n");
     if (report.parameters_problem) {
-        out += QStringLiteral("%1: %2\n\n").arg(QLatin1String(product::ParGen_File_Name), Md(*report.parameters_problem));
+        out += QStringLiteral("%1: %2\n\n")
+                   .arg(QLatin1String(product::ParGen_File_Name), Md(*report.parameters_problem));
     }
     if (!report.parameters.empty()) {
         out += QStringLiteral("| Parameter | Value |\n|---|---|\n");

@@ -40,13 +40,13 @@ struct Mapping_Report {
         QString mnemonic;
     };
     struct Array {
-        QString key;        // "in" or "out", as `ktconf map` names the arrays
-        QString title;      // "Input array (PLC reads): Receive_Frame.xml"
-        QString document;   // file name of the frame document
-        int size = 0;       // bytes of the array
+        QString key;             // "in" or "out", as `ktconf map` names the arrays
+        QString title;           // "Input array (PLC reads): Receive_Frame.xml"
+        QString document;        // file name of the frame document
+        int size = 0;            // bytes of the array
         std::uint32_t used = 0;  // bytes the rows reach
         std::vector<Row> rows;   // empty when the check refuses the table
-        QString verdict;    // "passed" or the check's message
+        QString verdict;         // "passed" or the check's message
         bool accepted = true;
     };
 
@@ -68,8 +68,8 @@ struct Mapping_Report {
 Mapping_Report Build_Mapping_Report(const QString& conf_dir, const Text_Table& texts, const QDateTime& made);
 
 // The same from the documents of `paths`, for a configuration called `name`.
-Mapping_Report Build_Mapping_Report(const QString& name, const Configuration_Paths& paths, const Text_Table& texts,
-                                    const QDateTime& made);
+Mapping_Report Build_Mapping_Report(const QString& name, const Configuration_Paths& paths,
+                                    const Text_Table& texts, const QDateTime& made);
 
 // One self-contained HTML page (UTF-8, inline CSS for A4 printing, no scripts).
 QByteArray Mapping_Report_Html(const Mapping_Report& report);

@@ -8,8 +8,12 @@ namespace {
 
 constexpr std::int32_t Frame_Bytes = 8;
 
-std::uint32_t U32(std::int32_t v) { return static_cast<std::uint32_t>(v); }
-std::uint16_t U16(std::int32_t v) { return static_cast<std::uint16_t>(v); }
+std::uint32_t U32(std::int32_t v) {
+    return static_cast<std::uint32_t>(v);
+}
+std::uint16_t U16(std::int32_t v) {
+    return static_cast<std::uint16_t>(v);
+}
 
 template <typename Row, typename Bytes_Of>
 std::vector<Row_Place> Place_Rows(std::span<const Row> rows, int array_size, Bytes_Of bytes_of) {
@@ -80,11 +84,17 @@ Row_Bytes Receive_Row_Bytes(const Receive_Row& row) {
     return Receive_Row_Bytes(row.TP, row.TP_Start, row.TP_NByte);
 }
 
-Row_Bytes Transmit_Row_Bytes(const QString& tp_numbyte) { return Transmit_Bytes(Try_Str_To_Int(tp_numbyte)); }
+Row_Bytes Transmit_Row_Bytes(const QString& tp_numbyte) {
+    return Transmit_Bytes(Try_Str_To_Int(tp_numbyte));
+}
 
-Row_Bytes Transmit_Row_Bytes(std::string_view tp_numbyte) { return Transmit_Bytes(Try_Text_To_Int(tp_numbyte)); }
+Row_Bytes Transmit_Row_Bytes(std::string_view tp_numbyte) {
+    return Transmit_Bytes(Try_Text_To_Int(tp_numbyte));
+}
 
-Row_Bytes Transmit_Row_Bytes(const Transmit_Row& row) { return Transmit_Row_Bytes(row.TP_NumByte); }
+Row_Bytes Transmit_Row_Bytes(const Transmit_Row& row) {
+    return Transmit_Row_Bytes(row.TP_NumByte);
+}
 
 QString Row_Place::Range_Text() const {
     if (bytes.num_byte == 0) {

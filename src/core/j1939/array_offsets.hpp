@@ -57,7 +57,7 @@ struct Row_Place {
     int row = 0;              // 1-based row number
     std::uint32_t first = 0;  // running offset of the row's first byte
     Row_Bytes bytes;
-    bool fits = true;         // first + num_byte <= the array size
+    bool fits = true;  // first + num_byte <= the array size
 
     // Data_Offset as the image holds it (the low 16 bits).
     std::uint16_t Data_Offset() const { return static_cast<std::uint16_t>(first); }

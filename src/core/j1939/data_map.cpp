@@ -53,8 +53,8 @@ Data_Map Load_Data_Map(const Configuration_Paths& paths, const Text_Table& texts
         map.hint_inputs.peer_to_peer = par_gen->Can_Peer;
         // Without the document the compiler sends a time-out of 0; a key
         // that isn't a number is left without a hint.
-        map.hint_inputs.time_out_s =
-            QFileInfo::exists(par_gen_path) ? Try_Str_To_Int(par_gen->Can_TimeOut) : std::optional<std::int32_t>(0);
+        map.hint_inputs.time_out_s = QFileInfo::exists(par_gen_path) ? Try_Str_To_Int(par_gen->Can_TimeOut)
+                                                                     : std::optional<std::int32_t>(0);
     }
 
     map.input.table = Table::Receive;
@@ -91,9 +91,13 @@ Data_Map Load_Data_Map(const QString& conf_dir, const Text_Table& texts) {
     return Load_Data_Map(Configuration_Paths(conf_dir), texts);
 }
 
-std::optional<std::uint32_t> Receive_Row_Pgn(const Receive_Row& row) { return Pgn_Of(row.DataPage, row.PGN); }
+std::optional<std::uint32_t> Receive_Row_Pgn(const Receive_Row& row) {
+    return Pgn_Of(row.DataPage, row.PGN);
+}
 
-std::optional<std::uint32_t> Transmit_Row_Pgn(const Transmit_Row& row) { return Pgn_Of(row.DataPage, row.PGN); }
+std::optional<std::uint32_t> Transmit_Row_Pgn(const Transmit_Row& row) {
+    return Pgn_Of(row.DataPage, row.PGN);
+}
 
 QString Row_Label(const Data_Map& map, Table table, int row) {
     const std::size_t index = static_cast<std::size_t>(row - 1);

@@ -21,11 +21,11 @@ namespace kt::j1939 {
 // One of the two EtherNet/IP arrays and the rows that fill it.
 struct Array_Map {
     Table table = Table::Receive;
-    QString document;                 // file name of the frame document
-    int array_size = 0;               // Eth_NumByte_IN or Eth_NumByte_OUT
-    std::vector<Row_Place> places;    // rows before the table's end
+    QString document;                   // file name of the frame document
+    int array_size = 0;                 // Eth_NumByte_IN or Eth_NumByte_OUT
+    std::vector<Row_Place> places;      // rows before the table's end
     std::optional<QString> load_error;  // the document exists but can't be read
-    Check_Outcome check;              // the table's check message when it fails
+    Check_Outcome check;                // the table's check message when it fails
 
     // True when the check passes (and the document could be read).
     bool accepted() const { return !load_error && !check; }

@@ -12,11 +12,12 @@ namespace kt::j1939 {
 
 namespace {
 
-std::optional<std::int32_t> Number(const QString& text) { return Try_Str_To_Int(text); }
+std::optional<std::int32_t> Number(const QString& text) {
+    return Try_Str_To_Int(text);
+}
 
 // Hints on the PGN cell that both tables share.
-void Pgn_Hints(Table table, int row, const QString& data_page, const QString& pgn_text,
-               std::vector<Hint>& out) {
+void Pgn_Hints(Table table, int row, const QString& data_page, const QString& pgn_text, std::vector<Hint>& out) {
     const std::optional<std::int32_t> pgn = Number(pgn_text);
     if (!pgn || *pgn < 0) {
         return;
@@ -88,13 +89,20 @@ std::vector<Hint> Find_Hints(std::span<const Receive_Row> receive, std::span<con
 
 int Hint_Text_Slot(Hint_Kind kind) {
     switch (kind) {
-    case Hint_Kind::Pdu1_Low_Byte: return 1930;
-    case Hint_Kind::Frame_Over_8_Bytes: return 1931;
-    case Hint_Kind::Tp_Within_8_Bytes: return 1932;
-    case Hint_Kind::Null_Or_Global_Sa: return 1933;
-    case Hint_Kind::Network_Pgn_As_Data: return 1934;
-    case Hint_Kind::Duplicate_Capture: return 1935;
-    case Hint_Kind::Cancel_Without_Time_Out: return 1936;
+        case Hint_Kind::Pdu1_Low_Byte:
+            return 1930;
+        case Hint_Kind::Frame_Over_8_Bytes:
+            return 1931;
+        case Hint_Kind::Tp_Within_8_Bytes:
+            return 1932;
+        case Hint_Kind::Null_Or_Global_Sa:
+            return 1933;
+        case Hint_Kind::Network_Pgn_As_Data:
+            return 1934;
+        case Hint_Kind::Duplicate_Capture:
+            return 1935;
+        case Hint_Kind::Cancel_Without_Time_Out:
+            return 1936;
     }
     return 1930;
 }

@@ -20,26 +20,26 @@ enum class Table { Receive, Transmit };
 // J1939 warning signs in the frame tables that the row checks don't read.
 // They never block saving, checking or compiling.
 enum class Hint_Kind {
-    Pdu1_Low_Byte,           // PF < 240 and the PGN's low byte is not 0
-    Frame_Over_8_Bytes,      // receive row without TP asking for more than 8 bytes
-    Tp_Within_8_Bytes,       // receive row with TP asking for 8 bytes or fewer
-    Null_Or_Global_Sa,       // transmit SA 254 or 255
-    Network_Pgn_As_Data,     // TP.CM, TP.DT, Request or Address Claimed as a data row
-    Duplicate_Capture,       // two receive rows capture the same frame
-    Cancel_Without_Time_Out, // Cancel Data set while the J1939 time-out is 0
+    Pdu1_Low_Byte,            // PF < 240 and the PGN's low byte is not 0
+    Frame_Over_8_Bytes,       // receive row without TP asking for more than 8 bytes
+    Tp_Within_8_Bytes,        // receive row with TP asking for 8 bytes or fewer
+    Null_Or_Global_Sa,        // transmit SA 254 or 255
+    Network_Pgn_As_Data,      // TP.CM, TP.DT, Request or Address Claimed as a data row
+    Duplicate_Capture,        // two receive rows capture the same frame
+    Cancel_Without_Time_Out,  // Cancel Data set while the J1939 time-out is 0
 };
 
 struct Hint {
     Table table = Table::Receive;
-    int row = 0;        // 1-based
+    int row = 0;  // 1-based
     Hint_Kind kind = Hint_Kind::Pdu1_Low_Byte;
     int other_row = 0;  // Duplicate_Capture: the earlier row with the same frame
 };
 
 // What the hints take from the parameter document.
 struct Hint_Inputs {
-    bool peer_to_peer = false;              // Can_Peer: receive rows match without SA
-    std::optional<std::int32_t> time_out_s; // Can_TimeOut in seconds, when a number
+    bool peer_to_peer = false;               // Can_Peer: receive rows match without SA
+    std::optional<std::int32_t> time_out_s;  // Can_TimeOut in seconds, when a number
 };
 
 // The hints of the rows before each table's end, receive rows first, in row

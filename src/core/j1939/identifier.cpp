@@ -4,7 +4,9 @@ namespace kt::j1939 {
 
 namespace {
 
-std::uint32_t U32(std::int32_t v) { return static_cast<std::uint32_t>(v); }
+std::uint32_t U32(std::int32_t v) {
+    return static_cast<std::uint32_t>(v);
+}
 
 }  // namespace
 
@@ -24,14 +26,17 @@ Identifier_Fields Decode_Identifier(std::uint32_t identifier) {
     return f;
 }
 
-bool Is_Pdu1(std::uint32_t pgn) { return ((pgn >> 8) & 0xFF) < 240; }
+bool Is_Pdu1(std::uint32_t pgn) {
+    return ((pgn >> 8) & 0xFF) < 240;
+}
 
-std::uint32_t Group_Of(std::uint32_t pgn) { return Is_Pdu1(pgn) ? (pgn & ~0xFFu) : pgn; }
+std::uint32_t Group_Of(std::uint32_t pgn) {
+    return Is_Pdu1(pgn) ? (pgn & ~0xFFu) : pgn;
+}
 
 // Shifts are the multiplications by 2^26, 2^24 and 2^8 in unsigned 32-bit
 // arithmetic, so the terms add (and carry) as the image defines them.
-std::uint32_t Receive_Identifier(std::int32_t data_page, std::int32_t pgn, std::int32_t sa,
-                                 bool peer_to_peer) {
+std::uint32_t Receive_Identifier(std::int32_t data_page, std::int32_t pgn, std::int32_t sa, bool peer_to_peer) {
     const std::uint32_t sa_term = peer_to_peer ? 0u : U32(sa);
     return (U32(data_page) << 24) + (U32(pgn) << 8) + sa_term;
 }

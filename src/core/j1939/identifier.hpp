@@ -46,8 +46,7 @@ std::uint32_t Group_Of(std::uint32_t pgn);
 // nothing is masked.
 //   receive:  DataPage * 2^24 + PGN * 2^8 + SA  (SA term 0 with peer-to-peer)
 //   transmit: Priority * 2^26 + DataPage * 2^24 + PGN * 2^8 + SA
-std::uint32_t Receive_Identifier(std::int32_t data_page, std::int32_t pgn, std::int32_t sa,
-                                 bool peer_to_peer);
+std::uint32_t Receive_Identifier(std::int32_t data_page, std::int32_t pgn, std::int32_t sa, bool peer_to_peer);
 std::uint32_t Transmit_Identifier(std::int32_t priority, std::int32_t data_page, std::int32_t pgn,
                                   std::int32_t sa);
 

@@ -149,7 +149,9 @@ QString Squeezed(const QString& text) {
 
 }  // namespace
 
-std::span<const Pgn_Entry> Pgn_Catalogue() { return Catalogue; }
+std::span<const Pgn_Entry> Pgn_Catalogue() {
+    return Catalogue;
+}
 
 const Pgn_Entry* Find_Pgn(std::uint32_t pgn) {
     const std::uint32_t group = Group_Of(pgn);
@@ -177,8 +179,8 @@ std::vector<Pgn_Entry> Search_Pgns(const QString& text) {
         return found;
     }
     const auto add = [&found](const Pgn_Entry& e) {
-        const bool listed = std::any_of(found.begin(), found.end(),
-                                        [&e](const Pgn_Entry& f) { return f.pgn == e.pgn; });
+        const bool listed =
+            std::any_of(found.begin(), found.end(), [&e](const Pgn_Entry& f) { return f.pgn == e.pgn; });
         if (!listed) {
             found.push_back(e);
         }

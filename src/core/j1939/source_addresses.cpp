@@ -79,15 +79,24 @@ QString Source_Address_Name(std::int32_t sa) {
         return QString::fromLatin1(Preferred[static_cast<std::size_t>(sa)]);
     }
     switch (sa) {
-    case 248: return QStringLiteral("File server/printer");
-    case 249: return QStringLiteral("Off-board diagnostic tool #1");
-    case 250: return QStringLiteral("Off-board diagnostic tool #2");
-    case 251: return QStringLiteral("On-board data logger");
-    case 252: return QStringLiteral("Reserved for experimental use");
-    case 253: return QStringLiteral("Reserved for OEM");
-    case 254: return QStringLiteral("Null address");
-    case 255: return QStringLiteral("Global");
-    default: break;
+        case 248:
+            return QStringLiteral("File server/printer");
+        case 249:
+            return QStringLiteral("Off-board diagnostic tool #1");
+        case 250:
+            return QStringLiteral("Off-board diagnostic tool #2");
+        case 251:
+            return QStringLiteral("On-board data logger");
+        case 252:
+            return QStringLiteral("Reserved for experimental use");
+        case 253:
+            return QStringLiteral("Reserved for OEM");
+        case 254:
+            return QStringLiteral("Null address");
+        case 255:
+            return QStringLiteral("Global");
+        default:
+            break;
     }
     if (sa >= 128 && sa <= 247) {
         return QStringLiteral("Dynamic address");

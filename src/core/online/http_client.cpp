@@ -26,14 +26,16 @@ Result<QByteArray> Network_Http_Client::Get(const QUrl& url) {
     // headers, endless status line or chunk extension can hold the caller.
     const QDeadlineTimer deadline(timeout_ms_ < 0 ? 0 : timeout_ms_);
 
-    QByteArray request = "GET " + url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
+    QByteArray request =
+        "GET " + url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
     if (url.path().isEmpty()) request = "GET /";
     const quint16 port = static_cast<quint16>(url.port(80));
     request += " HTTP/1.1\r\nHost: " + url.host(QUrl::FullyEncoded).toLatin1();
     if (port != 80) request += ':' + QByteArray::number(port);
-    request += "\r\nAccept: text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8\r\n"
-               "User-Agent: " + QByteArray(product::SW_Code) + '/' + product::SW_Version +
-               "\r\nConnection: close\r\n\r\n";
+    request +=
+        "\r\nAccept: text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8\r\n"
+        "User-Agent: " +
+        QByteArray(product::SW_Code) + '/' + product::SW_Version + "\r\nConnection: close\r\n\r\n";
 
     QTcpSocket socket;
     socket.setProxy(QNetworkProxy::NoProxy);

@@ -48,8 +48,8 @@ Http_Client* Module_Http_Client::Loaded() {
         if (create == nullptr) {
             load_error_ = library.errorString();
         } else {
-            client_.reset(create(Network_Http_Client::Default_Timeout_Ms,
-                                 Network_Http_Client::Default_Max_Body_Bytes));
+            client_.reset(
+                create(Network_Http_Client::Default_Timeout_Ms, Network_Http_Client::Default_Max_Body_Bytes));
             if (!client_) load_error_ = QStringLiteral("%1 made no HTTP client").arg(path);
         }
     }

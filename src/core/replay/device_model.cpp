@@ -23,7 +23,9 @@ int Array_Size(std::uint32_t stored) {
     return std::clamp(value, 0, Max_Array_Size);
 }
 
-int Used(std::uint32_t rows) { return static_cast<int>(std::min<std::uint32_t>(rows, Frame_Records_Max)); }
+int Used(std::uint32_t rows) {
+    return static_cast<int>(std::min<std::uint32_t>(rows, Frame_Records_Max));
+}
 
 }  // namespace
 

@@ -12,11 +12,11 @@ namespace kt::replay {
 
 // One used receive record of the frame image, with its identifier split.
 struct Receive_Rule {
-    int row = 0;                  // 1-based row of the receive table
-    std::uint32_t identifier = 0; // as stored in the image
-    std::uint32_t pgn = 0;        // with the PDU1 rule applied
+    int row = 0;                   // 1-based row of the receive table
+    std::uint32_t identifier = 0;  // as stored in the image
+    std::uint32_t pgn = 0;         // with the PDU1 rule applied
     std::uint8_t sa = 0;
-    bool any_sa = false;          // peer-to-peer: the SA term is 0 and every SA matches
+    bool any_sa = false;  // peer-to-peer: the SA term is 0 and every SA matches
     bool tp = false;
     std::uint16_t data_offset = 0;
     std::uint16_t start_byte = 0;
@@ -27,8 +27,8 @@ struct Receive_Rule {
 // One used transmit record of the frame image.
 struct Transmit_Rule {
     int row = 0;
-    std::uint32_t identifier = 0; // the 29-bit identifier sent
-    std::uint32_t pgn = 0;        // with the PDU1 rule applied
+    std::uint32_t identifier = 0;  // the 29-bit identifier sent
+    std::uint32_t pgn = 0;         // with the PDU1 rule applied
     std::uint8_t sa = 0;
     std::uint32_t send_period_ms = 0;
     bool on_timer = false;

@@ -10,7 +10,8 @@ constexpr std::size_t Chunk = 32 * 1024;
 }
 
 Line_Reader::Line_Reader(QIODevice& in, int max_length, std::uint64_t first_line, std::int64_t offset)
-    : in_(in), max_length_(std::max(1, max_length)),
+    : in_(in),
+      max_length_(std::max(1, max_length)),
       size_(static_cast<std::size_t>(max_length_) + 2 + Chunk),
       buffer_(std::make_unique_for_overwrite<char[]>(size_)),
       line_number_(first_line),

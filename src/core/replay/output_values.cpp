@@ -6,7 +6,9 @@ namespace kt::replay {
 
 namespace {
 
-bool Is_Blank(char c) { return c == ' ' || c == '\t'; }
+bool Is_Blank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 std::vector<std::string_view> Tokens(std::string_view s) {
     std::vector<std::string_view> out;
@@ -94,20 +96,25 @@ Output_Values_Reader::Status Output_Values_Reader::next(Value_Change& change) {
             change.time_us = 0;
             change.offset = 0;
         } else if (t.size() == 3) {
-            if (!Parse_Seconds(t[0], change.time_us)) return fail(QStringLiteral("time is not a number of seconds"));
+            if (!Parse_Seconds(t[0], change.time_us))
+                return fail(QStringLiteral("time is not a number of seconds"));
             if (change.time_us < last_time_) return fail(QStringLiteral("time earlier than the line before"));
             bool ok = false;
             const int offset = QByteArray(t[1].data(), static_cast<qsizetype>(t[1].size())).toInt(&ok);
-            if (!ok || offset < 0 || t[1].front() == '+') return fail(QStringLiteral("offset is not a byte number"));
+            if (!ok || offset < 0 || t[1].front() == '+')
+                return fail(QStringLiteral("offset is not a byte number"));
             change.offset = offset;
-            if (!Parse_Hex(t[2], change.bytes)) return fail(QStringLiteral("bytes are not an even number of hex digits"));
+            if (!Parse_Hex(t[2], change.bytes))
+                return fail(QStringLiteral("bytes are not an even number of hex digits"));
         } else {
             return fail(QStringLiteral("expected TIME OFFSET HEXBYTES or one hex string"));
         }
-        if (static_cast<std::int64_t>(change.offset) + static_cast<std::int64_t>(change.bytes.size()) > array_size_) {
+        if (static_cast<std::int64_t>(change.offset) + static_cast<std::int64_t>(change.bytes.size()) >
+            array_size_) {
             return fail(QStringLiteral("bytes %1 to %2 lie outside the output array of %3 bytes")
                             .arg(change.offset)
-                            .arg(static_cast<std::int64_t>(change.offset) + static_cast<std::int64_t>(change.bytes.size()) - 1)
+                            .arg(static_cast<std::int64_t>(change.offset) +
+                                 static_cast<std::int64_t>(change.bytes.size()) - 1)
                             .arg(array_size_));
         }
         last_time_ = change.time_us;

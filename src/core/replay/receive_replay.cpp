@@ -17,7 +17,9 @@ std::vector<std::uint32_t> Tp_Pgns(const Device_Model& m) {
     return pgns;
 }
 
-bool Sa_Matches(const Receive_Rule& r, std::uint8_t sa) { return r.any_sa || r.sa == sa; }
+bool Sa_Matches(const Receive_Rule& r, std::uint8_t sa) {
+    return r.any_sa || r.sa == sa;
+}
 
 }  // namespace
 
@@ -59,9 +61,9 @@ void Receive_Replay::apply(int rule, std::span<const std::uint8_t> message, std:
     before_.assign(input_.begin() + first, input_.begin() + last);
     std::memcpy(dest, src, n);
     if (sink) {
-        sink(Input_Change{time, rule, first, before_,
-                          std::span<const std::uint8_t>(input_.data() + first, static_cast<std::size_t>(last - first)),
-                          false});
+        sink(Input_Change{
+            time, rule, first, before_,
+            std::span<const std::uint8_t>(input_.data() + first, static_cast<std::size_t>(last - first)), false});
     }
 }
 
@@ -91,9 +93,10 @@ void Receive_Replay::expire(std::int64_t time_us, const Change_Sink& sink) {
         before_.assign(begin, end);
         std::fill(begin, end, std::uint8_t{0});
         if (sink) {
-            sink(Input_Change{when, due, first, before_,
-                              std::span<const std::uint8_t>(input_.data() + first, static_cast<std::size_t>(last - first)),
-                              true});
+            sink(Input_Change{
+                when, due, first, before_,
+                std::span<const std::uint8_t>(input_.data() + first, static_cast<std::size_t>(last - first)),
+                true});
         }
     }
     next_deadline_ = std::numeric_limits<std::int64_t>::max();
@@ -125,7 +128,8 @@ void Receive_Replay::feed(const Can_Frame& frame, const Change_Sink& sink) {
     if (!tp_.feed(timed, id, message)) return;
     if (const auto it = tp_by_pgn_.find(message.pgn); it != tp_by_pgn_.end()) {
         for (const int k : it->second) {
-            if (Sa_Matches(model_.receive[static_cast<std::size_t>(k)], message.sa)) apply(k, message.data, now_, sink);
+            if (Sa_Matches(model_.receive[static_cast<std::size_t>(k)], message.sa))
+                apply(k, message.data, now_, sink);
         }
     }
 }

@@ -16,11 +16,11 @@ namespace kt::replay {
 // A change of the bytes of one receive record in the input array.
 struct Input_Change {
     std::int64_t time_us = 0;
-    int rule = 0;        // index into Device_Model::receive
-    int offset = 0;      // first byte of the record in the input array
+    int rule = 0;                          // index into Device_Model::receive
+    int offset = 0;                        // first byte of the record in the input array
     std::span<const std::uint8_t> before;  // the record's bytes before and after;
     std::span<const std::uint8_t> after;   // valid only during the call
-    bool cleared = false;  // set to 0 by the time-out, not by a message
+    bool cleared = false;                  // set to 0 by the time-out, not by a message
 };
 
 using Change_Sink = std::function<void(const Input_Change&)>;
@@ -73,8 +73,8 @@ private:
     std::vector<std::uint8_t> input_;
     std::vector<std::uint8_t> before_;  // scratch for a change's old bytes
     std::vector<Rule_Runtime> rules_;
-    std::unordered_map<std::uint32_t, std::vector<int>> by_pgn_;      // all records
-    std::unordered_map<std::uint32_t, std::vector<int>> tp_by_pgn_;   // records with TP
+    std::unordered_map<std::uint32_t, std::vector<int>> by_pgn_;     // all records
+    std::unordered_map<std::uint32_t, std::vector<int>> tp_by_pgn_;  // records with TP
     Tp_Reassembly tp_;
     bool any_tp_ = false;
     std::int64_t now_ = std::numeric_limits<std::int64_t>::min();

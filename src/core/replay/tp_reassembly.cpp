@@ -13,7 +13,8 @@ constexpr std::uint8_t Cm_Bam = 32;
 constexpr std::uint8_t Cm_Abort = 255;
 
 std::uint32_t Carried_Pgn(const Can_Frame& f) {
-    return j1939::Group_Of(0x3FFFFu & (f.data[5] | (std::uint32_t{f.data[6]} << 8) | (std::uint32_t{f.data[7]} << 16)));
+    return j1939::Group_Of(0x3FFFFu &
+                           (f.data[5] | (std::uint32_t{f.data[6]} << 8) | (std::uint32_t{f.data[7]} << 16)));
 }
 
 }  // namespace

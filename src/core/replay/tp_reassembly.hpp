@@ -14,13 +14,13 @@ namespace kt::replay {
 // A message rebuilt from a transport protocol session.
 struct Tp_Message {
     std::int64_t time_us = 0;
-    std::uint32_t pgn = 0;   // with the PDU1 rule applied
+    std::uint32_t pgn = 0;  // with the PDU1 rule applied
     std::uint8_t sa = 0;
-    std::uint8_t da = 0;     // 255 for a BAM
+    std::uint8_t da = 0;  // 255 for a BAM
     std::span<const std::uint8_t> data;
 };
 
-inline constexpr int Tp_Max_Size = 1785;         // 255 packets of 7 bytes
+inline constexpr int Tp_Max_Size = 1785;             // 255 packets of 7 bytes
 inline constexpr std::int64_t Bam_Gap_Us = 750000;   // longest pause inside a BAM
 inline constexpr std::int64_t Rts_Gap_Us = 1250000;  // longest pause inside an RTS/CTS session
 
@@ -48,8 +48,8 @@ private:
         std::uint32_t pgn = 0;
         int size = 0;
         int packets = 0;
-        int next = 1;       // BAM: the packet expected next
-        int received = 0;   // RTS/CTS: distinct packets so far
+        int next = 1;      // BAM: the packet expected next
+        int received = 0;  // RTS/CTS: distinct packets so far
         std::int64_t last_us = 0;
         std::bitset<256> got;
         std::vector<std::uint8_t> data;

@@ -20,9 +20,13 @@ constexpr std::array<std::int8_t, 256> Hex_Table = [] {
     return t;
 }();
 
-int Hex(char c) { return Hex_Table[static_cast<unsigned char>(c)]; }
+int Hex(char c) {
+    return Hex_Table[static_cast<unsigned char>(c)];
+}
 
-bool Is_Blank(char c) { return c == ' ' || c == '\t'; }
+bool Is_Blank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 // Splits off the next blank-separated token.
 std::string_view Token(std::string_view& rest) {
@@ -91,7 +95,8 @@ Parsed_Line Parse_Compact(std::string_view frame, Parsed_Line p) {
         // CAN FD: a flags digit, then up to 64 bytes.
         if (data.size() < 2 || Hex(data[1]) < 0) return Malformed("CAN FD frame without its flags digit");
         data.remove_prefix(2);
-        if (data.size() % 2 != 0 || data.size() > 128) return Malformed("CAN FD data is not whole bytes up to 64");
+        if (data.size() % 2 != 0 || data.size() > 128)
+            return Malformed("CAN FD data is not whole bytes up to 64");
         for (char c : data) {
             if (Hex(c) < 0) return Malformed("data is not hex");
         }
@@ -110,7 +115,8 @@ Parsed_Line Parse_Compact(std::string_view frame, Parsed_Line p) {
     }
     // A length code above 8 for 8 data bytes follows as "_X".
     if (data.size() >= 2 && data[data.size() - 2] == '_') {
-        if (data.size() != 18 || Hex(data.back()) < 9) return Malformed("length code suffix on fewer than 8 bytes");
+        if (data.size() != 18 || Hex(data.back()) < 9)
+            return Malformed("length code suffix on fewer than 8 bytes");
         data.remove_suffix(2);
     }
     if (data.size() % 2 != 0) return Malformed("data is not whole bytes");
@@ -157,8 +163,11 @@ Parsed_Line Parse_Screen(std::string_view id_text, std::string_view rest, Parsed
             if (byte == "ERRORFRAME" && (id & Error_Flag)) break;
             return Malformed("more data bytes than the length");
         }
-        if (byte.size() != 2 || Hex(byte[0]) < 0 || Hex(byte[1]) < 0) return Malformed("data byte is not two hex digits");
-        if (!fd) p.frame.data[static_cast<std::size_t>(count)] = static_cast<std::uint8_t>((Hex(byte[0]) << 4) | Hex(byte[1]));
+        if (byte.size() != 2 || Hex(byte[0]) < 0 || Hex(byte[1]) < 0)
+            return Malformed("data byte is not two hex digits");
+        if (!fd)
+            p.frame.data[static_cast<std::size_t>(count)] =
+                static_cast<std::uint8_t>((Hex(byte[0]) << 4) | Hex(byte[1]));
         ++count;
     }
     if (count != n) return Malformed("fewer data bytes than the length");
@@ -204,7 +213,9 @@ Trace_Reader::Trace_Reader(QIODevice& in, Trace_Reader_Options options)
     : lines_(in, options.max_line_length), options_(options) {}
 
 Trace_Reader::Trace_Reader(QIODevice& in, Trace_Reader_Options options, const Trace_Position& from)
-    : lines_(in, options.max_line_length, from.line, from.offset), options_(options), last_time_us_(from.time_us) {}
+    : lines_(in, options.max_line_length, from.line, from.offset),
+      options_(options),
+      last_time_us_(from.time_us) {}
 
 Trace_Reader::Status Trace_Reader::next(Can_Frame& frame) {
     for (;;) {
@@ -223,32 +234,43 @@ Trace_Reader::Status Trace_Reader::next(Can_Frame& frame) {
         }
         if (p.has_time) last_time_us_ = p.frame.time_us;
         switch (p.kind) {
-        case Line_Kind::Data:
-            p.frame.time_us = last_time_us_;
-            frame = p.frame;
-            ++counts_.frames;
-            return Status::Frame;
-        case Line_Kind::Standard: ++counts_.standard; break;
-        case Line_Kind::Remote: ++counts_.remote; break;
-        case Line_Kind::Fd: ++counts_.fd; break;
-        case Line_Kind::Error_Frame: ++counts_.error_frames; break;
-        case Line_Kind::Blank: break;
-        case Line_Kind::Malformed:
-            if (options_.skip_bad) {
-                ++counts_.bad_lines;
+            case Line_Kind::Data:
+                p.frame.time_us = last_time_us_;
+                frame = p.frame;
+                ++counts_.frames;
+                return Status::Frame;
+            case Line_Kind::Standard:
+                ++counts_.standard;
                 break;
-            }
-            if (s == Line_Reader::Status::Too_Long) {
-                error_ = Error{QStringLiteral("line %1: longer than %2 characters")
-                                   .arg(lines_.line_number())
-                                   .arg(options_.max_line_length)};
-            } else {
-                error_ = Error{QStringLiteral("line %1: %2: %3")
-                                   .arg(lines_.line_number())
-                                   .arg(QLatin1String(p.why))
-                                   .arg(QString::fromUtf8(line.data(), static_cast<qsizetype>(std::min<std::size_t>(line.size(), 80))))};
-            }
-            return Status::Failed;
+            case Line_Kind::Remote:
+                ++counts_.remote;
+                break;
+            case Line_Kind::Fd:
+                ++counts_.fd;
+                break;
+            case Line_Kind::Error_Frame:
+                ++counts_.error_frames;
+                break;
+            case Line_Kind::Blank:
+                break;
+            case Line_Kind::Malformed:
+                if (options_.skip_bad) {
+                    ++counts_.bad_lines;
+                    break;
+                }
+                if (s == Line_Reader::Status::Too_Long) {
+                    error_ = Error{QStringLiteral("line %1: longer than %2 characters")
+                                       .arg(lines_.line_number())
+                                       .arg(options_.max_line_length)};
+                } else {
+                    error_ = Error{
+                        QStringLiteral("line %1: %2: %3")
+                            .arg(lines_.line_number())
+                            .arg(QLatin1String(p.why))
+                            .arg(QString::fromUtf8(
+                                line.data(), static_cast<qsizetype>(std::min<std::size_t>(line.size(), 80))))};
+                }
+                return Status::Failed;
         }
     }
 }

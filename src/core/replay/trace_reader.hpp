@@ -22,8 +22,8 @@ struct Trace_Counts {
 };
 
 struct Trace_Reader_Options {
-    bool skip_bad = false;          // count and pass over malformed lines instead of failing
-    int max_line_length = 1024;     // longer lines are malformed
+    bool skip_bad = false;       // count and pass over malformed lines instead of failing
+    int max_line_length = 1024;  // longer lines are malformed
 };
 
 // Reads a candump trace as a stream of extended data frames. Two line forms
@@ -38,9 +38,9 @@ struct Trace_Reader_Options {
 // Where a reader stands between two lines: enough to read on from there
 // with a new reader, as a long trace is revisited from a saved point.
 struct Trace_Position {
-    std::int64_t offset = 0;     // byte offset of the next line
-    std::uint64_t line = 0;      // lines before it
-    std::int64_t time_us = 0;    // the time a line without a time stamp takes
+    std::int64_t offset = 0;   // byte offset of the next line
+    std::uint64_t line = 0;    // lines before it
+    std::int64_t time_us = 0;  // the time a line without a time stamp takes
 };
 
 class Trace_Reader {

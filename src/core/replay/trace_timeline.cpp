@@ -108,9 +108,13 @@ void Trace_Timeline::restore(const Snapshot& s) {
     now_us_ = s.time_us;
 }
 
-Status Trace_Timeline::go_to(std::int64_t time_us, const Change_Sink& sink) { return move(time_us, sink, true); }
+Status Trace_Timeline::go_to(std::int64_t time_us, const Change_Sink& sink) {
+    return move(time_us, sink, true);
+}
 
-Status Trace_Timeline::play_to(std::int64_t time_us, const Change_Sink& sink) { return move(time_us, sink, false); }
+Status Trace_Timeline::play_to(std::int64_t time_us, const Change_Sink& sink) {
+    return move(time_us, sink, false);
+}
 
 Status Trace_Timeline::move(std::int64_t time_us, const Change_Sink& sink, bool may_jump) {
     if (!loaded_ || failed_) return Error{error_.message};

@@ -71,9 +71,9 @@ public:
 
 private:
     struct Snapshot {
-        std::int64_t time_us;     // frames before `at` are at or before this time, frames from it at or after
+        std::int64_t time_us;  // frames before `at` are at or before this time, frames from it at or after
         Trace_Position at;
-        std::int64_t latest_us;   // the latest frame time before `at`
+        std::int64_t latest_us;  // the latest frame time before `at`
         Receive_Replay replay;
     };
 

@@ -18,7 +18,10 @@ std::uint32_t Tp_Id(std::uint32_t pgn, std::uint8_t sa) {
 }  // namespace
 
 Transmit_Replay::Transmit_Replay(const Device_Model& model, std::int64_t start_us, Frame_Sink sink)
-    : model_(model), sink_(std::move(sink)), output_(static_cast<std::size_t>(model.output_size), 0), now_(start_us) {
+    : model_(model),
+      sink_(std::move(sink)),
+      output_(static_cast<std::size_t>(model.output_size), 0),
+      now_(start_us) {
     for (std::size_t k = 0; k < model_.transmit.size(); ++k) {
         const Transmit_Rule& t = model_.transmit[k];
         if (t.num_byte > Tp_Max_Size) {
@@ -38,7 +41,8 @@ std::vector<std::uint8_t> Transmit_Replay::bytes_of(int rule) const {
     std::vector<std::uint8_t> bytes(t.num_byte, 0);
     for (int i = 0; i < t.num_byte; ++i) {
         const int at = t.data_offset + i;
-        if (at < static_cast<int>(output_.size())) bytes[static_cast<std::size_t>(i)] = output_[static_cast<std::size_t>(at)];
+        if (at < static_cast<int>(output_.size()))
+            bytes[static_cast<std::size_t>(i)] = output_[static_cast<std::size_t>(at)];
     }
     return bytes;
 }
@@ -97,37 +101,37 @@ void Transmit_Replay::run_until(std::int64_t time_us) {
         const Event e = events_.top();
         events_.pop();
         switch (e.kind) {
-        case Kind::Timer: {
-            send(e.index, e.time);
-            const Transmit_Rule& t = model_.transmit[static_cast<std::size_t>(e.index)];
-            schedule(e.time + std::int64_t{t.send_period_ms} * 1000, Kind::Timer, e.index);
-            break;
-        }
-        case Kind::Bam_Packet: {
-            Bam& b = bams_[static_cast<std::size_t>(e.index)];
-            std::array<std::uint8_t, 8> dt{};
-            dt.fill(0xFF);
-            dt[0] = static_cast<std::uint8_t>(b.next);
-            const std::size_t from = static_cast<std::size_t>(b.next - 1) * 7;
-            const std::size_t n = std::min<std::size_t>(7, b.data.size() - from);
-            std::copy_n(b.data.begin() + static_cast<std::ptrdiff_t>(from), n, dt.begin() + 1);
-            put_frame(Tp_Id(j1939::Pgn_Tp_Data, static_cast<std::uint8_t>(e.index)), dt, e.time);
-            if (++b.next <= b.packets) {
-                schedule(e.time + Bam_Packet_Gap_Us, Kind::Bam_Packet, e.index);
-            } else if (!b.waiting.empty()) {
-                schedule(e.time + Bam_Packet_Gap_Us, Kind::Bam_Start, e.index);
-            } else {
-                b.busy = false;
+            case Kind::Timer: {
+                send(e.index, e.time);
+                const Transmit_Rule& t = model_.transmit[static_cast<std::size_t>(e.index)];
+                schedule(e.time + std::int64_t{t.send_period_ms} * 1000, Kind::Timer, e.index);
+                break;
             }
-            break;
-        }
-        case Kind::Bam_Start: {
-            Bam& b = bams_[static_cast<std::size_t>(e.index)];
-            const int rule = b.waiting.front();
-            b.waiting.erase(b.waiting.begin());
-            start_bam(rule, e.time);
-            break;
-        }
+            case Kind::Bam_Packet: {
+                Bam& b = bams_[static_cast<std::size_t>(e.index)];
+                std::array<std::uint8_t, 8> dt{};
+                dt.fill(0xFF);
+                dt[0] = static_cast<std::uint8_t>(b.next);
+                const std::size_t from = static_cast<std::size_t>(b.next - 1) * 7;
+                const std::size_t n = std::min<std::size_t>(7, b.data.size() - from);
+                std::copy_n(b.data.begin() + static_cast<std::ptrdiff_t>(from), n, dt.begin() + 1);
+                put_frame(Tp_Id(j1939::Pgn_Tp_Data, static_cast<std::uint8_t>(e.index)), dt, e.time);
+                if (++b.next <= b.packets) {
+                    schedule(e.time + Bam_Packet_Gap_Us, Kind::Bam_Packet, e.index);
+                } else if (!b.waiting.empty()) {
+                    schedule(e.time + Bam_Packet_Gap_Us, Kind::Bam_Start, e.index);
+                } else {
+                    b.busy = false;
+                }
+                break;
+            }
+            case Kind::Bam_Start: {
+                Bam& b = bams_[static_cast<std::size_t>(e.index)];
+                const int rule = b.waiting.front();
+                b.waiting.erase(b.waiting.begin());
+                start_bam(rule, e.time);
+                break;
+            }
         }
     }
 }
@@ -136,7 +140,8 @@ void Transmit_Replay::set_output(std::int64_t time_us, int offset, std::span<con
     run_until(time_us);
     const int size = static_cast<int>(output_.size());
     const int first = std::clamp(offset, 0, size);
-    const int last = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{offset} + static_cast<std::int64_t>(bytes.size()), 0, size));
+    const int last = static_cast<int>(
+        std::clamp<std::int64_t>(std::int64_t{offset} + static_cast<std::int64_t>(bytes.size()), 0, size));
     if (first >= last) return;
     // The records this write touches, with their bytes before it.
     std::vector<std::pair<int, std::vector<std::uint8_t>>> touched;
@@ -156,8 +161,8 @@ void Transmit_Replay::observe(const Can_Frame& frame) {
     run_until(frame.time_us);
     const j1939::Identifier_Fields id = j1939::Decode_Identifier(frame.id);
     if ((id.dp | id.edp) != 0 || id.pf != (j1939::Pgn_Request >> 8) || frame.len < 3) return;
-    const std::uint32_t wanted = j1939::Group_Of(0x3FFFFu & (frame.data[0] | (std::uint32_t{frame.data[1]} << 8) |
-                                            (std::uint32_t{frame.data[2]} << 16)));
+    const std::uint32_t wanted = j1939::Group_Of(
+        0x3FFFFu & (frame.data[0] | (std::uint32_t{frame.data[1]} << 8) | (std::uint32_t{frame.data[2]} << 16)));
     for (std::size_t k = 0; k < model_.transmit.size(); ++k) {
         const Transmit_Rule& t = model_.transmit[k];
         if (t.on_request && t.pgn == wanted && (id.ps == t.sa || id.ps == j1939::Global_Address)) {

@@ -10,8 +10,7 @@ const QChar Cr = QLatin1Char('\r');
 
 }  // namespace
 
-Cell_Block Parse_Tsv(const QString& text)
-{
+Cell_Block Parse_Tsv(const QString& text) {
     Cell_Block block;
     QStringList line;
     QString cell;
@@ -61,8 +60,7 @@ Cell_Block Parse_Tsv(const QString& text)
     return block;
 }
 
-QString Format_Tsv(const Cell_Block& block)
-{
+QString Format_Tsv(const Cell_Block& block) {
     QStringList lines;
     for (const QStringList& row : block) {
         QStringList cells;
@@ -85,31 +83,29 @@ QString Format_Tsv(const Cell_Block& block)
     return text;
 }
 
-std::optional<QString> Pasted_Value(Cell_Kind kind, const QString& text)
-{
+std::optional<QString> Pasted_Value(Cell_Kind kind, const QString& text) {
     const QString t = text.trimmed();
     switch (kind) {
-    case Cell_Kind::Text:
-        return text;
-    case Cell_Kind::Zero_One:
-        if (t.isEmpty() || t == QLatin1String("0") || t == QLatin1String("1")) return t;
-        return std::nullopt;
-    case Cell_Kind::Check_Box: {
-        const QString u = t.toUpper();
-        if (u == QLatin1String("Y") || u == QLatin1String("1") || u == QLatin1String("X"))
-            return QStringLiteral("Y");
-        if (u.isEmpty() || u == QLatin1String("N") || u == QLatin1String("0")) return QStringLiteral("N");
-        return std::nullopt;
-    }
-    case Cell_Kind::Read_Only:
-        break;
+        case Cell_Kind::Text:
+            return text;
+        case Cell_Kind::Zero_One:
+            if (t.isEmpty() || t == QLatin1String("0") || t == QLatin1String("1")) return t;
+            return std::nullopt;
+        case Cell_Kind::Check_Box: {
+            const QString u = t.toUpper();
+            if (u == QLatin1String("Y") || u == QLatin1String("1") || u == QLatin1String("X"))
+                return QStringLiteral("Y");
+            if (u.isEmpty() || u == QLatin1String("N") || u == QLatin1String("0")) return QStringLiteral("N");
+            return std::nullopt;
+        }
+        case Cell_Kind::Read_Only:
+            break;
     }
     return std::nullopt;
 }
 
 Paste_Count Paste_Cells(Table_Cells& table, int row, int column, const Cell_Block& block,
-                        const std::vector<Cell_Kind>& kinds, int max_rows)
-{
+                        const std::vector<Cell_Kind>& kinds, int max_rows) {
     Paste_Count count;
     const int width = static_cast<int>(kinds.size());
     if (row < 0 || column < 0) return count;

@@ -5,43 +5,36 @@
 namespace kt {
 
 Memory_Grid::Memory_Grid(int columns, int rows, QList<int> check_box_columns)
-    : columns_(columns), rows_(rows), check_box_columns_(std::move(check_box_columns))
-{
+    : columns_(columns), rows_(rows), check_box_columns_(std::move(check_box_columns)) {
     cells_.resize(static_cast<qsizetype>(columns_) * rows_);
 }
 
-QString Memory_Grid::cell(int column, int row) const
-{
+QString Memory_Grid::cell(int column, int row) const {
     if (column < 0 || column >= columns_ || row < 0 || row >= rows_) return {};
     return cells_[static_cast<qsizetype>(row) * columns_ + column];
 }
 
-void Memory_Grid::set_cell(int column, int row, const QString& text)
-{
+void Memory_Grid::set_cell(int column, int row, const QString& text) {
     if (column < 0 || column >= columns_ || row < 0 || row >= rows_) return;
     cells_[static_cast<qsizetype>(row) * columns_ + column] = text;
 }
 
-bool Memory_Grid::is_check_box_column(int column) const
-{
+bool Memory_Grid::is_check_box_column(int column) const {
     return check_box_columns_.contains(column);
 }
 
-void Memory_Grid::set_current_cell(int column, int row)
-{
+void Memory_Grid::set_current_cell(int column, int row) {
     current_column_ = column;
     current_row_ = row;
 }
 
-QStringList Memory_Grid::row_texts(int row) const
-{
+QStringList Memory_Grid::row_texts(int row) const {
     QStringList texts;
     for (int c = 1; c < columns_; ++c) texts.append(cell(c, row));
     return texts;
 }
 
-void Memory_Grid::set_row_texts(int row, const QStringList& texts)
-{
+void Memory_Grid::set_row_texts(int row, const QStringList& texts) {
     for (int c = 1; c < columns_; ++c) set_cell(c, row, c - 1 < texts.size() ? texts[c - 1] : QString());
 }
 

@@ -10,40 +10,34 @@ constexpr int Text_Row_Used = 1800;
 constexpr int Text_Copy_Width = 1801;
 constexpr int Text_Copy_First = 1802;
 
-void Move_Row(Grid& grid, int from, int to)
-{
+void Move_Row(Grid& grid, int from, int to) {
     for (int c = 1; c < grid.column_count(); ++c) grid.set_cell(c, to, grid.cell(c, from));
 }
 
-void Clear_Row(Grid& grid, int r)
-{
+void Clear_Row(Grid& grid, int r) {
     for (int c = 1; c < grid.column_count(); ++c) grid.set_cell(c, r, QString());
 }
 
 }  // namespace
 
-void Insert_Row(int r, Grid& grid)
-{
+void Insert_Row(int r, Grid& grid) {
     for (int i = grid.row_count() - 2; i >= r; --i) Move_Row(grid, i, i + 1);
     Clear_Row(grid, r);
 }
 
-void Delete_Row(int r, Grid& grid)
-{
+void Delete_Row(int r, Grid& grid) {
     const int m = grid.row_count();
     for (int i = r; i <= m - 2; ++i) Move_Row(grid, i + 1, i);
     Clear_Row(grid, m - 1);
 }
 
-void Copy_Row(const Grid& grid, int r, Copy_Buffer& buffer)
-{
+void Copy_Row(const Grid& grid, int r, Copy_Buffer& buffer) {
     QStringList texts;
     for (int c = 1; c < grid.column_count(); ++c) texts.append(grid.cell(c, r));
     buffer.Set(std::move(texts));
 }
 
-bool Row_In_Use(const Grid& grid, int r)
-{
+bool Row_In_Use(const Grid& grid, int r) {
     for (int c = 1; c < grid.column_count(); ++c) {
         if (grid.is_check_box_column(c)) continue;
         if (!Is_Blank(grid.cell(c, r))) return true;
@@ -51,17 +45,15 @@ bool Row_In_Use(const Grid& grid, int r)
     return false;
 }
 
-bool Any_Row_In_Use(const Grid& grid, int first_row)
-{
+bool Any_Row_In_Use(const Grid& grid, int first_row) {
     for (int r = first_row < 1 ? 1 : first_row; r < grid.row_count(); ++r) {
         if (Row_In_Use(grid, r)) return true;
     }
     return false;
 }
 
-Paste_Result Paste_Row(Grid& grid, int r, bool copied, const Copy_Buffer& buffer,
-                       const Text_Table& texts, Row_Prompts& prompts)
-{
+Paste_Result Paste_Row(Grid& grid, int r, bool copied, const Copy_Buffer& buffer, const Text_Table& texts,
+                       Row_Prompts& prompts) {
     if (!copied) {
         prompts.show_error(texts.text(Text_Copy_First));
         return Paste_Result::Not_Copied;
@@ -78,8 +70,7 @@ Paste_Result Paste_Row(Grid& grid, int r, bool copied, const Copy_Buffer& buffer
     return Paste_Result::Pasted;
 }
 
-bool Enter_Jump_Field(Grid& grid, int key, bool enabled)
-{
+bool Enter_Jump_Field(Grid& grid, int key, bool enabled) {
     if (!enabled || key != Enter_Key) return false;
     const int n = grid.column_count();
     const int m = grid.row_count();
@@ -95,8 +86,7 @@ bool Enter_Jump_Field(Grid& grid, int key, bool enabled)
     return true;
 }
 
-bool DblClick_Auto_Size(int row, bool enabled)
-{
+bool DblClick_Auto_Size(int row, bool enabled) {
     return enabled && row == 0;
 }
 

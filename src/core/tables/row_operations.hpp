@@ -42,8 +42,8 @@ enum class Paste_Result {
 // own flag that it copied a row since it was opened. Errors and the
 // overwrite question go through `prompts`; the texts are taken from `texts`
 // at the moment they are shown.
-Paste_Result Paste_Row(Grid& grid, int r, bool copied, const Copy_Buffer& buffer,
-                       const Text_Table& texts, Row_Prompts& prompts);
+Paste_Result Paste_Row(Grid& grid, int r, bool copied, const Copy_Buffer& buffer, const Text_Table& texts,
+                       Row_Prompts& prompts);
 
 // True when a data cell of row r outside the check-box columns holds text
 // once the characters up to U+0020 at both ends are removed.

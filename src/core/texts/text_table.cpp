@@ -111,13 +111,13 @@ void Load_Selected_Language(Text_Table& table, QString& language, const QStringL
     }
 }
 
-void Load_Language_Temporarily(Text_Table& table, const QString& language_setting,
-                               const QString& chosen, const QString& language_dir) {
+void Load_Language_Temporarily(Text_Table& table, const QString& language_setting, const QString& chosen,
+                               const QString& language_dir) {
     Load_Language_Temporarily(table, language_setting, chosen, QStringList{language_dir});
 }
 
-void Load_Language_Temporarily(Text_Table& table, const QString& language_setting,
-                               const QString& chosen, const QStringList& language_dirs) {
+void Load_Language_Temporarily(Text_Table& table, const QString& language_setting, const QString& chosen,
+                               const QStringList& language_dirs) {
     (void)language_setting;  // the setting changes only when the options are confirmed
     QString language = chosen;
     Load_Selected_Language(table, language, language_dirs);

@@ -57,17 +57,19 @@ std::uint16_t Checksum(const unsigned char* data, std::size_t size) {
     return static_cast<std::uint16_t>(~sum & 0xFFFF);
 }
 
-QString Errno_Text(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+QString Errno_Text(int err) {
+    return QString::fromLocal8Bit(std::strerror(err));
+}
 
 }  // namespace
 
-Icmp_Echo_Client::Icmp_Echo_Client()
-    : identifier_(static_cast<std::uint16_t>(::getpid() & 0xFFFF)) {}
+Icmp_Echo_Client::Icmp_Echo_Client() : identifier_(static_cast<std::uint16_t>(::getpid() & 0xFFFF)) {}
 
 Result<int> Icmp_Echo_Client::Echo(const QString& address, const QByteArray& data, int timeout_ms) {
     in_addr target{};
     if (!Parse_Ipv4(address, target)) {
-        return Error{QStringLiteral("not a numeric IPv4 address: \"%1\"").arg(address), Error_Kind::Not_Well_Formed};
+        return Error{QStringLiteral("not a numeric IPv4 address: \"%1\"").arg(address),
+                     Error_Kind::Not_Well_Formed};
     }
     if (data.size() > Max_Echo_Data) {
         return Error{QStringLiteral("echo data too long: %1 bytes").arg(data.size()), Error_Kind::Too_Large};
@@ -111,12 +113,13 @@ Result<int> Icmp_Echo_Client::Echo(const QString& address, const QByteArray& dat
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_addr = target;
-    if (::sendto(socket.get(), request.data(), request.size(), 0,
-                 reinterpret_cast<const sockaddr*>(&to), sizeof to) < 0) {
+    if (::sendto(socket.get(), request.data(), request.size(), 0, reinterpret_cast<const sockaddr*>(&to),
+                 sizeof to) < 0) {
         // Not sent at all (no route, network or host unreachable, not
         // permitted): no reply can come, and waiting or asking again would
         // only hide the reason, so this is an error and not "no reply".
-        return Error{QStringLiteral("could not send the echo request: %1").arg(Errno_Text(errno)), Error_Kind::Write_Failed};
+        return Error{QStringLiteral("could not send the echo request: %1").arg(Errno_Text(errno)),
+                     Error_Kind::Write_Failed};
     }
 
     using Clock = std::chrono::steady_clock;

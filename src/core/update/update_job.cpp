@@ -22,7 +22,9 @@ struct Operation_Values {
     bool go_to_app_after;
 };
 
-const char* Flag(bool on) { return on ? "1" : "0"; }
+const char* Flag(bool on) {
+    return on ? "1" : "0";
+}
 
 void Add_Operation(pugi::xml_node operations, const Operation_Values& v) {
     pugi::xml_node op = operations.append_child("Operation");
@@ -60,9 +62,8 @@ QByteArray Build_Update_Job(const Update_Job_Options& o, const QString& master_d
     pugi::xml_node root = xml::First_Node(*doc);
 
     xml::Add_Text_Element(root, "Version", "1000");
-    xml::Add_Text_Element(root, "Title",
-                          QString::fromLatin1(product::Maker_Domain) +
-                              QStringLiteral(" - KT40815 Ethernet Update"));
+    xml::Add_Text_Element(
+        root, "Title", QString::fromLatin1(product::Maker_Domain) + QStringLiteral(" - KT40815 Ethernet Update"));
     // The address goes to the updater exactly as the user typed it.
     xml::Add_Text_Element(root, "IP_Address_Dev", o.address);
     xml::Add_Text_Element(root, "Application_Port", "10000");
@@ -76,21 +77,21 @@ QByteArray Build_Update_Job(const Update_Job_Options& o, const QString& master_d
     // Only the last operation of the job sends the device back to its
     // application: the firmware one when no configuration follows it.
     if (o.firmware) {
-        Add_Operation(operations, {Native_File(master_dir, "/Sim40815.sim"), "0x8000", "1",
-                                   o.read_firmware, "1", "0x78100", !o.configuration});
+        Add_Operation(operations, {Native_File(master_dir, "/Sim40815.sim"), "0x8000", "1", o.read_firmware, "1",
+                                   "0x78100", !o.configuration});
     }
     if (o.configuration) {
         const Configuration_Paths conf(active_conf_dir);
-        Add_Operation(operations, {QDir::toNativeSeparators(conf.Bank1), "0x68000", "2",
-                                   o.read_configuration, "0", "0x50100", false});
-        Add_Operation(operations, {QDir::toNativeSeparators(conf.Bank2), "0x58000", "2",
-                                   o.read_configuration, "0", "0x50100", true});
+        Add_Operation(operations, {QDir::toNativeSeparators(conf.Bank1), "0x68000", "2", o.read_configuration,
+                                   "0", "0x50100", false});
+        Add_Operation(operations, {QDir::toNativeSeparators(conf.Bank2), "0x58000", "2", o.read_configuration,
+                                   "0", "0x50100", true});
     }
     return xml::To_Bytes(*doc);
 }
 
-Status Compile_XML_Parameter(const Update_Job_Options& o, const QString& job_dir,
-                             const QString& master_dir, const QString& active_conf_dir) {
+Status Compile_XML_Parameter(const Update_Job_Options& o, const QString& job_dir, const QString& master_dir,
+                             const QString& active_conf_dir) {
     return Save_File_Atomic(QDir(job_dir).filePath(Update_Job_File_Name),
                             Build_Update_Job(o, master_dir, active_conf_dir));
 }

@@ -36,8 +36,7 @@ Status Process_Updater_Runner::Run(const QString& program, const QString& workin
 
     // waitForFinished blocks this thread without dispatching any window
     // message and reports the real end of the process, whatever its exit code.
-    if (process->waitForFinished(limit_ms < 0 ? 0 : limit_ms) ||
-        process->state() == QProcess::NotRunning) {
+    if (process->waitForFinished(limit_ms < 0 ? 0 : limit_ms) || process->state() == QProcess::NotRunning) {
         return Status::success();
     }
 

@@ -10,8 +10,7 @@ namespace {
 
 // Cuts `rest` at its first dot: `part` gets the trimmed text before it and
 // `rest` the trimmed text after it. False when there is no dot.
-bool Split_First(QString& rest, QString& part)
-{
+bool Split_First(QString& rest, QString& part) {
     const qsizetype dot = rest.indexOf(u'.');
     if (dot < 0) return false;
     part = Trim_Controls(rest.left(dot));
@@ -19,16 +18,14 @@ bool Split_First(QString& rest, QString& part)
     return true;
 }
 
-bool Is_Octet(const QString& part)
-{
+bool Is_Octet(const QString& part) {
     const std::int32_t value = Str_To_Int(part, 1000);
     return value >= 0 && value <= 255;
 }
 
 }  // namespace
 
-std::optional<IP_Parts> Valid_IP(const QString& IP)
-{
+std::optional<IP_Parts> Valid_IP(const QString& IP) {
     IP_Parts parts;
     QString rest = Trim_Controls(IP);
     if (!Split_First(rest, parts[0])) return std::nullopt;
@@ -41,8 +38,7 @@ std::optional<IP_Parts> Valid_IP(const QString& IP)
     return parts;
 }
 
-QString Plain_IP(const QString& IP)
-{
+QString Plain_IP(const QString& IP) {
     const std::optional<IP_Parts> parts = Valid_IP(IP);
     if (!parts) return IP;
     QStringList octets;

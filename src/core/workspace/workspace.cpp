@@ -49,8 +49,9 @@ QString Workspace::Language_Dir() const {
 
 void Workspace::Set_Active_Configuration(const QString& name) {
     active_name_ = name;
-    active_ = (name.isEmpty() || !Is_Plain_Component(name)) ? Configuration_Paths()
-                                                             : Configuration_Paths(Join_Path(Projects_Dir(), name));
+    active_ = (name.isEmpty() || !Is_Plain_Component(name))
+                  ? Configuration_Paths()
+                  : Configuration_Paths(Join_Path(Projects_Dir(), name));
 }
 
 QString Workspace::Settings_Path() const {
@@ -111,15 +112,17 @@ Status Copy_Examples(const QString& examples_dir, const QString& projects_dir) {
             continue;
         }
         if (!QDir().mkpath(Configuration_Paths(target).Bin)) {
-            return Error{QStringLiteral("Cannot create %1").arg(QDir::toNativeSeparators(target)), Error_Kind::Write_Failed};
+            return Error{QStringLiteral("Cannot create %1").arg(QDir::toNativeSeparators(target)),
+                         Error_Kind::Write_Failed};
         }
         const QFileInfoList files = QDir(folder.absoluteFilePath()).entryInfoList(QDir::Files | QDir::NoSymLinks);
         for (const QFileInfo& file : files) {
             const QString copy = Join_Path(target, file.fileName());
             if (!QFile::copy(file.absoluteFilePath(), copy)) {
-                return Error{QStringLiteral("Cannot copy %1 to %2")
-                                 .arg(QDir::toNativeSeparators(file.absoluteFilePath()), QDir::toNativeSeparators(copy)),
-                             Error_Kind::Write_Failed};
+                return Error{
+                    QStringLiteral("Cannot copy %1 to %2")
+                        .arg(QDir::toNativeSeparators(file.absoluteFilePath()), QDir::toNativeSeparators(copy)),
+                    Error_Kind::Write_Failed};
             }
             // Copies of read-only installed files must stay editable.
             QFile(copy).setPermissions(QFile(copy).permissions() | QFileDevice::WriteOwner);

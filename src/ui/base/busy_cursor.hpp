@@ -16,8 +16,7 @@ public:
 
     // Restores the cursor now (for example before a message box); later
     // calls and the destructor do nothing.
-    void Release()
-    {
+    void Release() {
         if (!shown_) return;
         shown_ = false;
         QGuiApplication::restoreOverrideCursor();

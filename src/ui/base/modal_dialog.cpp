@@ -6,8 +6,7 @@ namespace kt {
 
 Modal_Dialog::Modal_Dialog(QWidget* parent, Placement placement) : QDialog(parent), placement_(placement) {}
 
-int Modal_Dialog::Show_Modal()
-{
+int Modal_Dialog::Show_Modal() {
     if (!Load_For_Opening()) return QDialog::Rejected;
     if (placement_ == Placement::Centred) Center_On_Screen(this);
     return exec();

@@ -8,21 +8,18 @@
 namespace kt {
 namespace {
 
-bool Can_Take_Focus(const QLineEdit* edit)
-{
+bool Can_Take_Focus(const QLineEdit* edit) {
     return edit->isEnabled() && edit->isVisibleTo(edit->window()) && (edit->focusPolicy() & Qt::TabFocus) != 0;
 }
 
 }  // namespace
 
 Octet_Dot_Keys::Octet_Dot_Keys(std::vector<QLineEdit*> chain, QObject* parent)
-    : QObject(parent), chain_(std::move(chain))
-{
+    : QObject(parent), chain_(std::move(chain)) {
     for (QLineEdit* edit : chain_) edit->installEventFilter(this);
 }
 
-bool Octet_Dot_Keys::eventFilter(QObject* watched, QEvent* event)
-{
+bool Octet_Dot_Keys::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->text() != QLatin1String("."))
         return QObject::eventFilter(watched, event);
     for (std::size_t i = 0; i < chain_.size(); ++i) {

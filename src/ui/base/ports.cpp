@@ -10,8 +10,7 @@
 namespace kt {
 namespace {
 
-QString Box_Caption(QWidget* parent)
-{
+QString Box_Caption(QWidget* parent) {
     if (parent != nullptr) {
         const QString caption = parent->window()->windowTitle();
         if (!caption.isEmpty()) return caption;
@@ -21,33 +20,27 @@ QString Box_Caption(QWidget* parent)
 
 }  // namespace
 
-void Message_Box_Dialogs::Error(QWidget* parent, const QString& text)
-{
+void Message_Box_Dialogs::Error(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Critical, Box_Caption(parent), text, QMessageBox::Ok, parent);
     box.exec();
 }
 
-bool Message_Box_Dialogs::Ask_Yes_No(QWidget* parent, const QString& text)
-{
-    QMessageBox box(QMessageBox::Question, Box_Caption(parent), text,
-                    QMessageBox::Yes | QMessageBox::No, parent);
+bool Message_Box_Dialogs::Ask_Yes_No(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Question, Box_Caption(parent), text, QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
 
-void Desktop_Url_Opener::Open(const QUrl& url)
-{
+void Desktop_Url_Opener::Open(const QUrl& url) {
     QDesktopServices::openUrl(url);
 }
 
-QString Qt_File_Chooser::Open_File(QWidget* parent, const QString& caption, const QString& filter)
-{
+QString Qt_File_Chooser::Open_File(QWidget* parent, const QString& caption, const QString& filter) {
     return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
 }
 
 QString Qt_File_Chooser::Save_File(QWidget* parent, const QString& caption, const QString& suggested,
-                                   const QString& filter)
-{
+                                   const QString& filter) {
     // The dialog asks before replacing an existing file.
     return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
 }

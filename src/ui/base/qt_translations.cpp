@@ -9,13 +9,11 @@ namespace kt {
 
 Qt_Translations::Qt_Translations() = default;
 
-Qt_Translations::~Qt_Translations()
-{
+Qt_Translations::~Qt_Translations() {
     if (translator_ != nullptr) QCoreApplication::removeTranslator(translator_.get());
 }
 
-QString Qt_Translations::Locale_Of(const QString& language)
-{
+QString Qt_Translations::Locale_Of(const QString& language) {
     // The names of the shipped language files; compared without regard to
     // letter case, as the language files' names are.
     static const struct {
@@ -33,8 +31,7 @@ QString Qt_Translations::Locale_Of(const QString& language)
     return {};
 }
 
-bool Qt_Translations::Use(const QString& language)
-{
+bool Qt_Translations::Use(const QString& language) {
     if (translator_ != nullptr) {
         QCoreApplication::removeTranslator(translator_.get());
         translator_.reset();

@@ -20,8 +20,7 @@ public:
     explicit Window_Link(std::function<Window*()> make) : make_(std::move(make)) {}
 
     // The window, made now if it does not exist yet; null when there is none.
-    Window* Get() const
-    {
+    Window* Get() const {
         if (window_ == nullptr && make_) {
             window_ = make_();
             if (window_ != nullptr && on_made_) on_made_(*window_);
@@ -34,15 +33,13 @@ public:
     Window* Made() const { return window_; }
 
     // Runs `hook` on the window once it exists (now, if it already does).
-    void On_Made(std::function<void(Window&)> hook)
-    {
+    void On_Made(std::function<void(Window&)> hook) {
         on_made_ = std::move(hook);
         if (window_ != nullptr && on_made_) on_made_(*window_);
     }
 
     // Whether there is a window, made or still to be made.
-    friend bool operator==(const Window_Link& link, std::nullptr_t)
-    {
+    friend bool operator==(const Window_Link& link, std::nullptr_t) {
         return link.window_ == nullptr && !link.make_;
     }
 

@@ -16,20 +16,24 @@
 
 // Registers the icons compiled into this library; must sit outside any
 // namespace.
-static void Register_Icons()
-{
+static void Register_Icons() {
     Q_INIT_RESOURCE(icons);
     Q_INIT_RESOURCE(button_pictures);
 }
 
 namespace kt {
 
-QColor Background_Color() { return QColor(248, 247, 237); }
-QColor Title_Grey() { return QColor(128, 128, 128); }
-QColor Text_Dark_Grey() { return QColor(51, 51, 51); }
+QColor Background_Color() {
+    return QColor(248, 247, 237);
+}
+QColor Title_Grey() {
+    return QColor(128, 128, 128);
+}
+QColor Text_Dark_Grey() {
+    return QColor(51, 51, 51);
+}
 
-QFont Window_Font(int pixel_size, bool bold)
-{
+QFont Window_Font(int pixel_size, bool bold) {
     QFont font;
     font.setFamilies({QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"),
                       QStringLiteral("Bitstream Vera Sans"), QStringLiteral("Liberation Sans"),
@@ -40,8 +44,7 @@ QFont Window_Font(int pixel_size, bool bold)
     return font;
 }
 
-void Apply_Window_Look(QWidget* window)
-{
+void Apply_Window_Look(QWidget* window) {
     QPalette palette = window->palette();
     palette.setColor(QPalette::Window, Background_Color());
     palette.setColor(QPalette::WindowText, Text_Dark_Grey());
@@ -50,15 +53,13 @@ void Apply_Window_Look(QWidget* window)
     window->setFont(Window_Font());
 }
 
-void Set_Fixed_Client_Size(QWidget* window, int width, int height)
-{
+void Set_Fixed_Client_Size(QWidget* window, int width, int height) {
     window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     window->setFixedSize(width, height);
 }
 
-void Set_Resizable_Client_Size(QWidget* window, int width, int height)
-{
+void Set_Resizable_Client_Size(QWidget* window, int width, int height) {
     window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint);
     window->resize(width, height);
@@ -68,8 +69,7 @@ namespace {
 
 // The part of the window's screen (else the primary one) that windows may
 // use; empty when there is no screen at all.
-QRect Available_Area(const QWidget* window)
-{
+QRect Available_Area(const QWidget* window) {
     QScreen* screen = window->screen();
     if (screen == nullptr) screen = QGuiApplication::primaryScreen();
     return screen != nullptr ? screen->availableGeometry() : QRect();
@@ -77,8 +77,7 @@ QRect Available_Area(const QWidget* window)
 
 }  // namespace
 
-void Center_On_Screen(QWidget* window)
-{
+void Center_On_Screen(QWidget* window) {
     const QRect area = Available_Area(window);
     if (area.isEmpty()) return;
     const QRect frame = window->frameGeometry();
@@ -89,19 +88,16 @@ void Center_On_Screen(QWidget* window)
     window->move(left, top);
 }
 
-void Place(QWidget* widget, int left, int top)
-{
+void Place(QWidget* widget, int left, int top) {
     widget->adjustSize();
     widget->move(left, top);
 }
 
-void Place(QWidget* widget, int left, int top, int width, int height)
-{
+void Place(QWidget* widget, int left, int top, int width, int height) {
     widget->setGeometry(left, top, width, height);
 }
 
-QLabel* Make_Label(QWidget* parent, int left, int top, const QString& text, bool grey, bool bold)
-{
+QLabel* Make_Label(QWidget* parent, int left, int top, const QString& text, bool grey, bool bold) {
     auto* label = new QLabel(text, parent);
     if (grey) {
         QPalette palette = label->palette();
@@ -117,41 +113,35 @@ QLabel* Make_Label(QWidget* parent, int left, int top, const QString& text, bool
     return label;
 }
 
-void Set_Label_Text(QLabel* label, const QString& text)
-{
+void Set_Label_Text(QLabel* label, const QString& text) {
     label->setText(text);
     label->adjustSize();
 }
 
-QCheckBox* Make_Check_Box(QWidget* parent, int left, int top, bool checked)
-{
+QCheckBox* Make_Check_Box(QWidget* parent, int left, int top, bool checked) {
     auto* box = new QCheckBox(parent);
     box->move(left, top);
     box->setChecked(checked);
     return box;
 }
 
-void Set_Check_Box_Text(QCheckBox* box, const QString& text)
-{
+void Set_Check_Box_Text(QCheckBox* box, const QString& text) {
     box->setText(text);
     box->adjustSize();
 }
 
-QIcon Svg_Icon(const QString& name)
-{
+QIcon Svg_Icon(const QString& name) {
     static const bool registered = (Register_Icons(), true);
     (void)registered;
     return QIcon(QStringLiteral(":/icons/%1.svg").arg(name));
 }
 
-QIcon Svg_Icon(const QString& name, const QSize& size)
-{
+QIcon Svg_Icon(const QString& name, const QSize& size) {
     // Made once per name, size and pixel ratio; the buttons of every
     // window share the result.
     static QHash<QString, QIcon> drawn;
     const qreal ratio = qApp != nullptr ? qApp->devicePixelRatio() : 1.0;
-    const QString key =
-        QStringLiteral("%1/%2x%3@%4").arg(name).arg(size.width()).arg(size.height()).arg(ratio);
+    const QString key = QStringLiteral("%1/%2x%3@%4").arg(name).arg(size.width()).arg(size.height()).arg(ratio);
     const auto found = drawn.constFind(key);
     if (found != drawn.constEnd()) return *found;
     QIcon icon;
@@ -173,13 +163,11 @@ QIcon Svg_Icon(const QString& name, const QSize& size)
     return icon;
 }
 
-QPixmap Svg_Pixmap(const QString& name, const QSize& size)
-{
+QPixmap Svg_Pixmap(const QString& name, const QSize& size) {
     return Svg_Icon(name, size).pixmap(size);
 }
 
-QFrame* Make_Outline(QWidget* parent, const QRect& geometry, const QColor& colour)
-{
+QFrame* Make_Outline(QWidget* parent, const QRect& geometry, const QColor& colour) {
     auto* frame = new QFrame(parent);
     frame->setFrameStyle(QFrame::Box | QFrame::Plain);
     frame->setLineWidth(1);
@@ -190,8 +178,7 @@ QFrame* Make_Outline(QWidget* parent, const QRect& geometry, const QColor& colou
     return frame;
 }
 
-QFrame* Make_Filled_Rect(QWidget* parent, const QRect& geometry, const QColor& colour)
-{
+QFrame* Make_Filled_Rect(QWidget* parent, const QRect& geometry, const QColor& colour) {
     auto* frame = new QFrame(parent);
     QPalette palette = frame->palette();
     palette.setColor(QPalette::Window, colour);
@@ -210,8 +197,7 @@ public:
     explicit Button_Panel(QWidget* parent) : QWidget(parent) {}
 
 protected:
-    void paintEvent(QPaintEvent* /*event*/) override
-    {
+    void paintEvent(QPaintEvent* /*event*/) override {
         QPainter painter(this);
         painter.fillRect(rect(), QColor(240, 238, 224));
         painter.fillRect(QRect(0, 0, width(), 1), QColor(214, 211, 196));
@@ -220,8 +206,7 @@ protected:
 
 }  // namespace
 
-QWidget* Make_Button_Panel(QWidget* dialog)
-{
+QWidget* Make_Button_Panel(QWidget* dialog) {
     auto* panel = new Button_Panel(dialog);
     panel->setObjectName(QStringLiteral("P_Button"));
     panel->setGeometry(0, dialog->height() - Button_Panel_Height, dialog->width(), Button_Panel_Height);
@@ -230,8 +215,7 @@ QWidget* Make_Button_Panel(QWidget* dialog)
 
 Panel_Group_Box::Panel_Group_Box(QWidget* parent) : QGroupBox(parent) {}
 
-void Panel_Group_Box::paintEvent(QPaintEvent* /*event*/)
-{
+void Panel_Group_Box::paintEvent(QPaintEvent* /*event*/) {
     constexpr int Outline_Top = 6;    // the outline's top edge
     constexpr int Title_Left = 8;     // the title's box, from the left edge
     constexpr int Title_Padding = 2;  // left and right of the title text
@@ -255,15 +239,14 @@ void Panel_Group_Box::paintEvent(QPaintEvent* /*event*/)
     painter.restore();
 
     if (!caption.isEmpty()) {
-        painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                       QPalette::WindowText));
+        painter.setPen(
+            palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
         painter.drawText(title_box.adjusted(Title_Padding, 0, -Title_Padding, 0),
                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, caption);
     }
 }
 
-Title_Area::Title_Area(QWidget* parent) : QWidget(parent)
-{
+Title_Area::Title_Area(QWidget* parent) : QWidget(parent) {
     QPalette palette = this->palette();
     palette.setColor(QPalette::WindowText, Title_Grey());
 
@@ -282,34 +265,28 @@ Title_Area::Title_Area(QWidget* parent) : QWidget(parent)
     lower();
 }
 
-void Title_Area::Set_Description(const QString& text)
-{
+void Title_Area::Set_Description(const QString& text) {
     Set_Label_Text(L_SW_Desc, text);
 }
 
-bool Title_Area::eventFilter(QObject* watched, QEvent* event)
-{
+bool Title_Area::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parentWidget() && event->type() == QEvent::Resize) {
         resize(parentWidget()->width(), Height);
     }
     return QWidget::eventFilter(watched, event);
 }
 
-Clickable_Label::Clickable_Label(QWidget* parent, const QString& text) : QLabel(text, parent)
-{
+Clickable_Label::Clickable_Label(QWidget* parent, const QString& text) : QLabel(text, parent) {
     setCursor(Qt::PointingHandCursor);
 }
 
-void Clickable_Label::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit clicked();
+void Clickable_Label::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
     QLabel::mouseReleaseEvent(event);
 }
 
 Image_Button::Image_Button(QWidget* parent, const QString& icon_name, Kind kind, int icon_size)
-    : QPushButton(parent), kind_(kind)
-{
+    : QPushButton(parent), kind_(kind) {
     setFlat(true);
     setAutoDefault(false);
     setDefault(false);
@@ -322,15 +299,13 @@ Image_Button::Image_Button(QWidget* parent, const QString& icon_name, Kind kind,
     }
 }
 
-int Image_Button::Caption_Room() const
-{
+int Image_Button::Caption_Room() const {
     const int picture = icon().isNull() ? 0 : iconSize().width() + Icon_Spacing;
     if (kind_ == Kind::Picture_Bare) return width() - picture;
     return width() - 2 * (Border + Padding) - picture;
 }
 
-void Image_Button::paintEvent(QPaintEvent* /*event*/)
-{
+void Image_Button::paintEvent(QPaintEvent* /*event*/) {
     const bool enabled = isEnabled();
     const bool pressed = enabled && isDown();
     const bool hover = enabled && !pressed && underMouse();
@@ -339,9 +314,9 @@ void Image_Button::paintEvent(QPaintEvent* /*event*/)
     // Face and outline: light with a beige line at rest (clear for
     // pictures), yellow under the mouse, orange while pressed.
     QColor face = kind_ == Kind::Caption_Left || kind_ == Kind::Caption_Centre ? QColor(253, 252, 246)
-                                                                              : QColor(Qt::transparent);
+                                                                               : QColor(Qt::transparent);
     QColor line = kind_ == Kind::Caption_Left || kind_ == Kind::Caption_Centre ? QColor(206, 203, 186)
-                                                                              : QColor(Qt::transparent);
+                                                                               : QColor(Qt::transparent);
     QColor ink = Text_Dark_Grey();
     if (hover) {
         face = QColor(255, 255, 160);
@@ -371,9 +346,8 @@ void Image_Button::paintEvent(QPaintEvent* /*event*/)
 
     // Content: the picture and the caption side by side, at the left or in
     // the middle of the space inside the border and padding.
-    const QRect content = bare ? rect()
-                               : rect().adjusted(Border + Padding, Border + 2, -(Border + Padding),
-                                                 -(Border + 2));
+    const QRect content =
+        bare ? rect() : rect().adjusted(Border + Padding, Border + 2, -(Border + Padding), -(Border + 2));
     const int flags = Qt::TextShowMnemonic | Qt::AlignVCenter | Qt::AlignLeft;
     QRect text_rect = content;
     if (!icon().isNull()) {
@@ -384,8 +358,8 @@ void Image_Button::paintEvent(QPaintEvent* /*event*/)
         int label_width = picture_width;
         if (!text().isEmpty())
             label_width += fontMetrics().boundingRect(content, flags, text()).width() + Icon_Spacing;
-        const int left = kind_ == Kind::Caption_Left ? content.x()
-                                                     : content.x() + (content.width() - label_width) / 2;
+        const int left =
+            kind_ == Kind::Caption_Left ? content.x() : content.x() + (content.width() - label_width) / 2;
         const QRect picture(left, content.y() + (content.height() - picture_height) / 2, picture_width,
                             picture_height);
         painter.drawPixmap(picture, pixmap);
@@ -407,8 +381,7 @@ public:
     explicit Enter_Presses(QPushButton* button) : QObject(button), button_(button) {}
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == button_ && event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
             if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
@@ -426,14 +399,12 @@ private:
 
 }  // namespace
 
-void Press_On_Enter(QPushButton* button)
-{
+void Press_On_Enter(QPushButton* button) {
     button->installEventFilter(new Enter_Presses(button));
 }
 
 std::tuple<QWidget*, Image_Button*, Image_Button*> Make_OK_Cancel_Panel(QDialog* dialog, int ok_left,
-                                                                         int cancel_left)
-{
+                                                                        int cancel_left) {
     QWidget* panel = Make_Button_Panel(dialog);
     auto* ok = new Image_Button(panel, QStringLiteral("ok"));
     Place(ok, ok_left, 6, 110, 28);
@@ -443,8 +414,7 @@ std::tuple<QWidget*, Image_Button*, Image_Button*> Make_OK_Cancel_Panel(QDialog*
     return {panel, ok, cancel};
 }
 
-void Keep_On_Screen(QWidget* window)
-{
+void Keep_On_Screen(QWidget* window) {
     const QRect area = Available_Area(window);
     if (area.isEmpty()) return;
     // The frame as it will be at the window's current size: a size set just

@@ -17,9 +17,9 @@
 namespace kt {
 
 // The look every window shares.
-QColor Background_Color();   // RGB 248, 247, 237
-QColor Title_Grey();         // the grey of the title and step labels
-QColor Text_Dark_Grey();     // RGB 51, 51, 51
+QColor Background_Color();  // RGB 248, 247, 237
+QColor Title_Grey();        // the grey of the title and step labels
+QColor Text_Dark_Grey();    // RGB 51, 51, 51
 
 // Verdana at `pixel_size`, falling back to a similar sans-serif face where
 // Verdana is not installed.
@@ -45,8 +45,8 @@ void Place(QWidget* widget, int left, int top);
 void Place(QWidget* widget, int left, int top, int width, int height);
 
 // A label at (left, top) sized to its text; grey and/or bold on request.
-QLabel* Make_Label(QWidget* parent, int left, int top, const QString& text = {},
-                   bool grey = false, bool bold = false);
+QLabel* Make_Label(QWidget* parent, int left, int top, const QString& text = {}, bool grey = false,
+                   bool bold = false);
 
 // Sets a label's text and sizes the label to it (keeps left/top).
 void Set_Label_Text(QLabel* label, const QString& text);
@@ -127,8 +127,7 @@ public:
     // face lights up under the mouse.
     enum class Kind { Caption_Left, Caption_Centre, Picture_Only, Picture_Bare };
 
-    Image_Button(QWidget* parent, const QString& icon_name, Kind kind = Kind::Caption_Centre,
-                 int icon_size = 16);
+    Image_Button(QWidget* parent, const QString& icon_name, Kind kind = Kind::Caption_Centre, int icon_size = 16);
 
     void Set_Hint(const QString& hint) { setToolTip(hint); }
 
@@ -137,8 +136,8 @@ public:
     int Caption_Room() const;
 
     static constexpr int Border = 1;
-    static constexpr int Padding = 8;        // left and right of the content
-    static constexpr int Icon_Spacing = 4;   // between picture and caption
+    static constexpr int Padding = 8;       // left and right of the content
+    static constexpr int Icon_Spacing = 4;  // between picture and caption
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -155,7 +154,7 @@ void Press_On_Enter(QPushButton* button);
 // button, 110 x 28 each, at `ok_left` and `cancel_left`; Cancel rejects the
 // dialog. Returns the panel, OK and Cancel.
 std::tuple<QWidget*, Image_Button*, Image_Button*> Make_OK_Cancel_Panel(QDialog* dialog, int ok_left,
-                                                                         int cancel_left);
+                                                                        int cancel_left);
 
 // Moves a top-level window the least distance that puts its whole frame on
 // the screen that shows it; a window taller or wider than that screen keeps

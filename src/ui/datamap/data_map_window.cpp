@@ -149,8 +149,7 @@ void TFDataMap::Set_Lang() {
 }
 
 void TFDataMap::FormShow() {
-    map_ = Source ? Source()
-                  : j1939::Load_Data_Map(workspace_.Active_Configuration(), texts_);
+    map_ = Source ? Source() : j1939::Load_Data_Map(workspace_.Active_Configuration(), texts_);
     I_Map->Set_Picture(nullptr);
     picture_ = std::make_unique<Map_Picture>(map_, texts_);
     I_Map->Set_Picture(picture_.get());
@@ -166,7 +165,7 @@ void TFDataMap::Fill_Hints() {
     }
     for (const j1939::Hint& hint : map_.hints) {
         const char* document = hint.table == j1939::Table::Receive ? product::Receive_Frame_File_Name
-                                                                    : product::Send_Frame_File_Name;
+                                                                   : product::Send_Frame_File_Name;
         LB_Hints->addItem(QStringLiteral("%1, %2%3: %4")
                               .arg(QLatin1String(document), texts_.text(1909))
                               .arg(hint.row)
@@ -184,13 +183,13 @@ void TFDataMap::Btn_ReportClick() {
     if (files_ == nullptr || dialogs_ == nullptr) {
         return;
     }
-    const QString name = workspace_.Active_Conf_Name().isEmpty() ? QStringLiteral("configuration")
-                                                                 : workspace_.Active_Conf_Name();
+    const QString name =
+        workspace_.Active_Conf_Name().isEmpty() ? QStringLiteral("configuration") : workspace_.Active_Conf_Name();
     const QString suggested =
         QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(name + "_mapping.pdf");
-    QString path = files_->Save_File(
-        this, texts_.text(2102), suggested,
-        QStringLiteral("PDF (*.pdf);;HTML (*.html *.htm);;CSV (*.csv);;Markdown (*.md)"));
+    QString path =
+        files_->Save_File(this, texts_.text(2102), suggested,
+                          QStringLiteral("PDF (*.pdf);;HTML (*.html *.htm);;CSV (*.csv);;Markdown (*.md)"));
     if (path.isEmpty()) {
         return;
     }

@@ -61,7 +61,10 @@ public:
     ~TFDataMap() override;
 
     void Set_Lang() override;
-    bool Load_For_Opening() override { FormShow(); return true; }
+    bool Load_For_Opening() override {
+        FormShow();
+        return true;
+    }
 
     // Reads the three documents of the active configuration (or Source)
     // and redraws.

@@ -52,7 +52,9 @@ QFont Map_Font(int pixel_size, bool bold = false) {
     return f;
 }
 
-QString Yes_No(bool on, const Text_Table& texts) { return texts.text(on ? 1918 : 1919); }
+QString Yes_No(bool on, const Text_Table& texts) {
+    return texts.text(on ? 1918 : 1919);
+}
 
 }  // namespace
 
@@ -90,8 +92,8 @@ QSize Map_Picture::size() const {
 QRect Map_Picture::cell_rect(const Grid& grid, std::uint32_t byte) const {
     const int line = static_cast<int>(byte / Bytes_Per_Line);
     const int column = static_cast<int>(byte % Bytes_Per_Line);
-    return {Margin + Offset_Width + column * Cell_Width, grid.top + Header_Height + line * Cell_Height, Cell_Width,
-            Cell_Height};
+    return {Margin + Offset_Width + column * Cell_Width, grid.top + Header_Height + line * Cell_Height,
+            Cell_Width, Cell_Height};
 }
 
 void Map_Picture::paint(QPainter& painter, const QRect& clip) const {
@@ -192,8 +194,9 @@ void Map_Picture::paint_grid(QPainter& painter, const Grid& grid, const QRect& c
                 }
             } else {
                 const j1939::Row_Place& p = array.places[static_cast<std::size_t>(owner)];
-                const QColor fill = p.fits ? Block_Colours[static_cast<std::size_t>(p.row - 1) % Block_Colours.size()]
-                                           : Misfit_Red;
+                const QColor fill =
+                    p.fits ? Block_Colours[static_cast<std::size_t>(p.row - 1) % Block_Colours.size()]
+                           : Misfit_Red;
                 if (replay_ != nullptr && array.table == Table::Receive) {
                     paint_values(painter, box.adjusted(0, 0, -1, -1), byte, run, p.row);
                     column += run;
@@ -202,9 +205,11 @@ void Map_Picture::paint_grid(QPainter& painter, const Grid& grid, const QRect& c
                 painter.fillRect(box.adjusted(0, 0, -1, -1), fill);
                 painter.setPen(p.fits ? Text_Colour : QColor(255, 255, 255));
                 const QRect text_box = box.adjusted(3, 0, -3, 0);
-                const QString label = QStringLiteral("%1 %2").arg(p.row).arg(j1939::Row_Label(map_, array.table, p.row));
-                painter.drawText(text_box, Qt::AlignLeft | Qt::AlignVCenter,
-                                 QFontMetrics(painter.font()).elidedText(label, Qt::ElideRight, text_box.width()));
+                const QString label =
+                    QStringLiteral("%1 %2").arg(p.row).arg(j1939::Row_Label(map_, array.table, p.row));
+                painter.drawText(
+                    text_box, Qt::AlignLeft | Qt::AlignVCenter,
+                    QFontMetrics(painter.font()).elidedText(label, Qt::ElideRight, text_box.width()));
                 painter.setPen(QColor(60, 60, 60));
                 painter.drawRect(box.adjusted(0, 0, -1, -1));
             }
@@ -219,7 +224,8 @@ void Map_Picture::paint_grid(QPainter& painter, const Grid& grid, const QRect& c
 void Map_Picture::paint_values(QPainter& painter, const QRect& box, std::uint32_t first_byte, int cells,
                                int row) const {
     const std::size_t index = static_cast<std::size_t>(row - 1);
-    const auto state = index < replay_->rows.size() ? replay_->rows[index] : Input_Replay_Look::Row_State::Waiting;
+    const auto state =
+        index < replay_->rows.size() ? replay_->rows[index] : Input_Replay_Look::Row_State::Waiting;
     const double flash = index < replay_->flash.size() ? replay_->flash[index] : 0.0;
     const QColor base = Block_Colours[index % Block_Colours.size()];
     painter.fillRect(box, Mixed(base, Flash_Yellow, flash));
@@ -265,8 +271,8 @@ std::optional<Map_Picture::Hit> Map_Picture::row_at(QPoint point) const {
         if (x < 0 || y < 0 || x >= Bytes_Per_Line * Cell_Width || y >= grid->lines * Cell_Height) {
             continue;
         }
-        const std::size_t byte = static_cast<std::size_t>(y / Cell_Height) * Bytes_Per_Line +
-                                 static_cast<std::size_t>(x / Cell_Width);
+        const std::size_t byte =
+            static_cast<std::size_t>(y / Cell_Height) * Bytes_Per_Line + static_cast<std::size_t>(x / Cell_Width);
         const int owner = grid->owner[byte];
         if (owner < 0) {
             return std::nullopt;
@@ -333,12 +339,16 @@ QString Map_Picture::tooltip(Table table, int row) const {
         lines << line;
     } else {
         const Transmit_Row& t = map_.transmit[index];
-        const auto on = [](const QString& flag) { return flag == QLatin1String("Y") || flag == QLatin1String("y"); };
+        const auto on = [](const QString& flag) {
+            return flag == QLatin1String("Y") || flag == QLatin1String("y");
+        };
         QStringList modes;
         if (on(t.On_Request)) modes << texts_.text(1613);
         if (on(t.On_Data_Change)) modes << texts_.text(1611);
-        if (on(t.On_Timer)) modes << texts_.text(1625) + QStringLiteral(" ") + t.Send_Timer + QStringLiteral(" ms");
-        lines << texts_.text(1912) + QStringLiteral(": ") + (modes.isEmpty() ? texts_.text(1919) : modes.join(QStringLiteral(", ")));
+        if (on(t.On_Timer))
+            modes << texts_.text(1625) + QStringLiteral(" ") + t.Send_Timer + QStringLiteral(" ms");
+        lines << texts_.text(1912) + QStringLiteral(": ") +
+                     (modes.isEmpty() ? texts_.text(1919) : modes.join(QStringLiteral(", ")));
     }
     if (!mnemonic.isEmpty()) {
         lines << texts_.text(receive ? 1514 : 1615) + QStringLiteral(": ") + mnemonic;

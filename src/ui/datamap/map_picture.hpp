@@ -69,8 +69,8 @@ public:
 private:
     struct Grid {
         const j1939::Array_Map* array = nullptr;
-        int top = 0;          // y of the array's header
-        int lines = 0;        // lines of 16 bytes drawn
+        int top = 0;             // y of the array's header
+        int lines = 0;           // lines of 16 bytes drawn
         std::vector<int> owner;  // per drawn byte: index into array->places, or -1
     };
 

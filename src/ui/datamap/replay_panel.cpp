@@ -27,7 +27,9 @@ namespace {
 constexpr std::array<double, 9> Speeds = {0.1, 0.25, 0.5, 1, 2, 5, 10, 50, 100};
 constexpr int Normal_Speed = 3;  // 1x
 
-QString Seconds(std::int64_t us) { return QString::number(static_cast<double>(us) / 1e6, 'f', 3); }
+QString Seconds(std::int64_t us) {
+    return QString::number(static_cast<double>(us) / 1e6, 'f', 3);
+}
 
 void Ignore(const replay::Input_Change&) {}
 
@@ -122,8 +124,10 @@ void Replay_Panel::Set_Lang() {
     L_Speed->setText(texts_.text(2054));
     CB_Speed->setToolTip(texts_.text(2069));
     if (!Loading()) {
-        if (problem_.isEmpty()) Show_Status();
-        else Show_Problem(problem_);
+        if (problem_.isEmpty())
+            Show_Status();
+        else
+            Show_Problem(problem_);
     } else {
         Set_Status_Text(texts_.text(2058));
     }
@@ -133,12 +137,14 @@ double Replay_Panel::Speed() const {
     return Speeds[static_cast<std::size_t>(std::clamp(CB_Speed->currentIndex(), 0, int{Speeds.size()} - 1))];
 }
 
-void Replay_Panel::Set_Configuration(const j1939::Data_Map& map, const Configuration_Paths& paths, Map_Picture* picture) {
+void Replay_Panel::Set_Configuration(const j1939::Data_Map& map, const Configuration_Paths& paths,
+                                     Map_Picture* picture) {
     paths_ = paths;
     picture_ = picture;
     check_problem_.reset();
     const auto note = [this](const char* document, const std::optional<QString>& problem) {
-        if (problem && !check_problem_) check_problem_ = QLatin1String(document) + QStringLiteral(": ") + *problem;
+        if (problem && !check_problem_)
+            check_problem_ = QLatin1String(document) + QStringLiteral(": ") + *problem;
     };
     note(product::ParGen_File_Name, map.par_gen_problem);
     note(product::Receive_Frame_File_Name, map.input.load_error);
@@ -284,7 +290,8 @@ void Replay_Panel::Go_To(std::int64_t offset_us) {
 void Replay_Panel::Tick() {
     const qint64 elapsed_ms = tick_clock_.restart();
     if (playing_ && timeline_ && timeline_->loaded()) {
-        const auto step = static_cast<std::int64_t>(std::llround(static_cast<double>(elapsed_ms) * 1000.0 * Speed()));
+        const auto step =
+            static_cast<std::int64_t>(std::llround(static_cast<double>(elapsed_ms) * 1000.0 * Speed()));
         std::int64_t target = timeline_->now_us() + std::max<std::int64_t>(step, 1);
         if (target >= timeline_->end_us()) {
             target = timeline_->end_us();
@@ -293,7 +300,8 @@ void Replay_Panel::Tick() {
         const qint64 now = wall_.elapsed();
         const auto& rules = timeline_->replay().model().receive;
         const Status moved = timeline_->play_to(target, [&](const replay::Input_Change& change) {
-            const std::size_t row = static_cast<std::size_t>(rules[static_cast<std::size_t>(change.rule)].row - 1);
+            const std::size_t row =
+                static_cast<std::size_t>(rules[static_cast<std::size_t>(change.rule)].row - 1);
             if (row < flash_start_.size()) flash_start_[row] = now;
         });
         if (!moved) {
@@ -355,9 +363,15 @@ void Replay_Panel::Update_Look(bool flashing) {
         const std::size_t row = static_cast<std::size_t>(rules[k].row - 1);
         if (row >= rows) continue;
         switch (replay.state(static_cast<int>(k))) {
-        case replay::Rule_State::Waiting: look_.rows[row] = Input_Replay_Look::Row_State::Waiting; break;
-        case replay::Rule_State::Live: look_.rows[row] = Input_Replay_Look::Row_State::Live; break;
-        case replay::Rule_State::Cleared: look_.rows[row] = Input_Replay_Look::Row_State::Cleared; break;
+            case replay::Rule_State::Waiting:
+                look_.rows[row] = Input_Replay_Look::Row_State::Waiting;
+                break;
+            case replay::Rule_State::Live:
+                look_.rows[row] = Input_Replay_Look::Row_State::Live;
+                break;
+            case replay::Rule_State::Cleared:
+                look_.rows[row] = Input_Replay_Look::Row_State::Cleared;
+                break;
         }
         if (flashing && flash_start_[row] >= 0) {
             const double age = static_cast<double>(now - flash_start_[row]);
@@ -387,8 +401,8 @@ void Replay_Panel::Update_Controls() {
         SL_Time->setSingleStep(std::max(1, static_cast<int>(100'000 / unit_us_)));
         SL_Time->setPageStep(std::max(1, static_cast<int>(1'000'000 / unit_us_)));
         SL_Time->setValue(static_cast<int>((timeline_->now_us() - timeline_->start_us()) / unit_us_));
-        L_Time->setText(QStringLiteral("%1 / %2 s").arg(Seconds(timeline_->now_us() - timeline_->start_us()),
-                                                       Seconds(span)));
+        L_Time->setText(
+            QStringLiteral("%1 / %2 s").arg(Seconds(timeline_->now_us() - timeline_->start_us()), Seconds(span)));
     } else {
         SL_Time->setRange(0, 0);
         L_Time->setText(QString());

@@ -85,7 +85,7 @@ public:
     QLabel* L_Time = nullptr;
     QLabel* L_Speed = nullptr;
     QComboBox* CB_Speed = nullptr;
-    QLabel* L_Replay = nullptr;     // what is loaded, or why nothing can be
+    QLabel* L_Replay = nullptr;  // what is loaded, or why nothing can be
     QProgressBar* PB_Load = nullptr;
 
 signals:

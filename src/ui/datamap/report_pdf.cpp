@@ -22,8 +22,8 @@ QByteArray Mapping_Report_Pdf(const Mapping_Report& report) {
         // Cell padding and borders are in pixels: at screen resolution they look
         // as in a browser.
         writer.setResolution(96);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(12, 12, 12, 12),
-                                         QPageLayout::Millimeter));
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                         QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter));
         QTextDocument document;
         document.setDocumentMargin(0);
         QFont font(QStringLiteral("DejaVu Sans"));
@@ -41,21 +41,21 @@ QByteArray Mapping_Report_Pdf(const Mapping_Report& report) {
 Status Write_Mapping_Report(const Mapping_Report& report, Report_Format format, const QString& path) {
     QByteArray bytes;
     switch (format) {
-    case Report_Format::Html:
-        bytes = Mapping_Report_Html(report);
-        break;
-    case Report_Format::Csv:
-        bytes = Mapping_Report_Csv(report);
-        break;
-    case Report_Format::Markdown:
-        bytes = Mapping_Report_Markdown(report);
-        break;
-    case Report_Format::Pdf:
-        bytes = Mapping_Report_Pdf(report);
-        if (bytes.isEmpty()) {
-            return Error{QStringLiteral("Cannot lay the report out as PDF")};
-        }
-        break;
+        case Report_Format::Html:
+            bytes = Mapping_Report_Html(report);
+            break;
+        case Report_Format::Csv:
+            bytes = Mapping_Report_Csv(report);
+            break;
+        case Report_Format::Markdown:
+            bytes = Mapping_Report_Markdown(report);
+            break;
+        case Report_Format::Pdf:
+            bytes = Mapping_Report_Pdf(report);
+            if (bytes.isEmpty()) {
+                return Error{QStringLiteral("Cannot lay the report out as PDF")};
+            }
+            break;
     }
     return Save_File_Atomic(path, bytes);
 }

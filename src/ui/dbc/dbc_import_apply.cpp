@@ -5,8 +5,7 @@
 
 namespace kt {
 
-QString Dbc_Import_Status(const dbc::Append_Outcome& outcome, const Text_Table& texts)
-{
+QString Dbc_Import_Status(const dbc::Append_Outcome& outcome, const Text_Table& texts) {
     QStringList parts;
     if (outcome.added > 0) {
         parts.append(texts.text(dbc_texts::Rows_Added).arg(outcome.added).arg(outcome.first_row + 1));
@@ -22,8 +21,7 @@ QString Dbc_Import_Status(const dbc::Append_Outcome& outcome, const Text_Table& 
 
 Dbc_Applied<Receive_Table> Apply_Dbc_Import(const Receive_Table& rows,
                                             const std::vector<dbc::Import_Choice>& choices,
-                                            const Text_Table& texts)
-{
+                                            const Text_Table& texts) {
     Dbc_Applied<Receive_Table> applied{rows, {}, {}};
     applied.outcome = dbc::Append_Receive_Rows(applied.rows, choices);
     applied.status = Dbc_Import_Status(applied.outcome, texts);
@@ -32,8 +30,7 @@ Dbc_Applied<Receive_Table> Apply_Dbc_Import(const Receive_Table& rows,
 
 Dbc_Applied<Transmit_Table> Apply_Dbc_Import(const Transmit_Table& rows,
                                              const std::vector<dbc::Import_Choice>& choices,
-                                             const Text_Table& texts)
-{
+                                             const Text_Table& texts) {
     Dbc_Applied<Transmit_Table> applied{rows, {}, {}};
     applied.outcome = dbc::Append_Transmit_Rows(applied.rows, choices);
     applied.status = Dbc_Import_Status(applied.outcome, texts);

@@ -25,30 +25,30 @@ constexpr int Column_Widths[] = {130, 60, 150, 200, 80, 45, 110, 60, 200};
 
 // J1939 reserves these two source addresses: 254 is the null address, 255
 // the global one. A message sent "from" them comes from any node.
-bool Is_Any_Address(const dbc::Message& m)
-{
+bool Is_Any_Address(const dbc::Message& m) {
     return m.source_address >= 254;
 }
 
-QString Hex_Text(std::uint32_t value, int digits)
-{
+QString Hex_Text(std::uint32_t value, int digits) {
     return QStringLiteral("%1").arg(value, digits, 16, QLatin1Char('0')).toUpper();
 }
 
-QString Bytes_Text(const dbc::Byte_Range& range)
-{
+QString Bytes_Text(const dbc::Byte_Range& range) {
     if (range.count <= 0) return {};
     if (range.count == 1) return QString::number(range.first);
     return QStringLiteral("%1-%2").arg(range.first).arg(range.last());
 }
 
-int Refusal_Slot(dbc::Message::Refusal refusal)
-{
+int Refusal_Slot(dbc::Message::Refusal refusal) {
     switch (refusal) {
-    case dbc::Message::Refusal::Not_J1939: return dbc_texts::Refused_Not_J1939;
-    case dbc::Message::Refusal::No_Data: return dbc_texts::Refused_No_Data;
-    case dbc::Message::Refusal::Too_Long: return dbc_texts::Refused_Too_Long;
-    case dbc::Message::Refusal::None: break;
+        case dbc::Message::Refusal::Not_J1939:
+            return dbc_texts::Refused_Not_J1939;
+        case dbc::Message::Refusal::No_Data:
+            return dbc_texts::Refused_No_Data;
+        case dbc::Message::Refusal::Too_Long:
+            return dbc_texts::Refused_Too_Long;
+        case dbc::Message::Refusal::None:
+            break;
     }
     return 0;
 }
@@ -57,8 +57,7 @@ int Refusal_Slot(dbc::Message::Refusal refusal)
 
 Dbc_Import_Dialog::Dbc_Import_Dialog(Dbc_Import_Mode mode, const Text_Table& texts, Dialogs& dialogs,
                                      QWidget* parent)
-    : QDialog(parent), mode_(mode), texts_(texts), dialogs_(dialogs)
-{
+    : QDialog(parent), mode_(mode), texts_(texts), dialogs_(dialogs) {
     setObjectName(QStringLiteral("TFImportDbc"));
     Apply_Window_Look(this);
     Set_Resizable_Client_Size(this, Client_Width, Client_Height);
@@ -128,13 +127,11 @@ Dbc_Import_Dialog::Dbc_Import_Dialog(Dbc_Import_Mode mode, const Text_Table& tex
 
 Dbc_Import_Dialog::~Dbc_Import_Dialog() = default;
 
-void Dbc_Import_Dialog::Set_Catalogue_Names(Pgn_Name_Lookup lookup)
-{
+void Dbc_Import_Dialog::Set_Catalogue_Names(Pgn_Name_Lookup lookup) {
     catalogue_names_ = std::move(lookup);
 }
 
-void Dbc_Import_Dialog::Set_Lang()
-{
+void Dbc_Import_Dialog::Set_Lang() {
     setWindowTitle(texts_.text(dbc_texts::Caption));
     P_Title->Set_Description(texts_.text(dbc_texts::Description));
     L_Filter->setText(texts_.text(dbc_texts::Filter_Label));
@@ -143,8 +140,7 @@ void Dbc_Import_Dialog::Set_Lang()
     QStringList headers;
     for (int c = 0; c < Column_Count; ++c) headers.append(texts_.text(dbc_texts::Header_PGN + c));
     tv_Messages->setHeaderLabels(headers);
-    tv_Messages->setToolTip(mode_ == Dbc_Import_Mode::Receive ? texts_.text(dbc_texts::Signals_Hint)
-                                                              : QString());
+    tv_Messages->setToolTip(mode_ == Dbc_Import_Mode::Receive ? texts_.text(dbc_texts::Signals_Hint) : QString());
     Btn_Import->setText(texts_.text(dbc_texts::Import_Button));
     Btn_Import->Set_Hint(texts_.text(dbc_texts::Import_Hint));
     Btn_Cancel->setText(texts_.text(dbc_texts::Cancel_Button));
@@ -153,8 +149,7 @@ void Dbc_Import_Dialog::Set_Lang()
     Update_Status();
 }
 
-bool Dbc_Import_Dialog::Load_File(const QString& path)
-{
+bool Dbc_Import_Dialog::Load_File(const QString& path) {
     database_.reset();
     tv_Messages->clear();
     kt::Result<dbc::Database> read = dbc::Read_Dbc_File(path);
@@ -169,8 +164,7 @@ bool Dbc_Import_Dialog::Load_File(const QString& path)
     return true;
 }
 
-void Dbc_Import_Dialog::Fill_List()
-{
+void Dbc_Import_Dialog::Fill_List() {
     filling_ = true;
     // Keep the ticks and address choices across a refill (language change).
     const std::vector<dbc::Import_Choice> kept = Choices();
@@ -216,13 +210,14 @@ void Dbc_Import_Dialog::Fill_List()
             child->setText(Col_Acronym, signal.name);
             QString signal_name = signal.comment;
             if (!signal.unit.isEmpty()) {
-                signal_name += (signal_name.isEmpty() ? QString() : QStringLiteral(" ")) +
-                               QLatin1Char('[') + signal.unit + QLatin1Char(']');
+                signal_name += (signal_name.isEmpty() ? QString() : QStringLiteral(" ")) + QLatin1Char('[') +
+                               signal.unit + QLatin1Char(']');
             }
             child->setText(Col_Name, signal_name);
             child->setText(Col_Bytes, Bytes_Text(signal.bytes()));
             // SPN 0 is what files give as the attribute's default: no SPN.
-            if (signal.spn && *signal.spn > 0) child->setText(Col_Note, QStringLiteral("SPN %1").arg(*signal.spn));
+            if (signal.spn && *signal.spn > 0)
+                child->setText(Col_Note, QStringLiteral("SPN %1").arg(*signal.spn));
             if (refusal == dbc::Message::Refusal::None && signals_tickable) {
                 child->setFlags(child->flags() | Qt::ItemIsUserCheckable);
                 child->setCheckState(Col_PGN, Qt::Unchecked);
@@ -272,20 +267,17 @@ void Dbc_Import_Dialog::Fill_List()
     E_FilterChange(E_Filter->text());
 }
 
-QTreeWidgetItem* Dbc_Import_Dialog::Message_Item(int index) const
-{
+QTreeWidgetItem* Dbc_Import_Dialog::Message_Item(int index) const {
     if (index < 0 || index >= tv_Messages->topLevelItemCount()) return nullptr;
     return tv_Messages->topLevelItem(index);
 }
 
-QSpinBox* Dbc_Import_Dialog::Any_SA_Box(int index) const
-{
+QSpinBox* Dbc_Import_Dialog::Any_SA_Box(int index) const {
     QTreeWidgetItem* item = Message_Item(index);
     return item != nullptr ? qobject_cast<QSpinBox*>(tv_Messages->itemWidget(item, Col_SA)) : nullptr;
 }
 
-void Dbc_Import_Dialog::Item_Changed(QTreeWidgetItem* item, int column)
-{
+void Dbc_Import_Dialog::Item_Changed(QTreeWidgetItem* item, int column) {
     if (filling_ || item == nullptr || column != Col_PGN || !database_) return;
     QTreeWidgetItem* message_item = item->parent() != nullptr ? item->parent() : item;
     const int index = message_item->data(Col_PGN, Index_Role).toInt();
@@ -321,8 +313,7 @@ void Dbc_Import_Dialog::Item_Changed(QTreeWidgetItem* item, int column)
     Update_Status();
 }
 
-void Dbc_Import_Dialog::E_FilterChange(const QString& text)
-{
+void Dbc_Import_Dialog::E_FilterChange(const QString& text) {
     if (E_Filter->text() != text) E_Filter->setText(text);  // calls back here
     const QString needle = text.trimmed();
     QString hex_needle = needle;
@@ -338,23 +329,21 @@ void Dbc_Import_Dialog::E_FilterChange(const QString& text)
             const dbc::Message& m =
                 database_->messages[static_cast<std::size_t>(item->data(Col_PGN, Index_Role).toInt())];
             const bool j1939 = m.is_j1939();
-            const auto has = [&](const QString& field) {
-                return field.contains(needle, Qt::CaseInsensitive);
-            };
+            const auto has = [&](const QString& field) { return field.contains(needle, Qt::CaseInsensitive); };
             shown = has(m.name) || has(item->text(Col_Name));
             if (j1939) {
-                shown = shown || has(item->text(Col_PGN)) ||
-                        (!hex_needle.isEmpty() && item->text(Col_Hex).contains(hex_needle, Qt::CaseInsensitive)) ||
-                        (is_number && number == m.source_address) ||
-                        (Is_Any_Address(m) && needle.compare(any, Qt::CaseInsensitive) == 0);
+                shown =
+                    shown || has(item->text(Col_PGN)) ||
+                    (!hex_needle.isEmpty() && item->text(Col_Hex).contains(hex_needle, Qt::CaseInsensitive)) ||
+                    (is_number && number == m.source_address) ||
+                    (Is_Any_Address(m) && needle.compare(any, Qt::CaseInsensitive) == 0);
             }
         }
         item->setHidden(!shown);
     }
 }
 
-int Dbc_Import_Dialog::Ticked_Count() const
-{
+int Dbc_Import_Dialog::Ticked_Count() const {
     int count = 0;
     for (int i = 0; i < tv_Messages->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* item = tv_Messages->topLevelItem(i);
@@ -363,14 +352,12 @@ int Dbc_Import_Dialog::Ticked_Count() const
     return count;
 }
 
-void Dbc_Import_Dialog::Update_Status()
-{
+void Dbc_Import_Dialog::Update_Status() {
     const int listed = database_ ? static_cast<int>(database_->messages.size()) : 0;
     L_Status->setText(texts_.text(dbc_texts::List_Status).arg(listed).arg(Ticked_Count()));
 }
 
-std::vector<dbc::Import_Choice> Dbc_Import_Dialog::Choices() const
-{
+std::vector<dbc::Import_Choice> Dbc_Import_Dialog::Choices() const {
     std::vector<dbc::Import_Choice> choices;
     if (!database_) return choices;
     for (int i = 0; i < tv_Messages->topLevelItemCount(); ++i) {
@@ -393,8 +380,7 @@ std::vector<dbc::Import_Choice> Dbc_Import_Dialog::Choices() const
     return choices;
 }
 
-void Dbc_Import_Dialog::Btn_ImportClick()
-{
+void Dbc_Import_Dialog::Btn_ImportClick() {
     if (Ticked_Count() == 0) {
         dialogs_.Error(this, texts_.text(dbc_texts::Nothing_Ticked));
         return;
@@ -402,17 +388,15 @@ void Dbc_Import_Dialog::Btn_ImportClick()
     accept();
 }
 
-void Dbc_Import_Dialog::Btn_CancelClick()
-{
+void Dbc_Import_Dialog::Btn_CancelClick() {
     reject();
 }
 
 std::optional<Dbc_Import_Result> Run_Dbc_Import(Dbc_Import_Mode mode, File_Chooser& files, Dialogs& dialogs,
                                                 const Text_Table& texts, QWidget* parent,
-                                                const Pgn_Name_Lookup& catalogue_names)
-{
-    const QString filter = texts.text(dbc_texts::File_Filter_Dbc) + QStringLiteral(";;") +
-                           texts.text(dbc_texts::File_Filter_All);
+                                                const Pgn_Name_Lookup& catalogue_names) {
+    const QString filter =
+        texts.text(dbc_texts::File_Filter_Dbc) + QStringLiteral(";;") + texts.text(dbc_texts::File_Filter_All);
     const QString path = files.Open_File(parent, texts.text(dbc_texts::File_Caption), filter);
     if (path.isEmpty()) return std::nullopt;
 

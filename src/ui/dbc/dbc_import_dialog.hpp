@@ -48,11 +48,20 @@ class Dbc_Import_Dialog : public QDialog {
     Q_OBJECT
 public:
     // The tree's columns.
-    enum Column { Col_PGN, Col_Hex, Col_Acronym, Col_Name, Col_SA, Col_DLC, Col_Transmitter,
-                  Col_Bytes, Col_Note, Column_Count };
+    enum Column {
+        Col_PGN,
+        Col_Hex,
+        Col_Acronym,
+        Col_Name,
+        Col_SA,
+        Col_DLC,
+        Col_Transmitter,
+        Col_Bytes,
+        Col_Note,
+        Column_Count
+    };
 
-    Dbc_Import_Dialog(Dbc_Import_Mode mode, const Text_Table& texts, Dialogs& dialogs,
-                      QWidget* parent = nullptr);
+    Dbc_Import_Dialog(Dbc_Import_Mode mode, const Text_Table& texts, Dialogs& dialogs, QWidget* parent = nullptr);
     ~Dbc_Import_Dialog() override;
 
     // Names from the program's PGN catalogue, shown for a message without a
@@ -111,9 +120,8 @@ private:
 // reads it (errors go to `dialogs`), runs the dialog modally and returns
 // what the user ticked; nothing when the user cancelled at any step or the
 // file could not be read.
-std::optional<Dbc_Import_Result> Run_Dbc_Import(Dbc_Import_Mode mode, File_Chooser& files,
-                                                Dialogs& dialogs, const Text_Table& texts,
-                                                QWidget* parent,
+std::optional<Dbc_Import_Result> Run_Dbc_Import(Dbc_Import_Mode mode, File_Chooser& files, Dialogs& dialogs,
+                                                const Text_Table& texts, QWidget* parent,
                                                 const Pgn_Name_Lookup& catalogue_names = {});
 
 }  // namespace kt

@@ -12,9 +12,7 @@ constexpr int Client_Height = 148;
 
 }  // namespace
 
-TFAbout::TFAbout(Url_Opener& url_opener, QWidget* parent)
-    : Modal_Dialog(parent), url_opener_(url_opener)
-{
+TFAbout::TFAbout(Url_Opener& url_opener, QWidget* parent) : Modal_Dialog(parent), url_opener_(url_opener) {
     Apply_Window_Look(this);
     Set_Fixed_Client_Size(this, Client_Width, Client_Height);
     setWindowTitle(QStringLiteral("About..."));
@@ -59,8 +57,7 @@ TFAbout::TFAbout(Url_Opener& url_opener, QWidget* parent)
 
 void TFAbout::Set_Lang() {}
 
-void TFAbout::FormShow()
-{
+void TFAbout::FormShow() {
     Set_Label_Text(Label2, QString::fromLatin1(product::SW_Desc));
     Set_Label_Text(Label9, QString::fromLatin1(product::SW_Code));
     Set_Label_Text(Label10, QString::fromLatin1(product::SW_Version));
@@ -68,8 +65,7 @@ void TFAbout::FormShow()
     setFixedSize(Client_Width, Client_Height);
 }
 
-void TFAbout::Label4Click()
-{
+void TFAbout::Label4Click() {
     url_opener_.Open(QUrl(QString::fromLatin1(product::Maker_Home_Url)));
 }
 

@@ -16,7 +16,10 @@ public:
     explicit TFAbout(Url_Opener& url_opener, QWidget* parent = nullptr);
 
     void Set_Lang() override;  // nothing to do: the texts never change
-    bool Load_For_Opening() override { FormShow(); return true; }
+    bool Load_For_Opening() override {
+        FormShow();
+        return true;
+    }
 
     // Handlers.
     void FormShow();

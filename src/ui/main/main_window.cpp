@@ -22,18 +22,14 @@ namespace {
 constexpr int Update_Check_First_Interval_Ms = 60000;
 constexpr int Update_Check_Interval_Ms = 7200000;
 
-Image_Button* Make_Step_Button(QWidget* parent, const char* icon, int left, int top)
-{
-    auto* button = new Image_Button(parent, QString::fromLatin1(icon),
-                                    Image_Button::Kind::Caption_Left, 24);
+Image_Button* Make_Step_Button(QWidget* parent, const char* icon, int left, int top) {
+    auto* button = new Image_Button(parent, QString::fromLatin1(icon), Image_Button::Kind::Caption_Left, 24);
     Place(button, left, top, 170, 36);
     return button;
 }
 
-Image_Button* Make_Icon_Button(QWidget* parent, const char* icon, int left)
-{
-    auto* button = new Image_Button(parent, QString::fromLatin1(icon),
-                                    Image_Button::Kind::Picture_Only, 40);
+Image_Button* Make_Icon_Button(QWidget* parent, const char* icon, int left) {
+    auto* button = new Image_Button(parent, QString::fromLatin1(icon), Image_Button::Kind::Picture_Only, 40);
     Place(button, left, 8, 50, 50);
     return button;
 }
@@ -42,12 +38,10 @@ Image_Button* Make_Icon_Button(QWidget* parent, const char* icon, int left)
 
 TFZelkoreFirmWare::TFZelkoreFirmWare(Workspace& workspace, Text_Table& texts, Dialogs& dialogs,
                                      Url_Opener& url_opener, QWidget* parent)
-    : QWidget(parent), workspace_(workspace), texts_(texts), dialogs_(dialogs),
-      url_opener_(url_opener)
-{
+    : QWidget(parent), workspace_(workspace), texts_(texts), dialogs_(dialogs), url_opener_(url_opener) {
     Apply_Window_Look(this);
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
 
     P_Title = new Title_Area(this);
     L_SW_Code = P_Title->L_SW_Code;
@@ -102,8 +96,7 @@ TFZelkoreFirmWare::TFZelkoreFirmWare(Workspace& workspace, Text_Table& texts, Di
          {static_cast<QAbstractButton*>(Btn_New), static_cast<QAbstractButton*>(Btn_Open),
           static_cast<QAbstractButton*>(Btn_Close), static_cast<QAbstractButton*>(Btn_Info),
           static_cast<QAbstractButton*>(Btn_Opz), static_cast<QAbstractButton*>(Btn_Prm_Gen),
-          static_cast<QAbstractButton*>(Btn_J1939_Rec_Frame),
-          static_cast<QAbstractButton*>(Btn_J1939_Send_Frame),
+          static_cast<QAbstractButton*>(Btn_J1939_Rec_Frame), static_cast<QAbstractButton*>(Btn_J1939_Send_Frame),
           static_cast<QAbstractButton*>(Btn_CreateBin), static_cast<QAbstractButton*>(Btn_Data_Map)}) {
         connect(button, &QAbstractButton::clicked, this, [this, button] { Btn_Click(button); });
     }
@@ -121,8 +114,7 @@ TFZelkoreFirmWare::TFZelkoreFirmWare(Workspace& workspace, Text_Table& texts, Di
     Center_On_Screen(this);
 }
 
-void TFZelkoreFirmWare::Set_Configuration_Labels()
-{
+void TFZelkoreFirmWare::Set_Configuration_Labels() {
     if (workspace_.Has_Active_Configuration()) {
         Set_Label_Text(L_Name_Conf, texts_.text(11));
         Set_Label_Text(L_Name_Conf_L2, workspace_.Active_Conf_Name());
@@ -132,19 +124,34 @@ void TFZelkoreFirmWare::Set_Configuration_Labels()
     }
 }
 
-void TFZelkoreFirmWare::Set_Lang()
-{
-    Set_Texts(texts_, {{L_Begin, 0}, {L_Step_1, 1}, {L_Step_2, 2}, {L_Step_3, 3}, {L_Step_4, 4}, {L_Step_5, 5},
-                       {Btn_New, 15}, {Btn_Open, 16}, {Btn_Prm_Gen, 20}, {Btn_J1939_Rec_Frame, 44},
-                       {Btn_J1939_Send_Frame, 45}, {Btn_CreateBin, 17}, {Btn_Data_Map, 48}});
-    Set_Hints(texts_, {{Btn_Info, 12}, {Btn_Opz, 13}, {Btn_Close, 14}, {Btn_New, 30}, {Btn_Open, 31},
-                       {Btn_Prm_Gen, 32}, {Btn_J1939_Rec_Frame, 46}, {Btn_J1939_Send_Frame, 47},
-                       {Btn_CreateBin, 33}, {Btn_Data_Map, 49}});
+void TFZelkoreFirmWare::Set_Lang() {
+    Set_Texts(texts_, {{L_Begin, 0},
+                       {L_Step_1, 1},
+                       {L_Step_2, 2},
+                       {L_Step_3, 3},
+                       {L_Step_4, 4},
+                       {L_Step_5, 5},
+                       {Btn_New, 15},
+                       {Btn_Open, 16},
+                       {Btn_Prm_Gen, 20},
+                       {Btn_J1939_Rec_Frame, 44},
+                       {Btn_J1939_Send_Frame, 45},
+                       {Btn_CreateBin, 17},
+                       {Btn_Data_Map, 48}});
+    Set_Hints(texts_, {{Btn_Info, 12},
+                       {Btn_Opz, 13},
+                       {Btn_Close, 14},
+                       {Btn_New, 30},
+                       {Btn_Open, 31},
+                       {Btn_Prm_Gen, 32},
+                       {Btn_J1939_Rec_Frame, 46},
+                       {Btn_J1939_Send_Frame, 47},
+                       {Btn_CreateBin, 33},
+                       {Btn_Data_Map, 49}});
     Set_Configuration_Labels();
 }
 
-void TFZelkoreFirmWare::Change_Language()
-{
+void TFZelkoreFirmWare::Change_Language() {
     Set_Lang();
     // Only the windows made so far; one made later writes the texts of the
     // language in use then.
@@ -156,8 +163,7 @@ void TFZelkoreFirmWare::Change_Language()
     }
 }
 
-void TFZelkoreFirmWare::Set_Links(const Main_Window_Links& links)
-{
+void TFZelkoreFirmWare::Set_Links(const Main_Window_Links& links) {
     links_ = links;
     // A double-clicked block opens its table's window with its row current.
     links_.Data_Map.On_Made([this](TFDataMap& map) {
@@ -170,13 +176,11 @@ void TFZelkoreFirmWare::Set_Links(const Main_Window_Links& links)
     });
 }
 
-void TFZelkoreFirmWare::Show_Link(Modal_Window* window)
-{
+void TFZelkoreFirmWare::Show_Link(Modal_Window* window) {
     if (window != nullptr) window->Show_Modal();
 }
 
-void TFZelkoreFirmWare::Btn_Click(QAbstractButton* button)
-{
+void TFZelkoreFirmWare::Btn_Click(QAbstractButton* button) {
     if (button == Btn_New) {
         Create_New_Project();
     } else if (button == Btn_Open) {
@@ -202,15 +206,13 @@ void TFZelkoreFirmWare::Btn_Click(QAbstractButton* button)
     }
 }
 
-void TFZelkoreFirmWare::Create_New_Project()
-{
+void TFZelkoreFirmWare::Create_New_Project() {
     if (links_.New_Project == nullptr) return;
     // On OK the dialog has already made the new configuration active.
     if (links_.New_Project->Show_Modal() == QDialog::Accepted) Set_Configuration_Labels();
 }
 
-void TFZelkoreFirmWare::Open_Project()
-{
+void TFZelkoreFirmWare::Open_Project() {
     if (links_.Open_Conf == nullptr) return;
     if (links_.Open_Conf->Show_Modal() != QDialog::Accepted) return;
     // The folder is not checked again: the dialog listed what was there.
@@ -218,8 +220,7 @@ void TFZelkoreFirmWare::Open_Project()
     Set_Configuration_Labels();
 }
 
-void TFZelkoreFirmWare::Open_Options()
-{
+void TFZelkoreFirmWare::Open_Options() {
     if (links_.Options == nullptr) return;
     if (links_.Options->Show_Modal() != QDialog::Accepted) return;
     const Status saved = workspace_.Save_Setting();
@@ -227,16 +228,14 @@ void TFZelkoreFirmWare::Open_Options()
     Set_Update_Timer();
 }
 
-void TFZelkoreFirmWare::Set_Update_Timer()
-{
+void TFZelkoreFirmWare::Set_Update_Timer() {
     if (!workspace_.Update_Timer_Enabled())
         Timer_Update->stop();
     else if (!Timer_Update->isActive())
         Timer_Update->start();
 }
 
-void TFZelkoreFirmWare::Timer_UpdateTimer()
-{
+void TFZelkoreFirmWare::Timer_UpdateTimer() {
     // Stopped while the request runs, so a slow answer never lets a second
     // check start; re-armed for two hours whatever the answer.
     Timer_Update->stop();
@@ -250,8 +249,7 @@ void TFZelkoreFirmWare::Timer_UpdateTimer()
     Timer_Update->start();
 }
 
-void TFZelkoreFirmWare::Update_Device()
-{
+void TFZelkoreFirmWare::Update_Device() {
     // Compile the active configuration and write bank1.bin and bank2.bin;
     // the wizard opens only when both images are on disk.
     Busy_Cursor busy;
@@ -266,18 +264,15 @@ void TFZelkoreFirmWare::Update_Device()
     Show_Link(links_.Wizard.Get());
 }
 
-void TFZelkoreFirmWare::L_NorvaneClick()
-{
+void TFZelkoreFirmWare::L_NorvaneClick() {
     url_opener_.Open(QUrl(QString::fromLatin1(product::Maker_Home_Url)));
 }
 
-void TFZelkoreFirmWare::LL_UpdateLinkClick(const QString& link)
-{
+void TFZelkoreFirmWare::LL_UpdateLinkClick(const QString& link) {
     url_opener_.Open(QUrl(link));
 }
 
-void TFZelkoreFirmWare::FormClose()
-{
+void TFZelkoreFirmWare::FormClose() {
     if (closed_) return;
     closed_ = true;
     // A settings file that can't be written is reported, but never keeps the
@@ -286,8 +281,7 @@ void TFZelkoreFirmWare::FormClose()
     if (!saved) dialogs_.Error(this, saved.error().message);
 }
 
-void TFZelkoreFirmWare::closeEvent(QCloseEvent* event)
-{
+void TFZelkoreFirmWare::closeEvent(QCloseEvent* event) {
     FormClose();
     event->accept();
 }

@@ -48,8 +48,8 @@ class TFZelkoreFirmWare : public QWidget {
 public:
     static constexpr int Client_Width = 694;
 
-    TFZelkoreFirmWare(Workspace& workspace, Text_Table& texts, Dialogs& dialogs,
-                      Url_Opener& url_opener, QWidget* parent = nullptr);
+    TFZelkoreFirmWare(Workspace& workspace, Text_Table& texts, Dialogs& dialogs, Url_Opener& url_opener,
+                      QWidget* parent = nullptr);
 
     // Also lets the Data Map open the frame window of a double-clicked row.
     void Set_Links(const Main_Window_Links& links);

@@ -19,10 +19,9 @@ enum class Existing { None, Folder, Other };
 // What already stands in `projects_dir` under `name`, comparing names
 // without regard to letter case: configurations were made on a file system
 // that ignores case, so Plant and plant can't both exist.
-Existing Find_Existing(const QString& projects_dir, const QString& name)
-{
-    const QFileInfoList entries = QDir(projects_dir).entryInfoList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+Existing Find_Existing(const QString& projects_dir, const QString& name) {
+    const QFileInfoList entries =
+        QDir(projects_dir).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     Existing found = Existing::None;
     for (const QFileInfo& entry : entries) {
         if (entry.fileName().compare(name, Qt::CaseInsensitive) != 0) continue;
@@ -34,10 +33,8 @@ Existing Find_Existing(const QString& projects_dir, const QString& name)
 
 }  // namespace
 
-TFNew_Project::TFNew_Project(Workspace& workspace, Text_Table& texts, Dialogs& dialogs,
-                             QWidget* parent)
-    : Modal_Dialog(parent), workspace_(workspace), texts_(texts), dialogs_(dialogs)
-{
+TFNew_Project::TFNew_Project(Workspace& workspace, Text_Table& texts, Dialogs& dialogs, QWidget* parent)
+    : Modal_Dialog(parent), workspace_(workspace), texts_(texts), dialogs_(dialogs) {
     Apply_Window_Look(this);
     Set_Fixed_Client_Size(this, Client_Width, Client_Height);
 
@@ -57,26 +54,22 @@ TFNew_Project::TFNew_Project(Workspace& workspace, Text_Table& texts, Dialogs& d
     Set_Lang();
 }
 
-void TFNew_Project::Set_Lang()
-{
+void TFNew_Project::Set_Lang() {
     setWindowTitle(texts_.text(100));
     Set_Texts(texts_, {{P_Title, 101}, {Label1, 102}, {Btn_OK, 103}, {Btn_Cancel, 104}});
     Set_Hints(texts_, {{E_New_Proj, 108}, {Btn_OK, 109}, {Btn_Cancel, 110}});
 }
 
-void TFNew_Project::FormShow()
-{
+void TFNew_Project::FormShow() {
     E_New_Proj->clear();
     E_New_Proj->setFocus();
 }
 
-void TFNew_Project::E_New_ProjKeyPress()
-{
+void TFNew_Project::E_New_ProjKeyPress() {
     Btn_OKClick();
 }
 
-void TFNew_Project::Btn_OKClick()
-{
+void TFNew_Project::Btn_OKClick() {
     // The name is taken as typed: a name of blanks is a name.
     const QString name = E_New_Proj->text();
     if (name.isEmpty()) {
@@ -90,14 +83,14 @@ void TFNew_Project::Btn_OKClick()
         return;
     }
     switch (Find_Existing(workspace_.Projects_Dir(), name)) {
-    case Existing::Folder:
-        dialogs_.Error(this, texts_.text(106));
-        return;
-    case Existing::Other:
-        dialogs_.Error(this, texts_.text(105));
-        return;
-    case Existing::None:
-        break;
+        case Existing::Folder:
+            dialogs_.Error(this, texts_.text(106));
+            return;
+        case Existing::Other:
+            dialogs_.Error(this, texts_.text(105));
+            return;
+        case Existing::None:
+            break;
     }
     QDir projects(workspace_.Projects_Dir());
     if (workspace_.Projects_Dir().isEmpty() || !projects.exists() || !projects.mkdir(name)) {

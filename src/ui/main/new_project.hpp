@@ -17,11 +17,13 @@ class Workspace;
 class TFNew_Project : public Modal_Dialog {
     Q_OBJECT
 public:
-    TFNew_Project(Workspace& workspace, Text_Table& texts, Dialogs& dialogs,
-                  QWidget* parent = nullptr);
+    TFNew_Project(Workspace& workspace, Text_Table& texts, Dialogs& dialogs, QWidget* parent = nullptr);
 
     void Set_Lang() override;
-    bool Load_For_Opening() override { FormShow(); return true; }
+    bool Load_For_Opening() override {
+        FormShow();
+        return true;
+    }
 
     // Handlers.
     void FormShow();

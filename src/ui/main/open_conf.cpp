@@ -14,16 +14,14 @@ namespace {
 constexpr int Client_Width = 377;
 constexpr int Client_Height = 351;
 
-QChar Fold_Ascii(QChar c)
-{
+QChar Fold_Ascii(QChar c) {
     const char16_t u = c.unicode();
     return (u >= u'A' && u <= u'Z') ? QChar(char16_t(u - u'A' + u'a')) : c;
 }
 
 }  // namespace
 
-bool Equal_Ignoring_Ascii_Case(const QString& a, const QString& b)
-{
+bool Equal_Ignoring_Ascii_Case(const QString& a, const QString& b) {
     if (a.size() != b.size()) return false;
     for (qsizetype i = 0; i < a.size(); ++i)
         if (Fold_Ascii(a[i]) != Fold_Ascii(b[i])) return false;
@@ -31,8 +29,7 @@ bool Equal_Ignoring_Ascii_Case(const QString& a, const QString& b)
 }
 
 TFOpenConf::TFOpenConf(Workspace& workspace, Text_Table& texts, QWidget* parent)
-    : Modal_Dialog(parent), workspace_(workspace), texts_(texts)
-{
+    : Modal_Dialog(parent), workspace_(workspace), texts_(texts) {
     Apply_Window_Look(this);
     Set_Resizable_Client_Size(this, Client_Width, Client_Height);
     setMinimumSize(260, 200);
@@ -57,8 +54,7 @@ TFOpenConf::TFOpenConf(Workspace& workspace, Text_Table& texts, QWidget* parent)
     Set_Lang();
 }
 
-void TFOpenConf::resizeEvent(QResizeEvent* event)
-{
+void TFOpenConf::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     // The list follows all four edges; the buttons keep their distance to
     // the right edge.
@@ -70,34 +66,29 @@ void TFOpenConf::resizeEvent(QResizeEvent* event)
     Place(Btn_Cancel, w - (Client_Width - 251), 6, 110, 28);
 }
 
-void TFOpenConf::Set_Lang()
-{
+void TFOpenConf::Set_Lang() {
     setWindowTitle(texts_.text(200));
     Set_Texts(texts_, {{P_Title, 201}, {Label1, 202}, {Btn_OK, 203}, {Btn_Cancel, 204}});
     Set_Hints(texts_, {{ListBox1, 205}, {Btn_OK, 206}, {Btn_Cancel, 207}});
 }
 
-void TFOpenConf::Load_Existing_Configuration()
-{
+void TFOpenConf::Load_Existing_Configuration() {
     SL.clear();
     if (workspace_.Projects_Dir().isEmpty()) return;
     // Every folder is listed, those whose names start with "." included:
     // New accepts such names, so each configuration it makes can be chosen
     // again here. Files are left out; a folder counts whatever it holds.
     SL = QDir(workspace_.Projects_Dir())
-             .entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
-                        QDir::Name | QDir::IgnoreCase);
+             .entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
 }
 
-int TFOpenConf::Search_Open_Conf(const QString& name) const
-{
+int TFOpenConf::Search_Open_Conf(const QString& name) const {
     for (qsizetype i = 0; i < SL.size(); ++i)
         if (Equal_Ignoring_Ascii_Case(SL[i], name)) return static_cast<int>(i);
     return -1;
 }
 
-void TFOpenConf::FormShow()
-{
+void TFOpenConf::FormShow() {
     Load_Existing_Configuration();
     {
         const QSignalBlocker block(ListBox1);
@@ -117,8 +108,7 @@ void TFOpenConf::FormShow()
     // With an empty list Name_Conf keeps the name chosen the last time.
 }
 
-void TFOpenConf::ListBox1Click()
-{
+void TFOpenConf::ListBox1Click() {
     if (QListWidgetItem* item = ListBox1->currentItem()) Name_Conf = item->text();
 }
 

@@ -20,7 +20,10 @@ public:
     TFOpenConf(Workspace& workspace, Text_Table& texts, QWidget* parent = nullptr);
 
     void Set_Lang() override;
-    bool Load_For_Opening() override { FormShow(); return true; }
+    bool Load_For_Opening() override {
+        FormShow();
+        return true;
+    }
 
     // Handlers.
     void FormShow();

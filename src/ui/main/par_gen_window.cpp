@@ -15,25 +15,21 @@ constexpr int Octet_Left[4] = {16, 82, 148, 214};
 
 }  // namespace
 
-QLineEdit* TFParGen::Make_Edit(QWidget* parent, int left, int top, int width, const QString& text)
-{
+QLineEdit* TFParGen::Make_Edit(QWidget* parent, int left, int top, int width, const QString& text) {
     auto* edit = new QLineEdit(text, parent);
     Place(edit, left, top, width, 21);
     connect(edit, &QLineEdit::textChanged, this, &TFParGen::On_Change);
     return edit;
 }
 
-Image_Button* TFParGen::Make_Group_Button(QGroupBox* group, const char* icon)
-{
-    auto* button = new Image_Button(group, QString::fromLatin1(icon),
-                                    Image_Button::Kind::Picture_Bare, 11);
+Image_Button* TFParGen::Make_Group_Button(QGroupBox* group, const char* icon) {
+    auto* button = new Image_Button(group, QString::fromLatin1(icon), Image_Button::Kind::Picture_Bare, 11);
     Place(button, 280, 10, 11, 11);
     return button;
 }
 
 void TFParGen::Place_Octet_Row(QGroupBox* group, int top, const std::array<QLineEdit**, 4>& edits,
-                               const std::array<const char*, 4>& initial)
-{
+                               const std::array<const char*, 4>& initial) {
     for (int i = 0; i < 4; ++i) {
         *edits[i] = Make_Edit(group, Octet_Left[i], top, 60, QString::fromLatin1(initial[i]));
         if (i > 0) Make_Label(group, Octet_Left[i] - 5, top + 3, QStringLiteral("."));
@@ -41,8 +37,7 @@ void TFParGen::Place_Octet_Row(QGroupBox* group, int top, const std::array<QLine
 }
 
 TFParGen::TFParGen(Workspace& workspace, Text_Table& texts, Dialogs& dialogs, QWidget* parent)
-    : Modal_Dialog(parent), workspace_(workspace), texts_(texts), dialogs_(dialogs)
-{
+    : Modal_Dialog(parent), workspace_(workspace), texts_(texts), dialogs_(dialogs) {
     Apply_Window_Look(this);
     Set_Fixed_Client_Size(this, Client_Width, 581);
 
@@ -125,13 +120,11 @@ TFParGen::TFParGen(Workspace& workspace, Text_Table& texts, Dialogs& dialogs, QW
     Is_Change = false;
 }
 
-std::array<QLineEdit*, 12> TFParGen::Octet_Chain() const
-{
+std::array<QLineEdit*, 12> TFParGen::Octet_Chain() const {
     return {E_IP1, E_IP2, E_IP3, E_IP4, E_SM1, E_SM2, E_SM3, E_SM4, E_GAT1, E_GAT2, E_GAT3, E_GAT4};
 }
 
-void TFParGen::Set_Lang()
-{
+void TFParGen::Set_Lang() {
     setWindowTitle(texts_.text(400));
     P_Title->Set_Description(texts_.text(401));
     Btn_OK->setText(texts_.text(402));
@@ -151,14 +144,11 @@ void TFParGen::Set_Lang()
     CB_En_Peer_J1939->setText(texts_.text(528));
     Set_Label_Text(L_J1939_DeviceID, texts_.text(529));
 
-    for (Image_Button* button : {Btn_EtherNetIP_Collapse, Btn_J1939_Collapse})
-        button->Set_Hint(texts_.text(443));
-    for (Image_Button* button : {Btn_EtherNetIP_Expande, Btn_J1939_Expande})
-        button->Set_Hint(texts_.text(444));
+    for (Image_Button* button : {Btn_EtherNetIP_Collapse, Btn_J1939_Collapse}) button->Set_Hint(texts_.text(443));
+    for (Image_Button* button : {Btn_EtherNetIP_Expande, Btn_J1939_Expande}) button->Set_Hint(texts_.text(444));
 }
 
-ParGen_Parameters TFParGen::Read_Controls() const
-{
+ParGen_Parameters TFParGen::Read_Controls() const {
     ParGen_Parameters p;
     p.Eth_IP1 = E_IP1->text();
     p.Eth_IP2 = E_IP2->text();
@@ -183,8 +173,7 @@ ParGen_Parameters TFParGen::Read_Controls() const
     return p;
 }
 
-void TFParGen::Write_Controls(const ParGen_Parameters& p)
-{
+void TFParGen::Write_Controls(const ParGen_Parameters& p) {
     E_IP1->setText(p.Eth_IP1);
     E_IP2->setText(p.Eth_IP2);
     E_IP3->setText(p.Eth_IP3);
@@ -208,8 +197,7 @@ void TFParGen::Write_Controls(const ParGen_Parameters& p)
     E_J1939_DeviceID->setText(p.J1939_ID);
 }
 
-Status TFParGen::FormShow()
-{
+Status TFParGen::FormShow() {
     const Result<ParGen_Parameters> loaded = Load_ParGen(workspace_.Active_Configuration().ParGen);
     if (!loaded) return loaded.error();
     Write_Controls(loaded.value());
@@ -217,8 +205,7 @@ Status TFParGen::FormShow()
     return Status::success();
 }
 
-bool TFParGen::Load_For_Opening()
-{
+bool TFParGen::Load_For_Opening() {
     const Status shown = FormShow();
     if (!shown) {
         // Opening on top of a document that can't be read would only offer
@@ -229,18 +216,15 @@ bool TFParGen::Load_For_Opening()
     return true;
 }
 
-void TFParGen::Btn_GB_Collapse(QAbstractButton* button)
-{
+void TFParGen::Btn_GB_Collapse(QAbstractButton* button) {
     Set_Group_Open(button, false);
 }
 
-void TFParGen::Btn_GB_Expande(QAbstractButton* button)
-{
+void TFParGen::Btn_GB_Expande(QAbstractButton* button) {
     Set_Group_Open(button, true);
 }
 
-void TFParGen::Set_Group_Open(QAbstractButton* button, bool open)
-{
+void TFParGen::Set_Group_Open(QAbstractButton* button, bool open) {
     // Each group: its two buttons, its open height, the controls beside its
     // caption bar (hidden while it is collapsed) and its state.
     struct Group {
@@ -252,9 +236,17 @@ void TFParGen::Set_Group_Open(QAbstractButton* button, bool open)
         bool TFParGen::*open;
     };
     const Group groups[] = {
-        {Btn_EtherNetIP_Collapse, Btn_EtherNetIP_Expande, GB_EtherNetIP, EtherNetIP_Group_Height,
-         {L_EtherNetIP_IP, nullptr}, &TFParGen::GB_EtherNetIP_Visible},
-        {Btn_J1939_Collapse, Btn_J1939_Expande, GB_J1939, J1939_Group_Height, {L_J1939_Baud, CB_Baud_J1939},
+        {Btn_EtherNetIP_Collapse,
+         Btn_EtherNetIP_Expande,
+         GB_EtherNetIP,
+         EtherNetIP_Group_Height,
+         {L_EtherNetIP_IP, nullptr},
+         &TFParGen::GB_EtherNetIP_Visible},
+        {Btn_J1939_Collapse,
+         Btn_J1939_Expande,
+         GB_J1939,
+         J1939_Group_Height,
+         {L_J1939_Baud, CB_Baud_J1939},
          &TFParGen::GB_J1939_Visible},
     };
     for (const Group& group : groups) {
@@ -270,10 +262,8 @@ void TFParGen::Set_Group_Open(QAbstractButton* button, bool open)
     Move_GroupBoxs();
 }
 
-void TFParGen::Move_GroupBoxs()
-{
-    for (QWidget* w : {static_cast<QWidget*>(L_EtherNetIP_NumIn),
-                       static_cast<QWidget*>(L_EtherNetIP_NumOut),
+void TFParGen::Move_GroupBoxs() {
+    for (QWidget* w : {static_cast<QWidget*>(L_EtherNetIP_NumIn), static_cast<QWidget*>(L_EtherNetIP_NumOut),
                        static_cast<QWidget*>(E_NB_Input), static_cast<QWidget*>(E_NB_Output)})
         w->show();
     if (GB_EtherNetIP_Visible) GB_EtherNetIP->resize(GB_EtherNetIP->width(), EtherNetIP_Group_Height);
@@ -292,8 +282,7 @@ void TFParGen::Move_GroupBoxs()
     if (isVisible()) Keep_On_Screen(this);
 }
 
-void TFParGen::Btn_OKClick()
-{
+void TFParGen::Btn_OKClick() {
     const ParGen_Parameters p = Read_Controls();
     if (const Check_Outcome failed = Controllo_Dati(p, texts_)) {
         dialogs_.Error(this, *failed);
@@ -308,24 +297,20 @@ void TFParGen::Btn_OKClick()
     accept();
 }
 
-void TFParGen::Btn_CancelClick()
-{
+void TFParGen::Btn_CancelClick() {
     if (!Is_Change || dialogs_.Ask_Yes_No(this, texts_.text(474))) reject();
 }
 
-void TFParGen::keyPressEvent(QKeyEvent* event)
-{
+void TFParGen::keyPressEvent(QKeyEvent* event) {
     // Neither Escape nor Enter closes this window; only its buttons do.
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return ||
-        event->key() == Qt::Key_Enter) {
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
         return;
     }
     QDialog::keyPressEvent(event);
 }
 
-void TFParGen::showEvent(QShowEvent* event)
-{
+void TFParGen::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // A window taller than the screen keeps its title bar reachable.
     if (QScreen* screen = this->screen()) {

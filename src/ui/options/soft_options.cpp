@@ -36,8 +36,7 @@ constexpr std::array<Slot_Place, Languages_Per_Page> Slot_Places{{
 // A flag bitmap drawn with transparency: the colour of its bottom-left
 // pixel is the see-through colour. A null pixmap when the file can't be
 // read as a picture.
-QPixmap Load_Flag(const QString& path)
-{
+QPixmap Load_Flag(const QString& path) {
     const QImage image(path);
     if (image.isNull()) return {};
     QPixmap picture = QPixmap::fromImage(image);
@@ -48,13 +47,16 @@ QPixmap Load_Flag(const QString& path)
 
 }  // namespace
 
-TFSoftOptions::TFSoftOptions(Workspace& workspace, Text_Table& texts, Dialogs& dialogs,
-                             Url_Opener& url_opener, Http_Client& http,
-                             std::function<void()> change_language, QWidget* parent)
-    : Modal_Dialog(parent), workspace_(workspace), texts_(texts), dialogs_(dialogs),
-      url_opener_(url_opener), http_(http), change_language_(std::move(change_language)),
-      version_url_(Version_Request_Url())
-{
+TFSoftOptions::TFSoftOptions(Workspace& workspace, Text_Table& texts, Dialogs& dialogs, Url_Opener& url_opener,
+                             Http_Client& http, std::function<void()> change_language, QWidget* parent)
+    : Modal_Dialog(parent),
+      workspace_(workspace),
+      texts_(texts),
+      dialogs_(dialogs),
+      url_opener_(url_opener),
+      http_(http),
+      change_language_(std::move(change_language)),
+      version_url_(Version_Request_Url()) {
     Apply_Window_Look(this);
     Set_Fixed_Client_Size(this, Client_Width, Client_Height);
 
@@ -108,8 +110,7 @@ TFSoftOptions::TFSoftOptions(Workspace& workspace, Text_Table& texts, Dialogs& d
     LL_Check_Update->setOpenExternalLinks(false);
     LL_Check_Update->hide();
     connect(Btn_Check_Update, &QPushButton::clicked, this, &TFSoftOptions::Btn_Check_UpdateClick);
-    connect(LL_Check_Update, &QLabel::linkActivated, this,
-            &TFSoftOptions::LL_Check_UpdateLinkClick);
+    connect(LL_Check_Update, &QLabel::linkActivated, this, &TFSoftOptions::LL_Check_UpdateLinkClick);
 
     // Software settings page.
     CB_Soft_Set_Jump_Table = Make_Check_Box(TS_Soft_Settings, 12, 16);
@@ -127,8 +128,7 @@ TFSoftOptions::TFSoftOptions(Workspace& workspace, Text_Table& texts, Dialogs& d
     Set_Lang();
 }
 
-void TFSoftOptions::Set_Lang()
-{
+void TFSoftOptions::Set_Lang() {
     setWindowTitle(texts_.text(300));
     P_Title->Set_Description(texts_.text(301));
     PC_Options->setTabText(PC_Options->indexOf(TS_Language), texts_.text(302));
@@ -148,15 +148,13 @@ void TFSoftOptions::Set_Lang()
 
 // The selected language and the page label, always for the language chosen
 // and the page shown, so a language switch never leaves a stale page count.
-void TFSoftOptions::Write_Language_Labels()
-{
+void TFSoftOptions::Write_Language_Labels() {
     Set_Label_Text(L_Sel_Lang, texts_.text(304) + Language_In_Use);
     Set_Label_Text(L_Page_Lang, texts_.text(305) + QString::number(Show_Page) + texts_.text(306) +
                                     QString::number(Page_Count()));
 }
 
-void TFSoftOptions::FormShow()
-{
+void TFSoftOptions::FormShow() {
     Language_In_Use = workspace_.Current_Settings().language;
     Create_Lang_List();
     Update_CheckBox();
@@ -170,20 +168,17 @@ void TFSoftOptions::FormShow()
     Update_CheckBox();
 }
 
-int TFSoftOptions::Page_Count() const
-{
+int TFSoftOptions::Page_Count() const {
     return Language_Page_Count(SL_Languages.size());
 }
 
-void TFSoftOptions::Create_Lang_List()
-{
+void TFSoftOptions::Create_Lang_List() {
     SL_Languages = List_Language_Files(workspace_.Language_Dirs());
     Show_Page = 1;
     Update_Lang_Page(1);
 }
 
-void TFSoftOptions::Update_Lang_Page(int page)
-{
+void TFSoftOptions::Update_Lang_Page(int page) {
     Write_Language_Labels();
     Btn_Prev->setVisible(page != 1);
     Btn_Next->setVisible(page != Page_Count());
@@ -200,8 +195,7 @@ void TFSoftOptions::Update_Lang_Page(int page)
     }
 }
 
-void TFSoftOptions::Show_Slot(int slot, const QString& file_name)
-{
+void TFSoftOptions::Show_Slot(int slot, const QString& file_name) {
     Clickable_Label* picture = I_L[static_cast<std::size_t>(slot - 1)];
     Clickable_Label* name_label = L_L[static_cast<std::size_t>(slot - 1)];
     const QString name = Language_Name(file_name);
@@ -215,8 +209,7 @@ void TFSoftOptions::Show_Slot(int slot, const QString& file_name)
     picture->setVisible(!pixmap.isNull());
 }
 
-void TFSoftOptions::Btn_NextClick(QAbstractButton* sender)
-{
+void TFSoftOptions::Btn_NextClick(QAbstractButton* sender) {
     if (sender == Btn_Next) {
         if (Page_Count() >= Show_Page + 1) ++Show_Page;
     } else if (sender == Btn_Prev) {
@@ -225,22 +218,19 @@ void TFSoftOptions::Btn_NextClick(QAbstractButton* sender)
     Update_Lang_Page(Show_Page);
 }
 
-void TFSoftOptions::LangClick(int slot)
-{
+void TFSoftOptions::LangClick(int slot) {
     if (slot < 1 || slot > Languages_Per_Page) return;
     const qsizetype entry = static_cast<qsizetype>(Show_Page - 1) * Languages_Per_Page + slot - 1;
     if (entry < 0 || entry >= SL_Languages.size()) return;  // an empty slot
     const QString chosen = Language_Name(SL_Languages.at(entry));
 
-    const QString question =
-        texts_.text(316) + Language_In_Use + texts_.text(317) + chosen + texts_.text(318);
+    const QString question = texts_.text(316) + Language_In_Use + texts_.text(317) + chosen + texts_.text(318);
     if (!dialogs_.Ask_Yes_No(this, question)) return;
 
     Language_In_Use = chosen;
     // The setting keeps its value until OK; the open windows take the new
     // texts now.
-    Load_Language_Temporarily(texts_, workspace_.Current_Settings().language, chosen,
-                              workspace_.Language_Dirs());
+    Load_Language_Temporarily(texts_, workspace_.Current_Settings().language, chosen, workspace_.Language_Dirs());
     if (change_language_)
         change_language_();
     else
@@ -248,21 +238,18 @@ void TFSoftOptions::LangClick(int slot)
     Write_Language_Labels();
 }
 
-void TFSoftOptions::CB_En_ConClick()
-{
+void TFSoftOptions::CB_En_ConClick() {
     Update_CheckBox();
 }
 
-void TFSoftOptions::Update_CheckBox()
-{
+void TFSoftOptions::Update_CheckBox() {
     // A disabled box keeps its checked state; OK stores that state.
     const bool internet = CB_En_Con->isChecked();
     CB_Update->setEnabled(internet);
     Btn_Check_Update->setEnabled(internet && CB_Update->isChecked());
 }
 
-void TFSoftOptions::Btn_Check_UpdateClick()
-{
+void TFSoftOptions::Btn_Check_UpdateClick() {
     // Only reachable through the button, which the rule above enables only
     // while both options are on; no request is sent otherwise.
     if (!(CB_En_Con->isChecked() && CB_Update->isChecked())) return;
@@ -283,13 +270,11 @@ void TFSoftOptions::Btn_Check_UpdateClick()
     LL_Check_Update->show();
 }
 
-void TFSoftOptions::LL_Check_UpdateLinkClick(const QString& link)
-{
+void TFSoftOptions::LL_Check_UpdateLinkClick(const QString& link) {
     url_opener_.Open(QUrl(link));
 }
 
-void TFSoftOptions::Btn_OKClick()
-{
+void TFSoftOptions::Btn_OKClick() {
     Settings settings = workspace_.Current_Settings();
     settings.language = Language_In_Use;
     settings.enable_internet = CB_En_Con->isChecked();

@@ -34,11 +34,13 @@ public:
     // `change_language` refreshes the texts of every open window after a
     // confirmed language choice (the main window's Change_Language).
     TFSoftOptions(Workspace& workspace, Text_Table& texts, Dialogs& dialogs, Url_Opener& url_opener,
-                  Http_Client& http, std::function<void()> change_language,
-                  QWidget* parent = nullptr);
+                  Http_Client& http, std::function<void()> change_language, QWidget* parent = nullptr);
 
     void Set_Lang() override;
-    bool Load_For_Opening() override { FormShow(); return true; }
+    bool Load_For_Opening() override {
+        FormShow();
+        return true;
+    }
 
     // Where the on-demand check asks; the maker's version service unless
     // changed.

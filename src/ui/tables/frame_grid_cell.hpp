@@ -13,16 +13,21 @@ namespace kt {
 namespace grid_cell {
 
 // The model row of a table row counted as a grid row, and back.
-constexpr int Model_Row(int grid_row) { return grid_row - 1; }
-constexpr int Grid_Row(int model_row) { return model_row + 1; }
+constexpr int Model_Row(int grid_row) {
+    return grid_row - 1;
+}
+constexpr int Grid_Row(int model_row) {
+    return model_row + 1;
+}
 
 // The grid row of a model index.
-inline int Grid_Row(const QModelIndex& index) { return Grid_Row(index.row()); }
+inline int Grid_Row(const QModelIndex& index) {
+    return Grid_Row(index.row());
+}
 
 // The model's index of the cell (column, grid row); invalid for the header
 // row and outside the model.
-inline QModelIndex Index(const QAbstractItemModel& model, int column, int grid_row)
-{
+inline QModelIndex Index(const QAbstractItemModel& model, int column, int grid_row) {
     return model.index(Model_Row(grid_row), column);
 }
 

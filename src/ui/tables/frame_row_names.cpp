@@ -8,14 +8,12 @@
 namespace kt {
 namespace {
 
-QString Data_Cell(const QStringList& row, int grid_column)
-{
+QString Data_Cell(const QStringList& row, int grid_column) {
     const qsizetype at = grid_column - 1;
     return at >= 0 && at < row.size() ? row[at] : QString();
 }
 
-QString Named(const QString& word, std::int64_t number, const QString& name)
-{
+QString Named(const QString& word, std::int64_t number, const QString& name) {
     QString text = word + QLatin1Char(' ') + QString::number(number);
     if (!name.isEmpty()) text += QStringLiteral(": ") + name;
     return text;
@@ -23,22 +21,19 @@ QString Named(const QString& word, std::int64_t number, const QString& name)
 
 }  // namespace
 
-std::optional<std::uint32_t> Grid_Row_Pgn(const Frame_Table_Kind& kind, const QStringList& row)
-{
+std::optional<std::uint32_t> Grid_Row_Pgn(const Frame_Table_Kind& kind, const QStringList& row) {
     const std::optional<std::int32_t> pgn = Try_Str_To_Int(Data_Cell(row, kind.pgn_column));
     if (!pgn || *pgn < 0) return std::nullopt;
     const std::int32_t page = Try_Str_To_Int(Data_Cell(row, kind.data_page_column)).value_or(0);
     return j1939::Row_Pgn(page, *pgn);
 }
 
-std::optional<std::int32_t> Grid_Row_Sa(const Frame_Table_Kind& kind, const QStringList& row)
-{
+std::optional<std::int32_t> Grid_Row_Sa(const Frame_Table_Kind& kind, const QStringList& row) {
     return Try_Str_To_Int(Data_Cell(row, kind.sa_column));
 }
 
 QString Row_Names_Text(const Frame_Table_Kind& kind, const QStringList& row, const QString& pgn_word,
-                       const QString& sa_word, const std::function<QString(std::uint32_t pgn)>& more_names)
-{
+                       const QString& sa_word, const std::function<QString(std::uint32_t pgn)>& more_names) {
     QStringList parts;
     if (const std::optional<std::uint32_t> pgn = Grid_Row_Pgn(kind, row)) {
         QString name = j1939::Pgn_Label(*pgn);

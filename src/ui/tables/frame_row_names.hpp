@@ -29,7 +29,6 @@ std::optional<std::int32_t> Grid_Row_Sa(const Frame_Table_Kind& kind, const QStr
 // before the catalogue's, which follows in brackets, unless the catalogue's
 // already holds it.
 QString Row_Names_Text(const Frame_Table_Kind& kind, const QStringList& row, const QString& pgn_word,
-                       const QString& sa_word,
-                       const std::function<QString(std::uint32_t pgn)>& more_names = {});
+                       const QString& sa_word, const std::function<QString(std::uint32_t pgn)>& more_names = {});
 
 }  // namespace kt

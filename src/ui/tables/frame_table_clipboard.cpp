@@ -20,8 +20,7 @@ namespace {
 
 // How each data column takes a pasted text; columns whose cells the model
 // marks neither editable nor checkable are never written.
-std::vector<Cell_Kind> Column_Kinds(const Frame_Table_Model& model)
-{
+std::vector<Cell_Kind> Column_Kinds(const Frame_Table_Model& model) {
     std::vector<Cell_Kind> kinds;
     for (int c = 1; c < model.columnCount(); ++c) {
         const Qt::ItemFlags flags = model.flags(model.index(0, c));
@@ -39,8 +38,7 @@ std::vector<Cell_Kind> Column_Kinds(const Frame_Table_Model& model)
 }
 
 // The selected data cells, or the current cell when nothing is selected.
-QModelIndexList Selected_Cells(const QTableView& view)
-{
+QModelIndexList Selected_Cells(const QTableView& view) {
     QModelIndexList cells = view.selectionModel()->selectedIndexes();
     if (cells.isEmpty() && view.currentIndex().isValid()) cells.append(view.currentIndex());
     cells.erase(std::remove_if(cells.begin(), cells.end(), [](const QModelIndex& i) { return i.column() < 1; }),
@@ -50,8 +48,7 @@ QModelIndexList Selected_Cells(const QTableView& view)
 
 }  // namespace
 
-QString Frame_Table_Window::Selection_Text() const
-{
+QString Frame_Table_Window::Selection_Text() const {
     const QModelIndexList cells = Selected_Cells(*sga);
     if (cells.isEmpty()) return {};
     int top = INT_MAX, left = INT_MAX, bottom = -1, right = -1;
@@ -64,25 +61,23 @@ QString Frame_Table_Window::Selection_Text() const
     Cell_Block block(static_cast<std::size_t>(bottom - top + 1));
     for (QStringList& line : block) line.resize(right - left + 1);
     for (const QModelIndex& i : cells) {
-        block[static_cast<std::size_t>(i.row() - top)][i.column() - left] = model_->Cell(i.column(), grid_cell::Grid_Row(i));
+        block[static_cast<std::size_t>(i.row() - top)][i.column() - left] =
+            model_->Cell(i.column(), grid_cell::Grid_Row(i));
     }
     return Format_Tsv(block);
 }
 
-void Frame_Table_Window::Copy_Selection()
-{
+void Frame_Table_Window::Copy_Selection() {
     const QModelIndexList cells = Selected_Cells(*sga);
     if (cells.isEmpty()) return;
     QGuiApplication::clipboard()->setText(Selection_Text());
 }
 
-void Frame_Table_Window::Paste_Clipboard()
-{
+void Frame_Table_Window::Paste_Clipboard() {
     Paste_Text(QGuiApplication::clipboard()->text());
 }
 
-void Frame_Table_Window::Paste_Text(const QString& text)
-{
+void Frame_Table_Window::Paste_Text(const QString& text) {
     const Cell_Block block = Parse_Tsv(text);
     const int row = grid_->current_row();
     if (block.empty() || row < 1) return;
@@ -90,22 +85,21 @@ void Frame_Table_Window::Paste_Text(const QString& text)
     // first data column.
     const int column = std::max(grid_->current_column(), 1);
     Grid_Rows rows = model_->Rows();
-    const Paste_Count count = Paste_Cells(rows, grid_cell::Model_Row(row), column - 1, block, Column_Kinds(*model_), Table_Rows_Max);
+    const Paste_Count count =
+        Paste_Cells(rows, grid_cell::Model_Row(row), column - 1, block, Column_Kinds(*model_), Table_Rows_Max);
     Replace_Rows(rows, edit_texts_.paste_cells.arg(row));
     grid_->set_current_cell(column, row);
     Show_Paste_Status(count.written, count.cut, count.refused);
 }
 
-void Frame_Table_Window::Show_Paste_Status(int pasted, int cut, int refused)
-{
+void Frame_Table_Window::Show_Paste_Status(int pasted, int cut, int refused) {
     QStringList parts{edit_texts_.pasted.arg(pasted)};
     if (cut > 0) parts.append(edit_texts_.cut.arg(cut));
     if (refused > 0) parts.append(edit_texts_.refused.arg(refused));
     L_Edit_Status->setText(parts.join(QStringLiteral("; ")));
 }
 
-void Frame_Table_Window::Clear_Selection()
-{
+void Frame_Table_Window::Clear_Selection() {
     const QModelIndexList cells = Selected_Cells(*sga);
     const std::vector<Cell_Kind> kinds = Column_Kinds(*model_);
     Grid_Rows rows = model_->Rows();

@@ -26,9 +26,22 @@ namespace {
 
 // Text slots of the exchange texts, from 2105 on.
 enum Exchange_Text : int {
-    Text_Export = 2105, Text_Export_Hint, Text_Import, Text_Import_Hint, Text_Export_Caption,
-    Text_Import_Caption, Text_Csv_Filter, Text_Export_Failed, Text_Import_Failed, Text_Import_Refused,
-    Text_More_Problems, Text_Replace_Question, Text_Import_Step, Text_Dbc_Step, Text_Exported, Text_Imported,
+    Text_Export = 2105,
+    Text_Export_Hint,
+    Text_Import,
+    Text_Import_Hint,
+    Text_Export_Caption,
+    Text_Import_Caption,
+    Text_Csv_Filter,
+    Text_Export_Failed,
+    Text_Import_Failed,
+    Text_Import_Refused,
+    Text_More_Problems,
+    Text_Replace_Question,
+    Text_Import_Step,
+    Text_Dbc_Step,
+    Text_Exported,
+    Text_Imported,
 };
 
 // A refusal lists this many problems; the count of the others follows.
@@ -39,8 +52,7 @@ constexpr int Exchange_Top = 40;
 constexpr int Exchange_Width = 130;
 
 // The rows up to the last one with any text: what a file should hold.
-Grid_Rows Used_Rows(Grid_Rows rows)
-{
+Grid_Rows Used_Rows(Grid_Rows rows) {
     while (!rows.empty() && std::all_of(rows.back().cbegin(), rows.back().cend(),
                                         [](const QString& cell) { return cell.isEmpty(); }))
         rows.pop_back();
@@ -51,8 +63,7 @@ Grid_Rows Used_Rows(Grid_Rows rows)
 // what it did.
 template <typename Table>
 Grid_Rows Rows_With_Dbc(const Grid_Rows& rows, Table table, const std::vector<dbc::Import_Choice>& choices,
-                        const Text_Table& texts, QString& status)
-{
+                        const Text_Table& texts, QString& status) {
     const Dbc_Applied<Table> applied = Apply_Dbc_Import(table, choices, texts);
     status = applied.status;
     Grid_Rows after = To_Frame_Rows(applied.rows);
@@ -64,21 +75,28 @@ Grid_Rows Rows_With_Dbc(const Grid_Rows& rows, Table table, const std::vector<db
 
 }  // namespace
 
-void Frame_Table_Window::Build_Exchange()
-{
+void Frame_Table_Window::Build_Exchange() {
     constexpr int step = Exchange_Width + 8;
     Add_Buttons({
-        {&Btn_ImportDbc, "Btn_ImportDbc", "open", {16, Exchange_Top, Exchange_Width, 28},
+        {&Btn_ImportDbc,
+         "Btn_ImportDbc",
+         "open",
+         {16, Exchange_Top, Exchange_Width, 28},
          &Frame_Table_Window::Btn_ImportDbcClick},
-        {&Btn_Import, "Btn_Import", "receive", {16 + step, Exchange_Top, Exchange_Width, 28},
+        {&Btn_Import,
+         "Btn_Import",
+         "receive",
+         {16 + step, Exchange_Top, Exchange_Width, 28},
          &Frame_Table_Window::Btn_ImportClick},
-        {&Btn_Export, "Btn_Export", "send", {16 + 2 * step, Exchange_Top, Exchange_Width, 28},
+        {&Btn_Export,
+         "Btn_Export",
+         "send",
+         {16 + 2 * step, Exchange_Top, Exchange_Width, 28},
          &Frame_Table_Window::Btn_ExportClick},
     });
 }
 
-void Frame_Table_Window::Set_Exchange_Lang()
-{
+void Frame_Table_Window::Set_Exchange_Lang() {
     const struct {
         Image_Button* button;
         int text;
@@ -95,19 +113,17 @@ void Frame_Table_Window::Set_Exchange_Lang()
     }
 }
 
-QString Frame_Table_Window::Csv_Filter() const
-{
+QString Frame_Table_Window::Csv_Filter() const {
     return texts_.text(Text_Csv_Filter) + QStringLiteral(";;") + texts_.text(dbc_texts::File_Filter_All);
 }
 
-void Frame_Table_Window::Btn_ExportClick()
-{
+void Frame_Table_Window::Btn_ExportClick() {
     Finish_Cell_Edit();
-    const QString name = workspace_.Active_Conf_Name().isEmpty() ? QStringLiteral("configuration")
-                                                               : workspace_.Active_Conf_Name();
-    const QString suggested = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                                  .filePath(name + QLatin1Char('_') + Frame_Side_Name(kind_.side) +
-                                            QStringLiteral(".csv"));
+    const QString name =
+        workspace_.Active_Conf_Name().isEmpty() ? QStringLiteral("configuration") : workspace_.Active_Conf_Name();
+    const QString suggested =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+            .filePath(name + QLatin1Char('_') + Frame_Side_Name(kind_.side) + QStringLiteral(".csv"));
     QString path = files_.Save_File(this, texts_.text(Text_Export_Caption), suggested, Csv_Filter());
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
@@ -119,8 +135,7 @@ void Frame_Table_Window::Btn_ExportClick()
     L_Edit_Status->setText(texts_.text(Text_Exported).arg(rows.size()).arg(QFileInfo(path).fileName()));
 }
 
-void Frame_Table_Window::Btn_ImportClick()
-{
+void Frame_Table_Window::Btn_ImportClick() {
     Finish_Cell_Edit();
     const QString path = files_.Open_File(this, texts_.text(Text_Import_Caption), Csv_Filter());
     if (path.isEmpty()) return;
@@ -138,25 +153,26 @@ void Frame_Table_Window::Btn_ImportClick()
         QStringList lines{texts_.text(Text_Import_Refused)};
         const int count = static_cast<int>(imported.problems.size());
         for (int i = 0; i < std::min(count, Problems_Shown); ++i) {
-            lines.append(Describe_Import_Problem(kind_.side, imported.problems[static_cast<std::size_t>(i)], texts_));
+            lines.append(
+                Describe_Import_Problem(kind_.side, imported.problems[static_cast<std::size_t>(i)], texts_));
         }
         if (count > Problems_Shown) lines.append(texts_.text(Text_More_Problems).arg(count - Problems_Shown));
         dialogs_.Error(this, lines.join(QLatin1Char('\n')));
         return;
     }
     const QString file = QFileInfo(path).fileName();
-    if (!dialogs_.Ask_Yes_No(this, texts_.text(Text_Replace_Question).arg(imported.rows.size()).arg(file))) return;
+    if (!dialogs_.Ask_Yes_No(this, texts_.text(Text_Replace_Question).arg(imported.rows.size()).arg(file)))
+        return;
     if (!Replace_Rows(imported.rows, texts_.text(Text_Import_Step).arg(file))) return;
     L_Edit_Status->setText(texts_.text(Text_Imported).arg(imported.rows.size()).arg(file));
 }
 
-void Frame_Table_Window::Btn_ImportDbcClick()
-{
+void Frame_Table_Window::Btn_ImportDbcClick() {
     Finish_Cell_Edit();
     const Dbc_Import_Mode mode =
         kind_.side == Frame_Side::Receive ? Dbc_Import_Mode::Receive : Dbc_Import_Mode::Transmit;
-    const std::optional<Dbc_Import_Result> chosen =
-        Run_Dbc_Import(mode, files_, dialogs_, texts_, this, [](std::uint32_t pgn) { return j1939::Pgn_Label(pgn); });
+    const std::optional<Dbc_Import_Result> chosen = Run_Dbc_Import(
+        mode, files_, dialogs_, texts_, this, [](std::uint32_t pgn) { return j1939::Pgn_Label(pgn); });
     if (!chosen) return;
     // The choices point into the database; it names the rows' PGNs in the
     // status line as long as the window is open.
@@ -164,10 +180,9 @@ void Frame_Table_Window::Btn_ImportDbcClick()
 
     const Grid_Rows rows = model_->Rows();
     QString status;
-    const Grid_Rows after =
-        kind_.side == Frame_Side::Receive
-            ? Rows_With_Dbc(rows, To_Receive_Table(rows), chosen->choices, texts_, status)
-            : Rows_With_Dbc(rows, To_Transmit_Table(rows), chosen->choices, texts_, status);
+    const Grid_Rows after = kind_.side == Frame_Side::Receive
+                                ? Rows_With_Dbc(rows, To_Receive_Table(rows), chosen->choices, texts_, status)
+                                : Rows_With_Dbc(rows, To_Transmit_Table(rows), chosen->choices, texts_, status);
     Replace_Rows(after, texts_.text(Text_Dbc_Step));
     L_Edit_Status->setText(status);
     Update_Row_Names();

@@ -18,7 +18,6 @@ namespace kt {
 
 class Text_Table;
 
-
 // How a data column of a frame table is edited.
 enum class Editor_Kind {
     Text,
@@ -80,9 +79,9 @@ struct Frame_Table_Kind {
     int offset_misfit_text;  // tool tip of a row that runs past the array
     int map_button_text;     // Data Map button caption
     int map_button_hint;
-    int pgn_text;            // "PGN" and "SA" in the status line
+    int pgn_text;  // "PGN" and "SA" in the status line
     int sa_text;
-    int data_page_column;    // grid columns of the cells that name the frame
+    int data_page_column;  // grid columns of the cells that name the frame
     int pgn_column;
     int sa_column;
     // Where each row before the table's end lands in an array of `limit`

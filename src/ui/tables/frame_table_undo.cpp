@@ -16,13 +16,10 @@ public:
     using Show = std::function<void(bool before)>;
 
     Frame_Table_Step(const QString& name, Show show, std::function<void()> on_push)
-        : QUndoCommand(name), show_(std::move(show)), on_push_(std::move(on_push))
-    {
-    }
+        : QUndoCommand(name), show_(std::move(show)), on_push_(std::move(on_push)) {}
 
     void undo() override { show_(true); }
-    void redo() override
-    {
+    void redo() override {
         if (on_push_) {
             std::exchange(on_push_, nullptr)();
             return;
@@ -38,8 +35,7 @@ private:
 }  // namespace
 
 QUndoCommand* Table_Change(Frame_Table_Model& model, Grid& grid, const QString& name, Grid_Rows before,
-                           Grid_Rows after, QPoint cell, bool done)
-{
+                           Grid_Rows after, QPoint cell, bool done) {
     auto show = [&model, &grid, before = std::move(before), after = std::move(after), cell](bool undo) {
         model.Apply_Rows(undo ? before : after);
         grid.set_current_cell(cell.x(), cell.y());
@@ -50,10 +46,10 @@ QUndoCommand* Table_Change(Frame_Table_Model& model, Grid& grid, const QString& 
 }
 
 QUndoCommand* Cell_Change(Frame_Table_Model& model, Grid& grid, const QString& name, int column, int grid_row,
-                          QString before, QString after)
-{
+                          QString before, QString after) {
     auto on_push = [&model, column, grid_row, after] { model.Set_Cell(column, grid_row, after); };
-    auto show = [&model, &grid, column, grid_row, before = std::move(before), after = std::move(after)](bool undo) {
+    auto show = [&model, &grid, column, grid_row, before = std::move(before),
+                 after = std::move(after)](bool undo) {
         model.Set_Cell(column, grid_row, undo ? before : after);
         grid.set_current_cell(column, grid_row);
     };

@@ -34,8 +34,7 @@ constexpr int Row_Height = 21;
 constexpr int Status_Height = 20;
 
 // Tahoma, with the usual sans-serif faces where it isn't installed.
-QFont Table_Font()
-{
+QFont Table_Font() {
     QFont font = Window_Font(11);
     QStringList families = font.families();
     families.prepend(QStringLiteral("Tahoma"));
@@ -51,8 +50,7 @@ public:
     std::function<bool(QKeyEvent* event)> edit_key;
 
     // Writes the open editor's text into its cell and closes it.
-    void Finish_Edit()
-    {
+    void Finish_Edit() {
         if (state() != EditingState) return;
         if (QWidget* editor = indexWidget(currentIndex())) {
             commitData(editor);
@@ -61,8 +59,7 @@ public:
     }
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override
-    {
+    void keyPressEvent(QKeyEvent* event) override {
         // Undo, redo, the clipboard, the row buttons' keys and Delete or
         // Backspace on a selection (it empties the cells, list cells
         // included); an open editor has had the keys it uses already.
@@ -93,22 +90,18 @@ public:
     int row_count() const override { return model_.rowCount() + 1; }
     QString cell(int column, int row) const override { return model_.Cell(column, row); }
     void set_cell(int column, int row, const QString& text) override { model_.Set_Cell(column, row, text); }
-    bool is_check_box_column(int column) const override
-    {
+    bool is_check_box_column(int column) const override {
         return column > 0 && column < column_count() && model_.column(column).editor == Editor_Kind::Check_Box;
     }
-    int current_column() const override
-    {
+    int current_column() const override {
         const QModelIndex current = view_.currentIndex();
         return current.isValid() ? current.column() : 0;
     }
-    int current_row() const override
-    {
+    int current_row() const override {
         const QModelIndex current = view_.currentIndex();
         return current.isValid() ? grid_cell::Grid_Row(current) : 0;
     }
-    void set_current_cell(int column, int row) override
-    {
+    void set_current_cell(int column, int row) override {
         // The view shows the table through its own model (with the offset
         // column), whose indexes it takes.
         const QModelIndex target = grid_cell::Index(*view_.model(), column, row);
@@ -138,16 +131,15 @@ private:
 }  // namespace
 
 Frame_Table_Window::Frame_Table_Window(const Frame_Table_Kind& kind, Workspace& workspace,
-                                       const Text_Table& texts, Copy_Buffer& copy_buffer,
-                                       Dialogs& dialogs, File_Chooser& files, QWidget* parent)
+                                       const Text_Table& texts, Copy_Buffer& copy_buffer, Dialogs& dialogs,
+                                       File_Chooser& files, QWidget* parent)
     : Modal_Dialog(parent),
       kind_(kind),
       workspace_(workspace),
       texts_(texts),
       copy_buffer_(copy_buffer),
       dialogs_(dialogs),
-      files_(files)
-{
+      files_(files) {
     setObjectName(QString::fromLatin1(kind_.object_name));
     Apply_Window_Look(this);
     setFont(Table_Font());
@@ -198,8 +190,7 @@ Frame_Table_Window::Frame_Table_Window(const Frame_Table_Kind& kind, Workspace& 
 
 Frame_Table_Window::~Frame_Table_Window() = default;
 
-void Frame_Table_Window::Build_Grid()
-{
+void Frame_Table_Window::Build_Grid() {
     model_ = new Frame_Table_Model(kind_.columns, this);
     view_model_ = new Frame_View_Model(*model_, kind_, this);
     auto* view = new Frame_Table_View(this);
@@ -243,8 +234,7 @@ void Frame_Table_Window::Build_Grid()
     disconnect(header, &QHeaderView::sectionHandleDoubleClicked, sga, nullptr);
     connect(header, &QHeaderView::sectionHandleDoubleClicked, this,
             [this](int column) { sgaDblClickCell(0, column); });
-    connect(header, &QHeaderView::sectionDoubleClicked, this,
-            [this](int column) { sgaDblClickCell(0, column); });
+    connect(header, &QHeaderView::sectionDoubleClicked, this, [this](int column) { sgaDblClickCell(0, column); });
     connect(sga, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { sgaDblClickCell(grid_cell::Grid_Row(index), index.column()); });
 
@@ -265,8 +255,7 @@ void Frame_Table_Window::Build_Grid()
     });
 }
 
-void Frame_Table_Window::Build_Buttons()
-{
+void Frame_Table_Window::Build_Buttons() {
     P_Button = Make_Button_Panel(this);
     // Two rows: the table's own buttons, then the exchange with files.
     P_Button->setFixedHeight(2 * Button_Panel_Height - 6);
@@ -283,8 +272,7 @@ void Frame_Table_Window::Build_Buttons()
     });
 }
 
-void Frame_Table_Window::Add_Buttons(std::initializer_list<Panel_Button> buttons, Image_Button::Kind kind)
-{
+void Frame_Table_Window::Add_Buttons(std::initializer_list<Panel_Button> buttons, Image_Button::Kind kind) {
     for (const Panel_Button& b : buttons) {
         auto* button = new Image_Button(P_Button, QString::fromLatin1(b.icon), kind);
         button->setObjectName(QString::fromLatin1(b.name));
@@ -295,13 +283,11 @@ void Frame_Table_Window::Add_Buttons(std::initializer_list<Panel_Button> buttons
     }
 }
 
-void Frame_Table_Window::Set_Lang()
-{
+void Frame_Table_Window::Set_Lang() {
     setWindowTitle(texts_.text(kind_.caption_text));
     P_Title->Set_Description(texts_.text(kind_.description_text));
 
-    Image_Button* const buttons[] = {Btn_OK,     Btn_Cancel,  Btn_DelRow,
-                                     Btn_InsRow, Btn_CopyRow, Btn_PasteRow};
+    Image_Button* const buttons[] = {Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow};
     for (std::size_t i = 0; i < std::size(buttons); ++i) {
         const QString hint = texts_.text(kind_.button_hints[i]);
         buttons[i]->setText(texts_.text(kind_.button_texts[i]));
@@ -343,8 +329,7 @@ void Frame_Table_Window::Set_Lang()
     Set_J1939_Texts();
 }
 
-bool Frame_Table_Window::FormShow()
-{
+bool Frame_Table_Window::FormShow() {
     const int old_column = grid_->current_column();
     const int old_row = grid_->current_row();
 
@@ -376,18 +361,15 @@ bool Frame_Table_Window::FormShow()
     return true;
 }
 
-Grid_Rows Frame_Table_Window::Rows() const
-{
+Grid_Rows Frame_Table_Window::Rows() const {
     return model_->Rows();
 }
 
-Check_Outcome Frame_Table_Window::Controllo_Dati() const
-{
+Check_Outcome Frame_Table_Window::Controllo_Dati() const {
     return kind_.check(model_->Rows(), byte_limit_, texts_);
 }
 
-void Frame_Table_Window::Btn_OKClick()
-{
+void Frame_Table_Window::Btn_OKClick() {
     if (const Check_Outcome failure = Controllo_Dati()) {
         dialogs_.Error(this, *failure);
         return;
@@ -410,8 +392,7 @@ void Frame_Table_Window::Btn_OKClick()
     accept();
 }
 
-void Frame_Table_Window::keyPressEvent(QKeyEvent* event)
-{
+void Frame_Table_Window::keyPressEvent(QKeyEvent* event) {
     // Escape only ever cancels a cell edit (the editor takes it first); it
     // never closes the window, which would drop the table without asking.
     if (event->key() == Qt::Key_Escape) {
@@ -425,20 +406,17 @@ void Frame_Table_Window::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void Frame_Table_Window::Btn_CancelClick()
-{
+void Frame_Table_Window::Btn_CancelClick() {
     reject();
 }
 
-std::optional<int> Frame_Table_Window::Current_Data_Row() const
-{
+std::optional<int> Frame_Table_Window::Current_Data_Row() const {
     const int row = grid_->current_row();
     if (row > 0 && row < grid_->row_count()) return row;
     return std::nullopt;
 }
 
-void Frame_Table_Window::Btn_DelRowClick()
-{
+void Frame_Table_Window::Btn_DelRowClick() {
     const std::optional<int> current = Current_Data_Row();
     if (!current) return;
     const int row = *current;
@@ -447,8 +425,7 @@ void Frame_Table_Window::Btn_DelRowClick()
     }
 }
 
-void Frame_Table_Window::Btn_InsRowClick()
-{
+void Frame_Table_Window::Btn_InsRowClick() {
     const std::optional<int> current = Current_Data_Row();
     if (!current) return;
     const int row = *current;
@@ -465,8 +442,7 @@ void Frame_Table_Window::Btn_InsRowClick()
     });
 }
 
-void Frame_Table_Window::Btn_CopyRowClick()
-{
+void Frame_Table_Window::Btn_CopyRowClick() {
     const std::optional<int> current = Current_Data_Row();
     if (!current) return;
     const int row = *current;
@@ -474,8 +450,7 @@ void Frame_Table_Window::Btn_CopyRowClick()
     Do_Copy = true;
 }
 
-void Frame_Table_Window::Btn_PasteRowClick()
-{
+void Frame_Table_Window::Btn_PasteRowClick() {
     const std::optional<int> current = Current_Data_Row();
     if (!current) return;
     const int row = *current;
@@ -484,36 +459,30 @@ void Frame_Table_Window::Btn_PasteRowClick()
            [&] { Paste_Row(*grid_, row, Do_Copy, copy_buffer_, texts_, prompts); });
 }
 
-void Frame_Table_Window::Finish_Cell_Edit()
-{
+void Frame_Table_Window::Finish_Cell_Edit() {
     static_cast<Frame_Table_View*>(sga)->Finish_Edit();
 }
 
-bool Frame_Table_Window::sgaKeyPress(int key)
-{
+bool Frame_Table_Window::sgaKeyPress(int key) {
     return Enter_Jump_Field(*grid_, key, workspace_.Current_Settings().enable_jump_field_tables);
 }
 
-void Frame_Table_Window::sgaDblClickCell(int row, int column)
-{
+void Frame_Table_Window::sgaDblClickCell(int row, int column) {
     if (DblClick_Auto_Size(row, workspace_.Current_Settings().Double_Click_Auto_Size)) {
         sga->resizeColumnToContents(column);
     }
 }
 
-QString Frame_Table_Window::sgaGridHint(int row, int column) const
-{
+QString Frame_Table_Window::sgaGridHint(int row, int column) const {
     if (row == 0 && column == view_model_->Offset_Column())
         return view_model_->headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString();
     return model_->Grid_Hint(row, column);
 }
 
-void Frame_Table_Window::Update_Bytes_Used()
-{
+void Frame_Table_Window::Update_Bytes_Used() {
     if (L_Bytes_Used == nullptr || model_ == nullptr) return;
-    L_Bytes_Used->setText(bytes_used_caption_ +
-                          QString::number(kind_.bytes_used(model_->Rows())) + QStringLiteral(" / ") +
-                          QString::number(byte_limit_));
+    L_Bytes_Used->setText(bytes_used_caption_ + QString::number(kind_.bytes_used(model_->Rows())) +
+                          QStringLiteral(" / ") + QString::number(byte_limit_));
 }
 
 }  // namespace kt

@@ -29,16 +29,14 @@ constexpr int Map_Button_Width = 130;
 
 }  // namespace
 
-void Frame_Table_Window::Build_J1939_Parts()
-{
+void Frame_Table_Window::Build_J1939_Parts() {
     // The offset column is painted and pointed at with the plain delegate:
     // the table's own editors are for its data columns only.
     const int offsets = view_model_->Offset_Column();
     sga->setItemDelegateForColumn(offsets, new QStyledItemDelegate(sga));
     sga->setColumnWidth(offsets, Offset_Column_Width);
 
-    connect(sga->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this] { Update_Row_Names(); });
+    connect(sga->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { Update_Row_Names(); });
 
     Btn_DataMap = new Image_Button(P_Button, QStringLiteral("datamap"));
     Btn_DataMap->setObjectName(QStringLiteral("Btn_DataMap"));
@@ -57,8 +55,7 @@ void Frame_Table_Window::Build_J1939_Parts()
     });
 }
 
-void Frame_Table_Window::Set_J1939_Texts()
-{
+void Frame_Table_Window::Set_J1939_Texts() {
     view_model_->Set_Offset_Texts(texts_.text(kind_.offset_header_text), texts_.text(kind_.offset_hint_text),
                                   texts_.text(kind_.offset_misfit_text));
     Btn_DataMap->setText(texts_.text(kind_.map_button_text));
@@ -68,16 +65,14 @@ void Frame_Table_Window::Set_J1939_Texts()
     if (map_window_ != nullptr) map_window_->Set_Lang();
 }
 
-void Frame_Table_Window::Update_J1939()
-{
+void Frame_Table_Window::Update_J1939() {
     if (view_model_ == nullptr || map_redraw_ == nullptr) return;
     view_model_->Set_Places(kind_.places(model_->Rows(), Byte_Limit()));
     Update_Row_Names();
     if (map_window_ != nullptr && map_window_->isVisible()) map_redraw_->start();
 }
 
-void Frame_Table_Window::Update_Row_Names()
-{
+void Frame_Table_Window::Update_Row_Names() {
     if (L_Row_Names == nullptr) return;
     const int row = grid().current_row();
     if (row < 1 || row > model_->rowCount()) {
@@ -98,8 +93,7 @@ void Frame_Table_Window::Update_Row_Names()
         Row_Names_Text(kind_, cells, texts_.text(kind_.pgn_text), texts_.text(kind_.sa_text), dbc_name));
 }
 
-void Frame_Table_Window::Make_Row_Current(int row)
-{
+void Frame_Table_Window::Make_Row_Current(int row) {
     if (model_->rowCount() < 1) return;
     row = std::clamp(row, 1, model_->rowCount());
     // Stay in the column the user was in when it is a data column.
@@ -113,8 +107,7 @@ void Frame_Table_Window::Make_Row_Current(int row)
     Update_Row_Names();
 }
 
-void Frame_Table_Window::Btn_DataMapClick()
-{
+void Frame_Table_Window::Btn_DataMapClick() {
     if (map_window_ == nullptr) {
         map_window_ = new TFDataMap(workspace_, texts_, files_, this);
         // The rows of this window as typed stand in for its document; the

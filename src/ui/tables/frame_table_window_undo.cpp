@@ -17,19 +17,33 @@ namespace {
 
 // Text slots of the table-editing texts, from 1870 on.
 enum Edit_Text : int {
-    Text_Undo_Hint = 1870, Text_Redo_Hint, Text_Edit_Cell, Text_Delete_Row, Text_Insert_Row, Text_Paste_Row,
-    Text_Paste_Cells, Text_Empty_Cells, Text_Pasted, Text_Cut, Text_Refused,
+    Text_Undo_Hint = 1870,
+    Text_Redo_Hint,
+    Text_Edit_Cell,
+    Text_Delete_Row,
+    Text_Insert_Row,
+    Text_Paste_Row,
+    Text_Paste_Cells,
+    Text_Empty_Cells,
+    Text_Pasted,
+    Text_Cut,
+    Text_Refused,
 };
 
 // Enough for a long session; the oldest steps go first.
 constexpr int Undo_Limit = 500;
 
-QKeySequence Undo_Key() { return QKeySequence(Qt::CTRL | Qt::Key_Z); }
-QKeySequence Redo_Key() { return QKeySequence(Qt::CTRL | Qt::Key_Y); }
-QKeySequence Redo_Key_2() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z); }
+QKeySequence Undo_Key() {
+    return QKeySequence(Qt::CTRL | Qt::Key_Z);
+}
+QKeySequence Redo_Key() {
+    return QKeySequence(Qt::CTRL | Qt::Key_Y);
+}
+QKeySequence Redo_Key_2() {
+    return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+}
 
-QString With_Key(const QString& hint, const QList<QKeySequence>& keys)
-{
+QString With_Key(const QString& hint, const QList<QKeySequence>& keys) {
     QStringList names;
     for (const QKeySequence& key : keys) names.append(key.toString(QKeySequence::NativeText));
     return hint + QStringLiteral(" (") + names.join(QStringLiteral(", ")) + QLatin1Char(')');
@@ -37,8 +51,7 @@ QString With_Key(const QString& hint, const QList<QKeySequence>& keys)
 
 }  // namespace
 
-void Frame_Table_Window::Build_Undo()
-{
+void Frame_Table_Window::Build_Undo() {
     undo_stack_ = new QUndoStack(this);
     undo_stack_->setUndoLimit(Undo_Limit);
 
@@ -62,8 +75,7 @@ void Frame_Table_Window::Build_Undo()
     connect(undo_stack_, &QUndoStack::indexChanged, L_Edit_Status, &QLabel::clear);
 }
 
-void Frame_Table_Window::Set_Undo_Lang()
-{
+void Frame_Table_Window::Set_Undo_Lang() {
     Btn_Undo->Set_Hint(With_Key(texts_.text(Text_Undo_Hint), {Undo_Key()}));
     Btn_Redo->Set_Hint(With_Key(texts_.text(Text_Redo_Hint), {Redo_Key(), Redo_Key_2()}));
     Btn_Undo->setAccessibleName(texts_.text(Text_Undo_Hint));
@@ -79,8 +91,7 @@ void Frame_Table_Window::Set_Undo_Lang()
     edit_texts_.refused = texts_.text(Text_Refused);
 }
 
-void Frame_Table_Window::Record(const QString& name, const std::function<void()>& change)
-{
+void Frame_Table_Window::Record(const QString& name, const std::function<void()>& change) {
     const QPoint cell(grid_->current_column(), grid_->current_row());
     const Grid_Rows before = model_->Rows();
     change();
@@ -89,8 +100,7 @@ void Frame_Table_Window::Record(const QString& name, const std::function<void()>
     undo_stack_->push(Table_Change(*model_, *grid_, name, before, std::move(after), cell, true));
 }
 
-bool Frame_Table_Window::Cell_Edit_Request(int column, int grid_row, const QString& text)
-{
+bool Frame_Table_Window::Cell_Edit_Request(int column, int grid_row, const QString& text) {
     if (column < 1 || column >= model_->columnCount() || grid_row < 1 || grid_row > model_->rowCount())
         return false;
     const QString before = model_->Cell(column, grid_row);
@@ -101,8 +111,7 @@ bool Frame_Table_Window::Cell_Edit_Request(int column, int grid_row, const QStri
     return true;
 }
 
-bool Frame_Table_Window::Replace_Rows(const Grid_Rows& rows, const QString& undo_name)
-{
+bool Frame_Table_Window::Replace_Rows(const Grid_Rows& rows, const QString& undo_name) {
     if (rows.size() > std::size_t{Table_Rows_Max}) return false;
     Finish_Cell_Edit();
     const Grid_Rows before = model_->Rows();
@@ -113,20 +122,17 @@ bool Frame_Table_Window::Replace_Rows(const Grid_Rows& rows, const QString& undo
     return true;
 }
 
-void Frame_Table_Window::Undo()
-{
+void Frame_Table_Window::Undo() {
     Finish_Cell_Edit();
     undo_stack_->undo();
 }
 
-void Frame_Table_Window::Redo()
-{
+void Frame_Table_Window::Redo() {
     Finish_Cell_Edit();
     undo_stack_->redo();
 }
 
-bool Frame_Table_Window::Edit_Key(QKeyEvent* event, bool from_grid)
-{
+bool Frame_Table_Window::Edit_Key(QKeyEvent* event, bool from_grid) {
     const QKeyCombination key = event->keyCombination();
     const Qt::KeyboardModifiers mods = key.keyboardModifiers() & ~Qt::KeypadModifier;
     const auto is = [&](Qt::KeyboardModifiers m, Qt::Key k) { return mods == m && key.key() == k; };

@@ -9,8 +9,8 @@ namespace kt {
 class TFReceiveJ1939 final : public Frame_Table_Window {
     Q_OBJECT
 public:
-    TFReceiveJ1939(Workspace& workspace, const Text_Table& texts, Copy_Buffer& copy_buffer,
-                   Dialogs& dialogs, File_Chooser& files, QWidget* parent = nullptr);
+    TFReceiveJ1939(Workspace& workspace, const Text_Table& texts, Copy_Buffer& copy_buffer, Dialogs& dialogs,
+                   File_Chooser& files, QWidget* parent = nullptr);
 
     int NUM_BYTE_IN() const { return Byte_Limit(); }
 };
@@ -20,8 +20,8 @@ public:
 class TFTransmitJ1939 final : public Frame_Table_Window {
     Q_OBJECT
 public:
-    TFTransmitJ1939(Workspace& workspace, const Text_Table& texts, Copy_Buffer& copy_buffer,
-                    Dialogs& dialogs, File_Chooser& files, QWidget* parent = nullptr);
+    TFTransmitJ1939(Workspace& workspace, const Text_Table& texts, Copy_Buffer& copy_buffer, Dialogs& dialogs,
+                    File_Chooser& files, QWidget* parent = nullptr);
 
     int NUM_BYTE_OUT() const { return Byte_Limit(); }
 };

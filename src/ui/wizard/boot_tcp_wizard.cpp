@@ -32,8 +32,7 @@ constexpr int Client_Height = 233;
 // The octets start at "0", not at the default device address: each opening
 // fills them from the stored address, and where none is stored (or it is not
 // valid) the user sees 0.0.0.0 and types the device's address.
-QLineEdit* Make_Octet_Edit(QWidget* parent, int left)
-{
+QLineEdit* Make_Octet_Edit(QWidget* parent, int left) {
     auto* edit = new QLineEdit(QStringLiteral("0"), parent);
     Place(edit, left, 97, 41, 21);
     return edit;
@@ -41,15 +40,14 @@ QLineEdit* Make_Octet_Edit(QWidget* parent, int left)
 
 }  // namespace
 
-TFBootTCP::TFBootTCP(Workspace& workspace, const Text_Table& texts, Dialogs& dialogs,
-                     Echo_Client& echo, Updater_Runner& runner, QWidget* parent)
+TFBootTCP::TFBootTCP(Workspace& workspace, const Text_Table& texts, Dialogs& dialogs, Echo_Client& echo,
+                     Updater_Runner& runner, QWidget* parent)
     : Modal_Dialog(parent),
       workspace_(workspace),
       texts_(texts),
       dialogs_(dialogs),
       echo_(echo),
-      runner_(runner)
-{
+      runner_(runner) {
     Apply_Window_Look(this);
     Set_Fixed_Client_Size(this, Client_Width, Client_Height);
 
@@ -98,16 +96,22 @@ TFBootTCP::TFBootTCP(Workspace& workspace, const Text_Table& texts, Dialogs& dia
     Set_Lang();
 }
 
-void TFBootTCP::Set_Lang()
-{
+void TFBootTCP::Set_Lang() {
     setWindowTitle(texts_.text(1700));
-    Set_Texts(texts_, {{Title, 1700}, {L_Ping, 1702}, {Btn_Ping, 1703}, {Btn_Cancel, 1704}, {Btn_Next, 1705},
-                       {L_Options, 1706}, {CB_Firmware, 1707}, {CB_Read_Firm, 1708}, {CB_Conf, 1709},
-                       {CB_Read_Conf, 1710}, {Btn_Update, 1711}});
+    Set_Texts(texts_, {{Title, 1700},
+                       {L_Ping, 1702},
+                       {Btn_Ping, 1703},
+                       {Btn_Cancel, 1704},
+                       {Btn_Next, 1705},
+                       {L_Options, 1706},
+                       {CB_Firmware, 1707},
+                       {CB_Read_Firm, 1708},
+                       {CB_Conf, 1709},
+                       {CB_Read_Conf, 1710},
+                       {Btn_Update, 1711}});
 }
 
-void TFBootTCP::FormShow()
-{
+void TFBootTCP::FormShow() {
     Show_Options_Page(false);
     Show_Address_Page(true);
     Set_Label_Text(LPing, QString());
@@ -120,24 +124,21 @@ void TFBootTCP::FormShow()
         E_IP4->setText((*stored)[3]);
     }
 
-    Set_Label_Text(L_IP_Address, texts_.text(1701) + QLatin1Char(' ') +
-                                     QString::fromLatin1(product::Hardware_Code));
+    Set_Label_Text(L_IP_Address,
+                   texts_.text(1701) + QLatin1Char(' ') + QString::fromLatin1(product::Hardware_Code));
     Esegui_Ping = false;
 }
 
-QString TFBootTCP::Typed_Address() const
-{
+QString TFBootTCP::Typed_Address() const {
     return E_IP1->text() + QLatin1Char('.') + E_IP2->text() + QLatin1Char('.') + E_IP3->text() +
            QLatin1Char('.') + E_IP4->text();
 }
 
-bool TFBootTCP::On_Options_Page() const
-{
+bool TFBootTCP::On_Options_Page() const {
     return !Btn_Update->isHidden();
 }
 
-void TFBootTCP::LbButton1Click()
-{
+void TFBootTCP::LbButton1Click() {
     if (check_running_) return;
     Esegui_Ping = false;
     Set_Check_Running(true);
@@ -183,8 +184,7 @@ void TFBootTCP::LbButton1Click()
     }
 }
 
-void TFBootTCP::LbButton2Click()
-{
+void TFBootTCP::LbButton2Click() {
     if (!Esegui_Ping) {
         dialogs_.Error(this, texts_.text(1715));
         return;
@@ -194,8 +194,7 @@ void TFBootTCP::LbButton2Click()
     workspace_.Set_Ip_Address(Typed_Address());
 }
 
-void TFBootTCP::LbButton4Click()
-{
+void TFBootTCP::LbButton4Click() {
     // The updater is awaited without processing window messages; the wait
     // cursor shows that the program is busy meanwhile.
     Busy_Cursor busy;
@@ -225,8 +224,7 @@ void TFBootTCP::LbButton4Click()
     if (!status) dialogs_.Error(this, status.error().message);
 }
 
-Status TFBootTCP::Compile_XML_Parameter()
-{
+Status TFBootTCP::Compile_XML_Parameter() {
     Update_Job_Options options;
     options.address = Typed_Address();
     options.firmware = CB_Firmware->isChecked();
@@ -237,29 +235,24 @@ Status TFBootTCP::Compile_XML_Parameter()
                                      workspace_.Active_Configuration().Folder);
 }
 
-void TFBootTCP::reject()
-{
+void TFBootTCP::reject() {
     if (check_running_) return;
     QDialog::reject();
 }
 
-void TFBootTCP::Show_Address_Page(bool shown)
-{
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             L_IP_Address, E_IP1, E_IP2, E_IP3, E_IP4, Label2, Label3, Label4, L_Ping, Btn_Ping,
-             LPing, Btn_Cancel, Btn_Next})
+void TFBootTCP::Show_Address_Page(bool shown) {
+    for (QWidget* w : std::initializer_list<QWidget*>{L_IP_Address, E_IP1, E_IP2, E_IP3, E_IP4, Label2, Label3,
+                                                      Label4, L_Ping, Btn_Ping, LPing, Btn_Cancel, Btn_Next})
         w->setVisible(shown);
 }
 
-void TFBootTCP::Show_Options_Page(bool shown)
-{
-    for (QWidget* w : std::initializer_list<QWidget*>{L_Options, CB_Firmware, CB_Read_Firm,
-                                                      CB_Conf, CB_Read_Conf, Btn_Update})
+void TFBootTCP::Show_Options_Page(bool shown) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{L_Options, CB_Firmware, CB_Read_Firm, CB_Conf, CB_Read_Conf, Btn_Update})
         w->setVisible(shown);
 }
 
-void TFBootTCP::Show_Ping_Result(int text_number, const QColor& colour)
-{
+void TFBootTCP::Show_Ping_Result(int text_number, const QColor& colour) {
     QPalette palette = LPing->palette();
     palette.setColor(QPalette::WindowText, colour);
     LPing->setPalette(palette);
@@ -267,16 +260,14 @@ void TFBootTCP::Show_Ping_Result(int text_number, const QColor& colour)
     Set_Label_Text(LPing, texts_.text(text_number));
 }
 
-void TFBootTCP::Set_Check_Running(bool running)
-{
+void TFBootTCP::Set_Check_Running(bool running) {
     check_running_ = running;
     Btn_Ping->setEnabled(!running);
     Btn_Next->setEnabled(!running);
     Btn_Cancel->setEnabled(!running);
 }
 
-void TFBootTCP::Pause_With_Messages()
-{
+void TFBootTCP::Pause_With_Messages() {
     QThread::msleep(static_cast<unsigned long>(Poll_Sleep_Ms));
     QCoreApplication::processEvents();
 }

@@ -28,11 +28,14 @@ class Workspace;
 class TFBootTCP final : public Modal_Dialog {
     Q_OBJECT
 public:
-    TFBootTCP(Workspace& workspace, const Text_Table& texts, Dialogs& dialogs,
-              Echo_Client& echo, Updater_Runner& runner, QWidget* parent = nullptr);
+    TFBootTCP(Workspace& workspace, const Text_Table& texts, Dialogs& dialogs, Echo_Client& echo,
+              Updater_Runner& runner, QWidget* parent = nullptr);
 
     void Set_Lang() override;
-    bool Load_For_Opening() override { FormShow(); return true; }
+    bool Load_For_Opening() override {
+        FormShow();
+        return true;
+    }
 
     // Page 1 with the stored address (when valid), an empty result label
     // and the device not yet verified.

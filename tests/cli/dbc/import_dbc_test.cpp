@@ -11,8 +11,8 @@
 
 namespace {
 
-using kt::test::Run_Result;
 using kt::test::Run_Ktconf;
+using kt::test::Run_Result;
 
 const QString Sample = QStringLiteral(KT_FIXTURES_DIR "/dbc/j1939_sample.dbc");
 
@@ -39,8 +39,8 @@ TEST_F(Import_Dbc, Appends_Receive_Rows_After_The_Existing_Ones) {
     rows[0] = kt::Receive_Row{"0", "0xFEF1", "0", "N", "", "", "Y", "kept"};
     ASSERT_TRUE(kt::Save_Receive_Table(receive_path(), rows).ok());
 
-    const Run_Result r = Run_Ktconf({"import-dbc", Sample, dir.path(), "receive", "--message", "DM1", "--message",
-                                     "61444"});
+    const Run_Result r =
+        Run_Ktconf({"import-dbc", Sample, dir.path(), "receive", "--message", "DM1", "--message", "61444"});
     EXPECT_EQ(r.exit_code, 0) << r.err.toStdString();
     EXPECT_EQ(r.out.toStdString(), "Receive_Frame.xml: 3 row(s) added at row 2\n");
     const auto loaded = kt::Load_Receive_Table(receive_path());

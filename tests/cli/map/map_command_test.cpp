@@ -10,8 +10,8 @@
 
 namespace {
 
-using kt::test::Run_Result;
 using kt::test::Run_Ktconf;
+using kt::test::Run_Result;
 
 // A copy of a configuration folder (with a bin folder) to compile into.
 QString Copy_Configuration(const QString& from, const QTemporaryDir& dir) {
@@ -65,7 +65,8 @@ TEST(Ktconf_Map, ExampleMapAgreesWithTheCompiledImage) {
 }
 
 TEST(Ktconf_Map, RefusedDocumentIsNamedAndNotMapped) {
-    const Run_Result r = Run_Ktconf({QStringLiteral("map"), QStringLiteral(KT_FIXTURES_DIR "/documents/faulty_configuration")});
+    const Run_Result r =
+        Run_Ktconf({QStringLiteral("map"), QStringLiteral(KT_FIXTURES_DIR "/documents/faulty_configuration")});
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_TRUE(r.err.contains("Receive_Frame.xml")) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains("Send_Frame.xml")) << r.err.toStdString();
@@ -83,8 +84,8 @@ TEST(Ktconf_Map, UsageAndMissingFolder) {
 TEST(Ktconf_Map, SvgPictureIsWritten) {
     QTemporaryDir dir;
     const QString svg = dir.filePath(QStringLiteral("map.svg"));
-    const Run_Result r = Run_Ktconf({QStringLiteral("map"), QStringLiteral(KT_EXAMPLES_DIR "/Engine_Gateway"),
-                                     QStringLiteral("--svg"), svg});
+    const Run_Result r = Run_Ktconf(
+        {QStringLiteral("map"), QStringLiteral(KT_EXAMPLES_DIR "/Engine_Gateway"), QStringLiteral("--svg"), svg});
     EXPECT_EQ(r.exit_code, 0) << r.err.toStdString();
     QFile file(svg);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -102,9 +103,12 @@ TEST(Ktconf_Hints, ListsHintsAndNeverFails) {
     QTemporaryDir dir;
     QFile rx(dir.filePath(QStringLiteral("Receive_Frame.xml")));
     ASSERT_TRUE(rx.open(QIODevice::WriteOnly));
-    rx.write("<Receive_J1939><row DataPage=\"0\" PGN=\"60416\" SA=\"0\" TP=\"N\" TP_Start=\"\" TP_NByte=\"\" Delete=\"N\" "
-             "Mnemonic=\"\"/><row DataPage=\"0\" PGN=\"60416\" SA=\"0\" TP=\"N\" TP_Start=\"\" TP_NByte=\"\" Delete=\"N\" "
-             "Mnemonic=\"\"/></Receive_J1939>");
+    rx.write(
+        "<Receive_J1939><row DataPage=\"0\" PGN=\"60416\" SA=\"0\" TP=\"N\" TP_Start=\"\" TP_NByte=\"\" "
+        "Delete=\"N\" "
+        "Mnemonic=\"\"/><row DataPage=\"0\" PGN=\"60416\" SA=\"0\" TP=\"N\" TP_Start=\"\" TP_NByte=\"\" "
+        "Delete=\"N\" "
+        "Mnemonic=\"\"/></Receive_J1939>");
     rx.close();
     const Run_Result r = Run_Ktconf({QStringLiteral("hints"), dir.path()});
     EXPECT_EQ(r.exit_code, 0);
@@ -113,7 +117,8 @@ TEST(Ktconf_Hints, ListsHintsAndNeverFails) {
     EXPECT_TRUE(lines[0].startsWith("Receive_Frame.xml\t1\t"));
     EXPECT_TRUE(lines[2].startsWith("Receive_Frame.xml\t2\tCaptures the same frame as row 1"));
 
-    const Run_Result clean = Run_Ktconf({QStringLiteral("hints"), QStringLiteral(KT_EXAMPLES_DIR "/Engine_Gateway")});
+    const Run_Result clean =
+        Run_Ktconf({QStringLiteral("hints"), QStringLiteral(KT_EXAMPLES_DIR "/Engine_Gateway")});
     EXPECT_EQ(clean.exit_code, 0);
     EXPECT_TRUE(clean.out.isEmpty());
 }

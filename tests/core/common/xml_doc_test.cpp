@@ -70,7 +70,8 @@ TEST(Xml_Doc, Writes_Root_First_Without_Declaration_Or_White_Space) {
 TEST(Xml_Doc, Errors_Carry_Parser_Message_And_Position) {
     auto bad = kt::xml::Parse_Bytes("<a><b></a>", "doc.xml");
     ASSERT_FALSE(bad.ok());
-    EXPECT_TRUE(bad.error().message.startsWith("doc.xml: XML error at offset ")) << bad.error().message.toStdString();
+    EXPECT_TRUE(bad.error().message.startsWith("doc.xml: XML error at offset "))
+        << bad.error().message.toStdString();
 
     auto missing = kt::xml::Read_File("/nonexistent-folder/x.xml");
     ASSERT_FALSE(missing.ok());

@@ -140,8 +140,13 @@ TEST(Parameter_Image, Missing_Document_Versus_Unusable_Root) {
 
 TEST(Parameter_Image, Time_Out_In_Milliseconds) {
     Config_Dir conf;
-    for (const auto& [text, ms] : std::vector<std::pair<std::string, std::uint32_t>>{
-             {"2", 2000u}, {"", 5000u}, {"0", 0u}, {"x", 5000u}, {"-1", 0xFFFFFC18u}, {"2147483647", 0xFFFFFC18u}}) {
+    for (const auto& [text, ms] :
+         std::vector<std::pair<std::string, std::uint32_t>>{{"2", 2000u},
+                                                            {"", 5000u},
+                                                            {"0", 0u},
+                                                            {"x", 5000u},
+                                                            {"-1", 0xFFFFFC18u},
+                                                            {"2147483647", 0xFFFFFC18u}}) {
         ParGen_Keys keys = Window_Defaults();
         keys["Can_TimeOut"] = text;
         conf.write("ParGen.xml", ParGen_Text(keys));
@@ -156,7 +161,8 @@ TEST(Compile, Twice_Gives_Identical_Images_And_Nothing_Carries_Over) {
     keys["Can_Peer"] = "1";
     conf.write("ParGen.xml", ParGen_Text(keys));
     conf.write("Receive_Frame.xml", Rows_Text({R"(DataPage="0" PGN="0xFEF1" SA="3" TP="N" Delete="Y")"}));
-    conf.write("Send_Frame.xml", Rows_Text({R"(Priority="6" DataPage="0" PGN="65280" SA="128" On_Timer="Y" Send_Timer="100")"}));
+    conf.write("Send_Frame.xml",
+               Rows_Text({R"(Priority="6" DataPage="0" PGN="65280" SA="128" On_Timer="Y" Send_Timer="100")"}));
     const Compiled_Images first = conf.compile();
     const Compiled_Images second = conf.compile();
     EXPECT_EQ(first.bank1, second.bank1);
@@ -166,8 +172,8 @@ TEST(Compile, Twice_Gives_Identical_Images_And_Nothing_Carries_Over) {
     Config_Dir other;
     other.write("Receive_Frame.xml", Rows_Text({R"(DataPage="0" PGN="0xFEF1" SA="3" TP="N" Delete="Y")"}));
     const Compiled_Images fresh = other.compile();
-    EXPECT_EQ(U32_At(fresh.bank2, 8), 0u);            // no time-out from the earlier run
-    EXPECT_EQ(U32_At(fresh.bank2, 0), 0x00FEF103u);   // SA kept: peer-to-peer off
+    EXPECT_EQ(U32_At(fresh.bank2, 8), 0u);           // no time-out from the earlier run
+    EXPECT_EQ(U32_At(fresh.bank2, 0), 0x00FEF103u);  // SA kept: peer-to-peer off
     EXPECT_EQ(U32_At(fresh.bank1, 148), 0u);
 }
 
@@ -187,13 +193,16 @@ QByteArray Many_Rows(int n, const QByteArray& row) {
 TEST(Compile, Failures_Name_The_Document_And_Row) {
     const QByteArray send_ok = R"(Priority="6" DataPage="0" PGN="65280" SA="128")";
     const std::vector<Failure_Case> cases = {
-        {"malformed ParGen", "ParGen.xml", "<Par_Gen><Can_Baud>5</Par_Gen>", "ParGen.xml", Error_Kind::Not_Well_Formed},
+        {"malformed ParGen", "ParGen.xml", "<Par_Gen><Can_Baud>5</Par_Gen>", "ParGen.xml",
+         Error_Kind::Not_Well_Formed},
         {"empty ParGen", "ParGen.xml", "", "ParGen.xml", Error_Kind::Not_Well_Formed},
-        {"malformed receive", "Receive_Frame.xml", "<Receive_J1939><row PGN=\"1\"", "Receive_Frame.xml", Error_Kind::Not_Well_Formed},
+        {"malformed receive", "Receive_Frame.xml", "<Receive_J1939><row PGN=\"1\"", "Receive_Frame.xml",
+         Error_Kind::Not_Well_Formed},
         {"malformed send", "Send_Frame.xml", "<a></b>", "Send_Frame.xml", Error_Kind::Not_Well_Formed},
         {"empty PGN", "Send_Frame.xml", Rows_Text({send_ok, R"(Priority="6" DataPage="0" PGN="" SA="1")"}),
          "row 2: PGN \"\"", Error_Kind::Not_A_Number},
-        {"missing SA", "Send_Frame.xml", Rows_Text({R"(Priority="6" DataPage="0" PGN="1")"}), "row 1: SA (missing)", Error_Kind::Not_A_Number},
+        {"missing SA", "Send_Frame.xml", Rows_Text({R"(Priority="6" DataPage="0" PGN="1")"}),
+         "row 1: SA (missing)", Error_Kind::Not_A_Number},
         {"text priority", "Send_Frame.xml", Rows_Text({R"(Priority="high" DataPage="0" PGN="1" SA="1")"}),
          "row 1: Priority \"high\"", Error_Kind::Not_A_Number},
         {"data page 1.0", "Send_Frame.xml", Rows_Text({R"(Priority="1" DataPage="1.0" PGN="1" SA="1")"}),
@@ -201,8 +210,10 @@ TEST(Compile, Failures_Name_The_Document_And_Row) {
         {"comment as a transmit row", "Send_Frame.xml",
          "<Receive_J1939><row Priority=\"1\" DataPage=\"0\" PGN=\"1\" SA=\"1\"/><!--note--></Receive_J1939>",
          "row 2: Priority (missing)", Error_Kind::Not_A_Number},
-        {"513 receive rows", "Receive_Frame.xml", Many_Rows(513, R"(PGN="1")"), "Receive_Frame.xml holds 513 rows", Error_Kind::Out_Of_Range},
-        {"513 transmit rows", "Send_Frame.xml", Many_Rows(513, send_ok), "Send_Frame.xml holds 513 rows", Error_Kind::Out_Of_Range},
+        {"513 receive rows", "Receive_Frame.xml", Many_Rows(513, R"(PGN="1")"),
+         "Receive_Frame.xml holds 513 rows", Error_Kind::Out_Of_Range},
+        {"513 transmit rows", "Send_Frame.xml", Many_Rows(513, send_ok), "Send_Frame.xml holds 513 rows",
+         Error_Kind::Out_Of_Range},
     };
     for (const Failure_Case& c : cases) {
         Config_Dir conf;
@@ -222,9 +233,9 @@ TEST(Compile, Exactly_512_Rows_Fill_Both_Halves) {
     const Compiled_Images images = conf.compile();
     EXPECT_EQ(U32_At(images.bank1, 144), 512u);
     EXPECT_EQ(U32_At(images.bank1, 148), 512u);
-    EXPECT_EQ(U32_At(images.bank2, 511 * 32), 0x102u);                 // last receive record
-    EXPECT_EQ(U32_At(images.bank2, 512 * 32), 0x102u);                 // first transmit record
-    EXPECT_EQ(U32_At(images.bank2, 1023 * 32 + 12) & 0xFFFF, 511u);    // its own running offset
+    EXPECT_EQ(U32_At(images.bank2, 511 * 32), 0x102u);               // last receive record
+    EXPECT_EQ(U32_At(images.bank2, 512 * 32), 0x102u);               // first transmit record
+    EXPECT_EQ(U32_At(images.bank2, 1023 * 32 + 12) & 0xFFFF, 511u);  // its own running offset
 }
 
 }  // namespace

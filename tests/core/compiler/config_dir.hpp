@@ -51,12 +51,11 @@ using ParGen_Keys = std::map<std::string, std::optional<std::string>>;
 
 // The values the Set Communication window writes by default.
 inline ParGen_Keys Window_Defaults() {
-    return {{"Eth_IP1", "192"},  {"Eth_IP2", "168"},  {"Eth_IP3", "0"},      {"Eth_IP4", "5"},
-            {"Eth_SM1", "255"},  {"Eth_SM2", "255"},  {"Eth_SM3", "255"},    {"Eth_SM4", "0"},
-            {"Eth_GAT1", "192"}, {"Eth_GAT2", "168"}, {"Eth_GAT3", "0"},     {"Eth_GAT4", "1"},
-            {"Eth_EN_GAT", "0"}, {"Eth_PORT", "44818"}, {"Eth_NumByte_IN", "496"},
-            {"Eth_NumByte_OUT", "496"}, {"Can_Baud", "5"}, {"Can_TimeOut", "0"}, {"Can_Peer", "0"},
-            {"J1939_ID", "0"}};
+    return {{"Eth_IP1", "192"},  {"Eth_IP2", "168"},    {"Eth_IP3", "0"},          {"Eth_IP4", "5"},
+            {"Eth_SM1", "255"},  {"Eth_SM2", "255"},    {"Eth_SM3", "255"},        {"Eth_SM4", "0"},
+            {"Eth_GAT1", "192"}, {"Eth_GAT2", "168"},   {"Eth_GAT3", "0"},         {"Eth_GAT4", "1"},
+            {"Eth_EN_GAT", "0"}, {"Eth_PORT", "44818"}, {"Eth_NumByte_IN", "496"}, {"Eth_NumByte_OUT", "496"},
+            {"Can_Baud", "5"},   {"Can_TimeOut", "0"},  {"Can_Peer", "0"},         {"J1939_ID", "0"}};
 }
 
 inline QByteArray ParGen_Text(const ParGen_Keys& keys, const QByteArray& before_root = {}) {

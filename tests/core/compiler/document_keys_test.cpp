@@ -66,8 +66,9 @@ TEST(Document_Keys, Documents_Saved_By_The_Program_Compile_With_Every_Key) {
     p.J1939_ID = "42";
     ASSERT_TRUE(Save_ParGen(paths.ParGen, p).ok());
     EXPECT_EQ(Element_Names(paths.ParGen),
-              QStringList({"Eth_IP1", "Eth_IP2", "Eth_IP3", "Eth_IP4", "Eth_SM1", "Eth_SM2", "Eth_SM3", "Eth_SM4",
-                           "Eth_GAT1", "Eth_GAT2", "Eth_GAT3", "Eth_GAT4", "Eth_EN_GAT", "Eth_PORT", "Eth_NumByte_IN",
+              QStringList({"Eth_IP1",         "Eth_IP2",  "Eth_IP3",     "Eth_IP4",  "Eth_SM1",
+                           "Eth_SM2",         "Eth_SM3",  "Eth_SM4",     "Eth_GAT1", "Eth_GAT2",
+                           "Eth_GAT3",        "Eth_GAT4", "Eth_EN_GAT",  "Eth_PORT", "Eth_NumByte_IN",
                            "Eth_NumByte_OUT", "Can_Baud", "Can_TimeOut", "Can_Peer", "J1939_ID"}));
 
     const Receive_Table receive = {
@@ -75,7 +76,8 @@ TEST(Document_Keys, Documents_Saved_By_The_Program_Compile_With_Every_Key) {
         {"0", "65266", "8", "Y", "10", "20", "N", "tp"},
     };
     ASSERT_TRUE(Save_Receive_Table(paths.Receive_Frame, receive).ok());
-    const QStringList receive_names = {"DataPage", "PGN", "SA", "TP", "TP_Start", "TP_NByte", "Delete", "Mnemonic"};
+    const QStringList receive_names = {"DataPage", "PGN",      "SA",     "TP",
+                                       "TP_Start", "TP_NByte", "Delete", "Mnemonic"};
     EXPECT_EQ(Attribute_Names(paths.Receive_Frame), std::vector<QStringList>(2, receive_names));
 
     const Transmit_Table transmit = {{"3", "1", "65280", "9", "16", "Y", "Y", "Y", "250", "out"}};
@@ -143,17 +145,16 @@ TEST(Document_Keys, Image_Fields_Lie_Where_The_Device_Takes_Them) {
                    {"Eth_NumByte_IN", 116, 4}, {"Eth_NumByte_OUT", 120, 4}, {"Reserved_132", 132, 4},
                    {"Rows_Received", 144, 4},  {"Rows_Sent", 148, 4},       {"Can_Flags", 152, 4},
                    {"Image_Checksum", 2044, 4}});
-    Expect_Places(Frame_Fields(Frame_Record{}),
-                  {{"Identifier", 0, 4},
-                   {"Send_Period", 4, 4},
-                   {"Cancel_Time", 8, 4},
-                   {"Data_Offset", 12, 2},
-                   {"Start_Byte", 14, 2},
-                   {"Num_Byte", 16, 2},
-                   {"Reserved", 18, 10},
-                   {"TP_Flag", 28, 2},
-                   {"Mode_Flags", 30, 1},
-                   {"Spare", 31, 1}});
+    Expect_Places(Frame_Fields(Frame_Record{}), {{"Identifier", 0, 4},
+                                                 {"Send_Period", 4, 4},
+                                                 {"Cancel_Time", 8, 4},
+                                                 {"Data_Offset", 12, 2},
+                                                 {"Start_Byte", 14, 2},
+                                                 {"Num_Byte", 16, 2},
+                                                 {"Reserved", 18, 10},
+                                                 {"TP_Flag", 28, 2},
+                                                 {"Mode_Flags", 30, 1},
+                                                 {"Spare", 31, 1}});
     const Image_Field last = Frame_Fields(Frame_Record{}).back();
     EXPECT_EQ(last.offset + last.size, Frame_Record_Size);
 }
@@ -173,7 +174,8 @@ TEST(Document_Keys, Dump_Shows_The_Fields_Of_The_Records_It_Reads) {
     EXPECT_TRUE(text.contains("Receive records\n"));
     EXPECT_TRUE(text.contains("  512 unused records\nTransmit records\n")) << text.toStdString();
     EXPECT_TRUE(text.contains("511 unused records")) << text.toStdString();
-    const QByteArray line = "  3    0x19FEF109   6  1 0xFEF1   9      100       none      0     0     8  0 0x11 timer\n";
+    const QByteArray line =
+        "  3    0x19FEF109   6  1 0xFEF1   9      100       none      0     0     8  0 0x11 timer\n";
     EXPECT_TRUE(text.contains(line)) << text.toStdString();
 }
 

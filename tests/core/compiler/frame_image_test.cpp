@@ -47,22 +47,23 @@ TEST(Frame_Image, Receive_Rows_Take_Consecutive_Input_Bytes) {
     ParGen_Keys keys = Window_Defaults();
     keys["Can_TimeOut"] = "2";
     conf.write("ParGen.xml", ParGen_Text(keys));
-    conf.write("Receive_Frame.xml",
-               Rows_Text({
-                   R"(DataPage="0" PGN="0xFEF1" SA="0" TP="N" TP_Start="" TP_NByte="" Delete="Y" Mnemonic="speed")",
-                   R"(DataPage="1" PGN="65262" SA="0x21" TP="Y" TP_Start="10" TP_NByte="20" Delete="N")",
-                   R"(DataPage="0" PGN="256" SA="7" TP="y" TP_Start="2" TP_NByte="3")",
-                   R"(DataPage="x" PGN="" SA="-1" TP="Y")",
-                   R"(PGN="1" TP_Start="1" TP_NByte="abc")",
-                   R"(PGN="1" TP_Start="0" TP_NByte="70000" Delete="y")",
-                   R"(PGN="1")",
-               }));
+    conf.write(
+        "Receive_Frame.xml",
+        Rows_Text({
+            R"(DataPage="0" PGN="0xFEF1" SA="0" TP="N" TP_Start="" TP_NByte="" Delete="Y" Mnemonic="speed")",
+            R"(DataPage="1" PGN="65262" SA="0x21" TP="Y" TP_Start="10" TP_NByte="20" Delete="N")",
+            R"(DataPage="0" PGN="256" SA="7" TP="y" TP_Start="2" TP_NByte="3")",
+            R"(DataPage="x" PGN="" SA="-1" TP="Y")",
+            R"(PGN="1" TP_Start="1" TP_NByte="abc")",
+            R"(PGN="1" TP_Start="0" TP_NByte="70000" Delete="y")",
+            R"(PGN="1")",
+        }));
     const QByteArray bank2 = conf.compile().bank2;
     EXPECT_EQ(Record(bank2, 0, 0), Expected_Record(0x00FEF100, 0, 2000, 0, 0, 8, 0, 0));
     EXPECT_EQ(Record(bank2, 0, 1), Expected_Record(0x01FEEE21, 0, 0, 8, 10, 20, 1, 0));
-    EXPECT_EQ(Record(bank2, 0, 2), Expected_Record(0x00010007, 0, 0, 28, 2, 3, 0, 0));    // "y" is not TP
-    EXPECT_EQ(Record(bank2, 0, 3), Expected_Record(0xFFFFFFFF, 0, 0, 31, 0, 0, 1, 0));   // SA -1 wraps
-    EXPECT_EQ(Record(bank2, 0, 4), Expected_Record(0x100, 0, 0, 31, 0, 8, 0, 0));        // bad count: 0 and 8
+    EXPECT_EQ(Record(bank2, 0, 2), Expected_Record(0x00010007, 0, 0, 28, 2, 3, 0, 0));  // "y" is not TP
+    EXPECT_EQ(Record(bank2, 0, 3), Expected_Record(0xFFFFFFFF, 0, 0, 31, 0, 0, 1, 0));  // SA -1 wraps
+    EXPECT_EQ(Record(bank2, 0, 4), Expected_Record(0x100, 0, 0, 31, 0, 8, 0, 0));       // bad count: 0 and 8
     EXPECT_EQ(Record(bank2, 0, 5), Expected_Record(0x100, 0, 0, 39, 0, 70000 & 0xFFFF, 0, 0));
     EXPECT_EQ(Record(bank2, 0, 6), Expected_Record(0x100, 0, 0, (39 + 70000) & 0xFFFF, 0, 8, 0, 0));
     EXPECT_EQ(Record(bank2, 0, 7), Expected_Record(None, None, None, 0, 0, 0, 0, 0));
@@ -73,13 +74,14 @@ TEST(Frame_Image, Transmit_Rows) {
     Config_Dir conf;
     // The receive half takes bytes too: the transmit offsets start at 0 anyway.
     conf.write("Receive_Frame.xml", Rows_Text({R"(PGN="1" TP="Y" TP_NByte="100")"}));
-    conf.write("Send_Frame.xml",
-               Rows_Text({
-                   R"(Priority="6" DataPage="0" PGN="65280" SA="128" TP_NumByte="8" On_Request="N" On_Data_Change="N" On_Timer="Y" Send_Timer="100")",
-                   R"(Priority="3" DataPage="1" PGN="0x1FF00" SA="0" TP_NumByte="9" On_Request="y" On_Data_Change="Y" On_Timer="y" Send_Timer="")",
-                   R"(Priority="7" DataPage="0" PGN="0" SA="255" On_Request="yes" On_Timer="N" Send_Timer="50")",
-                   R"(Priority="0" DataPage="0" PGN="1" SA="1" TP_NumByte="-5")",
-               }));
+    conf.write(
+        "Send_Frame.xml",
+        Rows_Text({
+            R"(Priority="6" DataPage="0" PGN="65280" SA="128" TP_NumByte="8" On_Request="N" On_Data_Change="N" On_Timer="Y" Send_Timer="100")",
+            R"(Priority="3" DataPage="1" PGN="0x1FF00" SA="0" TP_NumByte="9" On_Request="y" On_Data_Change="Y" On_Timer="y" Send_Timer="")",
+            R"(Priority="7" DataPage="0" PGN="0" SA="255" On_Request="yes" On_Timer="N" Send_Timer="50")",
+            R"(Priority="0" DataPage="0" PGN="1" SA="1" TP_NumByte="-5")",
+        }));
     const Compiled_Images images = conf.compile();
     const QByteArray& bank2 = images.bank2;
     EXPECT_EQ(Record(bank2, 1, 0), Expected_Record(0x18FF0080, 100, None, 0, 0, 8, 0, 0x11));

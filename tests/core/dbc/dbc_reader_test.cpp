@@ -12,7 +12,9 @@
 
 #include <ostream>
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace kt::dbc {
 namespace {
@@ -169,8 +171,7 @@ TEST(Dbc_Reader, Splits_J1939_Identifiers) {
         {0x98EA17F9u, 6, 0, 0xEA, 0x17, 0xF9, 59904},          // PDU1: PS is a destination
         {0x99FEF100u, 6, 1, 0xFE, 0xF1, 0x00, 65536 + 65265},  // data page 1
         {0x9AFEF1FEu, 6, 0, 0xFE, 0xF1, 0xFE, 65265},          // bit 25 is not the data page
-        {0x9FFFFFFFu, 7, 1, 0xFF, 0xFF, 0xFF, 131071},
-        {0x80000000u, 0, 0, 0x00, 0x00, 0x00, 0},
+        {0x9FFFFFFFu, 7, 1, 0xFF, 0xFF, 0xFF, 131071},        {0x80000000u, 0, 0, 0x00, 0x00, 0x00, 0},
         {0x80EFFF00u, 0, 0, 0xEF, 0xFF, 0x00, 0xEF00},  // last PDU1 format
     };
     for (const auto& c : cases) {
@@ -222,7 +223,8 @@ TEST(Dbc_Reader, Byte_Ranges_Of_Signals) {
         s.order = c.order;
         s.start_bit = c.start;
         s.length = c.length;
-        EXPECT_EQ(s.bytes(), c.bytes) << c.start << "|" << c.length << (c.order == Byte_Order::Intel ? "@1" : "@0");
+        EXPECT_EQ(s.bytes(), c.bytes) << c.start << "|" << c.length
+                                      << (c.order == Byte_Order::Intel ? "@1" : "@0");
     }
 
     const Database db = Read_Fixture("j1939_sample.dbc");
@@ -262,7 +264,8 @@ TEST(Dbc_Reader, Malformed_Files_Name_Line_And_Column) {
         const Result<Database> db = Read_Dbc_File(path);
         ASSERT_FALSE(db.ok()) << c.file;
         const QString message = db.error().message;
-        EXPECT_TRUE(message.startsWith(path + QStringLiteral(": ") + QString::fromUtf8(c.where))) << message.toStdString();
+        EXPECT_TRUE(message.startsWith(path + QStringLiteral(": ") + QString::fromUtf8(c.where)))
+            << message.toStdString();
         EXPECT_TRUE(message.contains(QString::fromUtf8(c.what))) << message.toStdString();
     }
 }

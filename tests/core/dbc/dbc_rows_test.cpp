@@ -7,19 +7,23 @@
 
 #include <ostream>
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace kt {
 
 void PrintTo(const Receive_Row& r, std::ostream* os) {
     *os << QStringList({r.DataPage, r.PGN, r.SA, r.TP, r.TP_Start, r.TP_NByte, r.Delete, r.Mnemonic})
-               .join('|').toStdString();
+               .join('|')
+               .toStdString();
 }
 
 void PrintTo(const Transmit_Row& r, std::ostream* os) {
     *os << QStringList({r.Priority, r.DataPage, r.PGN, r.SA, r.TP_NumByte, r.On_Request, r.On_Data_Change,
                         r.On_Timer, r.Send_Timer, r.Mnemonic})
-               .join('|').toStdString();
+               .join('|')
+               .toStdString();
 }
 
 namespace dbc {
@@ -93,7 +97,8 @@ TEST_F(Dbc_Rows, Transmit_Rows) {
     } cases[] = {
         {choose("EEC1"), {"3", "0", "61444", "0", "8", "N", "N", "Y", "20", "EEC1"}},
         // Signals do not shorten a transmitted frame.
-        {choose("CCVS1", {"WheelBasedVehicleSpeed"}), {"6", "0", "65265", "0", "8", "N", "N", "Y", "100", "CCVS1"}},
+        {choose("CCVS1", {"WheelBasedVehicleSpeed"}),
+         {"6", "0", "65265", "0", "8", "N", "N", "Y", "100", "CCVS1"}},
         {choose("DM1"), {"6", "0", "65226", "0", "14", "N", "N", "Y", "1000", "DM1"}},
         {choose("PropB_Cab"), {"6", "0", "65296", "23", "8", "N", "N", "N", "", "PropB_Cab"}},
         // PDU1: the destination address stays in the low byte of the PGN.

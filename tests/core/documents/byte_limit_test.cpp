@@ -12,14 +12,15 @@ TEST(ByteLimit, ReadsTheKeyOrFallsBackTo496) {
         int out;
     } cases[] = {
         {"no file", "", 496, 496},
-        {"both keys", "<Par_Gen><Eth_NumByte_IN>400</Eth_NumByte_IN><Eth_NumByte_OUT>$10</Eth_NumByte_OUT></Par_Gen>",
-         400, 16},
+        {"both keys",
+         "<Par_Gen><Eth_NumByte_IN>400</Eth_NumByte_IN><Eth_NumByte_OUT>$10</Eth_NumByte_OUT></Par_Gen>", 400,
+         16},
         {"values outside the window's range are taken as they are",
          "<Par_Gen><Eth_NumByte_IN>-5</Eth_NumByte_IN><Eth_NumByte_OUT>100000</Eth_NumByte_OUT></Par_Gen>", -5,
          100000},
         {"not numbers", "<Par_Gen><Eth_NumByte_IN>4 </Eth_NumByte_IN><Eth_NumByte_OUT/></Par_Gen>", 496, 496},
-        {"first element wins",
-         "<X><Eth_NumByte_IN>10</Eth_NumByte_IN><Eth_NumByte_IN>20</Eth_NumByte_IN></X>", 10, 496},
+        {"first element wins", "<X><Eth_NumByte_IN>10</Eth_NumByte_IN><Eth_NumByte_IN>20</Eth_NumByte_IN></X>",
+         10, 496},
         {"comment first", "<!--c--><Par_Gen><Eth_NumByte_IN>10</Eth_NumByte_IN></Par_Gen>", 496, 496},
         {"malformed", "<Par_Gen><Eth_NumByte_IN>10</Eth_NumByte_IN>", 496, 496},
     };

@@ -17,9 +17,13 @@ QString Row_Message(int prefix, int row, int text) {
     return English().text(prefix) + QString::number(row) + English().text(text);
 }
 
-Doc_Folder::Doc_Folder() { EXPECT_TRUE(dir_.isValid()); }
+Doc_Folder::Doc_Folder() {
+    EXPECT_TRUE(dir_.isValid());
+}
 
-QString Doc_Folder::path(const QString& name) const { return dir_.filePath(name); }
+QString Doc_Folder::path(const QString& name) const {
+    return dir_.filePath(name);
+}
 
 QString Doc_Folder::write(const QString& name, const QByteArray& bytes) const {
     QFile f(path(name));

@@ -17,7 +17,9 @@ QByteArray Document_Of(const QByteArray& children) {
     return "<Par_Gen>" + children + "</Par_Gen><!--SW_VERSION = 1.202-->";
 }
 
-ParGen_Parameters Load_Ok(const QString& path) { return kt::test::Loaded(kt::Load_ParGen(path)); }
+ParGen_Parameters Load_Ok(const QString& path) {
+    return kt::test::Loaded(kt::Load_ParGen(path));
+}
 
 }  // namespace
 
@@ -95,8 +97,9 @@ TEST(ParGen, LoaderReadsEachKeyOnItsOwn) {
          }},
         {"text kept unchanged", Document_Of("<Eth_IP1> 007 </Eth_IP1>"),
          [](ParGen_Parameters& p) { p.Eth_IP1 = " 007 "; }},
-        {"content not one piece of text", Document_Of("<Eth_IP1><a>1</a></Eth_IP1><Eth_IP2>1<!--c-->2</Eth_IP2>"
-                                                      "<Eth_IP3><!--c--></Eth_IP3>"),
+        {"content not one piece of text",
+         Document_Of("<Eth_IP1><a>1</a></Eth_IP1><Eth_IP2>1<!--c-->2</Eth_IP2>"
+                     "<Eth_IP3><!--c--></Eth_IP3>"),
          [](ParGen_Parameters&) {}},
         {"flags only from exactly 1", Document_Of("<Eth_EN_GAT>true</Eth_EN_GAT><Can_Peer> 1</Can_Peer>"),
          [](ParGen_Parameters&) {}},
@@ -130,8 +133,8 @@ TEST(ParGen, LoaderReadsEachKeyOnItsOwn) {
 
 TEST(ParGen, SaveKeepsOnlyTheTwentyKeys) {
     Doc_Folder dir;
-    const QString path =
-        dir.write("ParGen.xml", Document_Of("<Modbus_Baud>3</Modbus_Baud><Eth_IP1>1</Eth_IP1><Eth_IP1>2</Eth_IP1>"));
+    const QString path = dir.write(
+        "ParGen.xml", Document_Of("<Modbus_Baud>3</Modbus_Baud><Eth_IP1>1</Eth_IP1><Eth_IP1>2</Eth_IP1>"));
     ASSERT_TRUE(kt::Save_ParGen(path, Load_Ok(path)).ok());
     const QByteArray saved = dir.read("ParGen.xml");
     EXPECT_FALSE(saved.contains("Modbus"));

@@ -13,8 +13,12 @@ using kt::test::English;
 
 namespace {
 
-QString T(int n) { return English().text(n); }
-QString Row_Error(int row, int text) { return kt::test::Row_Message(1515, row, text); }
+QString T(int n) {
+    return English().text(n);
+}
+QString Row_Error(int row, int text) {
+    return kt::test::Row_Message(1515, row, text);
+}
 
 // The fields of a receive row a case names; the others take valid values.
 struct Fields {
@@ -30,13 +34,17 @@ Receive_Row Row(const Fields& f) {
     return Receive_Row{f.data_page, f.pgn, f.sa, f.tp, f.start, f.count, "N", ""};
 }
 
-Receive_Table Table(const std::vector<Receive_Row>& rows) { return rows; }
+Receive_Table Table(const std::vector<Receive_Row>& rows) {
+    return rows;
+}
 
 Receive_Table Single_Frames(int n) {
     return Table(std::vector<Receive_Row>(static_cast<std::size_t>(n), Row({.pgn = "65265"})));
 }
 
-Receive_Table Load_Ok(const QString& path) { return kt::test::Loaded(kt::Load_Receive_Table(path)); }
+Receive_Table Load_Ok(const QString& path) {
+    return kt::test::Loaded(kt::Load_Receive_Table(path));
+}
 
 }  // namespace
 
@@ -102,8 +110,8 @@ TEST(ReceiveCheck, RowRulesInOrder) {
 TEST(ReceiveCheck, StartByteMessageStatesTheAcceptedRange) {
     std::vector<int> accepted;
     for (int start = -2; start <= 10; ++start) {
-        const auto outcome =
-            kt::Controllo_Dati(Table({Row({.pgn = "1", .start = QString::number(start), .count = "1"})}), 496, English());
+        const auto outcome = kt::Controllo_Dati(
+            Table({Row({.pgn = "1", .start = QString::number(start), .count = "1"})}), 496, English());
         if (!outcome) {
             accepted.push_back(start);
         } else {
@@ -125,12 +133,14 @@ TEST(ReceiveCheck, StartByteMessageStatesTheAcceptedRange) {
 }
 
 TEST(ReceiveCheck, MessageIsPrefixRowAndRuleText) {
-    const auto outcome = kt::Controllo_Dati(Table({Row({.pgn = "1"}), Row({.pgn = "2"}), Row({.pgn = "65536"})}), 496, English());
+    const auto outcome =
+        kt::Controllo_Dati(Table({Row({.pgn = "1"}), Row({.pgn = "2"}), Row({.pgn = "65536"})}), 496, English());
     EXPECT_EQ(outcome, std::optional<QString>("Error in row 3!! PGN must be between 0x0000 and 0xFFFF"));
 }
 
 TEST(ReceiveCheck, FirstEmptyPgnEndsTheTable) {
-    Receive_Table t = Table({Row({.pgn = "1"}), Row({.pgn = "2"}), Row({.pgn = "3"}), Row({.pgn = "4"}), Row({.pgn = ""}), Row({.pgn = "junk"}), Row({.pgn = "-5"})});
+    Receive_Table t = Table({Row({.pgn = "1"}), Row({.pgn = "2"}), Row({.pgn = "3"}), Row({.pgn = "4"}),
+                             Row({.pgn = ""}), Row({.pgn = "junk"}), Row({.pgn = "-5"})});
     EXPECT_EQ(kt::Receive_Table_End(t), 4);
     EXPECT_EQ(kt::Controllo_Dati(t, 496, English()), std::nullopt);
     t[0].PGN = "";
@@ -151,7 +161,8 @@ TEST(ReceiveCheck, ByteSumAgainstTheLimit) {
     EXPECT_EQ(kt::Controllo_Dati(t, 496, English()), std::optional<QString>(Row_Error(55, 1517)));
     EXPECT_EQ(T(1521) + "496", "Error!! Too many bytes of data, the max number is 496");
 
-    const Receive_Table tp = Table({Row({.pgn = "1", .start = "0", .count = "490", .tp = "Y"}), Row({.pgn = "2", .start = "3", .count = "5"}), Row({.pgn = "3"})});
+    const Receive_Table tp = Table({Row({.pgn = "1", .start = "0", .count = "490", .tp = "Y"}),
+                                    Row({.pgn = "2", .start = "3", .count = "5"}), Row({.pgn = "3"})});
     EXPECT_EQ(kt::Receive_Bytes_Used(tp), 503);
     EXPECT_EQ(kt::Controllo_Dati(tp, 496, English()), std::optional<QString>(T(1521) + "496"));
     EXPECT_EQ(kt::Controllo_Dati(tp, 503, English()), std::nullopt);
@@ -170,8 +181,12 @@ TEST(ReceiveCheck, EveryRowUpTo512IsChecked) {
 }
 
 TEST(ReceiveCheck, BytesUsedStopsAtTheFirstRejectedRow) {
-    EXPECT_EQ(kt::Receive_Bytes_Used(Table({Row({.pgn = "1"}), Row({.pgn = "2", .start = "0", .count = "-8"}), Row({.pgn = "3"})})), 8);
-    EXPECT_EQ(kt::Receive_Bytes_Used(Table({Row({.pgn = "1", .start = "0", .count = "3"}), Row({.pgn = ""}), Row({.pgn = "3"})})), 3);
+    EXPECT_EQ(kt::Receive_Bytes_Used(
+                  Table({Row({.pgn = "1"}), Row({.pgn = "2", .start = "0", .count = "-8"}), Row({.pgn = "3"})})),
+              8);
+    EXPECT_EQ(kt::Receive_Bytes_Used(
+                  Table({Row({.pgn = "1", .start = "0", .count = "3"}), Row({.pgn = ""}), Row({.pgn = "3"})})),
+              3);
     EXPECT_EQ(kt::Receive_Bytes_Used(Table({})), 0);
 }
 
@@ -253,17 +268,19 @@ TEST(ReceiveDocument, LoaderTakesUpTo512RowsAndRefusesMore) {
 TEST(ReceiveDocument, WhiteSpaceInTheRootIsNoRow) {
     Doc_Folder dir;
     EXPECT_EQ(Load_Ok(dir.write("Receive_Frame.xml", "<Receive_J1939>  \n </Receive_J1939>")), Receive_Table{});
-    EXPECT_EQ(Load_Ok(dir.write("Receive_Frame.xml", "<Receive_J1939>\n <row PGN=\"1\"/>\n</Receive_J1939>")).size(),
-              1u);
+    EXPECT_EQ(
+        Load_Ok(dir.write("Receive_Frame.xml", "<Receive_J1939>\n <row PGN=\"1\"/>\n</Receive_J1939>")).size(),
+        1u);
 }
 
 TEST(ReceiveDocument, SomethingBeforeTheRootGivesAnEmptyTable) {
-    for (const QByteArray& first : {QByteArray("<?xml version=\"1.0\"?>"), QByteArray("<!--c-->"),
-                                   QByteArray("<?pi x?>")}) {
+    for (const QByteArray& first :
+         {QByteArray("<?xml version=\"1.0\"?>"), QByteArray("<!--c-->"), QByteArray("<?pi x?>")}) {
         SCOPED_TRACE(first.toStdString());
         Doc_Folder dir;
-        EXPECT_EQ(Load_Ok(dir.write("Receive_Frame.xml", first + "<Receive_J1939><row PGN=\"1\"/></Receive_J1939>")),
-                  Receive_Table{});
+        EXPECT_EQ(
+            Load_Ok(dir.write("Receive_Frame.xml", first + "<Receive_J1939><row PGN=\"1\"/></Receive_J1939>")),
+            Receive_Table{});
     }
     Doc_Folder dir;
     EXPECT_EQ(Load_Ok(dir.path("absent.xml")), Receive_Table{});

@@ -57,10 +57,11 @@ TEST(RowProblems, ReceiveListsEveryBrokenRuleWithItsCell) {
     Receive_Table t(6);
     t[0] = Receive({.pgn = "65265"});
     t[1] = Receive({.pgn = "70000"});            // PGN out of range
-    t[2] = Receive({.pgn = "1", .start = "3"});       // Start without Count: the blank Count is at fault
-    t[3] = Receive({.pgn = "1", .sa = "300"});  // SA out of range
-    t[4] = Receive({.pgn = "1", .start = "0", .count = "1785", .tp = "Y"});    // 1785 bytes: over the 496-byte limit here
-    t[5] = Receive({.pgn = "1", .count = "2"});       // Count without Start
+    t[2] = Receive({.pgn = "1", .start = "3"});  // Start without Count: the blank Count is at fault
+    t[3] = Receive({.pgn = "1", .sa = "300"});   // SA out of range
+    t[4] = Receive(
+        {.pgn = "1", .start = "0", .count = "1785", .tp = "Y"});  // 1785 bytes: over the 496-byte limit here
+    t[5] = Receive({.pgn = "1", .count = "2"});                   // Count without Start
     const std::vector<Row_Problem> problems = kt::Receive_Row_Problems(t, 496, English());
     const std::vector<std::pair<int, std::string>> expected = {
         {1, "PGN"}, {2, "TP_NByte"}, {3, "SA"}, {4, "TP_NByte"}, {5, "TP_Start"}};
@@ -71,10 +72,10 @@ TEST(RowProblems, ReceiveListsEveryBrokenRuleWithItsCell) {
 
 TEST(RowProblems, TransmitListsEveryBrokenRuleWithItsCell) {
     Transmit_Table t(5);
-    t[0] = Transmit({.priority = "8", .count = "8"});              // priority out of range
-    t[1] = Transmit({.priority = "3", .count = "0"});              // count out of range
-    t[2] = Transmit({.priority = "3", .count = "8", .on_timer = "Y", .timer = "0"});    // timer period out of range
-    t[3] = Transmit({.priority = "3", .count = "16"});             // 8 + 16 > 20: byte limit, named once
+    t[0] = Transmit({.priority = "8", .count = "8"});                                 // priority out of range
+    t[1] = Transmit({.priority = "3", .count = "0"});                                 // count out of range
+    t[2] = Transmit({.priority = "3", .count = "8", .on_timer = "Y", .timer = "0"});  // timer period out of range
+    t[3] = Transmit({.priority = "3", .count = "16"});  // 8 + 16 > 20: byte limit, named once
     t[4] = Transmit({.priority = "3", .count = "4"});
     const std::vector<Row_Problem> problems = kt::Transmit_Row_Problems(t, 20, English());
     const std::vector<std::pair<int, std::string>> expected = {

@@ -87,7 +87,7 @@ TEST(Text_Round_Trip, Settings_File) {
 // whose key field is empty ends the saved table, so it round-trips as no
 // rows. `reads_empty_as` is a field whose empty text reads back otherwise.
 template <typename Row, std::size_t N>
-void Frame_Rows(QString Row::* const (&fields)[N], QString Row::*key, QString Row::*reads_empty_as,
+void Frame_Rows(QString Row::*const (&fields)[N], QString Row::*key, QString Row::*reads_empty_as,
                 const std::function<kt::Status(const QString&, const std::vector<Row>&)>& save,
                 const std::function<kt::Result<std::vector<Row>>(const QString&)>& load) {
     for (QString Row::*field : fields) {
@@ -104,7 +104,7 @@ void Frame_Rows(QString Row::* const (&fields)[N], QString Row::*key, QString Ro
 }
 
 TEST(Text_Round_Trip, Receive_Document) {
-    static QString kt::Receive_Row::* const fields[] = {
+    static QString kt::Receive_Row::*const fields[] = {
         &kt::Receive_Row::DataPage, &kt::Receive_Row::PGN,      &kt::Receive_Row::SA,
         &kt::Receive_Row::TP,       &kt::Receive_Row::TP_Start, &kt::Receive_Row::TP_NByte,
         &kt::Receive_Row::Delete,   &kt::Receive_Row::Mnemonic,
@@ -114,10 +114,16 @@ TEST(Text_Round_Trip, Receive_Document) {
 }
 
 TEST(Text_Round_Trip, Transmit_Document) {
-    static QString kt::Transmit_Row::* const fields[] = {
-        &kt::Transmit_Row::Priority,   &kt::Transmit_Row::DataPage,   &kt::Transmit_Row::PGN,
-        &kt::Transmit_Row::SA,         &kt::Transmit_Row::TP_NumByte, &kt::Transmit_Row::On_Request,
-        &kt::Transmit_Row::On_Data_Change, &kt::Transmit_Row::On_Timer, &kt::Transmit_Row::Send_Timer,
+    static QString kt::Transmit_Row::*const fields[] = {
+        &kt::Transmit_Row::Priority,
+        &kt::Transmit_Row::DataPage,
+        &kt::Transmit_Row::PGN,
+        &kt::Transmit_Row::SA,
+        &kt::Transmit_Row::TP_NumByte,
+        &kt::Transmit_Row::On_Request,
+        &kt::Transmit_Row::On_Data_Change,
+        &kt::Transmit_Row::On_Timer,
+        &kt::Transmit_Row::Send_Timer,
         &kt::Transmit_Row::Mnemonic,
     };
     // An empty TP_NumByte reads as "8", one 8-byte frame.

@@ -13,8 +13,12 @@ using kt::test::English;
 
 namespace {
 
-QString T(int n) { return English().text(n); }
-QString Row_Error(int row, int text) { return kt::test::Row_Message(1616, row, text); }
+QString T(int n) {
+    return English().text(n);
+}
+QString Row_Error(int row, int text) {
+    return kt::test::Row_Message(1616, row, text);
+}
 
 // The fields of a transmit row a case names; the others take valid values.
 struct Fields {
@@ -31,9 +35,13 @@ Transmit_Row Row(const Fields& f) {
     return Transmit_Row{f.priority, f.data_page, f.pgn, f.sa, f.count, "N", "Y", f.on_timer, f.send_timer, ""};
 }
 
-Transmit_Table Table(const std::vector<Transmit_Row>& rows) { return rows; }
+Transmit_Table Table(const std::vector<Transmit_Row>& rows) {
+    return rows;
+}
 
-Transmit_Table Load_Ok(const QString& path) { return kt::test::Loaded(kt::Load_Transmit_Table(path)); }
+Transmit_Table Load_Ok(const QString& path) {
+    return kt::test::Loaded(kt::Load_Transmit_Table(path));
+}
 
 }  // namespace
 
@@ -51,12 +59,16 @@ TEST(TransmitCheck, RowRulesInOrder) {
         {"data page empty", Row({.pgn = "1", .priority = "0", .sa = "0", .data_page = ""}), Row_Error(2, 1618)},
         {"data page value not checked", Row({.pgn = "1", .priority = "0", .sa = "0", .data_page = "9"}), ""},
         {"data page hex", Row({.pgn = "1", .priority = "0", .sa = "0", .data_page = "0x1"}), ""},
-        {"data page not a number", Row({.pgn = "1", .priority = "0", .sa = "0", .data_page = "x"}), Row_Error(2, 1651)},
-        {"data page a blank", Row({.pgn = "1", .priority = "0", .sa = "0", .data_page = " "}), Row_Error(2, 1651)},
-        {"data page bad before a bad PGN", Row({.pgn = "x", .priority = "0", .sa = "0", .data_page = "1 "}), Row_Error(2, 1651)},
+        {"data page not a number", Row({.pgn = "1", .priority = "0", .sa = "0", .data_page = "x"}),
+         Row_Error(2, 1651)},
+        {"data page a blank", Row({.pgn = "1", .priority = "0", .sa = "0", .data_page = " "}),
+         Row_Error(2, 1651)},
+        {"data page bad before a bad PGN", Row({.pgn = "x", .priority = "0", .sa = "0", .data_page = "1 "}),
+         Row_Error(2, 1651)},
         {"PGN empty with a priority", Row({.pgn = ""}), Row_Error(2, 1650)},
         {"PGN empty with a blank priority", Row({.pgn = "", .priority = " "}), Row_Error(2, 1650)},
-        {"PGN and priority empty end the table", Row({.pgn = "", .count = "x", .priority = "", .on_timer = "Y", .sa = "x", .data_page = "x"}), ""},
+        {"PGN and priority empty end the table",
+         Row({.pgn = "", .count = "x", .priority = "", .on_timer = "Y", .sa = "x", .data_page = "x"}), ""},
         {"PGN 131071", Row({.pgn = "131071"}), ""},
         {"PGN 0x1FFFF", Row({.pgn = "0x1FFFF"}), ""},
         {"PGN 131072", Row({.pgn = "131072"}), Row_Error(2, 1619)},
@@ -69,12 +81,14 @@ TEST(TransmitCheck, RowRulesInOrder) {
         {"count above the limit", Row({.pgn = "1", .count = "497"}), count_message},
         {"count 488 fills the limit", Row({.pgn = "1", .count = "488"}), ""},
         {"count 489 crosses the limit", Row({.pgn = "1", .count = "489"}), T(1622) + "496"},
-        {"byte limit before the timer", Row({.pgn = "1", .count = "489", .priority = "0", .on_timer = "Y"}), T(1622) + "496"},
+        {"byte limit before the timer", Row({.pgn = "1", .count = "489", .priority = "0", .on_timer = "Y"}),
+         T(1622) + "496"},
         {"timer 1", Row({.pgn = "1", .priority = "0", .on_timer = "Y", .send_timer = "1"}), ""},
         {"timer 65535", Row({.pgn = "1", .priority = "0", .on_timer = "Y", .send_timer = "$FFFF"}), ""},
         {"timer empty", Row({.pgn = "1", .priority = "0", .on_timer = "Y"}), Row_Error(2, 1623)},
         {"timer 0", Row({.pgn = "1", .priority = "0", .on_timer = "Y", .send_timer = "0"}), Row_Error(2, 1623)},
-        {"timer 65536", Row({.pgn = "1", .priority = "0", .on_timer = "Y", .send_timer = "65536"}), Row_Error(2, 1623)},
+        {"timer 65536", Row({.pgn = "1", .priority = "0", .on_timer = "Y", .send_timer = "65536"}),
+         Row_Error(2, 1623)},
         {"timer off ignores the period", Row({.pgn = "1", .priority = "0"}), ""},
         {"lower-case y is not on", Row({.pgn = "1", .priority = "0", .on_timer = "y", .send_timer = "junk"}), ""},
         {"no sending mode", Transmit_Row{"0", "0", "1", "0", "8", "N", "N", "N", "", ""}, ""},
@@ -107,7 +121,9 @@ TEST(TransmitCheck, ByteSumAndEnds) {
 
     // Row 3 has a priority but no PGN: the save would write it and the
     // compile refuse it, so the check fails there.
-    Transmit_Table t = Table({Row({.pgn = "1"}), Row({.pgn = "2"}), Row({.pgn = "", .count = "x", .priority = "3"}), Row({.pgn = "junk"}), Row({.pgn = "5"})});
+    Transmit_Table t =
+        Table({Row({.pgn = "1"}), Row({.pgn = "2"}), Row({.pgn = "", .count = "x", .priority = "3"}),
+               Row({.pgn = "junk"}), Row({.pgn = "5"})});
     EXPECT_EQ(kt::Transmit_Check_End(t), 2);
     EXPECT_EQ(kt::Transmit_Save_End(t), 5);
     EXPECT_EQ(kt::Controllo_Dati(t, 496, English()), std::optional<QString>(Row_Error(3, 1650)));
@@ -135,10 +151,16 @@ TEST(TransmitCheck, EveryRowUpTo512IsChecked) {
 }
 
 TEST(TransmitCheck, BytesUsedStopsAtTheFirstRejectedRow) {
-    EXPECT_EQ(kt::Transmit_Bytes_Used(Table({Row({.pgn = "1", .count = "600"}), Row({.pgn = "2", .count = "10"}), Row({.pgn = "3", .count = "0"}), Row({.pgn = "4"})})), 610);
-    EXPECT_EQ(kt::Transmit_Bytes_Used(Table({Row({.pgn = "1", .count = "5"}), Row({.pgn = "2", .priority = "0", .on_timer = "Y", .send_timer = "0"}), Row({.pgn = "3"})})), 5);
-    EXPECT_EQ(kt::Transmit_Bytes_Used(Table(std::vector<Transmit_Row>(62, Row({.pgn = "1", .count = "2147483647"})))),
-              2147483647);
+    EXPECT_EQ(kt::Transmit_Bytes_Used(Table({Row({.pgn = "1", .count = "600"}), Row({.pgn = "2", .count = "10"}),
+                                             Row({.pgn = "3", .count = "0"}), Row({.pgn = "4"})})),
+              610);
+    EXPECT_EQ(kt::Transmit_Bytes_Used(Table(
+                  {Row({.pgn = "1", .count = "5"}),
+                   Row({.pgn = "2", .priority = "0", .on_timer = "Y", .send_timer = "0"}), Row({.pgn = "3"})})),
+              5);
+    EXPECT_EQ(
+        kt::Transmit_Bytes_Used(Table(std::vector<Transmit_Row>(62, Row({.pgn = "1", .count = "2147483647"})))),
+        2147483647);
 }
 
 TEST(TransmitDocument, SavedRowsLoadBackUnchanged) {
@@ -168,8 +190,9 @@ TEST(TransmitDocument, SaveWritesRowsUpToTheFirstEmptyPriority) {
 
 TEST(TransmitDocument, LoaderFillsMissingAttributes) {
     Doc_Folder dir;
-    QByteArray file = "<Receive_J1939><row PGN=\"1\"/><row TP_NumByte=\"\" On_Timer=\"\" On_Request=\"Y\"/>"
-                      "<!--c--><row TP_NumByte=\"12\" Send_Timer=\"5\" Mnemonic=\"m\" Priority=\"3\"/>";
+    QByteArray file =
+        "<Receive_J1939><row PGN=\"1\"/><row TP_NumByte=\"\" On_Timer=\"\" On_Request=\"Y\"/>"
+        "<!--c--><row TP_NumByte=\"12\" Send_Timer=\"5\" Mnemonic=\"m\" Priority=\"3\"/>";
     for (int i = 0; i < 508; ++i) {
         file += "<row Priority=\"1\"/>";
     }
@@ -191,9 +214,11 @@ TEST(TransmitDocument, LoaderFillsMissingAttributes) {
 TEST(TransmitDocument, EmptyTableWhenNothingUsableIsThere) {
     Doc_Folder dir;
     EXPECT_EQ(Load_Ok(dir.path("absent.xml")), Transmit_Table{});
-    EXPECT_EQ(Load_Ok(dir.write("Send_Frame.xml", "<?xml version=\"1.0\"?><Receive_J1939><row/></Receive_J1939>")),
-              Transmit_Table{});
-    const auto loaded = kt::Load_Transmit_Table(dir.write("Send_Frame.xml", "<Receive_J1939><row></Receive_J1939>"));
+    EXPECT_EQ(
+        Load_Ok(dir.write("Send_Frame.xml", "<?xml version=\"1.0\"?><Receive_J1939><row/></Receive_J1939>")),
+        Transmit_Table{});
+    const auto loaded =
+        kt::Load_Transmit_Table(dir.write("Send_Frame.xml", "<Receive_J1939><row></Receive_J1939>"));
     ASSERT_FALSE(loaded.ok());
     EXPECT_TRUE(loaded.error().message.contains(QRegularExpression("offset \\d+")));
     EXPECT_EQ(loaded.error().kind, kt::Error_Kind::Not_Well_Formed);

@@ -41,8 +41,10 @@ TEST(CsvRead, FieldsLinesAndQuotes) {
         {"plain, CR LF", "a,b\r\nc,d\r\n", u',', {{"a", "b"}, {"c", "d"}}},
         {"no final break", "a,b\nc,d", u',', {{"a", "b"}, {"c", "d"}}},
         {"lone CR ends a record", "a\rb", u',', {{"a"}, {"b"}}},
-        {"quoted separator, quote and breaks kept as written", "\"x,y\",\"say \"\"hi\"\"\",\"1\r\n2\n3\"\r\nz",
-         u',', {{"x,y", "say \"hi\"", "1\r\n2\n3"}, {"z"}}},
+        {"quoted separator, quote and breaks kept as written",
+         "\"x,y\",\"say \"\"hi\"\"\",\"1\r\n2\n3\"\r\nz",
+         u',',
+         {{"x,y", "say \"hi\"", "1\r\n2\n3"}, {"z"}}},
         {"semicolon file keeps commas", "a,b;c\n", u';', {{"a,b", "c"}}},
         {"tab file", "a\t\"b\tc\"\n", u'\t', {{"a", "b\tc"}}},
         {"empty cells and a closing separator", ",x,\n", u',', {{"", "x", ""}}},
@@ -100,8 +102,8 @@ TEST(CsvRead, SeparatorIsTheCommonestOutsideQuotesInTheFirstLine) {
         {"\"x;y;z\",b,c\n", u','},
         {"a;\"b,c,d\";e\n", u';'},
         {"\r\n\r\na;b\n", u';'},
-        {"a,b;c\n", u';'},           // a tie goes to the semicolon
-        {"only\nx;y;z\n", u','},     // the first line decides
+        {"a,b;c\n", u';'},        // a tie goes to the semicolon
+        {"only\nx;y;z\n", u','},  // the first line decides
         {"", u','},
     };
     for (const auto& c : cases) {
@@ -115,13 +117,29 @@ TEST(CsvRead, EncodingByMarkOrByValidity) {
         QByteArray bytes;
         std::optional<QString> text;
     } cases[] = {
-        {"UTF-8 with mark", "\xEF\xBB\xBFGr\xC3\xBC\xC3\x9F" "e", QString::fromUtf8("Gr\xC3\xBC\xC3\x9F" "e")},
+        {"UTF-8 with mark",
+         "\xEF\xBB\xBFGr\xC3\xBC\xC3\x9F"
+         "e",
+         QString::fromUtf8("Gr\xC3\xBC\xC3\x9F"
+                           "e")},
         {"UTF-8 without mark", "\xE2\x82\xAC", QString(QChar(0x20AC))},
-        {"Windows-1252", "Gr\xFC\xDF" "e \x80", QString::fromUtf8("Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC")},
-        {"UTF-16 LE", QByteArray("\xFF\xFE" "a\0;\0", 6), QStringLiteral("a;")},
+        {"Windows-1252",
+         "Gr\xFC\xDF"
+         "e \x80",
+         QString::fromUtf8("Gr\xC3\xBC\xC3\x9F"
+                           "e \xE2\x82\xAC")},
+        {"UTF-16 LE",
+         QByteArray("\xFF\xFE"
+                    "a\0;\0",
+                    6),
+         QStringLiteral("a;")},
         {"UTF-16 BE", QByteArray("\xFE\xFF\0a\0;", 6), QStringLiteral("a;")},
         {"mark, then bytes that are not UTF-8", "\xEF\xBB\xBF\xFC", std::nullopt},
-        {"UTF-16 cut in half", QByteArray("\xFF\xFE" "a", 3), std::nullopt},
+        {"UTF-16 cut in half",
+         QByteArray("\xFF\xFE"
+                    "a",
+                    3),
+         std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(kt::Decode_Csv_Bytes(c.bytes), c.text) << c.name;
@@ -130,7 +148,8 @@ TEST(CsvRead, EncodingByMarkOrByValidity) {
 
 TEST(CsvWrite, QuotesOnlyWhereNeededAndReadsBack) {
     EXPECT_EQ(kt::Write_Csv({{"a", "b c", "x,y", "\"q\"", "s;t", " lead", ""}, {"1\n2"}}),
-              QByteArray("\xEF\xBB\xBF" "a,b c,\"x,y\",\"\"\"q\"\"\",\"s;t\",\" lead\",\r\n\"1\n2\"\r\n"));
+              QByteArray("\xEF\xBB\xBF"
+                         "a,b c,\"x,y\",\"\"\"q\"\"\",\"s;t\",\" lead\",\r\n\"1\n2\"\r\n"));
 
     // Random cells from a hostile alphabet come back unchanged.
     std::mt19937 random(4180);

@@ -51,7 +51,7 @@ void Write(const QString& dir, const Config& c, bool compile) {
 std::vector<std::string> Image_Lines(const Image_Comparison& image) {
     std::vector<std::string> lines;
     for (const kt::Image_Change& c : image.changes) {
-        lines.push_back((c.record.isEmpty() ? "" : c.record + ": ") .toStdString() + c.field.toStdString() + " " +
+        lines.push_back((c.record.isEmpty() ? "" : c.record + ": ").toStdString() + c.field.toStdString() + " " +
                         c.before.toStdString() + " -> " + c.after.toStdString());
     }
     return lines;
@@ -84,8 +84,13 @@ TEST(ConfigurationDiff, TheIssuesTableOfChanges) {
         std::vector<std::string> bank2;
     } cases[] = {
         {"nothing changed", [](Config&) {}, {}, {}, {}, {}, {}},
-        {"one parameter changed", [](Config& c) { c.parameters.Eth_NumByte_IN = "200"; },
-         {"Input size (bytes): 496 -> 200"}, {}, {}, {"Eth_NumByte_IN 496 -> 200", "Image_Checksum "}, {}},
+        {"one parameter changed",
+         [](Config& c) { c.parameters.Eth_NumByte_IN = "200"; },
+         {"Input size (bytes): 496 -> 200"},
+         {},
+         {},
+         {"Eth_NumByte_IN 496 -> 200", "Image_Checksum "},
+         {}},
         {"a row inserted in the middle: changed rows from there on",
          [](Config& c) {
              c.receive.insert(c.receive.begin() + 1, {"1", "65265", "7", "N", "", "", "N", "new"});
@@ -99,7 +104,11 @@ TEST(ConfigurationDiff, TheIssuesTableOfChanges) {
          {"receive record #1: Identifier ", "receive record #2: Identifier ", "receive record #3: Identifier "}},
         {"a mnemonic changed: documents differ, images do not",
          [](Config& c) { c.transmit[0][9] = "road speed"; },
-         {}, {}, {"1 changed 9:vehicle speed>road speed"}, {}, {}},
+         {},
+         {},
+         {"1 changed 9:vehicle speed>road speed"},
+         {},
+         {}},
     };
     for (const auto& c : cases) {
         QTemporaryDir root;

@@ -50,9 +50,22 @@ QByteArray Read(const QString& path) {
 
 // Mnemonics mix what CSV, XML and spreadsheets treat specially.
 QString Random_Text(std::mt19937& random) {
-    static const QStringList pieces = {",", ";", "\"", "\n", "\r\n", "\t", " ", "a", "Z", "0", "&", "<",
-                                       QString::fromUtf8("\xC3\xA4"), QString::fromUtf8("\xE2\x82\xAC"),
-                                       QString::fromUtf8("\xF0\x9F\x9A\x9B"), QString::fromUtf8("\xCE\xA9")};
+    static const QStringList pieces = {",",
+                                       ";",
+                                       "\"",
+                                       "\n",
+                                       "\r\n",
+                                       "\t",
+                                       " ",
+                                       "a",
+                                       "Z",
+                                       "0",
+                                       "&",
+                                       "<",
+                                       QString::fromUtf8("\xC3\xA4"),
+                                       QString::fromUtf8("\xE2\x82\xAC"),
+                                       QString::fromUtf8("\xF0\x9F\x9A\x9B"),
+                                       QString::fromUtf8("\xCE\xA9")};
     QString text;
     for (int k = static_cast<int>(random() % 8); k > 0; --k) {
         text += pieces[static_cast<qsizetype>(random() % pieces.size())];
@@ -66,7 +79,9 @@ QString Number(std::mt19937& random, int low, int high) {
     return random() % 4 == 0 ? QStringLiteral("0x%1").arg(value, 0, 16) : QString::number(value);
 }
 
-QString Flag(std::mt19937& random) { return random() % 2 ? QStringLiteral("Y") : QStringLiteral("N"); }
+QString Flag(std::mt19937& random) {
+    return random() % 2 ? QStringLiteral("Y") : QStringLiteral("N");
+}
 
 kt::Receive_Table Random_Receive(std::mt19937& random, int rows) {
     kt::Receive_Table t(static_cast<std::size_t>(rows));
@@ -147,10 +162,12 @@ TEST(FrameCsv, ExportThenImportGivesTheSameDocument) {
             ASSERT_TRUE(kt::Save_Receive_Table(first, Random_Receive(random, rows)).ok());
             const auto loaded = kt::Load_Receive_Table(first);
             ASSERT_TRUE(loaded.ok());
-            const QByteArray csv = kt::Export_Frame_Csv(Frame_Side::Receive, kt::To_Frame_Rows(*loaded), English());
+            const QByteArray csv =
+                kt::Export_Frame_Csv(Frame_Side::Receive, kt::To_Frame_Rows(*loaded), English());
             const kt::Frame_Import back = Import(Frame_Side::Receive, csv);
             ASSERT_TRUE(back.ok()) << kt::Describe_Import_Problem(Frame_Side::Receive, back.problems.front(),
-                                                                  English()).toStdString();
+                                                                  English())
+                                          .toStdString();
             ASSERT_TRUE(kt::Save_Receive_Table(second, kt::To_Receive_Table(back.rows)).ok());
             ASSERT_EQ(Read(second), Read(first)) << "receive, round " << round;
         }
@@ -158,10 +175,12 @@ TEST(FrameCsv, ExportThenImportGivesTheSameDocument) {
             ASSERT_TRUE(kt::Save_Transmit_Table(first, Random_Transmit(random, rows)).ok());
             const auto loaded = kt::Load_Transmit_Table(first);
             ASSERT_TRUE(loaded.ok());
-            const QByteArray csv = kt::Export_Frame_Csv(Frame_Side::Transmit, kt::To_Frame_Rows(*loaded), English());
+            const QByteArray csv =
+                kt::Export_Frame_Csv(Frame_Side::Transmit, kt::To_Frame_Rows(*loaded), English());
             const kt::Frame_Import back = Import(Frame_Side::Transmit, csv);
             ASSERT_TRUE(back.ok()) << kt::Describe_Import_Problem(Frame_Side::Transmit, back.problems.front(),
-                                                                  English()).toStdString();
+                                                                  English())
+                                          .toStdString();
             ASSERT_TRUE(kt::Save_Transmit_Table(second, kt::To_Transmit_Table(back.rows)).ok());
             ASSERT_EQ(Read(second), Read(first)) << "transmit, round " << round;
         }
@@ -204,9 +223,10 @@ TEST(FrameCsv, EveryShippedTitleNamesItsColumn) {
 // "Cancel Data", semicolons, Windows-1252: cells land in their columns and
 // the missing column gets the document's missing-attribute text.
 TEST(FrameCsv, ColumnsByTitleInAnyOrderAndLanguage) {
-    const QByteArray csv = "Nr.;  bezeichner ;PGN;Quelladresse;Data Page;Transportprotokoll;Startbyte;Bytes\r\n"
-                           "1;K\xFChler;65262;0;0;N;;\r\n"
-                           "2;\"a;b\";0xFEF1;3;1;Y;0;20\r\n";
+    const QByteArray csv =
+        "Nr.;  bezeichner ;PGN;Quelladresse;Data Page;Transportprotokoll;Startbyte;Bytes\r\n"
+        "1;K\xFChler;65262;0;0;N;;\r\n"
+        "2;\"a;b\";0xFEF1;3;1;Y;0;20\r\n";
     const kt::Frame_Import imported = Import(Frame_Side::Receive, csv);
     ASSERT_TRUE(imported.ok());
     const Frame_Rows expected = {{"0", "65262", "0", "N", "", "", "N", QString::fromUtf8("K\xC3\xBChler")},
@@ -217,7 +237,8 @@ TEST(FrameCsv, ColumnsByTitleInAnyOrderAndLanguage) {
 // Without a title line, cells go by position; a short line leaves the
 // missing-attribute texts.
 TEST(FrameCsv, ColumnsByPositionWithoutTitles) {
-    const kt::Frame_Import imported = Import(Frame_Side::Transmit, "3\t0\t61444\t0\t8\tN\tY\n6\t0\t65265\t0\t8\n");
+    const kt::Frame_Import imported =
+        Import(Frame_Side::Transmit, "3\t0\t61444\t0\t8\tN\tY\n6\t0\t65265\t0\t8\n");
     ASSERT_TRUE(imported.ok());
     const Frame_Rows expected = {{"3", "0", "61444", "0", "8", "N", "Y", "N", "", ""},
                                  {"6", "0", "65265", "0", "8", "N", "N", "N", "", ""}};
@@ -233,8 +254,9 @@ TEST(FrameCsv, EmptyFileGivesAnEmptyTable) {
 }
 
 TEST(FrameCsv, RefusedFilesNameRowLineAndColumn) {
-    const QByteArray title = "Data Page,PGN,Source Address,Transport Protocol,Start Byte,N\xC2\xB0 Byte,Cancel Data,"
-                             "Mnemonic\n";
+    const QByteArray title =
+        "Data Page,PGN,Source Address,Transport Protocol,Start Byte,N\xC2\xB0 Byte,Cancel Data,"
+        "Mnemonic\n";
     const QByteArray ok_row = "0,65262,0,N,,,N,x\n";
     QByteArray too_many = title;
     for (int r = 0; r <= Table_Rows_Max; ++r) {
@@ -247,27 +269,50 @@ TEST(FrameCsv, RefusedFilesNameRowLineAndColumn) {
         std::vector<Problem> problems;
     } cases[] = {
         {"check: PGN out of range, SA out of range",
-         title + ok_row + "0,70000,0,N,,,N,\n" + "0,1,300,N,,,N,\n", No_Limit,
+         title + ok_row + "0,70000,0,N,,,N,\n" + "0,1,300,N,,,N,\n",
+         No_Limit,
          {{Import_Issue::Check, 2, 3, 1}, {Import_Issue::Check, 3, 4, 2}}},
-        {"check: byte limit at the row that passes it", title + ok_row + ok_row + ok_row, 16,
+        {"check: byte limit at the row that passes it",
+         title + ok_row + ok_row + ok_row,
+         16,
          {{Import_Issue::Check, 3, 4, 5}}},
-        {"check after a quoted line break counts lines", title + "0,1,0,N,,,N,\"two\nlines\"\n0,x,0,N,,,N,\n",
-         No_Limit, {{Import_Issue::Check, 2, 4, 1}}},
+        {"check after a quoted line break counts lines",
+         title + "0,1,0,N,,,N,\"two\nlines\"\n0,x,0,N,,,N,\n",
+         No_Limit,
+         {{Import_Issue::Check, 2, 4, 1}}},
         {"unknown title", "Data Page,PGN,Colour\n" + ok_row, No_Limit, {{Import_Issue::Unknown_Title, 0, 1, -1}}},
-        {"the same column twice, in two languages", "PGN,SA,Quelladresse\n" + ok_row, No_Limit,
+        {"the same column twice, in two languages",
+         "PGN,SA,Quelladresse\n" + ok_row,
+         No_Limit,
          {{Import_Issue::Repeated_Title, 0, 1, 2}}},
-        {"text under an untitled column", "PGN,,Data Page,SA\n1,x,0,0\n", No_Limit,
+        {"text under an untitled column",
+         "PGN,,Data Page,SA\n1,x,0,0\n",
+         No_Limit,
          {{Import_Issue::Untitled_Cell, 1, 2, -1}}},
         {"text after the last column", "0,1,0,N,,,N,m,extra\n", No_Limit, {{Import_Issue::Extra_Cell, 1, 1, -1}}},
-        {"empty line between rows", title + ok_row + "\n" + ok_row, No_Limit, {{Import_Issue::Empty_Row, 2, 0, -1}}},
-        {"empty PGN ends the table early", title + ok_row + "0,,0,N,,,N,note\n" + ok_row, No_Limit,
+        {"empty line between rows",
+         title + ok_row + "\n" + ok_row,
+         No_Limit,
+         {{Import_Issue::Empty_Row, 2, 0, -1}}},
+        {"empty PGN ends the table early",
+         title + ok_row + "0,,0,N,,,N,note\n" + ok_row,
+         No_Limit,
          {{Import_Issue::Rows_After_End, 2, 3, 1}}},
-        {"control character", title + "0,1,0,N,,,N,a\x01" "b\n", No_Limit,
+        {"control character",
+         title + "0,1,0,N,,,N,a\x01"
+                 "b\n",
+         No_Limit,
          {{Import_Issue::Bad_Character, 1, 2, 7}}},
-        {"more rows than the table holds", too_many, No_Limit,
+        {"more rows than the table holds",
+         too_many,
+         No_Limit,
          {{Import_Issue::Too_Many_Rows, 0, Table_Rows_Max + 2, -1}}},
         {"open quote", title + "0,1,0,N,,,N,\"open\n", No_Limit, {{Import_Issue::Unclosed_Quote, 0, 2, -1}}},
-        {"UTF-8 mark on other bytes", "\xEF\xBB\xBF" "0,1,\xFF\n", No_Limit, {{Import_Issue::Not_Text, 0, 0, -1}}},
+        {"UTF-8 mark on other bytes",
+         "\xEF\xBB\xBF"
+         "0,1,\xFF\n",
+         No_Limit,
+         {{Import_Issue::Not_Text, 0, 0, -1}}},
     };
     for (const auto& c : cases) {
         const kt::Frame_Import imported = Import(Frame_Side::Receive, c.csv, c.limit);
@@ -284,7 +329,8 @@ TEST(FrameCsv, RefusedFilesNameRowLineAndColumn) {
 // The transmit table ends at an empty Priority (save) or an empty PGN
 // (check): a row past either would be saved unchecked or lost.
 TEST(FrameCsv, TransmitRowsPastTheCheckAreRefused) {
-    const kt::Frame_Import imported = Import(Frame_Side::Transmit, "3,0,1,0,8,N,N,N,,\n3,0,,0,8,N,N,N,,\n3,0,1,0,8,N,N,N,,\n");
+    const kt::Frame_Import imported =
+        Import(Frame_Side::Transmit, "3,0,1,0,8,N,N,N,,\n3,0,,0,8,N,N,N,,\n3,0,1,0,8,N,N,N,,\n");
     EXPECT_EQ(Problems(imported), (std::vector<Problem>{{Import_Issue::Rows_After_End, 2, 2, 2}}));
     const kt::Frame_Import no_priority = Import(Frame_Side::Transmit, "3,0,1,0,8,N,N,N,,\n,0,1,0,8,N,N,N,,\n");
     EXPECT_EQ(Problems(no_priority), (std::vector<Problem>{{Import_Issue::Rows_After_End, 2, 1 + 1, 0}}));

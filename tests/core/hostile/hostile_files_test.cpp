@@ -102,7 +102,8 @@ const Hostile Hostiles[] = {
     {"FIFO", "FIFO", [](const QString& p) { return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0; }},
     {"folder", "folder", [](const QString& p) { return QDir().mkdir(p); }},
     {"link to a device", "character device", [](const QString& p) { return QFile::link("/dev/null", p); }},
-    {"link to an endless device", "character device", [](const QString& p) { return QFile::link("/dev/zero", p); }},
+    {"link to an endless device", "character device",
+     [](const QString& p) { return QFile::link("/dev/zero", p); }},
     {"too big", "more than",
      [](const QString& p) {
          QFile f(p);

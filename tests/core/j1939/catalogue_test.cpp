@@ -30,10 +30,10 @@ TEST(Pgn_Catalogue, IsOrderedUniqueAndEveryEntryIsFound) {
 
 TEST(Pgn_Catalogue, NamesTheEverydayGroups) {
     const std::pair<std::uint32_t, const char*> expected[] = {
-        {61444, "EEC1"}, {65265, "CCVS1"}, {65262, "ET1"},    {65263, "EFL/P1"}, {65266, "LFE1"},
-        {65269, "AMB"},  {65270, "IC1"},   {65271, "VEP1"},   {65276, "DD1"},    {65253, "HOURS"},
-        {65248, "VD"},   {65226, "DM1"},   {59904, "RQST"},   {60416, "TP.CM"},  {60160, "TP.DT"},
-        {60928, "AC"},   {0, "TSC1"},      {65247, "EEC3"},   {61443, "EEC2"},
+        {61444, "EEC1"}, {65265, "CCVS1"}, {65262, "ET1"},  {65263, "EFL/P1"}, {65266, "LFE1"},
+        {65269, "AMB"},  {65270, "IC1"},   {65271, "VEP1"}, {65276, "DD1"},    {65253, "HOURS"},
+        {65248, "VD"},   {65226, "DM1"},   {59904, "RQST"}, {60416, "TP.CM"},  {60160, "TP.DT"},
+        {60928, "AC"},   {0, "TSC1"},      {65247, "EEC3"}, {61443, "EEC2"},
     };
     for (const auto& [pgn, acronym] : expected) {
         const Pgn_Entry* e = Find_Pgn(pgn);

@@ -31,7 +31,8 @@ TEST(Data_Map_In_Memory, RowsInMemoryStandForTheirDocumentOnly) {
     // The receive document is unreadable: only the transmit one is read.
     QTemporaryDir dir;
     for (const char* name : {"ParGen.xml", "Send_Frame.xml"})
-        ASSERT_TRUE(QFile::copy(example.filePath(QString::fromLatin1(name)), dir.filePath(QString::fromLatin1(name))));
+        ASSERT_TRUE(
+            QFile::copy(example.filePath(QString::fromLatin1(name)), dir.filePath(QString::fromLatin1(name))));
     QFile broken(dir.filePath(QStringLiteral("Receive_Frame.xml")));
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("<Receive_J1939><row");

@@ -39,7 +39,7 @@ struct Found {
 };
 
 std::vector<Found> Hints_Of(const std::vector<Receive_Row>& rx, const std::vector<Transmit_Row>& tx,
-                       Hint_Inputs inputs = {false, 2}) {
+                            Hint_Inputs inputs = {false, 2}) {
     std::vector<Found> out;
     for (const Hint& h : Find_Hints(rx, tx, inputs)) out.push_back({h.table, h.row, h.kind, h.other_row});
     return out;
@@ -50,9 +50,9 @@ constexpr Table R = Table::Receive;
 constexpr Table T = Table::Transmit;
 
 TEST(Hints, CleanTablesGiveNone) {
-    EXPECT_EQ(Hints_Of({Rx("61444"), Rx("65265"), Rx("65226", "0", "Y", "0", "30", "Y")},
-                  {Tx("65280"), Tx("61184")}),
-              V{});
+    EXPECT_EQ(
+        Hints_Of({Rx("61444"), Rx("65265"), Rx("65226", "0", "Y", "0", "30", "Y")}, {Tx("65280"), Tx("61184")}),
+        V{});
 }
 
 TEST(Hints, EachSignIsFound) {
@@ -61,24 +61,23 @@ TEST(Hints, EachSignIsFound) {
               (V{{R, 1, Hint_Kind::Pdu1_Low_Byte, 0}, {T, 2, Hint_Kind::Pdu1_Low_Byte, 0}}));
     // More than 8 bytes without TP; TP for 8 or fewer (counted from Start).
     EXPECT_EQ(Hints_Of({Rx("65262", "0", "N", "2", "7"), Rx("65226", "0", "Y", "0", "8"),
-                   Rx("65227", "0", "Y", "4", "5"), Rx("65228", "0", "y", "0", "8")},
-                  {}),
+                        Rx("65227", "0", "Y", "4", "5"), Rx("65228", "0", "y", "0", "8")},
+                       {}),
               (V{{R, 1, Hint_Kind::Frame_Over_8_Bytes, 0}, {R, 2, Hint_Kind::Tp_Within_8_Bytes, 0}}));
     // Transmit SA 254 or 255; 253 is fine; a receive SA 255 is no hint.
     EXPECT_EQ(Hints_Of({Rx("65262", "255")}, {Tx("65280", "254"), Tx("65281", "0xFF"), Tx("65282", "253")}),
               (V{{T, 1, Hint_Kind::Null_Or_Global_Sa, 0}, {T, 2, Hint_Kind::Null_Or_Global_Sa, 0}}));
     // The network's own groups as data rows; data page 1 is another group.
-    EXPECT_EQ(Hints_Of({Rx("60416"), Rx("60160"), Rx("60160", "0", "N", "", "", "N", "1")},
-                  {Tx("59904"), Tx("60928")}),
-              (V{{R, 1, Hint_Kind::Network_Pgn_As_Data, 0},
-                 {R, 2, Hint_Kind::Network_Pgn_As_Data, 0},
-                 {T, 1, Hint_Kind::Network_Pgn_As_Data, 0},
-                 {T, 2, Hint_Kind::Network_Pgn_As_Data, 0}}));
+    EXPECT_EQ(
+        Hints_Of({Rx("60416"), Rx("60160"), Rx("60160", "0", "N", "", "", "N", "1")}, {Tx("59904"), Tx("60928")}),
+        (V{{R, 1, Hint_Kind::Network_Pgn_As_Data, 0},
+           {R, 2, Hint_Kind::Network_Pgn_As_Data, 0},
+           {T, 1, Hint_Kind::Network_Pgn_As_Data, 0},
+           {T, 2, Hint_Kind::Network_Pgn_As_Data, 0}}));
     // A Request to a destination is still a Request: two hints on one row.
-    EXPECT_EQ(Hints_Of({}, {Tx("0xEA00"), Tx("0xEA17")}),
-              (V{{T, 1, Hint_Kind::Network_Pgn_As_Data, 0},
-                 {T, 2, Hint_Kind::Pdu1_Low_Byte, 0},
-                 {T, 2, Hint_Kind::Network_Pgn_As_Data, 0}}));
+    EXPECT_EQ(Hints_Of({}, {Tx("0xEA00"), Tx("0xEA17")}), (V{{T, 1, Hint_Kind::Network_Pgn_As_Data, 0},
+                                                             {T, 2, Hint_Kind::Pdu1_Low_Byte, 0},
+                                                             {T, 2, Hint_Kind::Network_Pgn_As_Data, 0}}));
 }
 
 TEST(Hints, DuplicateCapturesFollowPeerToPeer) {
@@ -91,7 +90,8 @@ TEST(Hints, DuplicateCapturesFollowPeerToPeer) {
 }
 
 TEST(Hints, CancelDataNeedsATimeOut) {
-    const std::vector<Receive_Row> rows = {Rx("65262", "0", "N", "", "", "Y"), Rx("65263", "0", "N", "", "", "N")};
+    const std::vector<Receive_Row> rows = {Rx("65262", "0", "N", "", "", "Y"),
+                                           Rx("65263", "0", "N", "", "", "N")};
     EXPECT_EQ(Hints_Of(rows, {}, {false, 0}), (V{{R, 1, Hint_Kind::Cancel_Without_Time_Out, 0}}));
     EXPECT_EQ(Hints_Of(rows, {}, {false, 5}), V{});
     EXPECT_EQ(Hints_Of(rows, {}, {false, std::nullopt}), V{});

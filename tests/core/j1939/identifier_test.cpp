@@ -13,12 +13,12 @@ TEST(Identifier, DecodesPdu1AndPdu2) {
         bool pdu1;
     };
     const Case cases[] = {
-        {0x0CF00400, 3, 0, 0xF0, 0x04, 0x00, 61444, false},  // EEC1 from the engine
-        {0x18FEF100, 6, 0, 0xFE, 0xF1, 0x00, 65265, false},  // CCVS1
-        {0x18EA00F9, 6, 0, 0xEA, 0x00, 0xF9, 59904, true},   // Request to address 0 from a tool
-        {0x18EAFF25, 6, 0, 0xEA, 0xFF, 0x25, 59904, true},   // Request to all: PS is not in the PGN
-        {0x19FF0000, 6, 1, 0xFF, 0x00, 0x00, 130816, false}, // data page 1
-        {0x1CECFF00, 7, 0, 0xEC, 0xFF, 0x00, 60416, true},   // TP.CM broadcast
+        {0x0CF00400, 3, 0, 0xF0, 0x04, 0x00, 61444, false},   // EEC1 from the engine
+        {0x18FEF100, 6, 0, 0xFE, 0xF1, 0x00, 65265, false},   // CCVS1
+        {0x18EA00F9, 6, 0, 0xEA, 0x00, 0xF9, 59904, true},    // Request to address 0 from a tool
+        {0x18EAFF25, 6, 0, 0xEA, 0xFF, 0x25, 59904, true},    // Request to all: PS is not in the PGN
+        {0x19FF0000, 6, 1, 0xFF, 0x00, 0x00, 130816, false},  // data page 1
+        {0x1CECFF00, 7, 0, 0xEC, 0xFF, 0x00, 60416, true},    // TP.CM broadcast
     };
     for (const Case& c : cases) {
         const Identifier_Fields f = Decode_Identifier(c.id);

@@ -47,7 +47,8 @@ void Expect_Map_Matches_Image(const QString& folder, const std::string& what) {
             EXPECT_EQ(p.bytes.start_byte, r.start_byte) << where;
             EXPECT_EQ(p.bytes.tp ? 1 : 0, r.tp_flag) << where;
             if (p.bytes.num_byte > 0 && p.first <= 0xFFFF) {
-                EXPECT_EQ(p.Range_Text(), QStringLiteral("%1..%2").arg(r.data_offset).arg(r.data_offset + r.num_byte - 1))
+                EXPECT_EQ(p.Range_Text(),
+                          QStringLiteral("%1..%2").arg(r.data_offset).arg(r.data_offset + r.num_byte - 1))
                     << where;
             }
         }
@@ -75,7 +76,8 @@ TEST(Offsets_And_Image, ExampleConfiguration) {
     EXPECT_EQ(map.input.places[7].Range_Text(), QStringLiteral("56..85"));  // DM1 over TP
     EXPECT_EQ(Row_Label(map, Table::Receive, 8), QStringLiteral("DM1"));
     EXPECT_EQ(Row_Label(map, Table::Transmit, 1), QStringLiteral("PLC status word"));  // proprietary: mnemonic
-    EXPECT_TRUE(std::all_of(map.input.places.begin(), map.input.places.end(), [](const Row_Place& p) { return p.fits; }));
+    EXPECT_TRUE(
+        std::all_of(map.input.places.begin(), map.input.places.end(), [](const Row_Place& p) { return p.fits; }));
     EXPECT_TRUE(map.hints.empty());
 }
 
@@ -110,8 +112,8 @@ TEST(Offsets_And_Image, FaultyFixture) {
 // Cells chosen to reach every branch of the placing rules: blank, numbers
 // in and out of range, negative numbers, hexadecimal, text, TP or not.
 QByteArray Random_Cell(std::mt19937& rng, bool count) {
-    static const char* const texts[] = {"", " ", "abc", "-1", "-3", "0", "1", "7", "8", "9", "0x10", "$FF",
-                                        "65535", "65536", "1785", "300", " 4", "4 "};
+    static const char* const texts[] = {"",  " ",    "abc", "-1",    "-3",    "0",    "1",   "7",  "8",
+                                        "9", "0x10", "$FF", "65535", "65536", "1785", "300", " 4", "4 "};
     std::uniform_int_distribution<int> pick(0, std::size(texts) - 1);
     std::uniform_int_distribution<int> small(0, count ? 40 : 8);
     return (rng() % 3 == 0) ? QByteArray(texts[pick(rng)]) : QByteArray::number(small(rng));
@@ -130,9 +132,10 @@ TEST(Offsets_And_Image, RandomTables) {
         const int rx_rows = static_cast<int>(rng() % (Table_Rows_Max + 1));
         for (int r = 0; r < rx_rows; ++r) {
             const bool attribute_missing = rng() % 10 == 0;
-            rx += "<row DataPage=\"" + QByteArray::number(rng() % 2) + "\" PGN=\"" + QByteArray::number(rng() % 65536) +
-                  "\" SA=\"" + QByteArray::number(rng() % 256) + "\" TP=\"" + (rng() % 3 == 0 ? "Y" : (rng() % 2 ? "N" : "y")) +
-                  "\"" + (attribute_missing ? QByteArray() : " TP_Start=\"" + Random_Cell(rng, false) + "\"") +
+            rx += "<row DataPage=\"" + QByteArray::number(rng() % 2) + "\" PGN=\"" +
+                  QByteArray::number(rng() % 65536) + "\" SA=\"" + QByteArray::number(rng() % 256) + "\" TP=\"" +
+                  (rng() % 3 == 0 ? "Y" : (rng() % 2 ? "N" : "y")) + "\"" +
+                  (attribute_missing ? QByteArray() : " TP_Start=\"" + Random_Cell(rng, false) + "\"") +
                   " TP_NByte=\"" + Random_Cell(rng, true) + "\" Delete=\"Y\" Mnemonic=\"m\"/>";
         }
         rx += "</Receive_J1939>";

@@ -111,13 +111,15 @@ TEST(Network_Http_Client, Anything_But_A_Complete_200_Answer_Fails) {
          Response("HTTP/1.1 301 Moved Permanently", "", "Location: " + target.url().toEncoded() + "\r\n"),
          Error_Kind::Not_Well_Formed},
         {"not found", Response("HTTP/1.1 404 Not Found", "VER. 1.300"), Error_Kind::Not_Well_Formed},
-        {"server error", Response("HTTP/1.1 500 Internal Server Error", "VER. 1.300"), Error_Kind::Not_Well_Formed},
+        {"server error", Response("HTTP/1.1 500 Internal Server Error", "VER. 1.300"),
+         Error_Kind::Not_Well_Formed},
         {"cut short", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\nConnection: close\r\n\r\nVER.",
          Error_Kind::Not_Well_Formed},
         {"oversized", Response("HTTP/1.1 200 OK", QByteArray(5000, 'x')), Error_Kind::Too_Large},
         {"oversized without length", "HTTP/1.0 200 OK\r\nConnection: close\r\n\r\n" + QByteArray(5000, 'x'),
          Error_Kind::Too_Large},
-        {"oversized chunk", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2000\r\n", Error_Kind::Too_Large},
+        {"oversized chunk", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2000\r\n",
+         Error_Kind::Too_Large},
         {"no answer at all", QByteArray(), Error_Kind::Read_Failed},
     };
     for (const Case& c : cases) {
@@ -286,7 +288,8 @@ TEST(Module_Http_Client, Fails_Like_The_Network_Without_A_Usable_Module) {
     // The real module in the current folder must not be used by a bare name.
     QTemporaryDir current;
     ASSERT_TRUE(current.isValid());
-    ASSERT_TRUE(QFile::copy(QStringLiteral(KT_HTTP_MODULE_PATH), current.filePath(QStringLiteral("kt_http_module.so"))));
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(KT_HTTP_MODULE_PATH), current.filePath(QStringLiteral("kt_http_module.so"))));
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(current.path()));
 

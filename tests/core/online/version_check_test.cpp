@@ -11,7 +11,7 @@
 TEST(Version_Check, Replies_Give_Their_Verdicts) {
     const std::vector<std::pair<QByteArray, bool>> cases = {
         {"VER. 1.300", true},
-        {"VER. 1.202", false},   // equal is no update
+        {"VER. 1.202", false},  // equal is no update
         {"VER. 1.203", true},
         {"ver. 1.100", false},
         {"VER. 0.000", false},
@@ -37,9 +37,9 @@ TEST(Version_Check, Replies_Give_Their_Verdicts) {
 
 TEST(Version_Check, Conv_Version_Reads_Digit_Point_Three_Digits) {
     const std::vector<std::pair<QString, int>> cases = {
-        {"1.202", 1202}, {"VER. 1.300", 1300}, {"A B 1.300", -1}, {"v  2.345 ", 2345},
-        {"1.2345", 1234}, {"1.20", -1},        {"", -1},          {"1,202", 1202},
-        {"1.2a2", -1},   {"VER.1.300", -1},
+        {"1.202", 1202},  {"VER. 1.300", 1300}, {"A B 1.300", -1}, {"v  2.345 ", 2345},
+        {"1.2345", 1234}, {"1.20", -1},         {"", -1},          {"1,202", 1202},
+        {"1.2a2", -1},    {"VER.1.300", -1},
     };
     for (const auto& [text, number] : cases) {
         SCOPED_TRACE(text.toStdString());

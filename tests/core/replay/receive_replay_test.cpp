@@ -26,8 +26,12 @@ struct Recorder {
     std::vector<Seen> seen;
     Change_Sink sink() {
         return [this](const Input_Change& c) {
-            seen.push_back({c.time_us, c.rule, c.offset, {c.before.begin(), c.before.end()},
-                            {c.after.begin(), c.after.end()}, c.cleared});
+            seen.push_back({c.time_us,
+                            c.rule,
+                            c.offset,
+                            {c.before.begin(), c.before.end()},
+                            {c.after.begin(), c.after.end()},
+                            c.cleared});
         };
     }
 };
@@ -105,14 +109,14 @@ TEST(Receive_Replay, Tp_Sessions_Dropped_By_Replacement_And_Pause) {
     };
     bam(0.0);
     packet(0.05, 1, 1);
-    bam(0.10);                 // a new announcement drops the first session
+    bam(0.10);  // a new announcement drops the first session
     EXPECT_EQ(replay.tp().dropped(), 1u);
     packet(0.15, 1, 2);
-    packet(0.90, 2, 2);        // 750 ms after packet 1: still in time
+    packet(0.90, 2, 2);  // 750 ms after packet 1: still in time
     EXPECT_EQ(replay.input(), (Bytes{2, 2, 2}));
     bam(2.0);
     packet(2.05, 1, 3);
-    packet(2.801, 2, 3);       // 751 ms: the session is dropped
+    packet(2.801, 2, 3);  // 751 ms: the session is dropped
     EXPECT_EQ(replay.input(), (Bytes{2, 2, 2}));
     EXPECT_EQ(replay.tp().dropped(), 2u);
 }

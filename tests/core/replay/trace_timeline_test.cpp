@@ -55,12 +55,13 @@ QByteArray Long_Trace() {
     QByteArray text;
     for (int k = 0; k < 14000; ++k) {
         const std::int64_t us = 1'000'000'000 + std::int64_t{k} * 50'000;
-        const QByteArray stamp = QByteArray::number(us / 1'000'000) + '.' +
-                                 QByteArray::number(us % 1'000'000).rightJustified(6, '0');
+        const QByteArray stamp =
+            QByteArray::number(us / 1'000'000) + '.' + QByteArray::number(us % 1'000'000).rightJustified(6, '0');
         text += "(" + stamp + ") can0 0CF00400#" + QByteArray::number(k, 16).rightJustified(8, '0').toUpper() +
                 "00000000\n";
-        if (k % 140 < 5) text += "can0  18FEF100   [4]  " + QByteArray::number(k % 256, 16).rightJustified(2, '0') +
-                                 " 01 02 03\n";
+        if (k % 140 < 5)
+            text +=
+                "can0  18FEF100   [4]  " + QByteArray::number(k % 256, 16).rightJustified(2, '0') + " 01 02 03\n";
         if (k % 997 == 0) text += "(999.000000) can0 18FEF100#FFFFFFFF\n";
     }
     return text;
@@ -104,9 +105,10 @@ TEST(Trace_Timeline, Goes_To_Any_Moment_As_A_Straight_Replay_Would) {
 
 TEST(Trace_Timeline, Reports_Changes_When_Reading_On_And_None_On_A_Jump) {
     QTemporaryDir dir;
-    const QString path = Write_File(dir, "(10.000000) can0 18FEF100#01\n"
-                                         "(10.500000) can0 18FEF100#02\n"
-                                         "(11.000000) can0 18FEF100#03\n");
+    const QString path = Write_File(dir,
+                                    "(10.000000) can0 18FEF100#01\n"
+                                    "(10.500000) can0 18FEF100#02\n"
+                                    "(11.000000) can0 18FEF100#03\n");
     Trace_Timeline timeline(Model(2, {Rx(0xFEF1, 0, 0, 0, 1, false, 200)}), path);
     ASSERT_EQ(timeline.load_some(100), Trace_Timeline::Load::Done);
     std::vector<std::pair<std::int64_t, bool>> seen;
@@ -139,7 +141,8 @@ TEST(Trace_Timeline, A_Malformed_Line_Fails_The_Load_And_Names_It) {
     Trace_Timeline timeline(Model(2, {Rx(0xFEF1, 0, 0, 0, 1)}), path);
     EXPECT_EQ(timeline.load_some(100), Trace_Timeline::Load::Failed);
     EXPECT_TRUE(timeline.failed());
-    EXPECT_TRUE(timeline.error().message.startsWith(QStringLiteral("line 3:"))) << timeline.error().message.toStdString();
+    EXPECT_TRUE(timeline.error().message.startsWith(QStringLiteral("line 3:")))
+        << timeline.error().message.toStdString();
     EXPECT_FALSE(timeline.go_to(1'000'000, Ignore));
 
     Trace_Timeline missing(Model(2, {}), dir.filePath(QStringLiteral("none.log")));
@@ -149,10 +152,11 @@ TEST(Trace_Timeline, A_Malformed_Line_Fails_The_Load_And_Names_It) {
 
 TEST(Trace_Reader, Reads_On_From_A_Saved_Position) {
     QTemporaryDir dir;
-    const QString path = Write_File(dir, "(5.000000) can0 18FEF100#01\r\n"
-                                         "(6.000000) can0 18FEF100#02\r\n"
-                                         "can0  18FEF100   [1]  03\r\n"
-                                         "can0  18FEF100   [1]  0X\r\n");
+    const QString path = Write_File(dir,
+                                    "(5.000000) can0 18FEF100#01\r\n"
+                                    "(6.000000) can0 18FEF100#02\r\n"
+                                    "can0  18FEF100   [1]  03\r\n"
+                                    "can0  18FEF100   [1]  0X\r\n");
     QFile first(path);
     ASSERT_TRUE(first.open(QIODevice::ReadOnly));
     Trace_Reader reader(first);
@@ -171,7 +175,8 @@ TEST(Trace_Reader, Reads_On_From_A_Saved_Position) {
     EXPECT_EQ(frame.data[0], 3);
     EXPECT_EQ(frame.time_us, 6'000'000);  // the time of the line before the position
     EXPECT_EQ(resumed.next(frame), Trace_Reader::Status::Failed);
-    EXPECT_TRUE(resumed.error().message.startsWith(QStringLiteral("line 4:"))) << resumed.error().message.toStdString();
+    EXPECT_TRUE(resumed.error().message.startsWith(QStringLiteral("line 4:")))
+        << resumed.error().message.toStdString();
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ TEST(Transmit_Replay, One_Bam_Per_Sender_At_A_Time) {
     std::vector<Can_Frame> sent;
     Transmit_Replay replay(Model(0, {}, {a, b}), 0, [&](const Can_Frame& f) { sent.push_back(f); });
     const std::vector<std::uint8_t> bytes(18, 0x11);
-    replay.set_output(1'000'000, 0, bytes);   // both records change at once
+    replay.set_output(1'000'000, 0, bytes);                            // both records change at once
     replay.set_output(1'010'000, 0, std::vector<std::uint8_t>{0x22});  // a changes again while its BAM runs
     replay.run_until(2'000'000);
     EXPECT_EQ(Lines(sent), (std::vector<std::string>{
@@ -49,7 +49,7 @@ TEST(Transmit_Replay, Timer_Requests_And_Records_That_Cannot_Be_Sent) {
     timed.on_timer = true;
     timed.send_period_ms = 250;
     Transmit_Rule no_period = Tx(0xFF03, 0x80, 0, 2);
-    no_period.on_timer = true;  // period 0: never sent
+    no_period.on_timer = true;                     // period 0: never sent
     Transmit_Rule asked = Tx(0xEF00, 0x81, 2, 1);  // PDU1 PGN
     asked.on_request = true;
     Transmit_Rule huge = Tx(0xFF04, 0x82, 0, 1786);

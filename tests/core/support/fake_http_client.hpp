@@ -21,8 +21,7 @@ public:
     // Answers every request with `always`.
     explicit Fake_Http_Client(QByteArray always) : after_bodies(std::move(always)) {}
 
-    Result<QByteArray> Get(const QUrl& url) override
-    {
+    Result<QByteArray> Get(const QUrl& url) override {
         requests.append(url);
         if (bodies.empty()) {
             if (after_bodies) return *after_bodies;

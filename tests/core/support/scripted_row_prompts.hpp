@@ -17,8 +17,7 @@ public:
     QStringList errors;
     QStringList questions;
 
-    bool ask_yes_no(const QString& text) override
-    {
+    bool ask_yes_no(const QString& text) override {
         questions.append(text);
         const bool answer = answers.empty() ? false : answers.front();
         if (!answers.empty()) answers.erase(answers.begin());

@@ -9,15 +9,13 @@ namespace kt::test {
 // Writes `bytes` as the whole file at `path`; false when it cannot be
 // opened for writing or the write is short. Wrap it in the framework's
 // assertion (ASSERT_TRUE, QVERIFY).
-inline bool Write_File(const QString& path, const QByteArray& bytes)
-{
+inline bool Write_File(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
 // The whole file at `path`, or nothing when it cannot be read.
-inline QByteArray Read_File(const QString& path)
-{
+inline QByteArray Read_File(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }

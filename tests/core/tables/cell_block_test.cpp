@@ -9,15 +9,14 @@ namespace {
 using kt::Cell_Block;
 using kt::Cell_Kind;
 
-QString Show(const Cell_Block& block)
-{
+QString Show(const Cell_Block& block) {
     QStringList lines;
-    for (const QStringList& line : block) lines.append(QLatin1Char('[') + line.join(QLatin1Char('|')) + QLatin1Char(']'));
+    for (const QStringList& line : block)
+        lines.append(QLatin1Char('[') + line.join(QLatin1Char('|')) + QLatin1Char(']'));
     return lines.join(QString());
 }
 
-TEST(Parse_Tsv, reads_what_spreadsheets_and_this_program_put_on_the_clipboard)
-{
+TEST(Parse_Tsv, reads_what_spreadsheets_and_this_program_put_on_the_clipboard) {
     const struct {
         const char* text;
         const char* cells;
@@ -26,13 +25,13 @@ TEST(Parse_Tsv, reads_what_spreadsheets_and_this_program_put_on_the_clipboard)
         {"abc", "[abc]"},
         {"abc\n", "[abc]"},
         {"abc\r\n", "[abc]"},
-        {"a\tb\r\nc\td\r\n", "[a|b][c|d]"},               // CR LF, trailing line end
-        {"a\tb\rc\td", "[a|b][c|d]"},                      // old Mac line ends
-        {"a\t\tc\n\n", "[a||c][]"},                       // empty cells and an empty line
-        {"\"x\ty\"\tz\n", "[x\ty|z]"},                    // quoted tab
+        {"a\tb\r\nc\td\r\n", "[a|b][c|d]"},  // CR LF, trailing line end
+        {"a\tb\rc\td", "[a|b][c|d]"},        // old Mac line ends
+        {"a\t\tc\n\n", "[a||c][]"},          // empty cells and an empty line
+        {"\"x\ty\"\tz\n", "[x\ty|z]"},       // quoted tab
         {"\"two\r\nlines\"\t\"say \"\"hi\"\"\"\r\n", "[two\r\nlines|say \"hi\"]"},
-        {"a\"b\tc", "[a\"b|c]"},                           // a quote inside a cell is text
-        {"\"open\tto the end", "[open\tto the end]"},       // unclosed quote
+        {"a\"b\tc", "[a\"b|c]"},                       // a quote inside a cell is text
+        {"\"open\tto the end", "[open\tto the end]"},  // unclosed quote
         {"\t", "[|]"},
     };
     for (const auto& c : cases) {
@@ -40,8 +39,7 @@ TEST(Parse_Tsv, reads_what_spreadsheets_and_this_program_put_on_the_clipboard)
     }
 }
 
-TEST(Format_Tsv, is_read_back_by_parse_tsv)
-{
+TEST(Format_Tsv, is_read_back_by_parse_tsv) {
     const Cell_Block block{{"1", "", "a\tb"}, {"say \"hi\"", "two\nlines", "Y"}, {""}};
     const QString text = kt::Format_Tsv(block);
     EXPECT_EQ(text, QStringLiteral("1\t\t\"a\tb\"\n\"say \"\"hi\"\"\"\t\"two\nlines\"\tY\n\n"));
@@ -49,19 +47,18 @@ TEST(Format_Tsv, is_read_back_by_parse_tsv)
     EXPECT_EQ(kt::Format_Tsv({{"one"}}), QStringLiteral("one"));
 }
 
-TEST(Pasted_Value, takes_what_each_column_kind_allows)
-{
+TEST(Pasted_Value, takes_what_each_column_kind_allows) {
     const struct {
         Cell_Kind kind;
         const char* in;
         const char* out;  // nullptr: refused
     } cases[] = {
-        {Cell_Kind::Check_Box, "Y", "Y"},   {Cell_Kind::Check_Box, "n", "N"},
-        {Cell_Kind::Check_Box, "1", "Y"},   {Cell_Kind::Check_Box, "0", "N"},
-        {Cell_Kind::Check_Box, "x", "Y"},   {Cell_Kind::Check_Box, " X ", "Y"},
-        {Cell_Kind::Check_Box, "", "N"},    {Cell_Kind::Check_Box, "yes", nullptr},
-        {Cell_Kind::Zero_One, "0", "0"},    {Cell_Kind::Zero_One, " 1", "1"},
-        {Cell_Kind::Zero_One, "", ""},      {Cell_Kind::Zero_One, "2", nullptr},
+        {Cell_Kind::Check_Box, "Y", "Y"},    {Cell_Kind::Check_Box, "n", "N"},
+        {Cell_Kind::Check_Box, "1", "Y"},    {Cell_Kind::Check_Box, "0", "N"},
+        {Cell_Kind::Check_Box, "x", "Y"},    {Cell_Kind::Check_Box, " X ", "Y"},
+        {Cell_Kind::Check_Box, "", "N"},     {Cell_Kind::Check_Box, "yes", nullptr},
+        {Cell_Kind::Zero_One, "0", "0"},     {Cell_Kind::Zero_One, " 1", "1"},
+        {Cell_Kind::Zero_One, "", ""},       {Cell_Kind::Zero_One, "2", nullptr},
         {Cell_Kind::Text, " a b ", " a b "}, {Cell_Kind::Read_Only, "5", nullptr},
     };
     for (const auto& c : cases) {
@@ -75,8 +72,7 @@ TEST(Pasted_Value, takes_what_each_column_kind_allows)
     }
 }
 
-TEST(Paste_Cells, cuts_at_the_edges_skips_read_only_columns_and_grows_to_the_limit)
-{
+TEST(Paste_Cells, cuts_at_the_edges_skips_read_only_columns_and_grows_to_the_limit) {
     const std::vector<Cell_Kind> kinds{Cell_Kind::Zero_One, Cell_Kind::Text, Cell_Kind::Read_Only,
                                        Cell_Kind::Check_Box};
     kt::Table_Cells table(2, QStringList{"0", "a", "ro", "N"});

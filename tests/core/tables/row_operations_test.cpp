@@ -14,8 +14,7 @@ namespace {
 
 using kt::Memory_Grid;
 
-kt::Text_Table English()
-{
+kt::Text_Table English() {
     kt::Text_Table texts;
     texts.Load_Default_Texts();
     return texts;
@@ -23,8 +22,7 @@ kt::Text_Table English()
 
 // A 3-column grid (two data columns) with five data rows A..E in column 1;
 // column 0 holds the row numbers, column 2 is a check box.
-Memory_Grid Letters()
-{
+Memory_Grid Letters() {
     Memory_Grid grid(3, 6, {2});
     grid.set_cell(1, 0, "Title");
     const QStringList letters{"A", "B", "C", "D", "E"};
@@ -35,22 +33,19 @@ Memory_Grid Letters()
     return grid;
 }
 
-QStringList Column1(const Memory_Grid& grid)
-{
+QStringList Column1(const Memory_Grid& grid) {
     QStringList out;
     for (int r = 0; r < grid.row_count(); ++r) out.append(grid.cell(1, r));
     return out;
 }
 
-QStringList Column0(const Memory_Grid& grid)
-{
+QStringList Column0(const Memory_Grid& grid) {
     QStringList out;
     for (int r = 0; r < grid.row_count(); ++r) out.append(grid.cell(0, r));
     return out;
 }
 
-TEST(Row_Shift, Insert_And_Delete_Move_Data_And_Leave_Numbers_And_Header)
-{
+TEST(Row_Shift, Insert_And_Delete_Move_Data_And_Leave_Numbers_And_Header) {
     struct Case {
         const char* name;
         bool insert;
@@ -81,8 +76,7 @@ TEST(Row_Shift, Insert_And_Delete_Move_Data_And_Leave_Numbers_And_Header)
     }
 }
 
-TEST(Copy_Paste, Copy_Takes_Every_Data_Cell_And_Paste_Into_Empty_Row_Asks_Nothing)
-{
+TEST(Copy_Paste, Copy_Takes_Every_Data_Cell_And_Paste_Into_Empty_Row_Asks_Nothing) {
     const kt::Text_Table texts = English();
     Memory_Grid grid = Letters();
     kt::Copy_Buffer buffer;
@@ -105,8 +99,7 @@ TEST(Copy_Paste, Copy_Takes_Every_Data_Cell_And_Paste_Into_Empty_Row_Asks_Nothin
     EXPECT_EQ(grid.row_texts(1), QStringList({"B", "Y"}));
 }
 
-TEST(Copy_Paste, Refusals_Leave_Grid_And_Buffer_As_They_Were)
-{
+TEST(Copy_Paste, Refusals_Leave_Grid_And_Buffer_As_They_Were) {
     const kt::Text_Table texts = English();
     struct Case {
         const char* name;
@@ -138,8 +131,7 @@ TEST(Copy_Paste, Refusals_Leave_Grid_And_Buffer_As_They_Were)
     }
 }
 
-TEST(Copy_Paste, Row_In_Use_Ignores_Check_Boxes_And_Characters_Up_To_Blank)
-{
+TEST(Copy_Paste, Row_In_Use_Ignores_Check_Boxes_And_Characters_Up_To_Blank) {
     // Columns 1 and 3 are text, 2 is a check box.
     const std::vector<std::tuple<const char*, QStringList, bool>> cases{
         {"all empty", {"", "", ""}, false},
@@ -167,8 +159,7 @@ TEST(Copy_Paste, Row_In_Use_Ignores_Check_Boxes_And_Characters_Up_To_Blank)
     }
 }
 
-TEST(Copy_Paste, Any_Row_In_Use_Looks_From_The_Given_Row_To_The_End)
-{
+TEST(Copy_Paste, Any_Row_In_Use_Looks_From_The_Given_Row_To_The_End) {
     Memory_Grid grid(3, 6, {2});
     grid.set_row_texts(2, {"x", "Y"});
     grid.set_row_texts(4, {"", "Y"});
@@ -179,8 +170,7 @@ TEST(Copy_Paste, Any_Row_In_Use_Looks_From_The_Given_Row_To_The_End)
     EXPECT_TRUE(kt::Any_Row_In_Use(grid, 3));
 }
 
-TEST(Enter_Walk, Moves_Right_Then_Down_And_Wraps_To_The_First_Data_Cell)
-{
+TEST(Enter_Walk, Moves_Right_Then_Down_And_Wraps_To_The_First_Data_Cell) {
     struct Case {
         int column, row;
         int key;
@@ -191,16 +181,16 @@ TEST(Enter_Walk, Moves_Right_Then_Down_And_Wraps_To_The_First_Data_Cell)
     // Grid: columns 0..3, rows 0..4.
     const std::vector<Case> cases{
         {1, 2, kt::Enter_Key, true, true, 2, 2},
-        {3, 2, kt::Enter_Key, true, true, 1, 3},  // last column: next row, column 1
-        {3, 4, kt::Enter_Key, true, true, 1, 1},  // bottom-right: back to the top
-        {0, 2, kt::Enter_Key, true, true, 0, 2},  // row-number column: consumed, no move
-        {2, 0, kt::Enter_Key, true, true, 2, 0},  // header: consumed, no move
+        {3, 2, kt::Enter_Key, true, true, 1, 3},    // last column: next row, column 1
+        {3, 4, kt::Enter_Key, true, true, 1, 1},    // bottom-right: back to the top
+        {0, 2, kt::Enter_Key, true, true, 0, 2},    // row-number column: consumed, no move
+        {2, 0, kt::Enter_Key, true, true, 2, 0},    // header: consumed, no move
         {1, 2, kt::Enter_Key, false, false, 1, 2},  // setting off: the grid handles Enter
         {1, 2, 9, true, false, 1, 2},               // another key
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "cell " << c.column << "," << c.row << " key " << c.key
-                                        << " enabled " << c.enabled);
+        SCOPED_TRACE(testing::Message()
+                     << "cell " << c.column << "," << c.row << " key " << c.key << " enabled " << c.enabled);
         Memory_Grid grid(4, 5);
         grid.set_current_cell(c.column, c.row);
         EXPECT_EQ(kt::Enter_Jump_Field(grid, c.key, c.enabled), c.consumed);
@@ -209,8 +199,7 @@ TEST(Enter_Walk, Moves_Right_Then_Down_And_Wraps_To_The_First_Data_Cell)
     }
 }
 
-TEST(Enter_Walk, A_Full_Walk_Visits_Every_Data_Cell_Once)
-{
+TEST(Enter_Walk, A_Full_Walk_Visits_Every_Data_Cell_Once) {
     Memory_Grid grid(4, 4);
     grid.set_current_cell(1, 1);
     QStringList visited;
@@ -223,8 +212,7 @@ TEST(Enter_Walk, A_Full_Walk_Visits_Every_Data_Cell_Once)
     EXPECT_EQ(grid.current_row(), 1);
 }
 
-TEST(Auto_Size, Only_A_Header_Double_Click_With_The_Setting_On)
-{
+TEST(Auto_Size, Only_A_Header_Double_Click_With_The_Setting_On) {
     EXPECT_TRUE(kt::DblClick_Auto_Size(0, true));
     EXPECT_FALSE(kt::DblClick_Auto_Size(0, false));
     EXPECT_FALSE(kt::DblClick_Auto_Size(1, true));

@@ -9,14 +9,12 @@
 
 namespace {
 
-void Touch(const QString& path)
-{
+void Touch(const QString& path) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
 }
 
-TEST(Language_List, lists_writable_lng_files_of_a_folder_sorted_by_name)
-{
+TEST(Language_List, lists_writable_lng_files_of_a_folder_sorted_by_name) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     for (const char* name : {"Italiano.lng", "deutsch.lng", ".hidden.lng", ".lng", "Upper.LNG", "notes.txt"})
@@ -33,8 +31,7 @@ TEST(Language_List, lists_writable_lng_files_of_a_folder_sorted_by_name)
     EXPECT_TRUE(kt::List_Language_Files(QString()).isEmpty());
 }
 
-TEST(Language_List, an_earlier_folder_hides_the_same_name_in_a_later_one)
-{
+TEST(Language_List, an_earlier_folder_hides_the_same_name_in_a_later_one) {
     QTemporaryDir user;
     QTemporaryDir shipped;
     ASSERT_TRUE(user.isValid() && shipped.isValid());
@@ -47,8 +44,7 @@ TEST(Language_List, an_earlier_folder_hides_the_same_name_in_a_later_one)
               (QStringList{"Deutsch.lng", "English.lng", "Zulu.lng"}));
 }
 
-TEST(Language_List, pages_names_and_flags)
-{
+TEST(Language_List, pages_names_and_flags) {
     EXPECT_EQ(kt::Language_Page_Count(0), 0);
     EXPECT_EQ(kt::Language_Page_Count(6), 1);
     EXPECT_EQ(kt::Language_Page_Count(7), 2);

@@ -66,8 +66,12 @@ TEST_F(Lng_File, Byte_Order_Mark_Selects_The_Encoding_Else_Windows_1252) {
 
 TEST_F(Lng_File, Every_Line_End_Separates_Lines) {
     table_.Load_Default_Texts();
-    ASSERT_TRUE(table_.Load_Lng_File(
-        Write("STR1 = \xB6" "a \xB6\r\nSTR2 = \xB6" "b \xB6\nSTR3 = \xB6" "c \xB6\rSTR4 = \xB6" "d \xB6\n\r\r\nSTR5 = e")));
+    ASSERT_TRUE(
+        table_.Load_Lng_File(Write("STR1 = \xB6"
+                                   "a \xB6\r\nSTR2 = \xB6"
+                                   "b \xB6\nSTR3 = \xB6"
+                                   "c \xB6\rSTR4 = \xB6"
+                                   "d \xB6\n\r\r\nSTR5 = e")));
     EXPECT_EQ(table_.text(1), QStringLiteral("a "));
     EXPECT_EQ(table_.text(2), QStringLiteral("b "));
     EXPECT_EQ(table_.text(3), QStringLiteral("c "));
@@ -78,7 +82,8 @@ TEST_F(Lng_File, Every_Line_End_Separates_Lines) {
 TEST_F(Lng_File, Overlays_Only_The_Slots_It_Sets_And_Later_Lines_Win) {
     table_.Load_Default_Texts();
     table_.set_text(20, QStringLiteral("kept"));
-    ASSERT_TRUE(table_.Load_Lng_File(Write("[Header]\nSTR5 = first\nbroken line\nSTR5 = second\nSTR12 = Hallo\n")));
+    ASSERT_TRUE(
+        table_.Load_Lng_File(Write("[Header]\nSTR5 = first\nbroken line\nSTR5 = second\nSTR12 = Hallo\n")));
     EXPECT_EQ(table_.text(5), QStringLiteral("second"));
     EXPECT_EQ(table_.text(12), QStringLiteral("Hallo"));
     EXPECT_EQ(table_.text(20), QStringLiteral("kept"));
@@ -96,7 +101,10 @@ TEST_F(Lng_File, Unreadable_File_Leaves_The_Table_And_Reports_False) {
 }
 
 TEST(Lng_Decode, Odd_Trailing_Byte_Of_Utf16_Is_Dropped) {
-    EXPECT_EQ(kt::Decode_Lng_Bytes(QByteArray("\xFF\xFE" "A\0B", 5)), QStringLiteral("A"));
+    EXPECT_EQ(kt::Decode_Lng_Bytes(QByteArray("\xFF\xFE"
+                                              "A\0B",
+                                              5)),
+              QStringLiteral("A"));
     EXPECT_EQ(kt::Decode_Lng_Bytes(QByteArray("\xFF\xFE", 2)), QString());
     EXPECT_EQ(kt::Decode_Lng_Bytes(QByteArray()), QString());
 }

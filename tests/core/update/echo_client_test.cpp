@@ -32,8 +32,8 @@ TEST(Icmp_Echo_Client, Loopback_Reply_Reports_The_Data_Length) {
 
 TEST(Icmp_Echo_Client, Anything_But_A_Numeric_IPv4_Address_Is_An_Error) {
     kt::Icmp_Echo_Client client;
-    for (const char* address : {"1.2.3", "host.name", "256.1.1.1", "", " 127.0.0.1", "127.0.0.1 ",
-                                "127.0.0.1.5", "0x7f.0.0.1", "127.000.0.1x", "::1", "localhost"}) {
+    for (const char* address : {"1.2.3", "host.name", "256.1.1.1", "", " 127.0.0.1", "127.0.0.1 ", "127.0.0.1.5",
+                                "0x7f.0.0.1", "127.000.0.1x", "::1", "localhost"}) {
         SCOPED_TRACE(address);
         const kt::Result<int> r = client.Echo(address, "x", 100);
         ASSERT_FALSE(r.ok());

@@ -82,8 +82,8 @@ TEST(Update_Job, Check_Boxes_Choose_Operations_And_Only_The_Last_Returns_To_Appl
         {Options(false, true, false, true), {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "firmware=" << c.options.firmware
-                                        << " configuration=" << c.options.configuration);
+        SCOPED_TRACE(testing::Message()
+                     << "firmware=" << c.options.firmware << " configuration=" << c.options.configuration);
         EXPECT_EQ(Operations_Of(kt::Build_Update_Job(c.options, Master, Conf)), c.expected);
     }
 }

@@ -38,7 +38,8 @@ TEST(Updater_Runner, Runs_Without_Arguments_Or_Shell_In_The_Current_Folder) {
     // A folder name a shell would split or interpret.
     const QString bin = dir.filePath("my tools; touch injected");
     ASSERT_TRUE(QDir().mkpath(bin));
-    const QString program = Write_Script(bin + "/Ethernet_Update", "pwd > marker\necho \"$#\" >> marker\nexit 3\n");
+    const QString program =
+        Write_Script(bin + "/Ethernet_Update", "pwd > marker\necho \"$#\" >> marker\nexit 3\n");
 
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
@@ -83,9 +84,8 @@ TEST(Updater_Runner, Lookup_Beside_The_Executable_Or_In_The_Install_Folder_Then_
     } restore{old_path};
 
     // Nothing anywhere: the message names every place looked in.
-    for (const auto& [where, places] :
-         {std::pair{portable, QDir::toNativeSeparators(exe_dir)},
-          std::pair{packaged, QDir::toNativeSeparators(lib) + ", PATH"}}) {
+    for (const auto& [where, places] : {std::pair{portable, QDir::toNativeSeparators(exe_dir)},
+                                        std::pair{packaged, QDir::toNativeSeparators(lib) + ", PATH"}}) {
         const kt::Result<QString> missing = kt::Locate_Updater(where);
         ASSERT_FALSE(missing.ok());
         EXPECT_TRUE(missing.error().message.endsWith("Looked in: " + places))
@@ -117,8 +117,8 @@ TEST(Updater_Runner, Stops_Waiting_At_The_Limit_And_Leaves_The_Updater_Running) 
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString pid_file = dir.filePath("pid");
-    const QString program = Write_Script(dir.filePath("Ethernet_Update"),
-                                         "echo $$ > '" + pid_file.toUtf8() + "'\nexec sleep 60\n");
+    const QString program =
+        Write_Script(dir.filePath("Ethernet_Update"), "echo $$ > '" + pid_file.toUtf8() + "'\nexec sleep 60\n");
     pid_t pid = 0;
     struct Kill_At_End {
         pid_t& pid;

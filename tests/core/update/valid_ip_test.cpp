@@ -14,8 +14,7 @@ struct Case {
     QString plain;  // what Plain_IP makes of it
 };
 
-TEST(Valid_IP, splits_trims_and_bounds_the_four_parts)
-{
+TEST(Valid_IP, splits_trims_and_bounds_the_four_parts) {
     const Case cases[] = {
         {"plain", "192.168.2.205", kt::IP_Parts{"192", "168", "2", "205"}, "192.168.2.205"},
         {"blanks and controls", "\t 10 . 1 .2.  3 \r\n", kt::IP_Parts{"10", "1", "2", "3"}, "10.1.2.3"},

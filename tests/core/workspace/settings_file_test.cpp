@@ -98,7 +98,8 @@ TEST_F(Settings_File, Each_Field_Falls_Back_On_Its_Own) {
          "<lastproj><projectname><x>P</x></projectname></lastproj></Conf_Settings>",
          kt::Settings{}},
         {"empty key gives the empty text",
-         "<Conf_Settings><lastipadd><ipaddress/></lastipadd><lastlang><language></language></lastlang></Conf_Settings>",
+         "<Conf_Settings><lastipadd><ipaddress/></lastipadd><lastlang><language></language></lastlang></"
+         "Conf_Settings>",
          With([](kt::Settings& s) {
              s.ipaddress.clear();
              s.language.clear();

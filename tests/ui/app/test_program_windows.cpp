@@ -22,8 +22,7 @@ private slots:
     void windows_are_made_on_first_use_and_follow_the_language();
 };
 
-void Test_Program_Windows::starts_in_an_empty_folder_and_saves_on_close()
-{
+void Test_Program_Windows::starts_in_an_empty_folder_and_saves_on_close() {
     QTemporaryDir exe_dir;
     kt::Text_Table texts;
     kt::Workspace workspace = kt::Start_Up(exe_dir.path(), texts);
@@ -52,8 +51,7 @@ void Test_Program_Windows::starts_in_an_empty_folder_and_saves_on_close()
                         "<Double_Click_Auto_Size>0</Double_Click_Auto_Size></lastinternet></Conf_Settings>"));
 }
 
-void Test_Program_Windows::qt_texts_follow_the_language_at_start_and_on_change()
-{
+void Test_Program_Windows::qt_texts_follow_the_language_at_start_and_on_change() {
     QTemporaryDir exe_dir;
     QVERIFY(QDir(exe_dir.path()).mkdir(QStringLiteral("LANGUAGE")));
     for (const char* name : {"Deutsch", "English", "Italiano"}) {
@@ -106,8 +104,7 @@ void Test_Program_Windows::qt_texts_follow_the_language_at_start_and_on_change()
     }
 }
 
-void Test_Program_Windows::windows_are_made_on_first_use_and_follow_the_language()
-{
+void Test_Program_Windows::windows_are_made_on_first_use_and_follow_the_language() {
     QTemporaryDir exe_dir;
     kt::Text_Table texts;
     kt::Workspace workspace = kt::Start_Up(exe_dir.path(), texts);
@@ -119,14 +116,15 @@ void Test_Program_Windows::windows_are_made_on_first_use_and_follow_the_language
     QWidget* const main_widget = &main;
     const auto dialogs_of_main = [main_widget] {
         int count = 0;
-        for (QWidget* window : QApplication::topLevelWidgets()) count += window->parentWidget() == main_widget ? 1 : 0;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            count += window->parentWidget() == main_widget ? 1 : 0;
         return count;
     };
     QCOMPARE(dialogs_of_main(), 0);
     for (const kt::Modal_Window* made :
-         {links.New_Project.Made(), static_cast<kt::Modal_Window*>(links.Open_Conf.Made()),
-          links.About.Made(), links.ParGen.Made(), links.Receive.Made(), links.Transmit.Made(),
-          links.Wizard.Made(), links.Options.Made(), static_cast<kt::Modal_Window*>(links.Data_Map.Made())})
+         {links.New_Project.Made(), static_cast<kt::Modal_Window*>(links.Open_Conf.Made()), links.About.Made(),
+          links.ParGen.Made(), links.Receive.Made(), links.Transmit.Made(), links.Wizard.Made(),
+          links.Options.Made(), static_cast<kt::Modal_Window*>(links.Data_Map.Made())})
         QVERIFY(made == nullptr);
 
     // Made on first use, as a dialog of the main window, once.

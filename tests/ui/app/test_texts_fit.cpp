@@ -34,8 +34,7 @@ using namespace kt;
 
 namespace {
 
-QString Path_Of(const QWidget* w)
-{
+QString Path_Of(const QWidget* w) {
     QStringList names;
     for (const QWidget* p = w; p != nullptr; p = p->parentWidget()) {
         QString name = p->objectName();
@@ -48,8 +47,7 @@ QString Path_Of(const QWidget* w)
 
 // The widest line of a caption as shown: rich text as its plain text, the
 // mnemonic marks of buttons dropped.
-int Advance(const QFontMetrics& metrics, QString text, bool rich, bool mnemonic)
-{
+int Advance(const QFontMetrics& metrics, QString text, bool rich, bool mnemonic) {
     if (rich) {
         QTextDocument document;
         document.setHtml(text);
@@ -63,8 +61,7 @@ int Advance(const QFontMetrics& metrics, QString text, bool rich, bool mnemonic)
 }
 
 // The controls a caption must not run into.
-bool Is_Neighbour(const QWidget* w)
-{
+bool Is_Neighbour(const QWidget* w) {
     return qobject_cast<const QAbstractButton*>(w) != nullptr || qobject_cast<const QLineEdit*>(w) != nullptr ||
            qobject_cast<const QComboBox*>(w) != nullptr || qobject_cast<const QLabel*>(w) != nullptr;
 }
@@ -72,8 +69,7 @@ bool Is_Neighbour(const QWidget* w)
 struct Fit_Check {
     QStringList faults;
 
-    void Fault(const QWidget* w, const QString& text, int needed, int room)
-    {
+    void Fault(const QWidget* w, const QString& text, int needed, int room) {
         faults.append(QStringLiteral("%1 \"%2\": needs %3 px, has %4")
                           .arg(Path_Of(w), text.left(60))
                           .arg(needed)
@@ -83,8 +79,7 @@ struct Fit_Check {
     // The caption, starting at `left` in the parent's pixels and `needed`
     // wide, must not run into a visible neighbour on its line nor past the
     // parent's right edge.
-    void Check_Run(const QWidget* w, const QString& text, int left, int needed)
-    {
+    void Check_Run(const QWidget* w, const QString& text, int left, int needed) {
         const QWidget* parent = w->parentWidget();
         if (parent == nullptr) return;
         int room = parent->width() - left;
@@ -102,8 +97,7 @@ struct Fit_Check {
         if (needed > room) Fault(w, text, needed, room);
     }
 
-    void Check_Button(const QAbstractButton* b)
-    {
+    void Check_Button(const QAbstractButton* b) {
         const QString text = b->text();
         if (text.isEmpty()) return;
         const int needed = Advance(b->fontMetrics(), text, false, true);
@@ -126,12 +120,11 @@ struct Fit_Check {
         if (needed > room) Fault(b, text, needed, room);
     }
 
-    void Check_Label(const QLabel* l)
-    {
+    void Check_Label(const QLabel* l) {
         const QString text = l->text();
         if (text.isEmpty() || l->wordWrap()) return;
-        const bool rich = l->textFormat() == Qt::RichText ||
-                          (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+        const bool rich =
+            l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
         const int needed = Advance(l->fontMetrics(), text, rich, false);
         const int room = l->contentsRect().width() - 2 * l->margin() - l->indent();
         if (needed > room) {
@@ -142,28 +135,26 @@ struct Fit_Check {
             Check_Run(l, text, l->x() + l->contentsMargins().left(), needed);
     }
 
-    void Check_Group(const QGroupBox* g)
-    {
+    void Check_Group(const QGroupBox* g) {
         if (g->title().isEmpty()) return;
         QStyleOptionGroupBox option;
         option.initFrom(g);
         option.text = g->title();
         option.subControls = QStyle::SC_GroupBoxLabel;
-        const QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &option,
-                                                       QStyle::SC_GroupBoxLabel, g);
+        const QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, g);
         int room = g->width() - label.left();
         for (const QObject* o : g->children()) {
             const auto* other = qobject_cast<const QWidget*>(o);
             if (other == nullptr || !other->isVisibleTo(g)) continue;
             const QRect r = other->geometry();
-            if (r.top() <= label.bottom() && r.left() >= label.left()) room = std::min(room, r.left() - label.left());
+            if (r.top() <= label.bottom() && r.left() >= label.left())
+                room = std::min(room, r.left() - label.left());
         }
         const int needed = Advance(g->fontMetrics(), g->title(), false, true);
         if (needed > room) Fault(g, g->title(), needed, room);
     }
 
-    void Check_Header(const QTableView* view)
-    {
+    void Check_Header(const QTableView* view) {
         const QHeaderView* header = view->horizontalHeader();
         const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
         for (int c = 0; c < header->count(); ++c) {
@@ -174,22 +165,24 @@ struct Fit_Check {
         }
     }
 
-    void Check_Window(const QWidget* window)
-    {
+    void Check_Window(const QWidget* window) {
         for (const QWidget* w : window->findChildren<const QWidget*>()) {
             if (w->window() != window) continue;
-            if (const auto* b = qobject_cast<const QAbstractButton*>(w)) Check_Button(b);
-            else if (const auto* l = qobject_cast<const QLabel*>(w)) Check_Label(l);
-            else if (const auto* g = qobject_cast<const QGroupBox*>(w)) Check_Group(g);
-            else if (const auto* t = qobject_cast<const QTableView*>(w)) Check_Header(t);
+            if (const auto* b = qobject_cast<const QAbstractButton*>(w))
+                Check_Button(b);
+            else if (const auto* l = qobject_cast<const QLabel*>(w))
+                Check_Label(l);
+            else if (const auto* g = qobject_cast<const QGroupBox*>(w))
+                Check_Group(g);
+            else if (const auto* t = qobject_cast<const QTableView*>(w))
+                Check_Header(t);
         }
     }
 };
 
 // The status line's names of a row with the longest PGN name of the
 // catalogue and the longest source address name, at their widest numbers.
-QString Longest_Row_Names(const QString& pgn_word, const QString& sa_word)
-{
+QString Longest_Row_Names(const QString& pgn_word, const QString& sa_word) {
     QString pgn_name;
     for (const j1939::Pgn_Entry& entry : j1939::Pgn_Catalogue()) {
         const QString label = j1939::Pgn_Label(entry.pgn);
@@ -213,15 +206,13 @@ private slots:
     void every_caption_fits_its_control();
 };
 
-void Test_Texts_Fit::every_caption_fits_its_control_data()
-{
+void Test_Texts_Fit::every_caption_fits_its_control_data() {
     QTest::addColumn<QString>("language");
     for (const char* language : {"English", "Deutsch", "Francais", "Italiano", "Espanol"})
         QTest::newRow(language) << QString::fromLatin1(language);
 }
 
-void Test_Texts_Fit::every_caption_fits_its_control()
-{
+void Test_Texts_Fit::every_caption_fits_its_control() {
     QFETCH(QString, language);
     QTemporaryDir exe_dir;
     const QDir shipped(QStringLiteral(KT_FIXTURES_DIR "/../../LANGUAGE"));
@@ -241,11 +232,12 @@ void Test_Texts_Fit::every_caption_fits_its_control()
     Program_Windows windows(workspace, texts);
     // Every window made, as when each has been opened once.
     const Main_Window_Links& links = windows.Main().Links();
-    for (const void* made : {static_cast<const void*>(links.New_Project.Get()), static_cast<const void*>(links.Open_Conf.Get()),
-                             static_cast<const void*>(links.About.Get()), static_cast<const void*>(links.ParGen.Get()),
-                             static_cast<const void*>(links.Receive.Get()), static_cast<const void*>(links.Transmit.Get()),
-                             static_cast<const void*>(links.Wizard.Get()), static_cast<const void*>(links.Options.Get()),
-                             static_cast<const void*>(links.Data_Map.Get())})
+    for (const void* made :
+         {static_cast<const void*>(links.New_Project.Get()), static_cast<const void*>(links.Open_Conf.Get()),
+          static_cast<const void*>(links.About.Get()), static_cast<const void*>(links.ParGen.Get()),
+          static_cast<const void*>(links.Receive.Get()), static_cast<const void*>(links.Transmit.Get()),
+          static_cast<const void*>(links.Wizard.Get()), static_cast<const void*>(links.Options.Get()),
+          static_cast<const void*>(links.Data_Map.Get())})
         QVERIFY(made != nullptr);
 
     // Texts that windows set outside Set_Lang, in their longest form: the
@@ -279,8 +271,8 @@ void Test_Texts_Fit::every_caption_fits_its_control()
             QCOMPARE(frames->sga->model()->headerData(offsets, Qt::Horizontal).toString(),
                      texts.text(receive ? 1560 : 1660));
             // The row names in their longest form.
-            frames->L_Row_Names->setText(Longest_Row_Names(texts.text(receive ? 1565 : 1665),
-                                                           texts.text(receive ? 1566 : 1666)));
+            frames->L_Row_Names->setText(
+                Longest_Row_Names(texts.text(receive ? 1565 : 1665), texts.text(receive ? 1566 : 1666)));
             frames->L_Row_Names->parentWidget()->layout()->activate();
             // The exchange buttons are checked with the others; the status
             // line after a DBC import in its longest form.
@@ -304,8 +296,9 @@ void Test_Texts_Fit::every_caption_fits_its_control()
         if (window == &main || name == QLatin1String("TFTransmitJ1939") ||
             qobject_cast<TFParGen*>(window) != nullptr) {
             const QString shown = window == &main ? QStringLiteral("main")
-                                  : qobject_cast<TFParGen*>(window) != nullptr ? QStringLiteral("set_communication")
-                                                                              : QStringLiteral("transmit");
+                                  : qobject_cast<TFParGen*>(window) != nullptr
+                                      ? QStringLiteral("set_communication")
+                                      : QStringLiteral("transmit");
             QVERIFY(test::Save_Screenshot(window, QStringLiteral("fit_%1_%2").arg(shown, language)));
         }
     }

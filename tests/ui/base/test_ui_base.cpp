@@ -44,8 +44,7 @@ class Counting_Dialog final : public Modal_Dialog {
 public:
     Counting_Dialog(bool loads, Placement placement) : Modal_Dialog(nullptr, placement), loads_(loads) {}
     void Set_Lang() override {}
-    bool Load_For_Opening() override
-    {
+    bool Load_For_Opening() override {
         ++load_count;
         return loads_;
     }
@@ -57,16 +56,14 @@ private:
 
 }  // namespace
 
-void Test_Ui_Base::every_icon_is_compiled_in_data()
-{
+void Test_Ui_Base::every_icon_is_compiled_in_data() {
     QTest::addColumn<QString>("name");
-    for (const char* name : {"new", "open", "parameters", "receive", "send", "update", "info",
-                             "options", "close", "collapse", "expand", "ok", "cancel", "product"})
+    for (const char* name : {"new", "open", "parameters", "receive", "send", "update", "info", "options", "close",
+                             "collapse", "expand", "ok", "cancel", "product"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
-void Test_Ui_Base::every_icon_is_compiled_in()
-{
+void Test_Ui_Base::every_icon_is_compiled_in() {
     QFETCH(QString, name);
     const QPixmap picture = Svg_Pixmap(name, QSize(24, 24));
     QVERIFY(!picture.isNull());
@@ -75,15 +72,14 @@ void Test_Ui_Base::every_icon_is_compiled_in()
 
 // The pictures drawn at build time are what the buttons show, and they are
 // the SVG's own picture: each differs from the SVG drawn here in few pixels.
-void Test_Ui_Base::button_pictures_are_the_svg_drawn_at_build_time()
-{
+void Test_Ui_Base::button_pictures_are_the_svg_drawn_at_build_time() {
     QCOMPARE(qApp->devicePixelRatio(), 1.0);
     for (const char* n : {"new", "info", "collapse", "ok", "play", "product"}) {
         const QString name = QString::fromLatin1(n);
         for (const int size : {11, 16, 24, 40}) {
             const QString where = QStringLiteral("%1 at %2").arg(name).arg(size);
-            const QImage svg = Svg_Icon(name).pixmap(QSize(size, size), 1.0).toImage().convertToFormat(
-                QImage::Format_ARGB32);
+            const QImage svg =
+                Svg_Icon(name).pixmap(QSize(size, size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
             const QImage built = QImage(QStringLiteral(":/icons/png/%1-%2.png").arg(name).arg(size))
                                      .convertToFormat(QImage::Format_ARGB32);
             QVERIFY2(!built.isNull(), qPrintable(where));
@@ -101,13 +97,13 @@ void Test_Ui_Base::button_pictures_are_the_svg_drawn_at_build_time()
                 }
             }
             QVERIFY2(drawn > 0, qPrintable(where));
-            QVERIFY2(differing * 20 <= size * size, qPrintable(where + QStringLiteral(": %1 pixels differ").arg(differing)));
+            QVERIFY2(differing * 20 <= size * size,
+                     qPrintable(where + QStringLiteral(": %1 pixels differ").arg(differing)));
         }
     }
 }
 
-void Test_Ui_Base::title_area_follows_the_window_width()
-{
+void Test_Ui_Base::title_area_follows_the_window_width() {
     QWidget window;
     window.resize(300, 200);
     auto* title = new Title_Area(&window);
@@ -120,8 +116,7 @@ void Test_Ui_Base::title_area_follows_the_window_width()
     QVERIFY(title->L_SW_Desc->width() >= title->L_SW_Desc->sizeHint().width());
 }
 
-void Test_Ui_Base::enter_in_a_dialog_does_not_press_an_image_button()
-{
+void Test_Ui_Base::enter_in_a_dialog_does_not_press_an_image_button() {
     QDialog dialog;
     auto* edit = new QLineEdit(&dialog);
     auto* button = new Image_Button(&dialog, QStringLiteral("ok"));
@@ -133,8 +128,7 @@ void Test_Ui_Base::enter_in_a_dialog_does_not_press_an_image_button()
     QVERIFY(dialog.isVisible());
 }
 
-void Test_Ui_Base::message_boxes_take_the_parent_caption_and_return_the_answer()
-{
+void Test_Ui_Base::message_boxes_take_the_parent_caption_and_return_the_answer() {
     QWidget parent;
     parent.setWindowTitle(QStringLiteral("Owner Caption"));
     Message_Box_Dialogs dialogs;
@@ -165,8 +159,7 @@ void Test_Ui_Base::message_boxes_take_the_parent_caption_and_return_the_answer()
     QCOMPARE(icon, QMessageBox::Critical);
 }
 
-void Test_Ui_Base::enter_presses_a_focused_button_only_with_press_on_enter()
-{
+void Test_Ui_Base::enter_presses_a_focused_button_only_with_press_on_enter() {
     QDialog dialog;
     auto* plain = new Image_Button(&dialog, QStringLiteral("cancel"));
     auto* pressed = new Image_Button(&dialog, QStringLiteral("ok"));
@@ -188,24 +181,27 @@ void Test_Ui_Base::enter_presses_a_focused_button_only_with_press_on_enter()
     QVERIFY(dialog.isVisible());
 }
 
-void Test_Ui_Base::message_box_buttons_follow_the_language_data()
-{
+void Test_Ui_Base::message_box_buttons_follow_the_language_data() {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QStringList>("yes_no_ok");
     const QStringList english{"&Yes", "&No", "OK"};
-    QTest::newRow("English") << "English" << "" << english;
-    QTest::newRow("Deutsch") << "Deutsch" << "de" << QStringList{"&Ja", "&Nein", "OK"};
-    QTest::newRow("Francais") << "Francais" << "fr" << QStringList{"&Oui", "&Non", "OK"};
-    QTest::newRow("Italiano") << "Italiano" << "it"
-                              << QStringList{QString::fromUtf8("&S\xC3\xAC"), "&No", "OK"};
-    QTest::newRow("Espanol, other case") << "espanol" << "es"
-                                         << QStringList{QString::fromUtf8("&S\xC3\xAD"), "&No", "Aceptar"};
-    QTest::newRow("no Qt translations") << "Klingon" << "" << english;
+    QTest::newRow("English") << "English"
+                             << "" << english;
+    QTest::newRow("Deutsch") << "Deutsch"
+                             << "de" << QStringList{"&Ja", "&Nein", "OK"};
+    QTest::newRow("Francais") << "Francais"
+                              << "fr" << QStringList{"&Oui", "&Non", "OK"};
+    QTest::newRow("Italiano") << "Italiano"
+                              << "it" << QStringList{QString::fromUtf8("&S\xC3\xAC"), "&No", "OK"};
+    QTest::newRow("Espanol, other case")
+        << "espanol"
+        << "es" << QStringList{QString::fromUtf8("&S\xC3\xAD"), "&No", "Aceptar"};
+    QTest::newRow("no Qt translations") << "Klingon"
+                                        << "" << english;
 }
 
-void Test_Ui_Base::message_box_buttons_follow_the_language()
-{
+void Test_Ui_Base::message_box_buttons_follow_the_language() {
     QFETCH(QString, language);
     QFETCH(QString, locale);
     QFETCH(QStringList, yes_no_ok);
@@ -238,8 +234,7 @@ void Test_Ui_Base::message_box_buttons_follow_the_language()
     QCOMPARE(shown, (QStringList{"&Yes", "&No"}));
 }
 
-void Test_Ui_Base::dot_key_moves_through_the_octets_and_stops_at_the_last()
-{
+void Test_Ui_Base::dot_key_moves_through_the_octets_and_stops_at_the_last() {
     QWidget window;
     std::vector<QLineEdit*> octets;
     for (int i = 0; i < 4; ++i) octets.push_back(new QLineEdit(&window));
@@ -268,9 +263,9 @@ void Test_Ui_Base::dot_key_moves_through_the_octets_and_stops_at_the_last()
     // An octet that can't take the focus stops the move; the "." is still
     // not typed.
     for (const auto& block : std::vector<std::function<void(QLineEdit*, bool)>>{
-             [](QLineEdit* e, bool off) { e->setEnabled(!off); },
-             [](QLineEdit* e, bool off) { e->setVisible(!off); },
-             [](QLineEdit* e, bool off) { e->setFocusPolicy(off ? Qt::ClickFocus : Qt::StrongFocus); }}) {
+             [](QLineEdit*e, bool off) { e->setEnabled(!off); },
+             [](QLineEdit*e, bool off) { e->setVisible(!off); },
+             [](QLineEdit*e, bool off) { e->setFocusPolicy(off ? Qt::ClickFocus : Qt::StrongFocus); }}) {
         block(octets[2], true);
         octets[1]->setFocus();
         octets[1]->setText(QStringLiteral("7"));
@@ -287,8 +282,7 @@ void Test_Ui_Base::dot_key_moves_through_the_octets_and_stops_at_the_last()
     QCOMPARE(other->text(), QStringLiteral("1.5"));
 }
 
-void Test_Ui_Base::busy_cursor_is_restored_once()
-{
+void Test_Ui_Base::busy_cursor_is_restored_once() {
     QVERIFY(QGuiApplication::overrideCursor() == nullptr);
     {
         const Busy_Cursor busy;
@@ -312,8 +306,7 @@ void Test_Ui_Base::busy_cursor_is_restored_once()
     QVERIFY(QGuiApplication::overrideCursor() == nullptr);
 }
 
-void Test_Ui_Base::modal_dialog_loads_centres_and_runs()
-{
+void Test_Ui_Base::modal_dialog_loads_centres_and_runs() {
     // A window that can't be loaded is never shown.
     Counting_Dialog refused(false, Modal_Dialog::Placement::Centred);
     QCOMPARE(refused.Show_Modal(), int(QDialog::Rejected));
@@ -342,8 +335,9 @@ void Test_Ui_Base::modal_dialog_loads_centres_and_runs()
     const int right_gap = area.right() - shown_at.right();
     const int top_gap = shown_at.top() - area.top();
     const int bottom_gap = area.bottom() - shown_at.bottom();
-    QVERIFY2(qAbs(left_gap - right_gap) <= 8 && qAbs(top_gap - bottom_gap) <= 8,
-             qPrintable(QStringLiteral("gaps %1 %2 %3 %4").arg(left_gap).arg(right_gap).arg(top_gap).arg(bottom_gap)));
+    QVERIFY2(
+        qAbs(left_gap - right_gap) <= 8 && qAbs(top_gap - bottom_gap) <= 8,
+        qPrintable(QStringLiteral("gaps %1 %2 %3 %4").arg(left_gap).arg(right_gap).arg(top_gap).arg(bottom_gap)));
 
     // A kept placement leaves the window where it was put.
     Counting_Dialog kept(true, Modal_Dialog::Placement::Kept);

@@ -19,8 +19,7 @@ private slots:
     void screenshots();
 };
 
-void Test_Data_Map_Report::report_button_writes_the_chosen_format()
-{
+void Test_Data_Map_Report::report_button_writes_the_chosen_format() {
     Ui_Fixture f;
     f.Open_Example();
     QTemporaryDir out;
@@ -49,13 +48,15 @@ void Test_Data_Map_Report::report_button_writes_the_chosen_format()
     const QByteArray page = kt::test::Read_File(html);
     QVERIFY(page.startsWith("<!DOCTYPE html>"));
     QVERIFY(page.contains("<h1>Mapping report: Engine_Gateway</h1>"));
-    for (const char* row : {"Engine speed and torque", "Lamps and up to 7 active trouble codes", "PLC status word",
-                            "Alarm flags", "56..85", "every 1000 ms"})
+    for (const char* row : {"Engine speed and torque", "Lamps and up to 7 active trouble codes",
+                            "PLC status word", "Alarm flags", "56..85", "every 1000 ms"})
         QVERIFY2(page.contains(row), row);
     // A name without extension gets the first format offered.
     QVERIFY(kt::test::Read_File(bare + QStringLiteral(".pdf")).startsWith("%PDF-"));
-    QVERIFY(kt::test::Read_File(csv).startsWith("\xEF\xBB\xBF" "array,first,last,row,pgn,sa,acronym,mnemonic,pgn_name,sa_name\r\n"
-                                      "in,0,7,1,61444,0,EEC1,Engine speed and torque,"));
+    QVERIFY(
+        kt::test::Read_File(csv).startsWith("\xEF\xBB\xBF"
+                                            "array,first,last,row,pgn,sa,acronym,mnemonic,pgn_name,sa_name\r\n"
+                                            "in,0,7,1,61444,0,EEC1,Engine speed and torque,"));
     QVERIFY(kt::test::Read_File(md).startsWith("# Mapping report: Engine_Gateway"));
 
     // An extension of no format and a folder that doesn't exist: a message
@@ -69,8 +70,7 @@ void Test_Data_Map_Report::report_button_writes_the_chosen_format()
     QVERIFY(errors[1].size() > f.texts.text(2104).arg(QString()).size());
 }
 
-void Test_Data_Map_Report::screenshots()
-{
+void Test_Data_Map_Report::screenshots() {
     Ui_Fixture f;
     f.Open_Example();
     Fake_File_Chooser files;

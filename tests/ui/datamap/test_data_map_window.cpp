@@ -19,8 +19,7 @@ using namespace kt::test;
 
 namespace {
 
-QPoint Center_Of_Block(const TFDataMap& w, j1939::Table table, int row)
-{
+QPoint Center_Of_Block(const TFDataMap& w, j1939::Table table, int row) {
     return w.I_Map->Picture()->block_rect(table, row).center();
 }
 
@@ -38,8 +37,7 @@ private slots:
     void screenshots();
 };
 
-void Test_Data_Map_Window::shows_the_example_with_names_and_offsets()
-{
+void Test_Data_Map_Window::shows_the_example_with_names_and_offsets() {
     Ui_Fixture f;
     f.Open_Example();
     TFDataMap w(f.workspace, f.texts, f.files);
@@ -80,8 +78,7 @@ void Test_Data_Map_Window::shows_the_example_with_names_and_offsets()
     QCOMPARE(w.LB_Hints->item(0)->text(), f.texts.text(1908));
 }
 
-void Test_Data_Map_Window::double_click_opens_the_table_and_redraws()
-{
+void Test_Data_Map_Window::double_click_opens_the_table_and_redraws() {
     Ui_Fixture f;
     f.Open_Example();
     TFDataMap w(f.workspace, f.texts, f.files);
@@ -96,8 +93,9 @@ void Test_Data_Map_Window::double_click_opens_the_table_and_redraws()
         // rows capturing the same frame.
         QFile rx(f.workspace.Active_Configuration().Receive_Frame);
         QVERIFY(rx.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        rx.write("<Receive_J1939><row DataPage=\"0\" PGN=\"61444\" SA=\"0\" TP=\"N\" Delete=\"N\"/>"
-                 "<row DataPage=\"0\" PGN=\"61444\" SA=\"0\" TP=\"N\" Delete=\"N\"/></Receive_J1939>");
+        rx.write(
+            "<Receive_J1939><row DataPage=\"0\" PGN=\"61444\" SA=\"0\" TP=\"N\" Delete=\"N\"/>"
+            "<row DataPage=\"0\" PGN=\"61444\" SA=\"0\" TP=\"N\" Delete=\"N\"/></Receive_J1939>");
     };
 
     // A real double click on the block of transmit row 3.
@@ -118,8 +116,7 @@ void Test_Data_Map_Window::double_click_opens_the_table_and_redraws()
     QCOMPARE(opened.size(), std::size_t{1});
 }
 
-void Test_Data_Map_Window::rows_past_the_array_are_red_and_listed()
-{
+void Test_Data_Map_Window::rows_past_the_array_are_red_and_listed() {
     Ui_Fixture f;
     f.Open_Example();
     // Shrink the input array below what the rows take.
@@ -147,8 +144,7 @@ void Test_Data_Map_Window::rows_past_the_array_are_red_and_listed()
     QVERIFY2(colour.red() > 180 && colour.green() < 100, qPrintable(colour.name()));
 }
 
-void Test_Data_Map_Window::many_rows_paint_from_the_visible_part()
-{
+void Test_Data_Map_Window::many_rows_paint_from_the_visible_part() {
     // 512 rows in each table, as the documents can hold: built in memory,
     // placed by the same rules, painted in full and in part.
     Text_Table texts;
@@ -196,8 +192,7 @@ void Test_Data_Map_Window::many_rows_paint_from_the_visible_part()
     QVERIFY(image.save(QStringLiteral(KT_SCREENSHOT_DIR "/data_map_512_rows.png")));
 }
 
-void Test_Data_Map_Window::main_window_button_opens_the_map()
-{
+void Test_Data_Map_Window::main_window_button_opens_the_map() {
     Ui_Fixture f;
     Fake_Modal_Window receive{QStringLiteral("Receive")};
     Fake_Modal_Window transmit{QStringLiteral("Transmit")};
@@ -236,8 +231,7 @@ void Test_Data_Map_Window::main_window_button_opens_the_map()
     QCOMPARE(receive.show_count, 1);
 }
 
-void Test_Data_Map_Window::screenshots()
-{
+void Test_Data_Map_Window::screenshots() {
     Ui_Fixture f;
     f.Open_Example();
     TFZelkoreFirmWare main(f.workspace, f.texts, f.dialogs, f.urls);

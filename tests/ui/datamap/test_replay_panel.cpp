@@ -28,10 +28,14 @@ using Row_State = Input_Replay_Look::Row_State;
 // 40..47, kept), engine hours (row 7, 48..55, kept) and DM1 by BAM (row 8,
 // 56..85), all from SA 0; rows 1, 2, 3 and 8 clear after 2 s. Times below
 // are seconds after the first frame.
-const char* const Dm1 = "44FF640004019E" "010005016E0003" "01BE000C010D02" "07010000000000" "0000";
+const char* const Dm1 =
+    "44FF640004019E"
+    "010005016E0003"
+    "01BE000C010D02"
+    "07010000000000"
+    "0000";
 
-QByteArray Example_Trace()
-{
+QByteArray Example_Trace() {
     return "(100.000000) can0 0CF00400#1122334455667788\n"  // 0.0  EEC1
            "(100.100000) can0 18FEEE00#6E7A5F6E20204B00\n"  // 0.1  engine temperature
            "(100.200000) can0 18FEF500#C8FFFF6E9D23FFFF\n"  // 0.2  ambient conditions
@@ -42,13 +46,13 @@ QByteArray Example_Trace()
            "(100.500000) can0 1CEBFF00#02010005016E0003\n"
            "(100.550000) can0 1CEBFF00#0301BE000C010D02\n"
            "(100.600000) can0 1CEBFF00#0407010000000000\n"
-           "(100.650000) can0 1CEBFF00#050000FFFFFFFFFF\n"  // 0.65 DM1 complete
-           "(101.000000) can0 0CF00400#AABBCCDDEEFF0011\n"  // 1.0  EEC1 again
-           "(104.000000) can0 18FEF100#0102030405060709\n"; // 4.0  vehicle speed again
+           "(100.650000) can0 1CEBFF00#050000FFFFFFFFFF\n"   // 0.65 DM1 complete
+           "(101.000000) can0 0CF00400#AABBCCDDEEFF0011\n"   // 1.0  EEC1 again
+           "(104.000000) can0 18FEF100#0102030405060709\n";  // 4.0  vehicle speed again
 }
 
-QString Write_Trace(const Ui_Fixture& f, const QByteArray& text, const QString& name = QStringLiteral("run.log"))
-{
+QString Write_Trace(const Ui_Fixture& f, const QByteArray& text,
+                    const QString& name = QStringLiteral("run.log")) {
     const QString path = QDir(f.dir.path()).filePath(name);
     QFile file(path);
     file.open(QIODevice::WriteOnly);
@@ -56,28 +60,24 @@ QString Write_Trace(const Ui_Fixture& f, const QByteArray& text, const QString& 
     return path;
 }
 
-QByteArray Hex_At(const Input_Replay_Look& look, int offset, int count)
-{
+QByteArray Hex_At(const Input_Replay_Look& look, int offset, int count) {
     if (offset + count > static_cast<int>(look.bytes.size())) return "(past the array)";
     return QByteArray(reinterpret_cast<const char*>(look.bytes.data()) + offset, count).toHex().toUpper();
 }
 
 // Loads `trace` through the "Replay trace…" button and waits for the end.
-bool Load(Ui_Fixture& f, TFDataMap& w, const QString& trace)
-{
+bool Load(Ui_Fixture& f, TFDataMap& w, const QString& trace) {
     f.files.paths.push_back(trace);
     w.P_Replay->Btn_ReplayClick();
     return QTest::qWaitFor([&] { return !w.P_Replay->Loading(); }, 10000);
 }
 
-void Show_At(TFDataMap& w, double seconds)
-{
+void Show_At(TFDataMap& w, double seconds) {
     w.P_Replay->SL_Time->setValue(static_cast<int>(seconds * 1000));
 }
 
 // Pixels of the hatch colour inside the first cell of a receive row's block.
-int Hatch_Pixels(const TFDataMap& w, int row)
-{
+int Hatch_Pixels(const TFDataMap& w, int row) {
     const Map_Picture& picture = *w.I_Map->Picture();
     QImage image(picture.size(), QImage::Format_RGB32);
     QPainter painter(&image);
@@ -105,8 +105,7 @@ private slots:
     void screenshots();
 };
 
-void Test_Replay_Panel::shows_the_values_at_the_end_and_at_any_moment()
-{
+void Test_Replay_Panel::shows_the_values_at_the_end_and_at_any_moment() {
     Ui_Fixture f;
     f.Open_Example();
     TFDataMap w(f.workspace, f.texts, f.files);
@@ -175,8 +174,7 @@ void Test_Replay_Panel::shows_the_values_at_the_end_and_at_any_moment()
     QCOMPARE(Hex_At(look, 0, 8), QByteArray("1122334455667788"));
 }
 
-void Test_Replay_Panel::playing_moves_on_and_flashes_what_changes()
-{
+void Test_Replay_Panel::playing_moves_on_and_flashes_what_changes() {
     Ui_Fixture f;
     f.Open_Example();
     TFDataMap w(f.workspace, f.texts, f.files);
@@ -219,8 +217,7 @@ void Test_Replay_Panel::playing_moves_on_and_flashes_what_changes()
     QVERIFY(!p.Playing());
 }
 
-void Test_Replay_Panel::a_long_load_shows_its_progress()
-{
+void Test_Replay_Panel::a_long_load_shows_its_progress() {
     Ui_Fixture f;
     f.Open_Example();
     TFDataMap w(f.workspace, f.texts, f.files);
@@ -253,8 +250,7 @@ void Test_Replay_Panel::a_long_load_shows_its_progress()
     QVERIFY(p.Timeline() == nullptr);
 }
 
-void Test_Replay_Panel::a_configuration_that_fails_its_check_is_not_replayed()
-{
+void Test_Replay_Panel::a_configuration_that_fails_its_check_is_not_replayed() {
     Ui_Fixture f;
     f.Open_Example();
     QFile par(f.workspace.Active_Configuration().ParGen);
@@ -287,8 +283,7 @@ void Test_Replay_Panel::a_configuration_that_fails_its_check_is_not_replayed()
     QCOMPARE(Hex_At(p.Look(), 8, 8), QByteArray("0102030405060709"));
 }
 
-void Test_Replay_Panel::a_malformed_trace_is_reported()
-{
+void Test_Replay_Panel::a_malformed_trace_is_reported() {
     Ui_Fixture f;
     f.Open_Example();
     TFDataMap w(f.workspace, f.texts, f.files);
@@ -315,8 +310,7 @@ void Test_Replay_Panel::a_malformed_trace_is_reported()
              qPrintable(p.Status_Text()));
 }
 
-void Test_Replay_Panel::screenshots()
-{
+void Test_Replay_Panel::screenshots() {
     Ui_Fixture f;
     f.Open_Example();
     TFDataMap w(f.workspace, f.texts, f.files);

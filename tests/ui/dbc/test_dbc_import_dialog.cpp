@@ -34,25 +34,21 @@ struct Setup {
     QString T(int n) const { return texts.text(n); }
 };
 
-QTreeWidgetItem* Item(const Dbc_Import_Dialog& d, int message)
-{
+QTreeWidgetItem* Item(const Dbc_Import_Dialog& d, int message) {
     QTreeWidgetItem* item = d.Message_Item(message);
     if (item == nullptr) qFatal("no list item for message %d", message);
     return item;
 }
 
-void Tick(QTreeWidgetItem* item, bool on = true)
-{
+void Tick(QTreeWidgetItem* item, bool on = true) {
     item->setCheckState(Dbc_Import_Dialog::Col_PGN, on ? Qt::Checked : Qt::Unchecked);
 }
 
-bool Ticked(const QTreeWidgetItem* item)
-{
+bool Ticked(const QTreeWidgetItem* item) {
     return item->checkState(Dbc_Import_Dialog::Col_PGN) == Qt::Checked;
 }
 
-QStringList Shown_Acronyms(const Dbc_Import_Dialog& d)
-{
+QStringList Shown_Acronyms(const Dbc_Import_Dialog& d) {
     QStringList names;
     for (int i = 0; i < d.tv_Messages->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* item = d.tv_Messages->topLevelItem(i);
@@ -62,8 +58,7 @@ QStringList Shown_Acronyms(const Dbc_Import_Dialog& d)
 }
 
 // A receive table whose first `used` rows hold a frame.
-Receive_Table Receive_With(int used)
-{
+Receive_Table Receive_With(int used) {
     Receive_Table rows(static_cast<std::size_t>(std::max(used, Table_Rows_Shown)));
     for (int r = 0; r < used; ++r) {
         rows[static_cast<std::size_t>(r)] = {"0", "65000", "1", "N", "", "", "N", "kept"};
@@ -90,8 +85,7 @@ private slots:
     void texts_fit_in_every_language();
 };
 
-void Test_Dbc_Import_Dialog::lists_messages_with_pgn_names_and_refusals()
-{
+void Test_Dbc_Import_Dialog::lists_messages_with_pgn_names_and_refusals() {
     Setup s;
     Dbc_Import_Dialog d(Dbc_Import_Mode::Receive, s.texts, s.dialogs);
     d.Set_Catalogue_Names([](std::uint32_t pgn) {
@@ -103,8 +97,8 @@ void Test_Dbc_Import_Dialog::lists_messages_with_pgn_names_and_refusals()
 
     using D = Dbc_Import_Dialog;
     const QTreeWidgetItem* eec1 = Item(d, EEC1);
-    const QStringList expected = {"61444", "F004", "EEC1", "Electronic Engine Controller 1", "0",
-                                  "8",     "Engine", "0-7", ""};
+    const QStringList expected = {"61444",  "F004", "EEC1", "Electronic Engine Controller 1", "0", "8",
+                                  "Engine", "0-7",  ""};
     for (int c = 0; c < D::Column_Count; ++c) QCOMPARE(eec1->text(c), expected[c]);
     QCOMPARE(eec1->childCount(), 5);
     QCOMPARE(eec1->child(3)->text(D::Col_Acronym), QStringLiteral("EngSpeed"));
@@ -131,8 +125,7 @@ void Test_Dbc_Import_Dialog::lists_messages_with_pgn_names_and_refusals()
     QVERIFY(d.Choices().empty());
 }
 
-void Test_Dbc_Import_Dialog::filter_searches_pgn_name_and_address_data()
-{
+void Test_Dbc_Import_Dialog::filter_searches_pgn_name_and_address_data() {
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QStringList>("shown");
     const QStringList all = {"EEC1", "EEC1_Retarder", "CCVS1", "ET1", "DM1", "TSC1", "PropB_Cab", "DiagStd"};
@@ -148,8 +141,7 @@ void Test_Dbc_Import_Dialog::filter_searches_pgn_name_and_address_data()
     QTest::newRow("no match") << "nothing" << QStringList{};
 }
 
-void Test_Dbc_Import_Dialog::filter_searches_pgn_name_and_address()
-{
+void Test_Dbc_Import_Dialog::filter_searches_pgn_name_and_address() {
     QFETCH(QString, filter);
     QFETCH(QStringList, shown);
     Setup s;
@@ -162,8 +154,7 @@ void Test_Dbc_Import_Dialog::filter_searches_pgn_name_and_address()
     QCOMPARE(Shown_Acronyms(d).size(), 8);
 }
 
-void Test_Dbc_Import_Dialog::ticked_signals_narrow_the_row_to_their_bytes()
-{
+void Test_Dbc_Import_Dialog::ticked_signals_narrow_the_row_to_their_bytes() {
     Setup s;
     Dbc_Import_Dialog d(Dbc_Import_Mode::Receive, s.texts, s.dialogs);
     QVERIFY(d.Load_File(Sample));
@@ -199,8 +190,7 @@ void Test_Dbc_Import_Dialog::ticked_signals_narrow_the_row_to_their_bytes()
     QCOMPARE(d.L_Status->text(), s.T(dbc_texts::List_Status).arg(8).arg(1));
 }
 
-void Test_Dbc_Import_Dialog::transmit_mode_ticks_whole_messages_only()
-{
+void Test_Dbc_Import_Dialog::transmit_mode_ticks_whole_messages_only() {
     Setup s;
     Dbc_Import_Dialog d(Dbc_Import_Mode::Transmit, s.texts, s.dialogs);
     QVERIFY(d.Load_File(Sample));
@@ -220,8 +210,7 @@ void Test_Dbc_Import_Dialog::transmit_mode_ticks_whole_messages_only()
     QCOMPARE(applied.rows[1].SA, QStringLiteral("3"));
 }
 
-void Test_Dbc_Import_Dialog::any_address_takes_the_users_choice()
-{
+void Test_Dbc_Import_Dialog::any_address_takes_the_users_choice() {
     Setup s;
     Dbc_Import_Dialog d(Dbc_Import_Mode::Receive, s.texts, s.dialogs);
     QVERIFY(d.Load_File(Windows_Tool));
@@ -261,8 +250,7 @@ void Test_Dbc_Import_Dialog::any_address_takes_the_users_choice()
     QVERIFY(sample.Any_SA_Box(EEC1) == nullptr);
 }
 
-void Test_Dbc_Import_Dialog::unreadable_files_are_reported()
-{
+void Test_Dbc_Import_Dialog::unreadable_files_are_reported() {
     const QString cases[] = {Fixtures + QStringLiteral("no_such_file.dbc"),
                              Fixtures + QStringLiteral("malformed/not_a_dbc.dbc"),
                              Fixtures + QStringLiteral("malformed/missing_colon.dbc")};
@@ -285,8 +273,7 @@ void Test_Dbc_Import_Dialog::unreadable_files_are_reported()
     }
 }
 
-void Test_Dbc_Import_Dialog::import_needs_a_ticked_message()
-{
+void Test_Dbc_Import_Dialog::import_needs_a_ticked_message() {
     Setup s;
     Dbc_Import_Dialog d(Dbc_Import_Mode::Receive, s.texts, s.dialogs);
     QVERIFY(d.Load_File(Sample));
@@ -301,8 +288,7 @@ void Test_Dbc_Import_Dialog::import_needs_a_ticked_message()
     QCOMPARE(d.result(), int(QDialog::Accepted));
 }
 
-void Test_Dbc_Import_Dialog::rows_join_at_the_first_empty_row()
-{
+void Test_Dbc_Import_Dialog::rows_join_at_the_first_empty_row() {
     Setup s;
     const Result<dbc::Database> db = dbc::Read_Dbc_File(Sample);
     QVERIFY(db.ok());
@@ -330,8 +316,7 @@ void Test_Dbc_Import_Dialog::rows_join_at_the_first_empty_row()
     QCOMPARE(transmit.status, s.T(dbc_texts::Rows_Added).arg(2).arg(2));
 }
 
-void Test_Dbc_Import_Dialog::a_full_table_reports_what_was_left_out()
-{
+void Test_Dbc_Import_Dialog::a_full_table_reports_what_was_left_out() {
     Setup s;
     const Result<dbc::Database> db = dbc::Read_Dbc_File(Sample);
     QVERIFY(db.ok());
@@ -351,13 +336,11 @@ void Test_Dbc_Import_Dialog::a_full_table_reports_what_was_left_out()
     const auto full = Apply_Dbc_Import(Receive_With(Table_Rows_Max), choices, s.texts);
     QCOMPARE(full.rows, Receive_With(Table_Rows_Max));
     QCOMPARE(full.outcome.left_out, 3);
-    QCOMPARE(full.status, s.T(dbc_texts::No_Row_Added) + QLatin1Char(' ') +
-                              s.T(dbc_texts::Rows_Left_Out).arg(3) + QLatin1Char(' ') +
-                              s.T(dbc_texts::Not_Importable).arg(1));
+    QCOMPARE(full.status, s.T(dbc_texts::No_Row_Added) + QLatin1Char(' ') + s.T(dbc_texts::Rows_Left_Out).arg(3) +
+                              QLatin1Char(' ') + s.T(dbc_texts::Not_Importable).arg(1));
 }
 
-void Test_Dbc_Import_Dialog::run_asks_for_a_file_and_returns_the_choices()
-{
+void Test_Dbc_Import_Dialog::run_asks_for_a_file_and_returns_the_choices() {
     Setup s;
     test::Fake_File_Chooser files;
 
@@ -399,13 +382,12 @@ void Test_Dbc_Import_Dialog::run_asks_for_a_file_and_returns_the_choices()
     QCOMPARE(s.dialogs.Errors().size(), 1);
 }
 
-void Test_Dbc_Import_Dialog::texts_fit_in_every_language()
-{
+void Test_Dbc_Import_Dialog::texts_fit_in_every_language() {
     const QString folder = QStringLiteral(KT_SOURCE_LANGUAGE_DIR);
     for (const char* language : {"English", "Deutsch", "Francais", "Italiano", "Espanol"}) {
         Setup s;
-        QVERIFY(s.texts.Load_Lng_File(folder + QLatin1Char('/') + QLatin1String(language) +
-                                      QStringLiteral(".lng")));
+        QVERIFY(
+            s.texts.Load_Lng_File(folder + QLatin1Char('/') + QLatin1String(language) + QStringLiteral(".lng")));
         Dbc_Import_Dialog d(Dbc_Import_Mode::Receive, s.texts, s.dialogs);
         QVERIFY(d.Load_File(Windows_Tool));
         Dbc_Import_Dialog sample(Dbc_Import_Mode::Receive, s.texts, s.dialogs);
@@ -453,8 +435,8 @@ void Test_Dbc_Import_Dialog::texts_fit_in_every_language()
     // Pictures for review, with ticked signals and an "any" address chosen.
     for (const char* language : {"English", "Deutsch"}) {
         Setup s;
-        QVERIFY(s.texts.Load_Lng_File(folder + QLatin1Char('/') + QLatin1String(language) +
-                                      QStringLiteral(".lng")));
+        QVERIFY(
+            s.texts.Load_Lng_File(folder + QLatin1Char('/') + QLatin1String(language) + QStringLiteral(".lng")));
         Dbc_Import_Dialog d(Dbc_Import_Mode::Receive, s.texts, s.dialogs);
         d.Set_Catalogue_Names([](std::uint32_t pgn) {
             return pgn == 65265 ? QStringLiteral("Cruise Control/Vehicle Speed") : QString();

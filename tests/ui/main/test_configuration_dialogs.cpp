@@ -29,8 +29,7 @@ private slots:
     void open_list_follows_the_window_size();
 };
 
-void Test_Configuration_Dialogs::new_refuses_names_data()
-{
+void Test_Configuration_Dialogs::new_refuses_names_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("text");
     QTest::newRow("empty") << "" << 107;
@@ -45,8 +44,7 @@ void Test_Configuration_Dialogs::new_refuses_names_data()
     QTest::newRow("dot dot") << ".." << 105;
 }
 
-void Test_Configuration_Dialogs::new_refuses_names()
-{
+void Test_Configuration_Dialogs::new_refuses_names() {
     QFETCH(QString, name);
     QFETCH(int, text);
     Ui_Fixture f;
@@ -70,15 +68,13 @@ void Test_Configuration_Dialogs::new_refuses_names()
     QCOMPARE(QDir(f.Projects()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), projects_before);
 }
 
-void Test_Configuration_Dialogs::new_creates_and_activates_data()
-{
+void Test_Configuration_Dialogs::new_creates_and_activates_data() {
     QTest::addColumn<QString>("name");
     QTest::newRow("plain") << "Line 2";
     QTest::newRow("blanks only") << "   ";
 }
 
-void Test_Configuration_Dialogs::new_creates_and_activates()
-{
+void Test_Configuration_Dialogs::new_creates_and_activates() {
     QFETCH(QString, name);
     Ui_Fixture f;
     TFNew_Project dialog(f.workspace, f.texts, f.dialogs);
@@ -98,8 +94,7 @@ void Test_Configuration_Dialogs::new_creates_and_activates()
     QCOMPARE(f.workspace.Active_Configuration().ParGen, f.Projects(name) + QStringLiteral("/ParGen.xml"));
 }
 
-void Test_Configuration_Dialogs::new_enter_confirms_through_the_modal_loop()
-{
+void Test_Configuration_Dialogs::new_enter_confirms_through_the_modal_loop() {
     Ui_Fixture f;
     TFNew_Project dialog(f.workspace, f.texts, f.dialogs);
     const Modal_Action type_and_enter = When_Modal([&](QWidget* modal) {
@@ -117,8 +112,7 @@ void Test_Configuration_Dialogs::new_enter_confirms_through_the_modal_loop()
     QCOMPARE(dialog.Show_Modal(), int(QDialog::Rejected));
 }
 
-void Test_Configuration_Dialogs::open_lists_every_first_level_folder()
-{
+void Test_Configuration_Dialogs::open_lists_every_first_level_folder() {
     Ui_Fixture f;
     for (const char* name : {"beta", "Alpha", ".hidden", "Gamma"})
         f.Make_Configuration(QString::fromLatin1(name));
@@ -144,18 +138,18 @@ void Test_Configuration_Dialogs::open_lists_every_first_level_folder()
     QVERIFY(Save_Screenshot(&dialog, QStringLiteral("open_configuration")));
 }
 
-void Test_Configuration_Dialogs::open_lists_and_preselects_what_new_made_data()
-{
+void Test_Configuration_Dialogs::open_lists_and_preselects_what_new_made_data() {
     QTest::addColumn<QString>("name");
     QTest::newRow("plain") << "Plant";
     QTest::newRow("blanks only") << "   ";
     QTest::newRow("leading dot") << ".cfg";
     QTest::newRow("inner blank") << "a b";
-    QTest::newRow("non-ASCII") << QString::fromUtf8("ÃnÃ¯" "code");
+    QTest::newRow("non-ASCII") << QString::fromUtf8(
+        "ÃnÃ¯"
+        "code");
 }
 
-void Test_Configuration_Dialogs::open_lists_and_preselects_what_new_made()
-{
+void Test_Configuration_Dialogs::open_lists_and_preselects_what_new_made() {
     QFETCH(QString, name);
     Ui_Fixture f;
     // Other configurations around it, before and after in the list.
@@ -184,8 +178,7 @@ void Test_Configuration_Dialogs::open_lists_and_preselects_what_new_made()
     QCOMPARE(open.Name_Conf, name);
 }
 
-void Test_Configuration_Dialogs::enter_on_a_focused_button_presses_it_data()
-{
+void Test_Configuration_Dialogs::enter_on_a_focused_button_presses_it_data() {
     QTest::addColumn<bool>("open");
     QTest::addColumn<bool>("ok");
     QTest::addColumn<int>("key");
@@ -195,8 +188,7 @@ void Test_Configuration_Dialogs::enter_on_a_focused_button_presses_it_data()
     QTest::newRow("Open, Cancel, Return") << true << false << int(Qt::Key_Return);
 }
 
-void Test_Configuration_Dialogs::enter_on_a_focused_button_presses_it()
-{
+void Test_Configuration_Dialogs::enter_on_a_focused_button_presses_it() {
     QFETCH(bool, open);
     QFETCH(bool, ok);
     QFETCH(int, key);
@@ -227,21 +219,25 @@ void Test_Configuration_Dialogs::enter_on_a_focused_button_presses_it()
     QVERIFY(f.dialogs.shown.empty());
 }
 
-void Test_Configuration_Dialogs::open_preselects_ignoring_only_ascii_case_data()
-{
+void Test_Configuration_Dialogs::open_preselects_ignoring_only_ascii_case_data() {
     QTest::addColumn<QStringList>("folders");
     QTest::addColumn<QString>("active");
     QTest::addColumn<QString>("selected");
-    QTest::newRow("same case") << QStringList{"A1", "Line2"} << "Line2" << "Line2";
-    QTest::newRow("other ASCII case") << QStringList{"A1", "LINE2"} << "line2" << "LINE2";
-    QTest::newRow("non-ASCII letters must match")
-        << QStringList{"A1", QString::fromUtf8("\xC3\x9C" "ber")} << QString::fromUtf8("\xC3\xBC" "ber")
-        << "A1";
-    QTest::newRow("none active") << QStringList{"A1", "B2"} << "" << "A1";
+    QTest::newRow("same case") << QStringList{"A1", "Line2"} << "Line2"
+                               << "Line2";
+    QTest::newRow("other ASCII case") << QStringList{"A1", "LINE2"} << "line2"
+                                      << "LINE2";
+    QTest::newRow("non-ASCII letters must match") << QStringList{"A1", QString::fromUtf8("\xC3\x9C"
+                                                                                         "ber")}
+                                                  << QString::fromUtf8(
+                                                         "\xC3\xBC"
+                                                         "ber")
+                                                  << "A1";
+    QTest::newRow("none active") << QStringList{"A1", "B2"} << ""
+                                 << "A1";
 }
 
-void Test_Configuration_Dialogs::open_preselects_ignoring_only_ascii_case()
-{
+void Test_Configuration_Dialogs::open_preselects_ignoring_only_ascii_case() {
     QFETCH(QStringList, folders);
     QFETCH(QString, active);
     QFETCH(QString, selected);
@@ -257,8 +253,7 @@ void Test_Configuration_Dialogs::open_preselects_ignoring_only_ascii_case()
     QCOMPARE(dialog.Name_Conf, selected);
 }
 
-void Test_Configuration_Dialogs::open_with_no_folders_keeps_the_last_choice()
-{
+void Test_Configuration_Dialogs::open_with_no_folders_keeps_the_last_choice() {
     Ui_Fixture f;
     f.Make_Configuration(QStringLiteral("Old"));
     TFOpenConf dialog(f.workspace, f.texts);
@@ -278,16 +273,14 @@ void Test_Configuration_Dialogs::open_with_no_folders_keeps_the_last_choice()
     QVERIFY(fresh.Name_Conf.isEmpty());
 }
 
-void Test_Configuration_Dialogs::open_list_follows_the_window_size()
-{
+void Test_Configuration_Dialogs::open_list_follows_the_window_size() {
     Ui_Fixture f;
     TFOpenConf dialog(f.workspace, f.texts);
     dialog.show();
     QCOMPARE(dialog.ListBox1->geometry(), QRect(16, 94, 345, 211));
     dialog.resize(477, 451);
     QCOMPARE(dialog.ListBox1->geometry(), QRect(16, 94, 445, 311));
-    QCOMPARE(dialog.Btn_Cancel->geometry().right() - dialog.width(),
-             251 + 110 - 1 - 377);
+    QCOMPARE(dialog.Btn_Cancel->geometry().right() - dialog.width(), 251 + 110 - 1 - 377);
 }
 
 QTEST_MAIN(Test_Configuration_Dialogs)

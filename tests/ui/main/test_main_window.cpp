@@ -28,8 +28,7 @@ struct Main_Set {
     TFZelkoreFirmWare window;
 
     explicit Main_Set(Ui_Fixture& fixture)
-        : f(fixture), window(fixture.workspace, fixture.texts, fixture.dialogs, fixture.urls)
-    {
+        : f(fixture), window(fixture.workspace, fixture.texts, fixture.dialogs, fixture.urls) {
         Main_Window_Links links;
         links.New_Project = &new_project;
         links.About = &about;
@@ -41,14 +40,12 @@ struct Main_Set {
         window.Set_Links(links);
     }
 
-    int Shown_Editors() const
-    {
+    int Shown_Editors() const {
         return par_gen.show_count + receive.show_count + transmit.show_count + wizard.show_count;
     }
 };
 
-QString Settings_File(const Ui_Fixture& f)
-{
+QString Settings_File(const Ui_Fixture& f) {
     return QDir(f.dir.path()).filePath(QStringLiteral("Zelkor.xml"));
 }
 
@@ -69,27 +66,28 @@ private slots:
     void closing_saves_the_settings_even_when_the_save_fails();
 };
 
-void Test_Main_Window::editing_steps_need_a_configuration_data()
-{
+void Test_Main_Window::editing_steps_need_a_configuration_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("opens");
-    QTest::newRow("Set Communication") << "Btn_Prm_Gen" << "ParGen";
-    QTest::newRow("Receive Frames") << "Btn_J1939_Rec_Frame" << "Receive";
-    QTest::newRow("Send Frames") << "Btn_J1939_Send_Frame" << "Transmit";
-    QTest::newRow("Update Device") << "Btn_CreateBin" << "";
+    QTest::newRow("Set Communication") << "Btn_Prm_Gen"
+                                       << "ParGen";
+    QTest::newRow("Receive Frames") << "Btn_J1939_Rec_Frame"
+                                    << "Receive";
+    QTest::newRow("Send Frames") << "Btn_J1939_Send_Frame"
+                                 << "Transmit";
+    QTest::newRow("Update Device") << "Btn_CreateBin"
+                                   << "";
 }
 
-void Test_Main_Window::editing_steps_need_a_configuration()
-{
+void Test_Main_Window::editing_steps_need_a_configuration() {
     QFETCH(QString, button);
     QFETCH(QString, opens);
     Ui_Fixture f;
     Main_Set set(f);
-    const QHash<QString, QAbstractButton*> buttons = {
-        {"Btn_Prm_Gen", set.window.Btn_Prm_Gen},
-        {"Btn_J1939_Rec_Frame", set.window.Btn_J1939_Rec_Frame},
-        {"Btn_J1939_Send_Frame", set.window.Btn_J1939_Send_Frame},
-        {"Btn_CreateBin", set.window.Btn_CreateBin}};
+    const QHash<QString, QAbstractButton*> buttons = {{"Btn_Prm_Gen", set.window.Btn_Prm_Gen},
+                                                      {"Btn_J1939_Rec_Frame", set.window.Btn_J1939_Rec_Frame},
+                                                      {"Btn_J1939_Send_Frame", set.window.Btn_J1939_Send_Frame},
+                                                      {"Btn_CreateBin", set.window.Btn_CreateBin}};
 
     // No configuration: text 18 and nothing opens.
     buttons[button]->click();
@@ -110,8 +108,7 @@ void Test_Main_Window::editing_steps_need_a_configuration()
     }
 }
 
-void Test_Main_Window::labels_follow_the_active_configuration()
-{
+void Test_Main_Window::labels_follow_the_active_configuration() {
     Ui_Fixture f;
     {
         Main_Set set(f);
@@ -143,8 +140,7 @@ void Test_Main_Window::labels_follow_the_active_configuration()
     QCOMPARE(Read_Settings(Settings_File(f)).projectname, QStringLiteral("Line2"));
 }
 
-void Test_Main_Window::new_then_open_preselects_the_new_configuration()
-{
+void Test_Main_Window::new_then_open_preselects_the_new_configuration() {
     Ui_Fixture f;
     f.Make_Configuration(QStringLiteral("Alpha"));
     TFZelkoreFirmWare window(f.workspace, f.texts, f.dialogs, f.urls);
@@ -186,8 +182,7 @@ void Test_Main_Window::new_then_open_preselects_the_new_configuration()
     QCOMPARE(f.workspace.Active_Conf_Name(), QStringLiteral("Alpha"));
 }
 
-void Test_Main_Window::open_with_an_empty_list_leaves_no_configuration()
-{
+void Test_Main_Window::open_with_an_empty_list_leaves_no_configuration() {
     Ui_Fixture f;
     TFZelkoreFirmWare window(f.workspace, f.texts, f.dialogs, f.urls);
     TFOpenConf open_conf(f.workspace, f.texts, &window);
@@ -202,8 +197,7 @@ void Test_Main_Window::open_with_an_empty_list_leaves_no_configuration()
     QCOMPARE(window.L_Name_Conf_L2->text(), f.texts.text(10));
 }
 
-void Test_Main_Window::change_language_refreshes_the_windows_in_order()
-{
+void Test_Main_Window::change_language_refreshes_the_windows_in_order() {
     Ui_Fixture f;
     QStringList log;
     Fake_Modal_Window wizard(QStringLiteral("Wizard"), &log);
@@ -214,8 +208,8 @@ void Test_Main_Window::change_language_refreshes_the_windows_in_order()
     Fake_Modal_Window about(QStringLiteral("About"), &log);
     TFZelkoreFirmWare window(f.workspace, f.texts, f.dialogs, f.urls);
     TFOpenConf open_conf(f.workspace, f.texts, &window);
-    Main_Window_Links links{&new_project, &open_conf, &about, &par_gen, &receive, nullptr,
-                            &wizard, &options, nullptr, {}, {}};
+    Main_Window_Links links{&new_project, &open_conf, &about,  &par_gen, &receive, nullptr,
+                            &wizard,      &options,   nullptr, {},       {}};
     window.Set_Links(links);
 
     f.texts.set_text(0, QStringLiteral("Inizio"));
@@ -224,8 +218,8 @@ void Test_Main_Window::change_language_refreshes_the_windows_in_order()
     window.Change_Language();
 
     // The frame windows follow the switch too.
-    QCOMPARE(log, (QStringList{"Wizard.Set_Lang", "New.Set_Lang", "ParGen.Set_Lang",
-                               "Options.Set_Lang", "Receive.Set_Lang"}));
+    QCOMPARE(log, (QStringList{"Wizard.Set_Lang", "New.Set_Lang", "ParGen.Set_Lang", "Options.Set_Lang",
+                               "Receive.Set_Lang"}));
     QCOMPARE(window.L_Begin->text(), QStringLiteral("Inizio"));
     QCOMPARE(window.Btn_New->text(), QStringLiteral("Nuova Configurazione"));
     QCOMPARE(open_conf.windowTitle(), QStringLiteral("Apri Configurazione"));
@@ -236,8 +230,7 @@ void Test_Main_Window::change_language_refreshes_the_windows_in_order()
     QCOMPARE(log.size(), 5);
 }
 
-void Test_Main_Window::options_confirmed_saves_and_sets_the_timer()
-{
+void Test_Main_Window::options_confirmed_saves_and_sets_the_timer() {
     Ui_Fixture f;
     Main_Set set(f);
     QVERIFY(!set.window.Timer_Update->isActive());
@@ -271,8 +264,7 @@ void Test_Main_Window::options_confirmed_saves_and_sets_the_timer()
     QVERIFY(f.dialogs.shown.empty());
 }
 
-void Test_Main_Window::information_and_links_open_their_targets()
-{
+void Test_Main_Window::information_and_links_open_their_targets() {
     Ui_Fixture f;
     Main_Set set(f);
     set.window.Btn_Info->click();
@@ -308,8 +300,7 @@ void Test_Main_Window::information_and_links_open_their_targets()
     about.Show_Modal();
 }
 
-void Test_Main_Window::closing_saves_the_settings_even_when_the_save_fails()
-{
+void Test_Main_Window::closing_saves_the_settings_even_when_the_save_fails() {
     Ui_Fixture f;
     {
         Main_Set set(f);

@@ -18,14 +18,12 @@ struct Par_Gen_Set {
 
     Par_Gen_Set() : window((Prepare(f), f.workspace), f.texts, f.dialogs) {}
 
-    static void Prepare(Ui_Fixture& fixture)
-    {
+    static void Prepare(Ui_Fixture& fixture) {
         fixture.Make_Configuration(QStringLiteral("Line1"));
         fixture.workspace.Set_Active_Configuration(QStringLiteral("Line1"));
     }
 
-    void Write_Document(const QByteArray& bytes) const
-    {
+    void Write_Document(const QByteArray& bytes) const {
         QFile file(f.workspace.Active_Configuration().ParGen);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(bytes);
@@ -36,25 +34,26 @@ struct Geometry {
     int ethernet_top, ethernet_bottom, j1939_top, j1939_bottom, buttons_top, client_height;
 };
 
-Geometry Layout_Of(const TFParGen& w)
-{
+Geometry Layout_Of(const TFParGen& w) {
     return {w.GB_EtherNetIP->y(), w.GB_EtherNetIP->y() + w.GB_EtherNetIP->height(),
             w.GB_J1939->y(),      w.GB_J1939->y() + w.GB_J1939->height(),
             w.Btn_OK->y(),        w.height()};
 }
 
-bool operator==(const Geometry& a, const Geometry& b)
-{
+bool operator==(const Geometry& a, const Geometry& b) {
     return std::tie(a.ethernet_top, a.ethernet_bottom, a.j1939_top, a.j1939_bottom, a.buttons_top,
-                    a.client_height) == std::tie(b.ethernet_top, b.ethernet_bottom, b.j1939_top,
-                                                 b.j1939_bottom, b.buttons_top, b.client_height);
+                    a.client_height) == std::tie(b.ethernet_top, b.ethernet_bottom, b.j1939_top, b.j1939_bottom,
+                                                 b.buttons_top, b.client_height);
 }
 
-char* toString(const Geometry& g)
-{
+char* toString(const Geometry& g) {
     return QTest::toString(QStringLiteral("ethernet %1-%2 j1939 %3-%4 buttons %5 height %6")
-                               .arg(g.ethernet_top).arg(g.ethernet_bottom).arg(g.j1939_top)
-                               .arg(g.j1939_bottom).arg(g.buttons_top).arg(g.client_height));
+                               .arg(g.ethernet_top)
+                               .arg(g.ethernet_bottom)
+                               .arg(g.j1939_top)
+                               .arg(g.j1939_bottom)
+                               .arg(g.buttons_top)
+                               .arg(g.client_height));
 }
 
 }  // namespace
@@ -78,8 +77,7 @@ private slots:
     void main_window_opens_it();
 };
 
-void Test_Par_Gen_Window::opens_with_the_defaults_and_no_change()
-{
+void Test_Par_Gen_Window::opens_with_the_defaults_and_no_change() {
     Par_Gen_Set s;
     QVERIFY(s.window.FormShow().ok());
     QCOMPARE(s.window.Read_Controls(), ParGen_Parameters{});
@@ -95,8 +93,7 @@ void Test_Par_Gen_Window::opens_with_the_defaults_and_no_change()
     QVERIFY(!QFile::exists(s.f.workspace.Active_Configuration().ParGen));
 }
 
-void Test_Par_Gen_Window::ok_writes_what_was_typed()
-{
+void Test_Par_Gen_Window::ok_writes_what_was_typed() {
     Par_Gen_Set s;
     QVERIFY(s.window.FormShow().ok());
     s.window.E_IP4->setText(QStringLiteral("77"));
@@ -125,8 +122,7 @@ void Test_Par_Gen_Window::ok_writes_what_was_typed()
     QCOMPARE(s.window.Read_Controls(), typed);
 }
 
-void Test_Par_Gen_Window::cancel_asks_only_after_a_change()
-{
+void Test_Par_Gen_Window::cancel_asks_only_after_a_change() {
     Par_Gen_Set s;
     QVERIFY(s.window.FormShow().ok());
     // Collapsing is no change.
@@ -157,18 +153,18 @@ void Test_Par_Gen_Window::cancel_asks_only_after_a_change()
     QVERIFY(s.window.Is_Change);
 }
 
-void Test_Par_Gen_Window::failed_check_shows_its_message_and_writes_nothing_data()
-{
+void Test_Par_Gen_Window::failed_check_shows_its_message_and_writes_nothing_data() {
     QTest::addColumn<QString>("edit");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
     const Text_Table& texts = Ui_Fixture().texts;
-    QTest::newRow("letters in an octet") << "E_IP1" << "1a" << texts.text(445);
-    QTest::newRow("dot in the byte count") << "E_NB_Input" << "50.0" << texts.text(458) + "500";
+    QTest::newRow("letters in an octet") << "E_IP1"
+                                         << "1a" << texts.text(445);
+    QTest::newRow("dot in the byte count") << "E_NB_Input"
+                                           << "50.0" << texts.text(458) + "500";
 }
 
-void Test_Par_Gen_Window::failed_check_shows_its_message_and_writes_nothing()
-{
+void Test_Par_Gen_Window::failed_check_shows_its_message_and_writes_nothing() {
     QFETCH(QString, edit);
     QFETCH(QString, text);
     QFETCH(QString, message);
@@ -184,8 +180,7 @@ void Test_Par_Gen_Window::failed_check_shows_its_message_and_writes_nothing()
     QVERIFY(!QFile::exists(s.f.workspace.Active_Configuration().ParGen));
 }
 
-void Test_Par_Gen_Window::failed_save_keeps_the_window_open()
-{
+void Test_Par_Gen_Window::failed_save_keeps_the_window_open() {
     Par_Gen_Set s;
     QVERIFY(s.window.FormShow().ok());
     s.window.E_IP3->setText(QStringLiteral("9"));
@@ -206,8 +201,7 @@ void Test_Par_Gen_Window::failed_save_keeps_the_window_open()
     QCOMPARE(s.window.Read_Controls(), typed);
 }
 
-void Test_Par_Gen_Window::unreadable_document_is_reported_and_not_opened()
-{
+void Test_Par_Gen_Window::unreadable_document_is_reported_and_not_opened() {
     Par_Gen_Set s;
     s.Write_Document("<Par_Gen><Eth_IP1>10</Eth_IP1>");
     bool opened = false;
@@ -227,8 +221,7 @@ void Test_Par_Gen_Window::unreadable_document_is_reported_and_not_opened()
     QCOMPARE(s.window.E_IP1->text(), QStringLiteral("10"));
 }
 
-void Test_Par_Gen_Window::dot_key_walks_the_octet_chain_data()
-{
+void Test_Par_Gen_Window::dot_key_walks_the_octet_chain_data() {
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("to");
     QTest::newRow("E_IP2 to E_IP3") << 1 << 2;
@@ -237,8 +230,7 @@ void Test_Par_Gen_Window::dot_key_walks_the_octet_chain_data()
     QTest::newRow("E_GAT4 stays") << 11 << 11;
 }
 
-void Test_Par_Gen_Window::dot_key_walks_the_octet_chain()
-{
+void Test_Par_Gen_Window::dot_key_walks_the_octet_chain() {
     QFETCH(int, from);
     QFETCH(int, to);
     Par_Gen_Set s;
@@ -259,8 +251,7 @@ void Test_Par_Gen_Window::dot_key_walks_the_octet_chain()
     QCOMPARE(s.window.E_NB_Input->text(), QStringLiteral("496."));
 }
 
-void Test_Par_Gen_Window::collapse_and_expand_lay_the_window_out()
-{
+void Test_Par_Gen_Window::collapse_and_expand_lay_the_window_out() {
     Par_Gen_Set s;
     TFParGen& w = s.window;
     const Geometry expanded{70, 362, 368, 527, 540, 581};
@@ -288,8 +279,7 @@ void Test_Par_Gen_Window::collapse_and_expand_lay_the_window_out()
     QVERIFY(!w.Btn_J1939_Expande->isVisibleTo(&w));
 }
 
-void Test_Par_Gen_Window::expanding_a_collapsed_reopening_stays_on_the_screen()
-{
+void Test_Par_Gen_Window::expanding_a_collapsed_reopening_stays_on_the_screen() {
     Par_Gen_Set s;
     TFParGen& w = s.window;
     w.Btn_GB_Collapse(w.Btn_EtherNetIP_Collapse);
@@ -327,8 +317,7 @@ void Test_Par_Gen_Window::expanding_a_collapsed_reopening_stays_on_the_screen()
     QCOMPARE(after_collapsing_again, expanded.topLeft());
 }
 
-void Test_Par_Gen_Window::modal_loop_ok_and_close_box()
-{
+void Test_Par_Gen_Window::modal_loop_ok_and_close_box() {
     Par_Gen_Set s;
     const Modal_Action edit_and_ok = When_Modal([&](QWidget* modal) {
         QCOMPARE(modal, &s.window);
@@ -352,8 +341,7 @@ void Test_Par_Gen_Window::modal_loop_ok_and_close_box()
     QCOMPARE(Load_ParGen(s.f.workspace.Active_Configuration().ParGen)->Eth_IP1, QStringLiteral("10"));
 }
 
-void Test_Par_Gen_Window::main_window_opens_it()
-{
+void Test_Par_Gen_Window::main_window_opens_it() {
     Par_Gen_Set s;
     TFZelkoreFirmWare main_window(s.f.workspace, s.f.texts, s.f.dialogs, s.f.urls);
     Main_Window_Links links;

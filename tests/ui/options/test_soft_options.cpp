@@ -34,8 +34,7 @@ namespace {
 // a fixed body.
 class Version_Server : public QTcpServer {
 public:
-    explicit Version_Server(QByteArray body) : body_(std::move(body))
-    {
+    explicit Version_Server(QByteArray body) : body_(std::move(body)) {
         connect(this, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket* socket = nextPendingConnection()) {
                 connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
@@ -55,8 +54,7 @@ private:
     QByteArray body_;
 };
 
-void Write_File(const QString& path, const QByteArray& bytes)
-{
+void Write_File(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes);
@@ -64,8 +62,7 @@ void Write_File(const QString& path, const QByteArray& bytes)
 
 // A square flag bitmap of one colour on a white frame (the frame colour is
 // the see-through one).
-void Write_Flag(const QString& path, int size, const QColor& colour)
-{
+void Write_Flag(const QString& path, int size, const QColor& colour) {
     QImage image(size, size, QImage::Format_RGB32);
     image.fill(Qt::white);
     for (int y = 4; y < size - 4; ++y)
@@ -85,8 +82,7 @@ struct Rig : test::Ui_Fixture {
     explicit Rig(bool with_main = false) { Make_Windows(with_main); }
     explicit Rig(const Locations& where) : Ui_Fixture(where) { Make_Windows(false); }
 
-    void Make_Windows(bool with_main)
-    {
+    void Make_Windows(bool with_main) {
         if (with_main) {
             main = std::make_unique<TFZelkoreFirmWare>(workspace, texts, dialogs, urls);
             main->Set_Http_Client(http);
@@ -95,7 +91,10 @@ struct Rig : test::Ui_Fixture {
             workspace, texts, dialogs, urls, http,
             [this] {
                 ++language_changes;
-                if (main) main->Change_Language(); else options->Set_Lang();
+                if (main)
+                    main->Change_Language();
+                else
+                    options->Set_Lang();
             },
             main.get());
         if (main) {
@@ -108,8 +107,7 @@ struct Rig : test::Ui_Fixture {
     QString Lang(const QString& file) const { return QDir(workspace.Language_Dir()).filePath(file); }
 
     // A language file that sets the Options texts that tests look at.
-    void Add_Language(const QString& name, const QString& prefix = {})
-    {
+    void Add_Language(const QString& name, const QString& prefix = {}) {
         const QString p = prefix.isEmpty() ? name : prefix;
         Write_File(Lang(name + QStringLiteral(".lng")),
                    QStringLiteral("STR0 = %1 Begin\nSTR302 = %1 Language\n"
@@ -122,8 +120,7 @@ struct Rig : test::Ui_Fixture {
     QString Settings_File() const { return workspace.Settings_Path(); }
 };
 
-QStringList Visible_Slot_Names(const TFSoftOptions& window)
-{
+QStringList Visible_Slot_Names(const TFSoftOptions& window) {
     QStringList names;
     for (std::size_t k = 0; k < window.L_L.size(); ++k)
         if (!window.L_L[k]->isHidden()) names.append(window.L_L[k]->text());
@@ -153,8 +150,7 @@ private slots:
     void screenshots();
 };
 
-void Test_Soft_Options::language_pages_data()
-{
+void Test_Soft_Options::language_pages_data() {
     QTest::addColumn<int>("files");
     QTest::addColumn<QString>("label_1");
     QTest::addColumn<bool>("prev_1");
@@ -165,16 +161,15 @@ void Test_Soft_Options::language_pages_data()
     QTest::addColumn<bool>("next_2");
     QTest::addColumn<int>("slots_2");
 
-    QTest::newRow("seven: two pages") << 7 << "Page 1 / 2" << false << true << 6 << "Page 2 / 2"
-                                      << true << false << 1;
-    QTest::newRow("six: one page") << 6 << "Page 1 / 1" << false << false << 6 << "Page 1 / 1"
-                                   << false << false << 6;
-    QTest::newRow("none: Next does nothing") << 0 << "Page 1 / 0" << false << true << 0
-                                             << "Page 1 / 0" << false << true << 0;
+    QTest::newRow("seven: two pages") << 7 << "Page 1 / 2" << false << true << 6 << "Page 2 / 2" << true << false
+                                      << 1;
+    QTest::newRow("six: one page") << 6 << "Page 1 / 1" << false << false << 6 << "Page 1 / 1" << false << false
+                                   << 6;
+    QTest::newRow("none: Next does nothing")
+        << 0 << "Page 1 / 0" << false << true << 0 << "Page 1 / 0" << false << true << 0;
 }
 
-void Test_Soft_Options::language_pages()
-{
+void Test_Soft_Options::language_pages() {
     QFETCH(int, files);
     QFETCH(QString, label_1);
     QFETCH(bool, prev_1);
@@ -185,8 +180,7 @@ void Test_Soft_Options::language_pages()
     QFETCH(bool, next_2);
     QFETCH(int, slots_2);
     Rig rig;
-    for (int i = 0; i < files; ++i)
-        Write_File(rig.Lang(QStringLiteral("Lang%1.lng").arg(i)), "STR0 = x\n");
+    for (int i = 0; i < files; ++i) Write_File(rig.Lang(QStringLiteral("Lang%1.lng").arg(i)), "STR0 = x\n");
     TFSoftOptions& w = *rig.options;
 
     w.FormShow();
@@ -218,11 +212,10 @@ void Test_Soft_Options::language_pages()
     }
 }
 
-void Test_Soft_Options::language_list_filters_and_sorts()
-{
+void Test_Soft_Options::language_list_filters_and_sorts() {
     Rig rig;
-    for (const char* name : {"English.lng", "deutsch.lng", "Zulu.lng", ".hidden.lng",
-                             "Upper.LNG", "notes.txt", ".lng"})
+    for (const char* name :
+         {"English.lng", "deutsch.lng", "Zulu.lng", ".hidden.lng", "Upper.LNG", "notes.txt", ".lng"})
         Write_File(rig.Lang(QString::fromLatin1(name)), "STR0 = x\n");
     QFile::setPermissions(rig.Lang(QStringLiteral("Zulu.lng")),
                           QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);  // 0444
@@ -235,8 +228,7 @@ void Test_Soft_Options::language_list_filters_and_sorts()
     QCOMPARE(listed, (QStringList{QStringLiteral("deutsch.lng"), QStringLiteral("English.lng")}));
 }
 
-void Test_Soft_Options::flags_fall_back()
-{
+void Test_Soft_Options::flags_fall_back() {
     Rig rig;
     for (const char* name : {"Alpha", "Beta"}) rig.Add_Language(QString::fromLatin1(name));
     Write_Flag(rig.Lang(QStringLiteral("Alpha.bmp")), 48, Qt::red);
@@ -263,8 +255,7 @@ void Test_Soft_Options::flags_fall_back()
     QCOMPARE(QColor(drawn.pixel(16, 16)), QColor(Qt::blue));
 }
 
-void Test_Soft_Options::installed_lists_user_and_shipped_languages()
-{
+void Test_Soft_Options::installed_lists_user_and_shipped_languages() {
     // Installed use: the user's LANGUAGE folder in the workspace and the
     // shipped one; a user's file hides the shipped file of the same name.
     QTemporaryDir root;
@@ -272,9 +263,11 @@ void Test_Soft_Options::installed_lists_user_and_shipped_languages()
     const QString shared = root.filePath(QStringLiteral("usr/share/kt40815"));
     const QString user = root.filePath(QStringLiteral("home/.local/share/kt40815"));
     QVERIFY(QDir().mkpath(bin) && QDir().mkpath(shared + QStringLiteral("/LANGUAGE")) && QDir().mkpath(user));
-    const Locations where =
-        Resolve_Locations(bin, {}, Install_Paths{bin, shared, root.filePath(QStringLiteral("usr/lib/kt40815"))}, user);
-    const auto shipped = [&](const QString& file) { return QDir(shared).filePath(QStringLiteral("LANGUAGE/") + file); };
+    const Locations where = Resolve_Locations(
+        bin, {}, Install_Paths{bin, shared, root.filePath(QStringLiteral("usr/lib/kt40815"))}, user);
+    const auto shipped = [&](const QString& file) {
+        return QDir(shared).filePath(QStringLiteral("LANGUAGE/") + file);
+    };
     Write_File(shipped(QStringLiteral("Deutsch.lng")), "STR302 = Shipped Language\n");
     Write_File(shipped(QStringLiteral("Francais.lng")), "STR302 = Langue\n");
     Write_Flag(shipped(QStringLiteral("Francais.bmp")), 40, Qt::blue);
@@ -301,8 +294,7 @@ void Test_Soft_Options::installed_lists_user_and_shipped_languages()
     QCOMPARE(rig.texts.text(302), QStringLiteral("Langue"));
 }
 
-void Test_Soft_Options::language_choice_no_and_yes()
-{
+void Test_Soft_Options::language_choice_no_and_yes() {
     Rig rig;
     for (int i = 0; i < 6; ++i) rig.Add_Language(QStringLiteral("Lang%1").arg(i));
     rig.Add_Language(QStringLiteral("Zeta"), QStringLiteral("Z"));
@@ -345,8 +337,7 @@ void Test_Soft_Options::language_choice_no_and_yes()
     QCOMPARE(rig.workspace.Current_Settings().language, QStringLiteral("Zeta"));
 }
 
-void Test_Soft_Options::language_yes_then_cancel_keeps_setting()
-{
+void Test_Soft_Options::language_yes_then_cancel_keeps_setting() {
     Rig rig(true);
     rig.Add_Language(QStringLiteral("Deutsch"), QStringLiteral("DE"));
     rig.dialogs.answers = {true};
@@ -371,8 +362,7 @@ void Test_Soft_Options::language_yes_then_cancel_keeps_setting()
     QCOMPARE(rig.options->L_Sel_Lang->text(), QStringLiteral("DE Selected : English"));
 }
 
-void Test_Soft_Options::options_ok_sets_timer_data()
-{
+void Test_Soft_Options::options_ok_sets_timer_data() {
     QTest::addColumn<bool>("internet");
     QTest::addColumn<bool>("update");
     QTest::addColumn<bool>("ok");
@@ -389,8 +379,7 @@ void Test_Soft_Options::options_ok_sets_timer_data()
     QTest::newRow("Cancel leaves it running") << false << false << false << 60000 << true << true;
 }
 
-void Test_Soft_Options::options_ok_sets_timer()
-{
+void Test_Soft_Options::options_ok_sets_timer() {
     QFETCH(bool, internet);
     QFETCH(bool, update);
     QFETCH(bool, ok);
@@ -436,8 +425,7 @@ void Test_Soft_Options::options_ok_sets_timer()
     QVERIFY(rig.dialogs.Errors().isEmpty());
 }
 
-void Test_Soft_Options::options_ok_save_failure_is_reported()
-{
+void Test_Soft_Options::options_ok_save_failure_is_reported() {
     Rig rig(true);
     // A folder where the settings file belongs: the save must fail.
     QVERIFY(QDir().mkpath(rig.Settings_File()));
@@ -454,8 +442,7 @@ void Test_Soft_Options::options_ok_save_failure_is_reported()
     QVERIFY(rig.main->Timer_Update->isActive());
 }
 
-void Test_Soft_Options::check_box_rule_data()
-{
+void Test_Soft_Options::check_box_rule_data() {
     QTest::addColumn<bool>("internet");
     QTest::addColumn<bool>("update");
     QTest::addColumn<bool>("update_enabled");
@@ -467,8 +454,7 @@ void Test_Soft_Options::check_box_rule_data()
     QTest::newRow("both on") << true << true << true << true;
 }
 
-void Test_Soft_Options::check_box_rule()
-{
+void Test_Soft_Options::check_box_rule() {
     QFETCH(bool, internet);
     QFETCH(bool, update);
     QFETCH(bool, update_enabled);
@@ -507,8 +493,7 @@ void Test_Soft_Options::check_box_rule()
     QVERIFY(rig.workspace.Current_Settings().Double_Click_Auto_Size);
 }
 
-void Test_Soft_Options::check_on_demand_against_local_server_data()
-{
+void Test_Soft_Options::check_on_demand_against_local_server_data() {
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<bool>("link");
 
@@ -517,8 +502,7 @@ void Test_Soft_Options::check_on_demand_against_local_server_data()
     QTest::newRow("no server") << QByteArray() << false;
 }
 
-void Test_Soft_Options::check_on_demand_against_local_server()
-{
+void Test_Soft_Options::check_on_demand_against_local_server() {
     QFETCH(QByteArray, reply);
     QFETCH(bool, link);
     Version_Server server(reply);
@@ -556,8 +540,7 @@ void Test_Soft_Options::check_on_demand_against_local_server()
     QVERIFY(w.LL_Check_Update->isHidden());
 }
 
-void Test_Soft_Options::timer_firing_shows_and_hides_update_link()
-{
+void Test_Soft_Options::timer_firing_shows_and_hides_update_link() {
     Rig rig(true);
     TFZelkoreFirmWare& main = *rig.main;
     const QUrl version_url = Version_Request_Url(QStringLiteral("127.0.0.1"), 8080);
@@ -587,12 +570,10 @@ void Test_Soft_Options::timer_firing_shows_and_hides_update_link()
     QVERIFY(main.Timer_Update->isActive());
 }
 
-void Test_Soft_Options::screenshots()
-{
+void Test_Soft_Options::screenshots() {
     Rig rig(true);
     const QDir source(QStringLiteral(KT_SOURCE_LANGUAGE_DIR));
-    const QStringList shipped = source.entryList({QStringLiteral("*.lng"), QStringLiteral("*.bmp")},
-                                                 QDir::Files);
+    const QStringList shipped = source.entryList({QStringLiteral("*.lng"), QStringLiteral("*.bmp")}, QDir::Files);
     for (const QString& file : shipped) QFile::copy(source.filePath(file), rig.Lang(file));
     if (shipped.isEmpty()) {
         for (const char* name : {"Deutsch", "English", "Espanol", "Francais", "Italiano"}) {

@@ -2,13 +2,11 @@
 
 namespace kt::test {
 
-void Fake_Dialogs::Error(QWidget*, const QString& text)
-{
+void Fake_Dialogs::Error(QWidget*, const QString& text) {
     shown.push_back({Kind::Error, text});
 }
 
-bool Fake_Dialogs::Ask_Yes_No(QWidget*, const QString& text)
-{
+bool Fake_Dialogs::Ask_Yes_No(QWidget*, const QString& text) {
     shown.push_back({Kind::Question, text});
     if (answers.empty()) return false;
     const bool answer = answers.front();
@@ -16,23 +14,20 @@ bool Fake_Dialogs::Ask_Yes_No(QWidget*, const QString& text)
     return answer;
 }
 
-QStringList Fake_Dialogs::Texts() const
-{
+QStringList Fake_Dialogs::Texts() const {
     QStringList texts;
     for (const Shown& s : shown) texts.append(s.text);
     return texts;
 }
 
-QStringList Fake_Dialogs::Errors() const
-{
+QStringList Fake_Dialogs::Errors() const {
     QStringList texts;
     for (const Shown& s : shown)
         if (s.kind == Kind::Error) texts.append(s.text);
     return texts;
 }
 
-QStringList Fake_Dialogs::Questions() const
-{
+QStringList Fake_Dialogs::Questions() const {
     QStringList texts;
     for (const Shown& s : shown)
         if (s.kind == Kind::Question) texts.append(s.text);

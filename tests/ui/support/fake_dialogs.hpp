@@ -47,8 +47,7 @@ public:
         QString caption;
         QString filter;
     };
-    QString Open_File(QWidget*, const QString& caption, const QString& filter) override
-    {
+    QString Open_File(QWidget*, const QString& caption, const QString& filter) override {
         asked.push_back({caption, filter});
         if (paths.empty()) return {};
         const QString path = paths.front();
@@ -57,8 +56,7 @@ public:
     }
     // Answers from the same queue of scripted paths; `suggested` is noted.
     QString Save_File(QWidget* parent, const QString& caption, const QString& suggested,
-                      const QString& filter) override
-    {
+                      const QString& filter) override {
         suggestions.push_back(suggested);
         return Open_File(parent, caption, filter);
     }

@@ -2,8 +2,7 @@
 
 namespace kt::test {
 
-int Fake_Modal_Window::Show_Modal()
-{
+int Fake_Modal_Window::Show_Modal() {
     ++show_count;
     if (log_ != nullptr) log_->append(name_ + QStringLiteral(".Show_Modal"));
     if (on_show) on_show();
@@ -13,8 +12,7 @@ int Fake_Modal_Window::Show_Modal()
     return result;
 }
 
-void Fake_Modal_Window::Set_Lang()
-{
+void Fake_Modal_Window::Set_Lang() {
     ++set_lang_count;
     if (log_ != nullptr) log_->append(name_ + QStringLiteral(".Set_Lang"));
 }

@@ -18,8 +18,7 @@ public:
         int limit_ms;
     };
 
-    Status Run(const QString& program, const QString& working_dir, int limit_ms) override
-    {
+    Status Run(const QString& program, const QString& working_dir, int limit_ms) override {
         calls.push_back({program, working_dir, limit_ms});
         if (on_run) on_run();
         return result;

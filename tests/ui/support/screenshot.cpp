@@ -7,8 +7,7 @@
 
 namespace kt::test {
 
-bool Save_Screenshot(QWidget* widget, const QString& name)
-{
+bool Save_Screenshot(QWidget* widget, const QString& name) {
     const QString folder = QStringLiteral(KT_SCREENSHOT_DIR);
     if (!QDir().mkpath(folder)) return false;
     widget->ensurePolished();

@@ -20,8 +20,7 @@ public:
         int timeout_ms;
     };
 
-    Result<int> Echo(const QString& address, const QByteArray& data, int timeout_ms) override
-    {
+    Result<int> Echo(const QString& address, const QByteArray& data, int timeout_ms) override {
         requests.push_back({address, data, timeout_ms});
         if (on_echo) on_echo();
         if (script.empty()) return after_script;

@@ -33,8 +33,7 @@ struct Ui_Fixture {
     // Start_Up over other program locations (an installed program).
     explicit Ui_Fixture(const Locations& where) { workspace = Start_Up(where, texts); }
     explicit Ui_Fixture(Texts_Only) { texts.Load_Default_Texts(); }
-    explicit Ui_Fixture(Configuration_In_Dir)
-    {
+    explicit Ui_Fixture(Configuration_In_Dir) {
         texts.Load_Default_Texts();
         workspace = Workspace(Resolve_Locations(dir.path(), {}, Install_Paths{}, {}));
         QDir(dir.path()).mkpath(QStringLiteral("PROJECTS/Test"));
@@ -42,8 +41,7 @@ struct Ui_Fixture {
     }
 
     // Writes Zelkor.xml naming `projectname` and starts up again.
-    void Restart_With_Project(const QString& projectname)
-    {
+    void Restart_With_Project(const QString& projectname) {
         QFile file(QDir(dir.path()).filePath(QStringLiteral("Zelkor.xml")));
         file.open(QIODevice::WriteOnly);
         file.write("<Conf_Settings><lastproj><projectname>" + projectname.toUtf8() +
@@ -52,19 +50,16 @@ struct Ui_Fixture {
         workspace = Start_Up(dir.path(), texts);
     }
 
-    QString Projects(const QString& name = {}) const
-    {
+    QString Projects(const QString& name = {}) const {
         return name.isEmpty() ? workspace.Projects_Dir() : QDir(workspace.Projects_Dir()).filePath(name);
     }
 
-    void Make_Configuration(const QString& name) const
-    {
+    void Make_Configuration(const QString& name) const {
         QDir(workspace.Projects_Dir()).mkpath(name + QStringLiteral("/bin"));
     }
 
     // The shipped example configuration copied into PROJECTS and made active.
-    void Open_Example()
-    {
+    void Open_Example() {
         const QString to = Projects(QStringLiteral("Engine_Gateway"));
         QDir().mkpath(to + QStringLiteral("/bin"));
         const QDir from(QStringLiteral(KT_EXAMPLES_DIR "/Engine_Gateway"));

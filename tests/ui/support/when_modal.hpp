@@ -16,8 +16,7 @@ namespace kt::test {
 // dialog, so a wiring fault fails the test instead of hanging it.
 using Modal_Action = std::unique_ptr<QTimer>;
 
-[[nodiscard]] inline Modal_Action When_Modal(std::function<void(QWidget*)> act)
-{
+[[nodiscard]] inline Modal_Action When_Modal(std::function<void(QWidget*)> act) {
     auto timer = std::make_unique<QTimer>();
     QTimer* raw = timer.get();
     auto tries = std::make_shared<int>(0);
@@ -40,8 +39,7 @@ using Modal_Action = std::unique_ptr<QTimer>;
 // The same for a modal window of type `Window`: any other modal dialog is
 // rejected instead, so the wrong window fails the test without hanging it.
 template <class Window>
-[[nodiscard]] Modal_Action When_Modal_Is(std::function<void(Window*)> act)
-{
+[[nodiscard]] Modal_Action When_Modal_Is(std::function<void(Window*)> act) {
     return When_Modal([act](QWidget* modal) {
         if (auto* window = qobject_cast<Window*>(modal))
             act(window);

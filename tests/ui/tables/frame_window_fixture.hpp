@@ -19,8 +19,7 @@ namespace kt::test {
 // Qt's model checker watches the window's grid model and the table model
 // under it for as long as the window lives; a broken rule fails the test.
 template <typename Window>
-std::unique_ptr<Window> Checked(std::unique_ptr<Window> window)
-{
+std::unique_ptr<Window> Checked(std::unique_ptr<Window> window) {
     auto* view_model = window->sga->model();
     using Mode = QAbstractItemModelTester::FailureReportingMode;
     new QAbstractItemModelTester(view_model, Mode::QtTest, window.get());
@@ -34,49 +33,42 @@ struct Setup : Ui_Fixture {
 
     Setup() : Ui_Fixture(Configuration_In_Dir{}) {}
 
-    std::unique_ptr<Frame_Table_Window> Window(bool transmit)
-    {
+    std::unique_ptr<Frame_Table_Window> Window(bool transmit) {
         if (transmit) return Transmit();
         return Receive();
     }
-    std::unique_ptr<TFReceiveJ1939> Receive()
-    {
+    std::unique_ptr<TFReceiveJ1939> Receive() {
         return Checked(std::make_unique<TFReceiveJ1939>(workspace, texts, copy_buffer, dialogs, files));
     }
-    std::unique_ptr<TFTransmitJ1939> Transmit()
-    {
+    std::unique_ptr<TFTransmitJ1939> Transmit() {
         return Checked(std::make_unique<TFTransmitJ1939>(workspace, texts, copy_buffer, dialogs, files));
     }
-    QString Document(bool transmit) const
-    {
-        return transmit ? workspace.Active_Configuration().Send_Frame : workspace.Active_Configuration().Receive_Frame;
+    QString Document(bool transmit) const {
+        return transmit ? workspace.Active_Configuration().Send_Frame
+                        : workspace.Active_Configuration().Receive_Frame;
     }
     QString T(int n) const { return texts.text(n); }
 };
 
 // Types into a cell as the cell editor commits it: grid column, grid row.
-inline void Type(Frame_Table_Window& w, int column, int grid_row, const QString& text)
-{
+inline void Type(Frame_Table_Window& w, int column, int grid_row, const QString& text) {
     QAbstractItemModel* model = w.sga->model();
     QVERIFY(model->setData(grid_cell::Index(*model, column, grid_row), text, Qt::EditRole));
 }
 
-inline void Write(const QString& path, const QByteArray& bytes)
-{
+inline void Write(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
 }
 
-inline QByteArray Read(const QString& path)
-{
+inline QByteArray Read(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // A document of `rows` rows, each one byte, the mnemonic naming the row.
-inline QByteArray Document_Of(bool transmit, int rows)
-{
+inline QByteArray Document_Of(bool transmit, int rows) {
     QByteArray out = "<Receive_J1939>";
     for (int r = 1; r <= rows; ++r) {
         const QByteArray m = "m" + QByteArray::number(r);

@@ -31,36 +31,44 @@ using namespace kt::test;
 
 namespace {
 
-
 // The bytes the table's document would hold with these rows.
-QByteArray Saved(bool transmit, const Grid_Rows& rows, const QString& path)
-{
+QByteArray Saved(bool transmit, const Grid_Rows& rows, const QString& path) {
     const Frame_Table_Kind& kind = transmit ? Transmit_Kind() : Receive_Kind();
     if (!kind.save(path, rows)) return "(not saved)";
     return Read(path);
 }
 
-void Select(Frame_Table_Window& w, int left, int top, int right, int bottom)
-{
+void Select(Frame_Table_Window& w, int left, int top, int right, int bottom) {
     QAbstractItemModel* model = w.sga->model();
     w.grid().set_current_cell(left, top);
-    w.sga->selectionModel()->select(QItemSelection(grid_cell::Index(*model, left, top), grid_cell::Index(*model, right, bottom)),
-                                    QItemSelectionModel::ClearAndSelect);
+    w.sga->selectionModel()->select(
+        QItemSelection(grid_cell::Index(*model, left, top), grid_cell::Index(*model, right, bottom)),
+        QItemSelectionModel::ClearAndSelect);
 }
 
 // Data columns of each editor kind, as the windows lay them out.
-int Data_Page_Column(bool transmit) { return transmit ? 2 : 1; }
-int Pgn_Column(bool transmit) { return transmit ? 3 : 2; }
-int Check_Box_Column(bool transmit) { return transmit ? 6 : 4; }
-int Mnemonic_Column(bool transmit) { return transmit ? 10 : 8; }
+int Data_Page_Column(bool transmit) {
+    return transmit ? 2 : 1;
+}
+int Pgn_Column(bool transmit) {
+    return transmit ? 3 : 2;
+}
+int Check_Box_Column(bool transmit) {
+    return transmit ? 6 : 4;
+}
+int Mnemonic_Column(bool transmit) {
+    return transmit ? 10 : 8;
+}
 
-QString Random_Text(QRandomGenerator& rng, Editor_Kind kind)
-{
+QString Random_Text(QRandomGenerator& rng, Editor_Kind kind) {
     static const char* const texts[] = {"", "0", "1", "65280", "x y", "m\tt", "Y", "N"};
     switch (kind) {
-    case Editor_Kind::Check_Box: return rng.bounded(2) ? QStringLiteral("Y") : QStringLiteral("N");
-    case Editor_Kind::List: return QString::number(rng.bounded(2));
-    case Editor_Kind::Text: break;
+        case Editor_Kind::Check_Box:
+            return rng.bounded(2) ? QStringLiteral("Y") : QStringLiteral("N");
+        case Editor_Kind::List:
+            return QString::number(rng.bounded(2));
+        case Editor_Kind::Text:
+            break;
     }
     return QString::fromLatin1(texts[rng.bounded(int(std::size(texts)))]);
 }
@@ -84,8 +92,7 @@ private slots:
     void screenshots_with_the_undo_buttons();
 };
 
-void Test_Frame_Table_Editing::random_edits_undo_to_the_first_table_and_redo_to_the_last_data()
-{
+void Test_Frame_Table_Editing::random_edits_undo_to_the_first_table_and_redo_to_the_last_data() {
     QTest::addColumn<bool>("transmit");
     QTest::addColumn<quint32>("seed");
     for (quint32 seed : {1u, 2u, 3u}) {
@@ -94,8 +101,7 @@ void Test_Frame_Table_Editing::random_edits_undo_to_the_first_table_and_redo_to_
     }
 }
 
-void Test_Frame_Table_Editing::random_edits_undo_to_the_first_table_and_redo_to_the_last()
-{
+void Test_Frame_Table_Editing::random_edits_undo_to_the_first_table_and_redo_to_the_last() {
     QFETCH(bool, transmit);
     QFETCH(quint32, seed);
     Setup s;
@@ -119,44 +125,44 @@ void Test_Frame_Table_Editing::random_edits_undo_to_the_first_table_and_redo_to_
         const Grid_Rows before = w->Rows();
         const int index = w->Undo_Stack().index();
         switch (rng.bounded(8)) {
-        case 0:
-        case 1:
-            Type(*w, column, row, Random_Text(rng, kind.columns[std::size_t(column)].editor));
-            break;
-        case 2:
-            s.dialogs.answers.push_back(true);
-            w->Btn_DelRowClick();
-            break;
-        case 3:
-            w->Btn_InsRowClick();
-            break;
-        case 4:
-            w->Btn_CopyRowClick();
-            w->grid().set_current_cell(1, 1 + rng.bounded(rows));
-            s.dialogs.answers.push_back(rng.bounded(2) == 1);
-            w->Btn_PasteRowClick();
-            break;
-        case 5: {
-            QStringList lines;
-            for (int l = 0, count = 1 + rng.bounded(3); l < count; ++l) {
-                QStringList cells;
-                for (int c = 0, width = 1 + rng.bounded(4); c < width; ++c)
-                    cells.append(Random_Text(rng, Editor_Kind::Text));
-                lines.append(cells.join('\t'));
+            case 0:
+            case 1:
+                Type(*w, column, row, Random_Text(rng, kind.columns[std::size_t(column)].editor));
+                break;
+            case 2:
+                s.dialogs.answers.push_back(true);
+                w->Btn_DelRowClick();
+                break;
+            case 3:
+                w->Btn_InsRowClick();
+                break;
+            case 4:
+                w->Btn_CopyRowClick();
+                w->grid().set_current_cell(1, 1 + rng.bounded(rows));
+                s.dialogs.answers.push_back(rng.bounded(2) == 1);
+                w->Btn_PasteRowClick();
+                break;
+            case 5: {
+                QStringList lines;
+                for (int l = 0, count = 1 + rng.bounded(3); l < count; ++l) {
+                    QStringList cells;
+                    for (int c = 0, width = 1 + rng.bounded(4); c < width; ++c)
+                        cells.append(Random_Text(rng, Editor_Kind::Text));
+                    lines.append(cells.join('\t'));
+                }
+                w->Paste_Text(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+                break;
             }
-            w->Paste_Text(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-            break;
-        }
-        case 6:
-            Select(*w, column, row, std::min(n - 1, column + 2), std::min(rows, row + 3));
-            w->Clear_Selection();
-            break;
-        default: {
-            Grid_Rows replaced(std::size_t(62 + rng.bounded(20)));
-            for (QStringList& r : replaced) r.append(Random_Text(rng, Editor_Kind::List));
-            w->Replace_Rows(replaced, QStringLiteral("Import"));
-            break;
-        }
+            case 6:
+                Select(*w, column, row, std::min(n - 1, column + 2), std::min(rows, row + 3));
+                w->Clear_Selection();
+                break;
+            default: {
+                Grid_Rows replaced(std::size_t(62 + rng.bounded(20)));
+                for (QStringList& r : replaced) r.append(Random_Text(rng, Editor_Kind::List));
+                w->Replace_Rows(replaced, QStringLiteral("Import"));
+                break;
+            }
         }
         // Every change is one step, and a step changes the table.
         const bool changed = w->Rows() != before;
@@ -184,8 +190,7 @@ void Test_Frame_Table_Editing::random_edits_undo_to_the_first_table_and_redo_to_
     QCOMPARE(Saved(transmit, w->Rows(), scratch), last_bytes);
 }
 
-void Test_Frame_Table_Editing::undo_brings_back_a_deleted_last_row_and_a_grown_table()
-{
+void Test_Frame_Table_Editing::undo_brings_back_a_deleted_last_row_and_a_grown_table() {
     for (bool transmit : {false, true}) {
         Setup s;
         Write(s.Document(transmit), Document_Of(transmit, 62));
@@ -218,8 +223,7 @@ void Test_Frame_Table_Editing::undo_brings_back_a_deleted_last_row_and_a_grown_t
     }
 }
 
-void Test_Frame_Table_Editing::replace_rows_is_one_step_and_refuses_too_many_rows()
-{
+void Test_Frame_Table_Editing::replace_rows_is_one_step_and_refuses_too_many_rows() {
     Setup s;
     auto w = s.Window(false);
     QVERIFY(w->FormShow());
@@ -243,8 +247,7 @@ void Test_Frame_Table_Editing::replace_rows_is_one_step_and_refuses_too_many_row
     QVERIFY(w->Rows() == first);
 }
 
-void Test_Frame_Table_Editing::the_stack_starts_empty_each_time_the_window_is_shown()
-{
+void Test_Frame_Table_Editing::the_stack_starts_empty_each_time_the_window_is_shown() {
     Setup s;
     auto w = s.Window(true);
     QVERIFY(w->FormShow());
@@ -270,8 +273,7 @@ void Test_Frame_Table_Editing::the_stack_starts_empty_each_time_the_window_is_sh
     QCOMPARE(w->grid().cell(3, 1), QString());
 }
 
-void Test_Frame_Table_Editing::clipboard_texts_paste_from_the_current_cell_data()
-{
+void Test_Frame_Table_Editing::clipboard_texts_paste_from_the_current_cell_data() {
     // Receive columns: 1 Data Page, 2 PGN, 3 SA, 4 TP (check box),
     // 5 Start Byte, 6 N Byte, 7 Cancel Data (check box), 8 Mnemonic.
     QTest::addColumn<QString>("text");
@@ -287,22 +289,22 @@ void Test_Frame_Table_Editing::clipboard_texts_paste_from_the_current_cell_data(
     QTest::newRow("one cell") << QStringLiteral("65265\n") << QPoint(2, 3)
                               << QStringList{"", "65265", "", "", "", "", "", ""} << empty
                               << QStringLiteral("Pasted: 1");
-    QTest::newRow("more columns than fit") << QStringLiteral("a\tY\tb\tc\r\nd\te\tf\tg") << QPoint(7, 3)
-                                           << QStringList{"", "", "", "", "", "", "", "Y"}
-                                           << QStringList{"", "", "", "", "", "", "", "e"}
-                                           << QStringLiteral("Pasted: 2; cut at the table's edge: 4; "
-                                                             "not valid for the column: 2");
-    QTest::newRow("from the number column") << QStringLiteral("1\t2") << QPoint(0, 3)
-                                            << QStringList{"1", "2", "", "", "", "", "", ""} << empty
-                                            << QStringLiteral("Pasted: 2");
-    QTest::newRow("check boxes and Data Page") << QStringLiteral("5\t\t\t1\r\n1\t\t\tn") << QPoint(1, 3)
-                                               << QStringList{"", "", "", "Y", "", "", "", ""}
-                                               << QStringList{"1", "", "", "N", "", "", "", ""}
-                                               << QStringLiteral("Pasted: 7; not valid for the column: 1");
+    QTest::newRow("more columns than fit")
+        << QStringLiteral("a\tY\tb\tc\r\nd\te\tf\tg") << QPoint(7, 3)
+        << QStringList{"", "", "", "", "", "", "", "Y"} << QStringList{"", "", "", "", "", "", "", "e"}
+        << QStringLiteral(
+               "Pasted: 2; cut at the table's edge: 4; "
+               "not valid for the column: 2");
+    QTest::newRow("from the number column")
+        << QStringLiteral("1\t2") << QPoint(0, 3) << QStringList{"1", "2", "", "", "", "", "", ""} << empty
+        << QStringLiteral("Pasted: 2");
+    QTest::newRow("check boxes and Data Page")
+        << QStringLiteral("5\t\t\t1\r\n1\t\t\tn") << QPoint(1, 3) << QStringList{"", "", "", "Y", "", "", "", ""}
+        << QStringList{"1", "", "", "N", "", "", "", ""}
+        << QStringLiteral("Pasted: 7; not valid for the column: 1");
 }
 
-void Test_Frame_Table_Editing::clipboard_texts_paste_from_the_current_cell()
-{
+void Test_Frame_Table_Editing::clipboard_texts_paste_from_the_current_cell() {
     QFETCH(QString, text);
     QFETCH(QPoint, at);
     QFETCH(QStringList, row_3);
@@ -325,8 +327,7 @@ void Test_Frame_Table_Editing::clipboard_texts_paste_from_the_current_cell()
     QCOMPARE(w->L_Edit_Status->text(), QString());
 }
 
-void Test_Frame_Table_Editing::copy_puts_the_selection_on_the_clipboard()
-{
+void Test_Frame_Table_Editing::copy_puts_the_selection_on_the_clipboard() {
     Setup s;
     Write(s.Document(true), Document_Of(true, 5));
     auto w = s.Window(true);
@@ -366,8 +367,7 @@ void Test_Frame_Table_Editing::copy_puts_the_selection_on_the_clipboard()
     QCOMPARE(w->grid().cell(3, 5), QStringLiteral("65280"));
 }
 
-void Test_Frame_Table_Editing::keys_undo_redo_copy_paste_and_row_buttons()
-{
+void Test_Frame_Table_Editing::keys_undo_redo_copy_paste_and_row_buttons() {
     Setup s;
     Write(s.Document(false), Document_Of(false, 4));
     auto w = s.Window(false);
@@ -422,8 +422,7 @@ void Test_Frame_Table_Editing::keys_undo_redo_copy_paste_and_row_buttons()
     QCOMPARE(w->Btn_Redo->toolTip(), s.T(1871) + " (Ctrl+Y, Ctrl+Shift+Z)");
 }
 
-void Test_Frame_Table_Editing::typing_f2_and_space_edit_cells()
-{
+void Test_Frame_Table_Editing::typing_f2_and_space_edit_cells() {
     for (bool transmit : {false, true}) {
         Setup s;
         auto w = s.Window(transmit);
@@ -473,8 +472,7 @@ void Test_Frame_Table_Editing::typing_f2_and_space_edit_cells()
     }
 }
 
-void Test_Frame_Table_Editing::screenshots_with_the_undo_buttons()
-{
+void Test_Frame_Table_Editing::screenshots_with_the_undo_buttons() {
     for (const char* language : {"English", "Deutsch"}) {
         for (bool transmit : {false, true}) {
             Setup s;
@@ -492,8 +490,7 @@ void Test_Frame_Table_Editing::screenshots_with_the_undo_buttons()
             w->Show_Paste_Status(9999, 9999, 9999);
             const QLabel* status = w->L_Edit_Status;
             const int room = status->contentsRect().width();
-            QVERIFY2(status->fontMetrics().horizontalAdvance(status->text()) <= room,
-                     qPrintable(status->text()));
+            QVERIFY2(status->fontMetrics().horizontalAdvance(status->text()) <= room, qPrintable(status->text()));
             QVERIFY(test::Save_Screenshot(
                 w.get(), QStringLiteral("%1_j1939_editing_%2").arg(transmit ? "transmit" : "receive", language)));
         }

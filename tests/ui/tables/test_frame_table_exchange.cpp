@@ -21,15 +21,14 @@ const QString Sample_Dbc = QStringLiteral(KT_FIXTURES_DIR "/dbc/j1939_sample.dbc
 enum Sample_Message { EEC1 = 0, ET1 = 3, PropB_Cab = 6 };
 
 // Limits wide enough for every row the tests write.
-void Write_Limits(Setup& s)
-{
-    Write(s.workspace.File_ParGen, "<ParGen><Eth_NumByte_IN>400</Eth_NumByte_IN>"
-                                   "<Eth_NumByte_OUT>400</Eth_NumByte_OUT></ParGen>");
+void Write_Limits(Setup& s) {
+    Write(s.workspace.File_ParGen,
+          "<ParGen><Eth_NumByte_IN>400</Eth_NumByte_IN>"
+          "<Eth_NumByte_OUT>400</Eth_NumByte_OUT></ParGen>");
 }
 
 // The window open on a table of `rows` rows, with limits that fit them.
-std::unique_ptr<Frame_Table_Window> Opened(Setup& s, bool transmit, int rows)
-{
+std::unique_ptr<Frame_Table_Window> Opened(Setup& s, bool transmit, int rows) {
     Write_Limits(s);
     Write(s.Document(transmit), Document_Of(transmit, rows));
     auto w = s.Window(transmit);
@@ -37,8 +36,7 @@ std::unique_ptr<Frame_Table_Window> Opened(Setup& s, bool transmit, int rows)
     return w;
 }
 
-int Mnemonic_Column(bool transmit)
-{
+int Mnemonic_Column(bool transmit) {
     return transmit ? 10 : 8;
 }
 
@@ -54,15 +52,13 @@ private slots:
     void dbc_import_adds_rows_as_one_step();
 };
 
-void Test_Frame_Table_Exchange::csv_round_trip_data()
-{
+void Test_Frame_Table_Exchange::csv_round_trip_data() {
     QTest::addColumn<bool>("transmit");
     QTest::newRow("receive") << false;
     QTest::newRow("transmit") << true;
 }
 
-void Test_Frame_Table_Exchange::csv_round_trip()
-{
+void Test_Frame_Table_Exchange::csv_round_trip() {
     QFETCH(bool, transmit);
     Setup s;
     auto w = Opened(s, transmit, 5);
@@ -103,17 +99,17 @@ void Test_Frame_Table_Exchange::csv_round_trip()
     QCOMPARE(w->Rows(), changed);
 }
 
-void Test_Frame_Table_Exchange::refused_csv_changes_nothing()
-{
+void Test_Frame_Table_Exchange::refused_csv_changes_nothing() {
     Setup s;
     auto w = Opened(s, false, 3);
     const Grid_Rows before = w->Rows();
 
     // Row 2 names no PGN a frame can have; the file is refused whole.
     const QString csv = s.dir.filePath(QStringLiteral("bad.csv"));
-    Write(csv, "DataPage,PGN,SA,TP,TP_Start,TP_NByte,Delete,Mnemonic\r\n"
-               "0,65265,0,N,0,1,N,a\r\n"
-               "0,abc,0,N,1,1,N,b\r\n");
+    Write(csv,
+          "DataPage,PGN,SA,TP,TP_Start,TP_NByte,Delete,Mnemonic\r\n"
+          "0,65265,0,N,0,1,N,a\r\n"
+          "0,abc,0,N,1,1,N,b\r\n");
     s.files.paths = {csv};
     s.dialogs.answers = {true};
     w->Btn_ImportClick();
@@ -139,8 +135,7 @@ void Test_Frame_Table_Exchange::refused_csv_changes_nothing()
     QVERIFY(s.dialogs.Errors().last().startsWith(s.T(2112).arg(QString()).trimmed()));
 }
 
-void Test_Frame_Table_Exchange::cancel_changes_nothing()
-{
+void Test_Frame_Table_Exchange::cancel_changes_nothing() {
     for (bool transmit : {false, true}) {
         Setup s;
         s.workspace.Active_Conf_Name = QStringLiteral("Line_1");
@@ -160,8 +155,7 @@ void Test_Frame_Table_Exchange::cancel_changes_nothing()
     }
 }
 
-void Test_Frame_Table_Exchange::dbc_import_adds_rows_as_one_step()
-{
+void Test_Frame_Table_Exchange::dbc_import_adds_rows_as_one_step() {
     Setup s;
     auto w = Opened(s, false, 3);
     const Grid_Rows before = w->Rows();

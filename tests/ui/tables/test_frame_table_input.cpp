@@ -25,8 +25,7 @@ using namespace kt::test;
 
 namespace {
 
-QPoint Current(Frame_Table_Window& w)
-{
+QPoint Current(Frame_Table_Window& w) {
     return {w.grid().current_column(), w.grid().current_row()};
 }
 
@@ -44,8 +43,7 @@ private slots:
     void bytes_used_keeps_the_language_of_the_window();
 };
 
-void Test_Frame_Table_Input::header_clicks_leave_the_current_cell_and_the_selection_data()
-{
+void Test_Frame_Table_Input::header_clicks_leave_the_current_cell_and_the_selection_data() {
     QTest::addColumn<bool>("transmit");
     QTest::addColumn<bool>("auto_size");
     QTest::addColumn<bool>("double_click");
@@ -57,8 +55,7 @@ void Test_Frame_Table_Input::header_clicks_leave_the_current_cell_and_the_select
     QTest::newRow("transmit, double click row numbers") << true << true << true << 0;
 }
 
-void Test_Frame_Table_Input::header_clicks_leave_the_current_cell_and_the_selection()
-{
+void Test_Frame_Table_Input::header_clicks_leave_the_current_cell_and_the_selection() {
     QFETCH(bool, transmit);
     QFETCH(bool, auto_size);
     QFETCH(bool, double_click);
@@ -101,8 +98,7 @@ void Test_Frame_Table_Input::header_clicks_leave_the_current_cell_and_the_select
     QCOMPARE(s.dialogs.Questions(), QStringList{s.texts.text(transmit ? 1624 : 1522) + "4"});
 }
 
-void Test_Frame_Table_Input::escape_outside_an_editor_keeps_the_window_open()
-{
+void Test_Frame_Table_Input::escape_outside_an_editor_keeps_the_window_open() {
     Setup s;
     auto w = s.Window(false);
     QVERIFY(w->FormShow());
@@ -136,8 +132,7 @@ void Test_Frame_Table_Input::escape_outside_an_editor_keeps_the_window_open()
     QCOMPARE(w->result(), int(QDialog::Rejected));
 }
 
-void Test_Frame_Table_Input::delete_and_backspace_clear_a_list_cell_data()
-{
+void Test_Frame_Table_Input::delete_and_backspace_clear_a_list_cell_data() {
     QTest::addColumn<bool>("transmit");
     QTest::addColumn<int>("column");
     QTest::addColumn<int>("key");
@@ -149,8 +144,7 @@ void Test_Frame_Table_Input::delete_and_backspace_clear_a_list_cell_data()
     QTest::newRow("transmit, Delete") << true << 2 << int(Qt::Key_Delete) << false;
 }
 
-void Test_Frame_Table_Input::delete_and_backspace_clear_a_list_cell()
-{
+void Test_Frame_Table_Input::delete_and_backspace_clear_a_list_cell() {
     QFETCH(bool, transmit);
     QFETCH(int, column);
     QFETCH(int, key);
@@ -181,8 +175,7 @@ void Test_Frame_Table_Input::delete_and_backspace_clear_a_list_cell()
     QCOMPARE(Current(*w), QPoint(column, 3));
 }
 
-void Test_Frame_Table_Input::bytes_used_keeps_the_language_of_the_window()
-{
+void Test_Frame_Table_Input::bytes_used_keeps_the_language_of_the_window() {
     Setup s;
     auto r = s.Window(false);
     auto t = s.Window(true);

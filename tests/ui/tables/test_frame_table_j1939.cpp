@@ -32,8 +32,7 @@ namespace {
 constexpr int Record = 32;
 constexpr int Transmit_Half = 16384;
 
-QVariant Offset_Cell(Frame_Table_Window& w, int row, int role = Qt::DisplayRole)
-{
+QVariant Offset_Cell(Frame_Table_Window& w, int row, int role = Qt::DisplayRole) {
     const Frame_View_Model& view = w.View_Model();
     return view.data(grid_cell::Index(view, view.Offset_Column(), row), role);
 }
@@ -41,8 +40,7 @@ QVariant Offset_Cell(Frame_Table_Window& w, int row, int role = Qt::DisplayRole)
 // Every row of the window's offset column against the compiled image of
 // the configuration: "Data_Offset..Data_Offset+Num_Byte-1" for each record
 // the image holds, nothing after the table's end.
-void Expect_Offsets_Match_Image(Frame_Table_Window& w, const QString& conf_dir, bool transmit, int rows)
-{
+void Expect_Offsets_Match_Image(Frame_Table_Window& w, const QString& conf_dir, bool transmit, int rows) {
     const Result<Compiled_Images> images = Compile_Configuration(Configuration_Paths(conf_dir));
     QVERIFY2(images.ok(), qPrintable(images.ok() ? QString() : images.error().message));
     const int half = transmit ? Transmit_Half : 0;
@@ -59,13 +57,11 @@ void Expect_Offsets_Match_Image(Frame_Table_Window& w, const QString& conf_dir, 
     }
 }
 
-QColor Background(Frame_Table_Window& w, int row)
-{
+QColor Background(Frame_Table_Window& w, int row) {
     return Offset_Cell(w, row, Qt::BackgroundRole).value<QBrush>().color();
 }
 
-void Double_Click_Block(TFDataMap& map, j1939::Table table, int row)
-{
+void Double_Click_Block(TFDataMap& map, j1939::Table table, int row) {
     const QPoint at = map.I_Map->Picture()->block_rect(table, row).center();
     map.SB_Map->ensureVisible(at.x(), at.y());
     QTest::mouseDClick(map.I_Map, Qt::LeftButton, {}, at);
@@ -85,8 +81,7 @@ private slots:
     void screenshots();
 };
 
-void Test_Frame_Table_J1939::offset_column_equals_the_image_after_load_and_after_an_edit()
-{
+void Test_Frame_Table_J1939::offset_column_equals_the_image_after_load_and_after_an_edit() {
     Ui_Fixture f;
     f.Open_Example();
     const QString conf = f.workspace.Active_Configuration().Folder;
@@ -141,8 +136,7 @@ void Test_Frame_Table_J1939::offset_column_equals_the_image_after_load_and_after
     for (int r = 1; r <= 10; ++r) QCOMPARE(Offset_Cell(rx, r).toString(), shown_rx[r - 1]);
 }
 
-void Test_Frame_Table_J1939::rows_past_the_array_are_marked_and_the_column_is_never_data()
-{
+void Test_Frame_Table_J1939::rows_past_the_array_are_marked_and_the_column_is_never_data() {
     Ui_Fixture f;
     f.Open_Example();
     Copy_Buffer copy_buffer;
@@ -186,7 +180,7 @@ void Test_Frame_Table_J1939::rows_past_the_array_are_marked_and_the_column_is_ne
     rx.Btn_PasteRowClick();
     QCOMPARE(rx.Rows()[11], rx.Rows()[0]);
     QCOMPARE(Offset_Cell(rx, 12).toString(), QString());  // after the table's end (row 9 is empty)
-    QVERIFY(rx.Controllo_Dati().has_value());  // 66 bytes don't fit in 40
+    QVERIFY(rx.Controllo_Dati().has_value());             // 66 bytes don't fit in 40
     QVERIFY(par.open(QIODevice::WriteOnly | QIODevice::Truncate));
     par.write(par_text);
     par.close();
@@ -199,8 +193,7 @@ void Test_Frame_Table_J1939::rows_past_the_array_are_marked_and_the_column_is_ne
     QCOMPARE(saved.count("<row"), 8);
 }
 
-void Test_Frame_Table_J1939::status_line_and_tooltip_name_the_current_row()
-{
+void Test_Frame_Table_J1939::status_line_and_tooltip_name_the_current_row() {
     Ui_Fixture f;
     f.Open_Example();
     Copy_Buffer copy_buffer;
@@ -226,8 +219,8 @@ void Test_Frame_Table_J1939::status_line_and_tooltip_name_the_current_row()
     Type(rx, 2, 9, QStringLiteral("0xFEF1"));
     QCOMPARE(rx.L_Row_Names->text(), pgn + " 65265: " + j1939::Pgn_Label(65265));
     Type(rx, 3, 9, QStringLiteral("249"));
-    QCOMPARE(rx.L_Row_Names->text(),
-             pgn + " 65265: " + j1939::Pgn_Label(65265) + "  |  " + sa + " 249: " + j1939::Source_Address_Name(249));
+    QCOMPARE(rx.L_Row_Names->text(), pgn + " 65265: " + j1939::Pgn_Label(65265) + "  |  " + sa +
+                                         " 249: " + j1939::Source_Address_Name(249));
     // A PDU1 group is named whatever destination its low byte gives.
     Type(rx, 2, 9, QStringLiteral("59904"));
     QVERIFY(rx.L_Row_Names->text().startsWith(pgn + " 59904: " + j1939::Pgn_Label(59904)));
@@ -257,14 +250,13 @@ void Test_Frame_Table_J1939::status_line_and_tooltip_name_the_current_row()
     // Transmit: the columns lie elsewhere, the names are the same.
     TFTransmitJ1939 tx(f.workspace, f.texts, copy_buffer, f.dialogs, f.files);
     QVERIFY(tx.FormShow());
-    QCOMPARE(tx.L_Row_Names->text(), f.texts.text(1665) + " 65280: PropB Proprietary B  |  " + f.texts.text(1666) +
-                                         " 37: " + j1939::Source_Address_Name(37));
+    QCOMPARE(tx.L_Row_Names->text(), f.texts.text(1665) + " 65280: PropB Proprietary B  |  " +
+                                         f.texts.text(1666) + " 37: " + j1939::Source_Address_Name(37));
     QCOMPARE(tx.sga->model()->data(tx.sga->model()->index(2, 3), Qt::ToolTipRole).toString(),
              QStringLiteral("PropB Proprietary B"));
 }
 
-void Test_Frame_Table_J1939::live_map_follows_the_edits_and_its_double_click_selects_the_row()
-{
+void Test_Frame_Table_J1939::live_map_follows_the_edits_and_its_double_click_selects_the_row() {
     Ui_Fixture f;
     f.Open_Example();
     Copy_Buffer copy_buffer;
@@ -321,8 +313,7 @@ void Test_Frame_Table_J1939::live_map_follows_the_edits_and_its_double_click_sel
     QCOMPARE(map->Map().input.places[2].first, 16u);
 }
 
-void Test_Frame_Table_J1939::main_window_map_opens_the_frame_window_at_the_row()
-{
+void Test_Frame_Table_J1939::main_window_map_opens_the_frame_window_at_the_row() {
     Ui_Fixture f;
     f.Open_Example();
     Copy_Buffer copy_buffer;
@@ -362,8 +353,7 @@ void Test_Frame_Table_J1939::main_window_map_opens_the_frame_window_at_the_row()
     QCOMPARE(rx.grid().current_row(), 5);
 }
 
-void Test_Frame_Table_J1939::screenshots()
-{
+void Test_Frame_Table_J1939::screenshots() {
     Ui_Fixture f;
     f.Open_Example();
     Copy_Buffer copy_buffer;

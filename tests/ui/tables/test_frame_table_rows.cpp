@@ -23,8 +23,9 @@ using namespace kt::test;
 
 namespace {
 
-
-int Mnemonic_Column(bool transmit) { return transmit ? 10 : 8; }
+int Mnemonic_Column(bool transmit) {
+    return transmit ? 10 : 8;
+}
 
 }  // namespace
 
@@ -40,11 +41,10 @@ private slots:
     void screenshots_of_a_full_table();
 };
 
-void Test_Frame_Table_Rows::the_window_shows_every_row_of_its_document_data()
-{
+void Test_Frame_Table_Rows::the_window_shows_every_row_of_its_document_data() {
     QTest::addColumn<bool>("transmit");
-    QTest::addColumn<int>("rows");    // in the document
-    QTest::addColumn<int>("shown");   // rows of the grid
+    QTest::addColumn<int>("rows");   // in the document
+    QTest::addColumn<int>("shown");  // rows of the grid
     QTest::newRow("receive, 30 rows") << false << 30 << 62;
     QTest::newRow("receive, 100 rows") << false << 100 << 100;
     QTest::newRow("receive, 496 rows") << false << 496 << 496;
@@ -53,8 +53,7 @@ void Test_Frame_Table_Rows::the_window_shows_every_row_of_its_document_data()
     QTest::newRow("transmit, 496 rows") << true << 496 << 496;
 }
 
-void Test_Frame_Table_Rows::the_window_shows_every_row_of_its_document()
-{
+void Test_Frame_Table_Rows::the_window_shows_every_row_of_its_document() {
     QFETCH(bool, transmit);
     QFETCH(int, rows);
     QFETCH(int, shown);
@@ -86,8 +85,7 @@ void Test_Frame_Table_Rows::the_window_shows_every_row_of_its_document()
     }
 }
 
-void Test_Frame_Table_Rows::insert_row_grows_the_table_instead_of_dropping_the_last_row_data()
-{
+void Test_Frame_Table_Rows::insert_row_grows_the_table_instead_of_dropping_the_last_row_data() {
     QTest::addColumn<bool>("transmit");
     QTest::addColumn<int>("rows");
     QTest::newRow("receive, 62 rows") << false << 62;
@@ -96,8 +94,7 @@ void Test_Frame_Table_Rows::insert_row_grows_the_table_instead_of_dropping_the_l
     QTest::newRow("transmit, 511 rows") << true << 511;
 }
 
-void Test_Frame_Table_Rows::insert_row_grows_the_table_instead_of_dropping_the_last_row()
-{
+void Test_Frame_Table_Rows::insert_row_grows_the_table_instead_of_dropping_the_last_row() {
     QFETCH(bool, transmit);
     QFETCH(int, rows);
 
@@ -136,14 +133,13 @@ void Test_Frame_Table_Rows::insert_row_grows_the_table_instead_of_dropping_the_l
     }
 }
 
-void Test_Frame_Table_Rows::ok_refuses_a_transmit_row_the_compile_would_refuse()
-{
+void Test_Frame_Table_Rows::ok_refuses_a_transmit_row_the_compile_would_refuse() {
     const struct {
         QStringList row2;
         int text;
     } cases[] = {
-        {{"6", "", "", "", "", "", "", "", "", ""}, 1650},                // Priority, no PGN
-        {{"6", "x", "65280", "1", "8", "N", "N", "N", "", ""}, 1651},    // Data Page not a number
+        {{"6", "", "", "", "", "", "", "", "", ""}, 1650},             // Priority, no PGN
+        {{"6", "x", "65280", "1", "8", "N", "N", "N", "", ""}, 1651},  // Data Page not a number
     };
     for (const auto& c : cases) {
         Setup s;
@@ -159,8 +155,7 @@ void Test_Frame_Table_Rows::ok_refuses_a_transmit_row_the_compile_would_refuse()
     }
 }
 
-void Test_Frame_Table_Rows::screenshots_of_a_full_table()
-{
+void Test_Frame_Table_Rows::screenshots_of_a_full_table() {
     for (const char* language : {"English", "Deutsch"}) {
         Setup s;
         QVERIFY(s.texts.Load_Lng_File(QStringLiteral(KT_SOURCE_DIR "/LANGUAGE/%1.lng").arg(language)));

@@ -27,22 +27,20 @@ using namespace kt::test;
 
 namespace {
 
-void Write_Limits(Setup& s, int in, int out)
-{
-    Write(s.workspace.Active_Configuration().ParGen, QStringLiteral("<ParGen><Eth_NumByte_IN>%1</Eth_NumByte_IN>"
-                                                  "<Eth_NumByte_OUT>%2</Eth_NumByte_OUT></ParGen>")
-                                       .arg(in)
-                                       .arg(out)
-                                       .toUtf8());
+void Write_Limits(Setup& s, int in, int out) {
+    Write(s.workspace.Active_Configuration().ParGen,
+          QStringLiteral("<ParGen><Eth_NumByte_IN>%1</Eth_NumByte_IN>"
+                         "<Eth_NumByte_OUT>%2</Eth_NumByte_OUT></ParGen>")
+              .arg(in)
+              .arg(out)
+              .toUtf8());
 }
 
-void Type_Row(Frame_Table_Window& w, int row, const QStringList& texts)
-{
+void Type_Row(Frame_Table_Window& w, int row, const QStringList& texts) {
     for (int c = 0; c < texts.size(); ++c) Type(w, c + 1, row, texts[c]);
 }
 
-QStringList Row(Frame_Table_Window& w, int row)
-{
+QStringList Row(Frame_Table_Window& w, int row) {
     return w.Rows()[static_cast<std::size_t>(grid_cell::Model_Row(row))];
 }
 
@@ -77,8 +75,7 @@ private slots:
     void screenshots();
 };
 
-void Test_Frame_Table_Windows::a_new_configuration_opens_empty_and_saves_an_empty_table()
-{
+void Test_Frame_Table_Windows::a_new_configuration_opens_empty_and_saves_an_empty_table() {
     Setup s;
     auto w = s.Receive();
     QVERIFY(w->FormShow());
@@ -98,8 +95,7 @@ void Test_Frame_Table_Windows::a_new_configuration_opens_empty_and_saves_an_empt
     QVERIFY(!saved.contains("<row"));
 }
 
-void Test_Frame_Table_Windows::ok_saves_what_was_typed_and_reopening_shows_it()
-{
+void Test_Frame_Table_Windows::ok_saves_what_was_typed_and_reopening_shows_it() {
     Setup s;
     {
         auto w = s.Receive();
@@ -131,8 +127,7 @@ void Test_Frame_Table_Windows::ok_saves_what_was_typed_and_reopening_shows_it()
 
         const Result<Transmit_Table> table = Load_Transmit_Table(s.workspace.Active_Configuration().Send_Frame);
         QVERIFY(table.ok());
-        QCOMPARE(table->at(0),
-                 (Transmit_Row{"6", "0", "65280", "128", "8", "N", "Y", "Y", "100", "out1"}));
+        QCOMPARE(table->at(0), (Transmit_Row{"6", "0", "65280", "128", "8", "N", "Y", "Y", "100", "out1"}));
         QCOMPARE(table->at(1).PGN, QStringLiteral("0x1FFFF"));
         QCOMPARE(table->size(), std::size_t{2});
 
@@ -141,8 +136,7 @@ void Test_Frame_Table_Windows::ok_saves_what_was_typed_and_reopening_shows_it()
     }
 }
 
-void Test_Frame_Table_Windows::cancel_and_reopen_forget_the_edits()
-{
+void Test_Frame_Table_Windows::cancel_and_reopen_forget_the_edits() {
     Setup s;
     Write(s.workspace.Active_Configuration().Send_Frame,
           R"(<Receive_J1939><row Priority="6" DataPage="0" PGN="1" SA="2"/></Receive_J1939>)");
@@ -167,8 +161,7 @@ void Test_Frame_Table_Windows::cancel_and_reopen_forget_the_edits()
     QVERIFY(s.dialogs.shown.empty());
 }
 
-void Test_Frame_Table_Windows::a_failing_check_keeps_every_row_and_writes_nothing()
-{
+void Test_Frame_Table_Windows::a_failing_check_keeps_every_row_and_writes_nothing() {
     Setup s;
     const QByteArray before = R"(<Receive_J1939><row DataPage="0" PGN="1"/></Receive_J1939>)";
     Write(s.workspace.Active_Configuration().Receive_Frame, before);
@@ -199,11 +192,10 @@ void Test_Frame_Table_Windows::a_failing_check_keeps_every_row_and_writes_nothin
     QVERIFY(!QFile::exists(s.workspace.Active_Configuration().Send_Frame));
 }
 
-void Test_Frame_Table_Windows::rows_after_the_end_are_saved_only_after_a_yes_data()
-{
+void Test_Frame_Table_Windows::rows_after_the_end_are_saved_only_after_a_yes_data() {
     QTest::addColumn<bool>("transmit");
     QTest::addColumn<bool>("answer");
-    QTest::addColumn<int>("later_row");      // row typed after the ending row
+    QTest::addColumn<int>("later_row");  // row typed after the ending row
     QTest::addColumn<int>("later_column");
     QTest::addColumn<QString>("later_text");
     QTest::addColumn<bool>("asks");
@@ -220,8 +212,7 @@ void Test_Frame_Table_Windows::rows_after_the_end_are_saved_only_after_a_yes_dat
     QTest::newRow("transmit, only a check box later") << true << false << 3 << 8 << "Y" << false;
 }
 
-void Test_Frame_Table_Windows::rows_after_the_end_are_saved_only_after_a_yes()
-{
+void Test_Frame_Table_Windows::rows_after_the_end_are_saved_only_after_a_yes() {
     QFETCH(bool, transmit);
     QFETCH(bool, answer);
     QFETCH(int, later_row);
@@ -244,7 +235,8 @@ void Test_Frame_Table_Windows::rows_after_the_end_are_saved_only_after_a_yes()
 
     w->Btn_OKClick();
     QVERIFY(s.dialogs.Errors().isEmpty());
-    const QString path = transmit ? s.workspace.Active_Configuration().Send_Frame : s.workspace.Active_Configuration().Receive_Frame;
+    const QString path = transmit ? s.workspace.Active_Configuration().Send_Frame
+                                  : s.workspace.Active_Configuration().Receive_Frame;
     QCOMPARE(s.dialogs.Questions(), asks ? QStringList({s.T(transmit ? 1644 : 1543)}) : QStringList());
     QVERIFY(!s.T(transmit ? 1644 : 1543).trimmed().isEmpty());
 
@@ -259,18 +251,17 @@ void Test_Frame_Table_Windows::rows_after_the_end_are_saved_only_after_a_yes()
     QCOMPARE(saved.count("<row "), 1);
 }
 
-void Test_Frame_Table_Windows::an_unreadable_document_is_reported_and_the_window_stays_closed_data()
-{
+void Test_Frame_Table_Windows::an_unreadable_document_is_reported_and_the_window_stays_closed_data() {
     QTest::addColumn<bool>("transmit");
     QTest::newRow("receive") << false;
     QTest::newRow("transmit") << true;
 }
 
-void Test_Frame_Table_Windows::an_unreadable_document_is_reported_and_the_window_stays_closed()
-{
+void Test_Frame_Table_Windows::an_unreadable_document_is_reported_and_the_window_stays_closed() {
     QFETCH(bool, transmit);
     Setup s;
-    const QString path = transmit ? s.workspace.Active_Configuration().Send_Frame : s.workspace.Active_Configuration().Receive_Frame;
+    const QString path = transmit ? s.workspace.Active_Configuration().Send_Frame
+                                  : s.workspace.Active_Configuration().Receive_Frame;
     Write(path, "<Receive_J1939><row PGN=\"1\"></Receive_J1939>");
     std::unique_ptr<Frame_Table_Window> w;
     if (transmit) {
@@ -285,8 +276,7 @@ void Test_Frame_Table_Windows::an_unreadable_document_is_reported_and_the_window
     QCOMPARE(Read(path), QByteArray("<Receive_J1939><row PGN=\"1\"></Receive_J1939>"));
 }
 
-void Test_Frame_Table_Windows::a_failed_save_is_reported_and_the_window_stays_open()
-{
+void Test_Frame_Table_Windows::a_failed_save_is_reported_and_the_window_stays_open() {
     Setup s;
     s.workspace.Set_Active_Configuration(QStringLiteral("missing"));  // a folder that does not exist
     auto w = s.Receive();
@@ -299,8 +289,7 @@ void Test_Frame_Table_Windows::a_failed_save_is_reported_and_the_window_stays_op
     QCOMPARE(Row(*w, 1), Receive_Speed);
 }
 
-void Test_Frame_Table_Windows::row_buttons_act_on_the_current_row()
-{
+void Test_Frame_Table_Windows::row_buttons_act_on_the_current_row() {
     Setup s;
     auto w = s.Receive();
     QVERIFY(w->FormShow());
@@ -327,8 +316,7 @@ void Test_Frame_Table_Windows::row_buttons_act_on_the_current_row()
     for (int r = 1; r <= 62; ++r) QCOMPARE(w->grid().cell(0, r), QString::number(r));
 }
 
-void Test_Frame_Table_Windows::paste_follows_this_windows_copy_and_the_shared_buffer()
-{
+void Test_Frame_Table_Windows::paste_follows_this_windows_copy_and_the_shared_buffer() {
     Setup s;
     auto receive = s.Receive();
     auto transmit = s.Transmit();
@@ -367,8 +355,7 @@ void Test_Frame_Table_Windows::paste_follows_this_windows_copy_and_the_shared_bu
     QCOMPARE(s.dialogs.Errors().last(), s.T(1802));
 }
 
-void Test_Frame_Table_Windows::status_line_shows_bytes_against_the_limit()
-{
+void Test_Frame_Table_Windows::status_line_shows_bytes_against_the_limit() {
     Setup s;
     Write_Limits(s, 100, 300);
     auto w = s.Receive();
@@ -397,8 +384,7 @@ void Test_Frame_Table_Windows::status_line_shows_bytes_against_the_limit()
     QCOMPARE(s.dialogs.Errors(), QStringList({s.T(1622) + "16"}));
 }
 
-void Test_Frame_Table_Windows::enter_walks_the_cells_only_with_the_setting_on()
-{
+void Test_Frame_Table_Windows::enter_walks_the_cells_only_with_the_setting_on() {
     Setup s;
     auto w = s.Receive();
     QVERIFY(w->FormShow());
@@ -432,8 +418,7 @@ void Test_Frame_Table_Windows::enter_walks_the_cells_only_with_the_setting_on()
     QCOMPARE(current(), QPoint(3, 3));
 }
 
-void Test_Frame_Table_Windows::header_double_click_fits_the_column_only_with_the_setting_on()
-{
+void Test_Frame_Table_Windows::header_double_click_fits_the_column_only_with_the_setting_on() {
     Setup s;
     auto w = s.Transmit();
     QVERIFY(w->FormShow());
@@ -455,13 +440,11 @@ void Test_Frame_Table_Windows::header_double_click_fits_the_column_only_with_the
     QCOMPARE(w->sga->columnWidth(10), width);
     QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, header_cell);
     const QFontMetrics metrics(w->sga->font());
-    QVERIFY(w->sga->columnWidth(10) >=
-            metrics.horizontalAdvance(w->grid().cell(10, 7)));
+    QVERIFY(w->sga->columnWidth(10) >= metrics.horizontalAdvance(w->grid().cell(10, 7)));
     QCOMPARE(w->sga->columnWidth(9), 70);
 }
 
-void Test_Frame_Table_Windows::hints_show_over_header_cells_only()
-{
+void Test_Frame_Table_Windows::hints_show_over_header_cells_only() {
     Setup s;
     auto w = s.Receive();
     QCOMPARE(w->sgaGridHint(0, 2), s.T(1536));
@@ -482,8 +465,7 @@ void Test_Frame_Table_Windows::hints_show_over_header_cells_only()
     QCOMPARE(t->sgaGridHint(0, 10), s.T(1643));
 }
 
-void Test_Frame_Table_Windows::check_box_and_list_cells_store_their_texts()
-{
+void Test_Frame_Table_Windows::check_box_and_list_cells_store_their_texts() {
     Setup s;
     auto w = s.Receive();
     QVERIFY(w->FormShow());
@@ -516,8 +498,7 @@ void Test_Frame_Table_Windows::check_box_and_list_cells_store_their_texts()
     QCOMPARE(w->grid().cell(1, 1), QStringLiteral("1"));
 }
 
-void Test_Frame_Table_Windows::show_modal_runs_the_window_until_ok()
-{
+void Test_Frame_Table_Windows::show_modal_runs_the_window_until_ok() {
     Setup s;
     Write(s.workspace.Active_Configuration().Receive_Frame,
           R"(<Receive_J1939><row DataPage="0" PGN="7" SA="1"/></Receive_J1939>)");
@@ -535,8 +516,7 @@ void Test_Frame_Table_Windows::show_modal_runs_the_window_until_ok()
     QCOMPARE(table->at(0).TP, QStringLiteral("N"));
 }
 
-void Test_Frame_Table_Windows::screenshots()
-{
+void Test_Frame_Table_Windows::screenshots() {
     Setup s;
     Write_Limits(s, 496, 496);
     auto r = s.Receive();

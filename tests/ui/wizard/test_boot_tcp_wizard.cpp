@@ -43,8 +43,7 @@ struct Rig : test::Ui_Fixture {
     test::Fake_Updater_Runner runner;
     std::unique_ptr<TFBootTCP> wizard;
 
-    explicit Rig(Echo_Client* real_echo = nullptr) : Ui_Fixture(Texts_Only{})
-    {
+    explicit Rig(Echo_Client* real_echo = nullptr) : Ui_Fixture(Texts_Only{}) {
         workspace = Workspace(Resolve_Locations(dir.path(), {}, Install_Paths{}, {}));
         // The fake runner starts nothing, but the updater must be there to
         // be found.
@@ -53,61 +52,51 @@ struct Rig : test::Ui_Fixture {
         updater.close();
         updater.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         workspace.Set_Active_Configuration(QStringLiteral("Plant"));
-        wizard = std::make_unique<TFBootTCP>(workspace, texts, dialogs,
-                                             real_echo ? *real_echo : echo, runner);
+        wizard = std::make_unique<TFBootTCP>(workspace, texts, dialogs, real_echo ? *real_echo : echo, runner);
         wizard->Check_Limit_Ms = 150;  // keeps "not found" checks short
     }
 
     // The workspace in other folders, with the same settings and
     // configuration.
-    void Move_Workspace(const Locations& where)
-    {
+    void Move_Workspace(const Locations& where) {
         workspace = Workspace(where, workspace.Current_Settings());
         workspace.Set_Active_Configuration(QStringLiteral("Plant"));
     }
 
-    void Type_Address(const QString& a, const QString& b, const QString& c, const QString& d)
-    {
+    void Type_Address(const QString& a, const QString& b, const QString& c, const QString& d) {
         wizard->E_IP1->setText(a);
         wizard->E_IP2->setText(b);
         wizard->E_IP3->setText(c);
         wizard->E_IP4->setText(d);
     }
 
-    QStringList Edits() const
-    {
-        return {wizard->E_IP1->text(), wizard->E_IP2->text(), wizard->E_IP3->text(),
-                wizard->E_IP4->text()};
+    QStringList Edits() const {
+        return {wizard->E_IP1->text(), wizard->E_IP2->text(), wizard->E_IP3->text(), wizard->E_IP4->text()};
     }
 
     // Opens the wizard at 127.0.0.1 and runs a check that finds the device.
-    void Verify_Loopback()
-    {
+    void Verify_Loopback() {
         wizard->FormShow();
-        Type_Address(QStringLiteral("127"), QStringLiteral("0"), QStringLiteral("0"),
-                     QStringLiteral("1"));
+        Type_Address(QStringLiteral("127"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1"));
         echo.script = {64, 64};
         wizard->LbButton1Click();
         QVERIFY(wizard->Esegui_Ping);
     }
 };
 
-bool Address_Page_Shown(const TFBootTCP& w)
-{
-    return !w.E_IP1->isHidden() && !w.Btn_Ping->isHidden() && !w.LPing->isHidden() &&
-           !w.Btn_Next->isHidden() && !w.Btn_Cancel->isHidden() && w.Btn_Update->isHidden() &&
-           w.CB_Firmware->isHidden() && w.L_Options->isHidden();
+bool Address_Page_Shown(const TFBootTCP& w) {
+    return !w.E_IP1->isHidden() && !w.Btn_Ping->isHidden() && !w.LPing->isHidden() && !w.Btn_Next->isHidden() &&
+           !w.Btn_Cancel->isHidden() && w.Btn_Update->isHidden() && w.CB_Firmware->isHidden() &&
+           w.L_Options->isHidden();
 }
 
-bool Options_Page_Shown(const TFBootTCP& w)
-{
-    return w.E_IP1->isHidden() && w.Btn_Ping->isHidden() && w.Btn_Next->isHidden() &&
-           w.Btn_Cancel->isHidden() && !w.Btn_Update->isHidden() && !w.CB_Firmware->isHidden() &&
-           !w.CB_Read_Firm->isHidden() && !w.CB_Conf->isHidden() && !w.CB_Read_Conf->isHidden();
+bool Options_Page_Shown(const TFBootTCP& w) {
+    return w.E_IP1->isHidden() && w.Btn_Ping->isHidden() && w.Btn_Next->isHidden() && w.Btn_Cancel->isHidden() &&
+           !w.Btn_Update->isHidden() && !w.CB_Firmware->isHidden() && !w.CB_Read_Firm->isHidden() &&
+           !w.CB_Conf->isHidden() && !w.CB_Read_Conf->isHidden();
 }
 
-QColor Text_Colour(const QLabel* label)
-{
+QColor Text_Colour(const QLabel* label) {
     return label->palette().color(QPalette::WindowText);
 }
 
@@ -135,13 +124,11 @@ private slots:
     void screenshots_of_both_pages();
 };
 
-void Test_Boot_Tcp_Wizard::opening_shows_the_address_page_with_the_stored_address_data()
-{
+void Test_Boot_Tcp_Wizard::opening_shows_the_address_page_with_the_stored_address_data() {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QStringList>("edits");  // empty: the edits keep their texts
 
-    QTest::newRow("default") << QStringLiteral("192.168.2.205")
-                             << QStringList{"192", "168", "2", "205"};
+    QTest::newRow("default") << QStringLiteral("192.168.2.205") << QStringList{"192", "168", "2", "205"};
     QTest::newRow("blanks and controls trimmed")
         << QStringLiteral("\t 10 . 1 .2.  3 \r\n") << QStringList{"10", "1", "2", "3"};
     QTest::newRow("hex part kept as typed")
@@ -157,14 +144,12 @@ void Test_Boot_Tcp_Wizard::opening_shows_the_address_page_with_the_stored_addres
     QTest::newRow("empty") << QString() << QStringList{};
 }
 
-void Test_Boot_Tcp_Wizard::opening_shows_the_address_page_with_the_stored_address()
-{
+void Test_Boot_Tcp_Wizard::opening_shows_the_address_page_with_the_stored_address() {
     QFETCH(QString, stored);
     QFETCH(QStringList, edits);
 
     Rig rig;
-    rig.Type_Address(QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"),
-                     QStringLiteral("10"));
+    rig.Type_Address(QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("10"));
     rig.wizard->Esegui_Ping = true;
     rig.wizard->LPing->setText(QStringLiteral("stale"));
     rig.workspace.Set_Ip_Address(stored);
@@ -180,8 +165,7 @@ void Test_Boot_Tcp_Wizard::opening_shows_the_address_page_with_the_stored_addres
     QCOMPARE(rig.workspace.Current_Settings().ipaddress, stored);  // opening never rewrites it
 }
 
-void Test_Boot_Tcp_Wizard::reopening_starts_unverified_and_keeps_the_check_boxes()
-{
+void Test_Boot_Tcp_Wizard::reopening_starts_unverified_and_keeps_the_check_boxes() {
     Rig rig;
     // A new wizard has all four boxes checked and the edits at "0".
     QVERIFY(rig.wizard->CB_Firmware->isChecked() && rig.wizard->CB_Read_Firm->isChecked() &&
@@ -205,24 +189,20 @@ void Test_Boot_Tcp_Wizard::reopening_starts_unverified_and_keeps_the_check_boxes
     QCOMPARE(rig.dialogs.Errors(), QStringList{"Device not found in network"});
 }
 
-void Test_Boot_Tcp_Wizard::ping_check_verdict_data()
-{
+void Test_Boot_Tcp_Wizard::ping_check_verdict_data() {
     QTest::addColumn<QList<int>>("script");  // replied byte counts; 0 = no answer
     QTest::addColumn<bool>("answers_after_script");
     QTest::addColumn<bool>("found");
     QTest::addColumn<int>("requests");  // -1: as many as fit in the limit
 
     QTest::newRow("answers at once") << QList<int>{1024, 1024} << true << true << 2;
-    QTest::newRow("answers need not be consecutive")
-        << QList<int>{1024, 0, 0, 1024} << true << true << 4;
+    QTest::newRow("answers need not be consecutive") << QList<int>{1024, 0, 0, 1024} << true << true << 4;
     QTest::newRow("never answers") << QList<int>{} << false << false << -1;
     QTest::newRow("stops answering before the limit") << QList<int>{1024} << false << false << -1;
-    QTest::newRow("last answer lost after one success")
-        << QList<int>{0, 1024, 0} << false << false << -1;
+    QTest::newRow("last answer lost after one success") << QList<int>{0, 1024, 0} << false << false << -1;
 }
 
-void Test_Boot_Tcp_Wizard::ping_check_verdict()
-{
+void Test_Boot_Tcp_Wizard::ping_check_verdict() {
     QFETCH(QList<int>, script);
     QFETCH(bool, answers_after_script);
     QFETCH(bool, found);
@@ -230,8 +210,7 @@ void Test_Boot_Tcp_Wizard::ping_check_verdict()
 
     Rig rig;
     rig.wizard->FormShow();
-    rig.Type_Address(QStringLiteral("127"), QStringLiteral("0"), QStringLiteral("0"),
-                     QStringLiteral(" 1"));
+    rig.Type_Address(QStringLiteral("127"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral(" 1"));
     for (int bytes : script) rig.echo.script.push_back(bytes);
     rig.echo.after_script = answers_after_script ? 1024 : 0;
 
@@ -249,7 +228,7 @@ void Test_Boot_Tcp_Wizard::ping_check_verdict()
     }
     for (const auto& r : rig.echo.requests) {
         QCOMPARE(r.address, QStringLiteral("127.0.0.1"));  // as Next stores and reads it
-        QCOMPARE(r.data, QByteArray("127.0.0. 1"));         // as typed
+        QCOMPARE(r.data, QByteArray("127.0.0. 1"));        // as typed
         QCOMPARE(r.timeout_ms, 400);
     }
     QVERIFY(rig.wizard->Btn_Ping->isEnabled() && rig.wizard->Btn_Next->isEnabled() &&
@@ -278,16 +257,14 @@ void Test_Boot_Tcp_Wizard::ping_check_verdict()
     QCOMPARE(rig.wizard->LPing->toolTip(), unsent);
 }
 
-void Test_Boot_Tcp_Wizard::controls_are_locked_while_a_check_runs()
-{
+void Test_Boot_Tcp_Wizard::controls_are_locked_while_a_check_runs() {
     Rig rig;
     rig.wizard->FormShow();
     rig.echo.script = {0, 1024, 1024};
     std::vector<bool> enabled;
     bool nested_started = false;
     rig.echo.on_echo = [&] {
-        enabled.push_back(rig.wizard->Btn_Ping->isEnabled() ||
-                          rig.wizard->Btn_Next->isEnabled() ||
+        enabled.push_back(rig.wizard->Btn_Ping->isEnabled() || rig.wizard->Btn_Next->isEnabled() ||
                           rig.wizard->Btn_Cancel->isEnabled());
         if (rig.echo.requests.size() == 1) {
             // A second click and a close request while the check runs do nothing.
@@ -308,8 +285,7 @@ void Test_Boot_Tcp_Wizard::controls_are_locked_while_a_check_runs()
     QVERIFY(rig.wizard->Btn_Ping->isEnabled() && rig.wizard->Btn_Cancel->isEnabled());
 }
 
-void Test_Boot_Tcp_Wizard::dot_key_moves_to_the_next_edit()
-{
+void Test_Boot_Tcp_Wizard::dot_key_moves_to_the_next_edit() {
     Rig rig;
     rig.workspace.Set_Ip_Address(QString());
     rig.wizard->FormShow();
@@ -338,8 +314,7 @@ void Test_Boot_Tcp_Wizard::dot_key_moves_to_the_next_edit()
     QCOMPARE(rig.wizard->E_IP2->text(), QStringLiteral("1x"));
 }
 
-void Test_Boot_Tcp_Wizard::next_needs_a_found_device_and_stores_the_typed_address()
-{
+void Test_Boot_Tcp_Wizard::next_needs_a_found_device_and_stores_the_typed_address() {
     Rig rig;
     rig.workspace.Set_Ip_Address(QStringLiteral("127.0.0.1"));
     rig.wizard->FormShow();
@@ -361,16 +336,14 @@ void Test_Boot_Tcp_Wizard::next_needs_a_found_device_and_stores_the_typed_addres
     // stored, exactly as typed.
     rig.echo.script = {1024, 1024};
     rig.wizard->LbButton1Click();
-    rig.Type_Address(QStringLiteral(" 127"), QStringLiteral("00"), QStringLiteral("0"),
-                     QStringLiteral("2 "));
+    rig.Type_Address(QStringLiteral(" 127"), QStringLiteral("00"), QStringLiteral("0"), QStringLiteral("2 "));
     rig.wizard->LbButton2Click();
     QCOMPARE(rig.dialogs.Errors().size(), 2);
     QVERIFY(Options_Page_Shown(*rig.wizard));
     QCOMPARE(rig.workspace.Current_Settings().ipaddress, QStringLiteral(" 127.00.0.2 "));
 }
 
-void Test_Boot_Tcp_Wizard::execute_writes_the_job_and_runs_the_updater_data()
-{
+void Test_Boot_Tcp_Wizard::execute_writes_the_job_and_runs_the_updater_data() {
     QTest::addColumn<bool>("firmware");
     QTest::addColumn<bool>("read_firmware");
     QTest::addColumn<bool>("configuration");
@@ -383,8 +356,7 @@ void Test_Boot_Tcp_Wizard::execute_writes_the_job_and_runs_the_updater_data()
     QTest::newRow("nothing") << false << false << false << false << 0;
 }
 
-void Test_Boot_Tcp_Wizard::execute_writes_the_job_and_runs_the_updater()
-{
+void Test_Boot_Tcp_Wizard::execute_writes_the_job_and_runs_the_updater() {
     QFETCH(bool, firmware);
     QFETCH(bool, read_firmware);
     QFETCH(bool, configuration);
@@ -394,8 +366,7 @@ void Test_Boot_Tcp_Wizard::execute_writes_the_job_and_runs_the_updater()
     Rig rig;
     rig.Verify_Loopback();
     rig.wizard->LbButton2Click();
-    rig.Type_Address(QStringLiteral("127"), QStringLiteral("0"), QStringLiteral("0"),
-                     QStringLiteral("01"));
+    rig.Type_Address(QStringLiteral("127"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("01"));
     rig.wizard->CB_Firmware->setChecked(firmware);
     rig.wizard->CB_Read_Firm->setChecked(read_firmware);
     rig.wizard->CB_Conf->setChecked(configuration);
@@ -406,8 +377,7 @@ void Test_Boot_Tcp_Wizard::execute_writes_the_job_and_runs_the_updater()
     rig.runner.on_run = [&] {
         job_written_first = QFile::exists(job_path);
         busy_during_run = QApplication::overrideCursor() != nullptr &&
-                          QApplication::overrideCursor()->shape() == Qt::WaitCursor &&
-                          !rig.wizard->isEnabled();
+                          QApplication::overrideCursor()->shape() == Qt::WaitCursor && !rig.wizard->isEnabled();
     };
 
     rig.wizard->LbButton4Click();
@@ -421,8 +391,8 @@ void Test_Boot_Tcp_Wizard::execute_writes_the_job_and_runs_the_updater()
     expected.read_firmware = read_firmware;
     expected.configuration = configuration;
     expected.read_configuration = read_configuration;
-    QCOMPARE(bytes, Build_Update_Job(expected, rig.workspace.Master_Dir(),
-                                     rig.workspace.Active_Configuration().Folder));
+    QCOMPARE(bytes,
+             Build_Update_Job(expected, rig.workspace.Master_Dir(), rig.workspace.Active_Configuration().Folder));
     QCOMPARE(int(bytes.count("<Operation>")), operations);
     QVERIFY(bytes.contains("<IP_Address_Dev>127.0.0.01</IP_Address_Dev>"));
 
@@ -438,8 +408,7 @@ void Test_Boot_Tcp_Wizard::execute_writes_the_job_and_runs_the_updater()
     QVERIFY(Options_Page_Shown(*rig.wizard));  // Execute can be pressed again
 }
 
-void Test_Boot_Tcp_Wizard::execute_reports_an_unwritable_job_and_a_failed_start()
-{
+void Test_Boot_Tcp_Wizard::execute_reports_an_unwritable_job_and_a_failed_start() {
     Rig rig;
     rig.Verify_Loopback();
     rig.wizard->LbButton2Click();
@@ -447,8 +416,7 @@ void Test_Boot_Tcp_Wizard::execute_reports_an_unwritable_job_and_a_failed_start(
     // The updater could not start: its reason is shown.
     rig.runner.result = Error{QStringLiteral("could not start Ethernet_Update: No such file")};
     rig.wizard->LbButton4Click();
-    QCOMPARE(rig.dialogs.Errors(),
-             QStringList{"could not start Ethernet_Update: No such file"});
+    QCOMPARE(rig.dialogs.Errors(), QStringList{"could not start Ethernet_Update: No such file"});
     QVERIFY(QApplication::overrideCursor() == nullptr);
 
     // The job cannot be written (the folder next to the executable is gone):
@@ -465,8 +433,7 @@ void Test_Boot_Tcp_Wizard::execute_reports_an_unwritable_job_and_a_failed_start(
     QVERIFY(rig.wizard->isEnabled());
 }
 
-void Test_Boot_Tcp_Wizard::execute_installed_and_without_updater()
-{
+void Test_Boot_Tcp_Wizard::execute_installed_and_without_updater() {
     // Installed use: the job goes to the workspace, the updater is looked
     // for in the install folder and starts in the workspace.
     Rig rig;
@@ -495,24 +462,21 @@ void Test_Boot_Tcp_Wizard::execute_installed_and_without_updater()
     rig.wizard->LbButton4Click();
     qputenv("PATH", old_path);
     QCOMPARE(rig.dialogs.Errors().size(), 1);
-    QCOMPARE(rig.dialogs.Errors().at(0),
-             QStringLiteral("The updater %1 was not found. Looked in: %2, PATH")
-                 .arg(Updater_File_Name(), QDir::toNativeSeparators(lib)));
+    QCOMPARE(rig.dialogs.Errors().at(0), QStringLiteral("The updater %1 was not found. Looked in: %2, PATH")
+                                             .arg(Updater_File_Name(), QDir::toNativeSeparators(lib)));
     QCOMPARE(int(rig.runner.calls.size()), 1);
     QVERIFY(QApplication::overrideCursor() == nullptr);
     QVERIFY(rig.wizard->isEnabled());
 }
 
-void Test_Boot_Tcp_Wizard::loopback_check_with_the_real_client()
-{
+void Test_Boot_Tcp_Wizard::loopback_check_with_the_real_client() {
     Icmp_Echo_Client client;
     Rig rig(&client);
     rig.wizard->Check_Limit_Ms = 10000;
 
     // An address the client cannot use ends the check at once; nothing is sent.
     rig.wizard->FormShow();
-    rig.Type_Address(QStringLiteral("127"), QStringLiteral("0"), QStringLiteral("0"),
-                     QStringLiteral("x"));
+    rig.Type_Address(QStringLiteral("127"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("x"));
     rig.wizard->LbButton1Click();
     QCOMPARE(rig.wizard->LPing->text(), QStringLiteral("Error!!! Check the Ip Address"));
 
@@ -532,8 +496,7 @@ void Test_Boot_Tcp_Wizard::loopback_check_with_the_real_client()
     }
 }
 
-void Test_Boot_Tcp_Wizard::unroutable_network_ends_the_check_at_once()
-{
+void Test_Boot_Tcp_Wizard::unroutable_network_ends_the_check_at_once() {
     // In a network namespace of its own nothing is routed, loopback
     // included: the request cannot even be sent. The check must end with
     // text 1714 instead of asking again until the limit and reporting "not
@@ -543,15 +506,15 @@ void Test_Boot_Tcp_Wizard::unroutable_network_ends_the_check_at_once()
     if (::unshare(CLONE_NEWNET) != 0) {
         const int err = errno;
         ::close(own);
-        QSKIP(qPrintable(QStringLiteral("no network namespace: %1").arg(QString::fromLocal8Bit(std::strerror(err)))));
+        QSKIP(qPrintable(
+            QStringLiteral("no network namespace: %1").arg(QString::fromLocal8Bit(std::strerror(err)))));
     }
     {
         Icmp_Echo_Client client;
         Rig rig(&client);
         rig.wizard->Check_Limit_Ms = 300;
         rig.wizard->FormShow();
-        rig.Type_Address(QStringLiteral("127"), QStringLiteral("0"), QStringLiteral("0"),
-                         QStringLiteral("1"));
+        rig.Type_Address(QStringLiteral("127"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1"));
         rig.wizard->LbButton1Click();
         const QString shown = rig.wizard->LPing->text();
         const QString reason = rig.wizard->LPing->toolTip();
@@ -565,8 +528,7 @@ void Test_Boot_Tcp_Wizard::unroutable_network_ends_the_check_at_once()
     }
 }
 
-void Test_Boot_Tcp_Wizard::show_modal_runs_form_show_and_cancel_closes()
-{
+void Test_Boot_Tcp_Wizard::show_modal_runs_form_show_and_cancel_closes() {
     Rig rig;
     rig.workspace.Set_Ip_Address(QStringLiteral("127.0.0.9"));
     bool shown_as_opened = false;
@@ -579,13 +541,11 @@ void Test_Boot_Tcp_Wizard::show_modal_runs_form_show_and_cancel_closes()
     QVERIFY(shown_as_opened);
 }
 
-void Test_Boot_Tcp_Wizard::screenshots_of_both_pages()
-{
+void Test_Boot_Tcp_Wizard::screenshots_of_both_pages() {
     Rig rig;
     rig.wizard->FormShow();
     rig.wizard->show();
-    rig.Type_Address(QStringLiteral("127"), QStringLiteral("0"), QStringLiteral("0"),
-                     QStringLiteral("1"));
+    rig.Type_Address(QStringLiteral("127"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1"));
     rig.echo.script = {64, 64};
     rig.wizard->LbButton1Click();
     QVERIFY(test::Save_Screenshot(rig.wizard.get(), QStringLiteral("update_wizard_address_page")));

@@ -23,8 +23,7 @@ struct Rig : test::Ui_Fixture {
     test::Fake_Modal_Window wizard{QStringLiteral("Wizard")};
     std::unique_ptr<TFZelkoreFirmWare> main;
 
-    Rig()
-    {
+    Rig() {
         QDir(workspace.Projects_Dir()).mkpath(QStringLiteral("Plant/bin"));
         workspace.Set_Active_Configuration(QStringLiteral("Plant"));
         main = std::make_unique<TFZelkoreFirmWare>(workspace, texts, dialogs, urls);
@@ -33,15 +32,13 @@ struct Rig : test::Ui_Fixture {
         main->Set_Links(links);
     }
 
-    void Write(const QString& name, const QByteArray& bytes)
-    {
+    void Write(const QString& name, const QByteArray& bytes) {
         QFile file(QDir(workspace.Active_Configuration().Folder).filePath(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
 
-    QByteArray Read_Bank(const char* name) const
-    {
+    QByteArray Read_Bank(const char* name) const {
         QFile file(QDir(workspace.Active_Configuration().Folder).filePath(QStringLiteral("bin/") + name));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
@@ -58,16 +55,15 @@ private slots:
     void a_compile_or_write_error_stops_before_the_wizard();
 };
 
-void Test_Update_Device_Command::compiles_writes_the_banks_and_opens_the_wizard()
-{
+void Test_Update_Device_Command::compiles_writes_the_banks_and_opens_the_wizard() {
     Rig rig;
     rig.Write(QStringLiteral("ParGen.xml"),
               "<Par_Gen><Can_Baud>8</Can_Baud><Eth_NumByte_IN>16</Eth_NumByte_IN></Par_Gen>");
     bool banks_written_before_opening = false;
     bool cursor_restored_before_opening = false;
     rig.wizard.on_show = [&] {
-        banks_written_before_opening = rig.Read_Bank("bank1.bin").size() == 2048 &&
-                                       rig.Read_Bank("bank2.bin").size() == 32768;
+        banks_written_before_opening =
+            rig.Read_Bank("bank1.bin").size() == 2048 && rig.Read_Bank("bank2.bin").size() == 32768;
         cursor_restored_before_opening = QApplication::overrideCursor() == nullptr;
     };
 
@@ -78,12 +74,11 @@ void Test_Update_Device_Command::compiles_writes_the_banks_and_opens_the_wizard(
     QVERIFY(banks_written_before_opening);
     QVERIFY(cursor_restored_before_opening);
     const QByteArray bank1 = rig.Read_Bank("bank1.bin");
-    QCOMPARE(bank1.left(4), QByteArray::fromHex("40420f00"));   // 1000000 bit/s
+    QCOMPARE(bank1.left(4), QByteArray::fromHex("40420f00"));      // 1000000 bit/s
     QCOMPARE(bank1.mid(116, 4), QByteArray::fromHex("10000000"));  // 16 input bytes
 }
 
-void Test_Update_Device_Command::a_compile_or_write_error_stops_before_the_wizard_data()
-{
+void Test_Update_Device_Command::a_compile_or_write_error_stops_before_the_wizard_data() {
     QTest::addColumn<QByteArray>("par_gen");  // empty: no document
     QTest::addColumn<bool>("bin_folder");
     QTest::addColumn<QString>("named");  // the file the message must name
@@ -93,8 +88,7 @@ void Test_Update_Device_Command::a_compile_or_write_error_stops_before_the_wizar
     QTest::newRow("bin folder missing") << QByteArray() << false << QStringLiteral("bank1.bin");
 }
 
-void Test_Update_Device_Command::a_compile_or_write_error_stops_before_the_wizard()
-{
+void Test_Update_Device_Command::a_compile_or_write_error_stops_before_the_wizard() {
     QFETCH(QByteArray, par_gen);
     QFETCH(bool, bin_folder);
     QFETCH(QString, named);
