@@ -389,17 +389,14 @@ void Test_Soft_Options::options_ok_sets_timer() {
     Rig rig(true);
     QTimer& timer = *rig.main->Timer_Update;
     timer.setInterval(interval_before);
-    // A restart gives the timer a new id, so the id tells whether a
-    // countdown under way was restarted, without measuring time.
-    QTimer probe;
-    probe.start(60000);
-    const int probe_id = probe.timerId();
-    probe.start();
-    QVERIFY(probe.timerId() != probe_id);
-    int countdown = -1;
+    timer.setTimerType(Qt::PreciseTimer);
     if (running_before) {
-        timer.start();  // a countdown already under way
-        countdown = timer.timerId();
+        timer.start();
+        // A countdown already under way. The wait only lets time pass: a
+        // countdown that was kept has at least this much less to go, so the
+        // check below cannot fail by chance (Qt hands a restarted timer the
+        // same id, so the id cannot tell a restart).
+        QTest::qWait(100);
     }
 
     const test::Modal_Action act = test::When_Modal_Is<TFSoftOptions>([=](TFSoftOptions* w) {
@@ -412,7 +409,8 @@ void Test_Soft_Options::options_ok_sets_timer() {
     QCOMPARE(timer.isActive(), running_after);
     QCOMPARE(timer.interval(), interval_before);
     if (running_before && timer.isActive())  // not restarted
-        QCOMPARE(timer.timerId(), countdown);
+        QVERIFY2(timer.remainingTime() <= interval_before - 80,
+                 qPrintable(QString::number(timer.remainingTime())));
     QCOMPARE(QFile::exists(rig.Settings_File()), ok);
     if (ok) {
         Text_Table next_start;

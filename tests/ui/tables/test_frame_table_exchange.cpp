@@ -4,6 +4,7 @@
 #include "frame_window_fixture.hpp"
 #include "ui/dbc/dbc_import_dialog.hpp"
 
+#include <QDir>
 #include <QApplication>
 #include <QLabel>
 #include <QTimer>
@@ -22,7 +23,7 @@ enum Sample_Message { EEC1 = 0, ET1 = 3, PropB_Cab = 6 };
 
 // Limits wide enough for every row the tests write.
 void Write_Limits(Setup& s) {
-    Write(s.workspace.File_ParGen,
+    Write(s.workspace.Active_Configuration().ParGen,
           "<ParGen><Eth_NumByte_IN>400</Eth_NumByte_IN>"
           "<Eth_NumByte_OUT>400</Eth_NumByte_OUT></ParGen>");
 }
@@ -138,7 +139,8 @@ void Test_Frame_Table_Exchange::refused_csv_changes_nothing() {
 void Test_Frame_Table_Exchange::cancel_changes_nothing() {
     for (bool transmit : {false, true}) {
         Setup s;
-        s.workspace.Active_Conf_Name = QStringLiteral("Line_1");
+        QDir(s.dir.path()).mkpath(QStringLiteral("PROJECTS/Line_1"));
+        s.workspace.Set_Active_Configuration(QStringLiteral("Line_1"));
         Write(s.Document(transmit), Document_Of(transmit, 2));
         auto w = s.Window(transmit);
         QVERIFY(w->FormShow());
