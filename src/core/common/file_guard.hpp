@@ -13,7 +13,7 @@ namespace kt {
 // Largest document, settings or language file the program reads. A real one
 // stays far below (a full frame table is well under 1 MiB); anything bigger
 // is refused before it is read.
-inline constexpr qint64 Max_Text_File_Bytes = 16 * 1024 * 1024;
+inline constexpr qint64 Max_Text_File_Bytes = qint64{16} * 1024 * 1024;
 
 // Reads a whole file of at most `max_bytes` bytes. Only a regular file, or a
 // symbolic link to one, is opened; a folder, FIFO, socket or device is an

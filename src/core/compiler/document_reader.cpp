@@ -11,7 +11,7 @@ namespace {
 
 // A buffer up to this size is kept between compiles; a larger one, grown
 // by an unusually large document, is let go after the compile.
-constexpr std::size_t Kept_Buffer_Bytes = 1024 * 1024;
+constexpr std::size_t Kept_Buffer_Bytes = std::size_t{1024} * 1024;
 
 }  // namespace
 

@@ -74,8 +74,8 @@ struct Message {
     // Why the message cannot become a table row (Refusal::None when it can).
     enum class Refusal { None, Not_J1939, No_Data, Too_Long };
     Refusal import_refusal() const;
-    // Index of the signal called `name`, or -1.
-    int signal_index(const QString& name) const;
+    // Index of the signal called `wanted`, or -1.
+    int signal_index(const QString& wanted) const;
 };
 
 // The span of bytes that the chosen signals cover together (from the lowest

@@ -634,7 +634,7 @@ Result<Database> Read_Dbc_File(const QString& path) {
     if (bytes.size() > Max_File_Bytes) {
         return Error{QStringLiteral("%1: larger than %2 MiB, too large for a DBC file")
                          .arg(path)
-                         .arg(Max_File_Bytes / (1024 * 1024))};
+                         .arg(Max_File_Bytes / (qint64{1024} * 1024))};
     }
     if (file.error() != QFileDevice::NoError) {
         return Error{QStringLiteral("%1: %2").arg(path, file.errorString())};

@@ -9,7 +9,7 @@
 namespace kt::dbc {
 
 // Largest DBC file the reader opens.
-inline constexpr qint64 Max_File_Bytes = 16 * 1024 * 1024;
+inline constexpr qint64 Max_File_Bytes = qint64{16} * 1024 * 1024;
 
 // Reads a DBC file: only a regular file (or a link to one) of at most
 // Max_File_Bytes. Errors say what went wrong, with line and column for a

@@ -13,7 +13,7 @@
 namespace kt {
 
 // The largest CSV file the program reads.
-inline constexpr qint64 Csv_File_Limit = 16 * 1024 * 1024;
+inline constexpr qint64 Csv_File_Limit = qint64{16} * 1024 * 1024;
 
 // Reads a CSV file: a regular file (not a folder, pipe or device) of at most
 // Csv_File_Limit bytes. The error names the file.

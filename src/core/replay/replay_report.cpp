@@ -44,8 +44,9 @@ QByteArray Format_Time(std::int64_t time_us) {
 QByteArray Hex_Bytes(std::span<const std::uint8_t> bytes) {
     QByteArray text(static_cast<qsizetype>(bytes.size() * 2), Qt::Uninitialized);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        text[static_cast<qsizetype>(2 * i)] = Digits[bytes[i] >> 4];
-        text[static_cast<qsizetype>(2 * i + 1)] = Digits[bytes[i] & 0xF];
+        const qsizetype at = 2 * static_cast<qsizetype>(i);
+        text[at] = Digits[bytes[i] >> 4];
+        text[at + 1] = Digits[bytes[i] & 0xF];
     }
     return text;
 }
