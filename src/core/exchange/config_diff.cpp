@@ -1,6 +1,7 @@
 #include "core/exchange/config_diff.hpp"
 
 #include "core/common/configuration_paths.hpp"
+#include "core/common/xml_keys.hpp"
 #include "core/compiler/compile.hpp"
 #include "core/documents/par_gen.hpp"
 
@@ -44,14 +45,14 @@ const std::vector<Parameter_View>& Parameter_Views() {
          [](const P& p) { return Joined(p, &P::Eth_SM1, &P::Eth_SM2, &P::Eth_SM3, &P::Eth_SM4); }},
         {"Gateway", "Eth_GAT1..Eth_GAT4",
          [](const P& p) { return Joined(p, &P::Eth_GAT1, &P::Eth_GAT2, &P::Eth_GAT3, &P::Eth_GAT4); }},
-        {"Gateway in use", "Eth_EN_GAT", [](const P& p) { return On_Off(p.Eth_EN_GAT); }},
-        {"Port", "Eth_PORT", [](const P& p) { return p.Eth_PORT; }},
-        {"Input size (bytes)", "Eth_NumByte_IN", [](const P& p) { return p.Eth_NumByte_IN; }},
-        {"Output size (bytes)", "Eth_NumByte_OUT", [](const P& p) { return p.Eth_NumByte_OUT; }},
-        {"Baud rate", "Can_Baud", [](const P& p) { return Baud_Text(p.Can_Baud); }},
-        {"CAN time-out (s)", "Can_TimeOut", [](const P& p) { return p.Can_TimeOut; }},
-        {"Peer-to-peer", "Can_Peer", [](const P& p) { return On_Off(p.Can_Peer); }},
-        {"Device ID", "J1939_ID", [](const P& p) { return p.J1939_ID; }},
+        {"Gateway in use", keys::Eth_EN_GAT, [](const P& p) { return On_Off(p.Eth_EN_GAT); }},
+        {"Port", keys::Eth_PORT, [](const P& p) { return p.Eth_PORT; }},
+        {"Input size (bytes)", keys::Eth_NumByte_IN, [](const P& p) { return p.Eth_NumByte_IN; }},
+        {"Output size (bytes)", keys::Eth_NumByte_OUT, [](const P& p) { return p.Eth_NumByte_OUT; }},
+        {"Baud rate", keys::Can_Baud, [](const P& p) { return Baud_Text(p.Can_Baud); }},
+        {"CAN time-out (s)", keys::Can_TimeOut, [](const P& p) { return p.Can_TimeOut; }},
+        {"Peer-to-peer", keys::Can_Peer, [](const P& p) { return On_Off(p.Can_Peer); }},
+        {"Device ID", keys::J1939_ID, [](const P& p) { return p.J1939_ID; }},
     };
     return views;
 }

@@ -3,6 +3,7 @@
 #include "core/common/configuration_paths.hpp"
 #include "core/common/int_text.hpp"
 #include "core/common/product.hpp"
+#include "core/common/xml_keys.hpp"
 #include "core/documents/byte_limit.hpp"
 #include "core/documents/par_gen.hpp"
 #include "core/documents/par_rules.hpp"
@@ -59,7 +60,7 @@ Data_Map Load_Data_Map(const Configuration_Paths& paths, const Text_Table& texts
 
     map.input.table = Table::Receive;
     map.input.document = QString::fromLatin1(product::Receive_Frame_File_Name);
-    map.input.array_size = Read_Byte_Limit(par_gen_path, "Eth_NumByte_IN");
+    map.input.array_size = Read_Byte_Limit(par_gen_path, keys::Eth_NumByte_IN);
     const Result<Receive_Table> receive =
         in_memory.receive ? Result<Receive_Table>(*in_memory.receive) : Load_Receive_Table(paths.Receive_Frame);
     if (!receive) {
@@ -72,7 +73,7 @@ Data_Map Load_Data_Map(const Configuration_Paths& paths, const Text_Table& texts
 
     map.output.table = Table::Transmit;
     map.output.document = QString::fromLatin1(product::Send_Frame_File_Name);
-    map.output.array_size = Read_Byte_Limit(par_gen_path, "Eth_NumByte_OUT");
+    map.output.array_size = Read_Byte_Limit(par_gen_path, keys::Eth_NumByte_OUT);
     const Result<Transmit_Table> transmit =
         in_memory.transmit ? Result<Transmit_Table>(*in_memory.transmit) : Load_Transmit_Table(paths.Send_Frame);
     if (!transmit) {
