@@ -39,7 +39,7 @@ Result<QByteArray> Network_Http_Client::Get(const QUrl& url) {
 
     QTcpSocket socket;
     socket.setProxy(QNetworkProxy::NoProxy);
-    socket.setReadBufferSize(64 * 1024);
+    socket.setReadBufferSize(qint64{64} * 1024);
     Http_Reply reply(max_body_bytes_);
     QEventLoop loop;
     bool answered = false;

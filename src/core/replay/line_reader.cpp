@@ -6,7 +6,7 @@
 namespace kt::replay {
 
 namespace {
-constexpr std::size_t Chunk = 32 * 1024;
+constexpr std::size_t Chunk = std::size_t{32} * 1024;
 }
 
 Line_Reader::Line_Reader(QIODevice& in, int max_length, std::uint64_t first_line, std::int64_t offset)

@@ -109,7 +109,8 @@ bool Tp_Reassembly::data(const Can_Frame& frame, const j1939::Identifier_Fields&
         return false;
     }
     s.last_us = frame.time_us;
-    std::copy(frame.data.begin() + 1, frame.data.end(), s.data.begin() + (seq - 1) * 7);
+    std::copy(frame.data.begin() + 1, frame.data.end(),
+              s.data.begin() + static_cast<std::ptrdiff_t>(seq - 1) * 7);
     if (bam) {
         ++s.next;
         if (seq < s.packets) return false;

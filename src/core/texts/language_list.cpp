@@ -75,9 +75,9 @@ QString Language_Name(const QString& file_name) {
 
 QString Language_Flag_Path(const QString& language_dir, const QString& name) {
     const QDir dir(language_dir);
-    const QString own = dir.filePath(name + QStringLiteral(".bmp"));
+    QString own = dir.filePath(name + QStringLiteral(".bmp"));
     if (QFileInfo(own).isFile()) return own;
-    const QString fallback = dir.filePath(QString::fromLatin1(Default_Flag_File));
+    QString fallback = dir.filePath(QString::fromLatin1(Default_Flag_File));
     if (QFileInfo(fallback).isFile()) return fallback;
     return {};
 }
@@ -88,11 +88,11 @@ namespace kt {
 
 QString Language_Flag_Path(const QStringList& language_dirs, const QString& name) {
     for (const QString& dir : language_dirs) {
-        const QString own = QDir(dir).filePath(name + QStringLiteral(".bmp"));
+        QString own = QDir(dir).filePath(name + QStringLiteral(".bmp"));
         if (QFileInfo(own).isFile()) return own;
     }
     for (const QString& dir : language_dirs) {
-        const QString fallback = QDir(dir).filePath(QString::fromLatin1(Default_Flag_File));
+        QString fallback = QDir(dir).filePath(QString::fromLatin1(Default_Flag_File));
         if (QFileInfo(fallback).isFile()) return fallback;
     }
     return {};

@@ -86,7 +86,7 @@ QString Language_File(const QString& language, const QString& language_dir) {
 // The file of `language` in the first of `language_dirs` that holds it.
 QString Language_File(const QString& language, const QStringList& language_dirs) {
     for (const QString& dir : language_dirs) {
-        const QString path = Language_File(language, dir);
+        QString path = Language_File(language, dir);
         if (!path.isEmpty()) return path;
     }
     return {};
