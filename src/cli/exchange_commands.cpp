@@ -4,13 +4,12 @@
 
 #include "core/common/atomic_save.hpp"
 #include "core/common/configuration_paths.hpp"
-#include "core/common/path_name.hpp"
+#include "core/workspace/locations.hpp"
 #include "core/documents/byte_limit.hpp"
 #include "core/exchange/csv_text.hpp"
 #include "core/exchange/frame_csv.hpp"
 #include "core/texts/text_table.hpp"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -106,8 +105,9 @@ int Run_Import(const QStringList& args, const Streams& io) {
     }
     Text_Table texts;
     texts.Load_Default_Texts();
-    const Column_Titles titles =
-        Column_Titles::Shipped(Join_Path(QCoreApplication::applicationDirPath(), QStringLiteral("LANGUAGE")));
+    // The shipped language folder of this layout: next to the executable,
+    // or the installed share folder.
+    const Column_Titles titles = Column_Titles::Shipped(io.where->Shipped_Language_Dir());
     const int limit = Read_Byte_Limit(Configuration_Paths(args[0]).ParGen,
                                       side == Frame_Side::Receive ? keys::Eth_NumByte_IN : keys::Eth_NumByte_OUT);
     const Frame_Import imported = Import_Frame_Csv(side, *bytes, titles, limit, texts);
