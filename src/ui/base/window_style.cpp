@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
+#include <QResource>
 #include <QScreen>
 
 #include <algorithm>
@@ -149,18 +150,32 @@ QIcon Svg_Icon(const QString& name, const QSize& size) {
     // 2); only another size or ratio draws the SVG here.
     QPixmap pixmap;
     if (size.width() == size.height() && (ratio == 1.0 || ratio == 2.0)) {
-        const QString file = QStringLiteral(":/icons/png/%1-%2%3.png")
-                                 .arg(name)
-                                 .arg(size.width())
-                                 .arg(ratio == 2.0 ? QStringLiteral("@2x") : QString());
-        static const bool registered = (Register_Icons(), true);
-        (void)registered;
-        if (pixmap.load(file, "PNG")) pixmap.setDevicePixelRatio(ratio);
+        const QImage built = Built_Picture(name, size.width(), ratio == 2.0);
+        if (!built.isNull()) {
+            pixmap = QPixmap::fromImage(built);
+            pixmap.setDevicePixelRatio(ratio);
+        }
     }
     if (pixmap.isNull()) pixmap = Svg_Icon(name).pixmap(size, ratio);
     if (!pixmap.isNull()) icon.addPixmap(pixmap);
     drawn.insert(key, icon);
     return icon;
+}
+
+QImage Built_Picture(const QString& name, int size, bool doubled) {
+    static const bool registered = (Register_Icons(), true);
+    (void)registered;
+    const QResource picture(QStringLiteral(":/icons/argb/%1-%2%3.argb")
+                                .arg(name)
+                                .arg(size)
+                                .arg(doubled ? QStringLiteral("@2x") : QString()));
+    const int pixels = doubled ? 2 * size : size;
+    if (!picture.isValid() || picture.compressionAlgorithm() != QResource::NoCompression ||
+        picture.size() != qint64(pixels) * pixels * 4)
+        return {};
+    // The pixels stay in the program's read-only data; the image only
+    // points at them.
+    return QImage(picture.data(), pixels, pixels, pixels * 4, QImage::Format_ARGB32_Premultiplied);
 }
 
 QPixmap Svg_Pixmap(const QString& name, const QSize& size) {

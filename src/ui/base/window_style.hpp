@@ -63,6 +63,10 @@ QIcon Svg_Icon(const QString& name);
 // every later use of the same name and size takes the same pixmap.
 QIcon Svg_Icon(const QString& name, const QSize& size);
 QPixmap Svg_Pixmap(const QString& name, const QSize& size);
+// The picture of `name` drawn at build time for `size` x `size` at pixel
+// ratio 1 (or, `doubled`, at ratio 2: twice as many pixels each way); null
+// when the build drew none of that size.
+QImage Built_Picture(const QString& name, int size, bool doubled);
 
 // A rectangle outlined by a one-pixel line of `colour`, inside clear.
 QFrame* Make_Outline(QWidget* parent, const QRect& geometry, const QColor& colour);

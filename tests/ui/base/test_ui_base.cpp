@@ -80,12 +80,10 @@ void Test_Ui_Base::button_pictures_are_the_svg_drawn_at_build_time() {
             const QString where = QStringLiteral("%1 at %2").arg(name).arg(size);
             const QImage svg =
                 Svg_Icon(name).pixmap(QSize(size, size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
-            const QImage built = QImage(QStringLiteral(":/icons/png/%1-%2.png").arg(name).arg(size))
-                                     .convertToFormat(QImage::Format_ARGB32);
+            const QImage built = Built_Picture(name, size, false).convertToFormat(QImage::Format_ARGB32);
             QVERIFY2(!built.isNull(), qPrintable(where));
             QCOMPARE(built.size(), QSize(size, size));
-            QCOMPARE(QImage(QStringLiteral(":/icons/png/%1-%2@2x.png").arg(name).arg(size)).size(),
-                     QSize(2 * size, 2 * size));
+            QCOMPARE(Built_Picture(name, size, true).size(), QSize(2 * size, 2 * size));
             QCOMPARE(Svg_Pixmap(name, QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32), built);
             QCOMPARE(svg.size(), built.size());
             int differing = 0;
