@@ -1,9 +1,9 @@
 // What starting the program costs next to a bare Qt window.
 //
-// First, whole processes, alternating: the program's start-up (a fresh
-// folder, settings, language, the main window shown) against a bare 694x440
-// window (startup_bare_window, beside this program, linked with Qt Widgets
-// only). Each is timed from just before it is started to its window's
+// First, whole processes, alternating: the program's start-up
+// (startup_program: a fresh folder, settings, language, the main window
+// shown) against a bare 694x440 window (startup_bare_window, linked with Qt
+// Widgets only), both beside this program. Each is timed from just before it is started to its window's
 // first paint and to the first moment its event loop waits with nothing to
 // do, and its peak resident memory is taken then. Medians and the program's
 // ratios to the bare window are printed. `--rounds=N` sets the number of
@@ -63,19 +63,6 @@ void BM_Program_Start_Up(benchmark::State& state) {
 }
 BENCHMARK(BM_Program_Start_Up)->Unit(benchmark::kMillisecond);
 
-// The program's start-up as main() does it, in a fresh folder, watched by
-// the probe; the process ends once it is idle.
-int Run_Program_Child(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QTemporaryDir exe_dir;
-    kt::Text_Table texts;
-    kt::Workspace workspace = kt::Start_Up(exe_dir.path(), texts);
-    kt::Program_Windows windows(workspace, texts);
-    startup_probe::Probe probe(&windows.Main());
-    windows.Main().show();
-    return app.exec();
-}
-
 struct Sample {
     double paint_ms = 0;
     double idle_ms = 0;
@@ -130,7 +117,7 @@ double Median(std::vector<double> values) {
 int Compare_Processes(const std::string& self, int rounds) {
     const std::string dir = self.substr(0, self.find_last_of('/') + 1);
     const std::vector<std::string> bare{dir + "startup_bare_window"};
-    const std::vector<std::string> program{self, "--child"};
+    const std::vector<std::string> program{dir + "startup_program"};
     std::vector<double> bare_paint, bare_idle, bare_rss, paint, idle, rss;
     for (int r = 0; r < rounds; ++r) {
         Sample b;
@@ -139,8 +126,8 @@ int Compare_Processes(const std::string& self, int rounds) {
         const bool ok = r % 2 == 0 ? Run_Child(bare, b) && Run_Child(program, p)
                                    : Run_Child(program, p) && Run_Child(bare, b);
         if (!ok) {
-            std::fprintf(stderr, "startup_benchmark: a child process failed (is %s there?)\n",
-                         bare.front().c_str());
+            std::fprintf(stderr, "startup_benchmark: a child process failed (are %s and %s there?)\n",
+                         bare.front().c_str(), program.front().c_str());
             return 1;
         }
         bare_paint.push_back(b.paint_ms);
@@ -164,7 +151,6 @@ int Compare_Processes(const std::string& self, int rounds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::strcmp(argv[1], "--child") == 0) return Run_Program_Child(argc, argv);
     int rounds = 15;
     std::vector<char*> rest{argv[0]};
     for (int i = 1; i < argc; ++i) {

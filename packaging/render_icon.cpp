@@ -1,10 +1,6 @@
-// kt_render_icon SVG SIZE FILE [SIZE FILE]...: draws an SVG picture into a
-// SIZE x SIZE picture with a transparent background, once for each pair.
-// A FILE ending in ".argb" gets the bare pixels (premultiplied ARGB32 in
-// this machine's byte order, row after row), which the windows show without
-// an image decoder; any other FILE is written as PNG. Used by the build for
-// the menu icons and for the windows' button pictures.
-#include <QFile>
+// kt_render_icon SVG SIZE PNG [SIZE PNG]...: draws an SVG picture into a
+// SIZE x SIZE PNG with a transparent background, once for each pair. Used by
+// the build for the menu icons and for the windows' button pictures.
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -18,8 +14,7 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const QStringList args = QGuiApplication::arguments();
     if (args.size() < 4 || args.size() % 2 != 0) {
-        std::fputs("Usage: kt_render_icon SVG SIZE FILE [SIZE FILE]... (SIZE 8..1024; FILE .png or .argb)\n",
-                   stderr);
+        std::fputs("Usage: kt_render_icon SVG SIZE PNG [SIZE PNG]... (SIZE 8..1024)\n", stderr);
         return 2;
     }
     QSvgRenderer svg(args.at(1));
@@ -42,18 +37,7 @@ int main(int argc, char** argv) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         svg.render(&painter, QRectF(0, 0, size, size));
         painter.end();
-        const QString& out = args.at(i + 1);
-        bool written = false;
-        if (out.endsWith(QLatin1String(".argb"))) {
-            QFile file(out);
-            written = file.open(QIODevice::WriteOnly) &&
-                      file.write(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()) ==
-                          image.sizeInBytes() &&
-                      file.flush();
-        } else {
-            written = image.save(out, "PNG");
-        }
-        if (!written) {
+        if (!image.save(args.at(i + 1), "PNG")) {
             std::fprintf(stderr, "kt_render_icon: cannot write %s\n", qPrintable(args.at(i + 1)));
             return 1;
         }

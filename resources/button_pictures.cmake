@@ -1,10 +1,8 @@
 # The button pictures, drawn from the SVG icons once at build time at the
 # sizes the windows use, at pixel ratios 1 and 2, so that starting the
 # program draws no SVG. Svg_Icon(name, size) takes
-# :/icons/argb/NAME-SIZE.argb (NAME-SIZE@2x.argb at ratio 2): bare pixels,
-# stored uncompressed, so that showing them needs neither an image decoder
-# nor Qt's image-format plugins. The SVG is drawn only for another size or
-# ratio. Sets KT_BUTTON_PICTURES_CPP, the compiled
+# :/icons/png/NAME-SIZE.png (NAME-SIZE@2x.png at ratio 2) and draws the SVG
+# only for another size or ratio. Sets KT_BUTTON_PICTURES_CPP, the compiled
 # resource, for kt_ui_base (Q_INIT_RESOURCE(button_pictures)).
 set(KT_BUTTON_PICTURE_SIZES 11 16 24 40)
 
@@ -13,38 +11,38 @@ target_link_libraries(kt_render_icon PRIVATE Qt6::Gui Qt6::Svg)
 set_target_properties(kt_render_icon PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/packaging)
 
 set(dir ${CMAKE_BINARY_DIR}/button_pictures)
-file(MAKE_DIRECTORY ${dir}/icons/argb)
+file(MAKE_DIRECTORY ${dir}/icons/png)
 file(GLOB svgs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/icons/*.svg)
 set(qrc_files "")
-set(all_pictures)
+set(all_pngs)
 foreach(svg ${svgs})
   get_filename_component(name ${svg} NAME_WE)
   set(args)
-  set(pictures)
+  set(pngs)
   foreach(size ${KT_BUTTON_PICTURE_SIZES})
     math(EXPR double "${size} * 2")
-    foreach(pair "${size};${name}-${size}.argb" "${double};${name}-${size}@2x.argb")
+    foreach(pair "${size};${name}-${size}.png" "${double};${name}-${size}@2x.png")
       list(GET pair 0 pixels)
       list(GET pair 1 file)
-      list(APPEND args ${pixels} ${dir}/icons/argb/${file})
-      list(APPEND pictures ${dir}/icons/argb/${file})
-      string(APPEND qrc_files "    <file>icons/argb/${file}</file>\n")
+      list(APPEND args ${pixels} ${dir}/icons/png/${file})
+      list(APPEND pngs ${dir}/icons/png/${file})
+      string(APPEND qrc_files "    <file>icons/png/${file}</file>\n")
     endforeach()
   endforeach()
   # The sanitizer build instruments the tool too; Qt's own allocations
   # kept until exit are no fault of the build.
-  add_custom_command(OUTPUT ${pictures}
+  add_custom_command(OUTPUT ${pngs}
     COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:kt_render_icon> ${svg} ${args}
     DEPENDS kt_render_icon ${svg}
     COMMENT "Drawing the button pictures of ${name}" VERBATIM)
-  list(APPEND all_pictures ${pictures})
+  list(APPEND all_pngs ${pngs})
 endforeach()
 
 set(qrc ${dir}/button_pictures.qrc)
 file(CONFIGURE OUTPUT ${qrc} CONTENT "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n  <qresource prefix=\"/\">\n@qrc_files@  </qresource>\n</RCC>\n" @ONLY)
 set(KT_BUTTON_PICTURES_CPP ${dir}/qrc_button_pictures.cpp)
 add_custom_command(OUTPUT ${KT_BUTTON_PICTURES_CPP}
-  COMMAND Qt6::rcc --no-compress --name button_pictures --output ${KT_BUTTON_PICTURES_CPP} ${qrc}
-  DEPENDS ${qrc} ${all_pictures}
+  COMMAND Qt6::rcc --name button_pictures --output ${KT_BUTTON_PICTURES_CPP} ${qrc}
+  DEPENDS ${qrc} ${all_pngs}
   COMMENT "Compiling the button pictures" VERBATIM)
 set_source_files_properties(${KT_BUTTON_PICTURES_CPP} PROPERTIES GENERATED ON SKIP_AUTOGEN ON)

@@ -5,12 +5,12 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHash>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
-#include <QResource>
 #include <QScreen>
 
 #include <algorithm>
@@ -165,17 +165,19 @@ QIcon Svg_Icon(const QString& name, const QSize& size) {
 QImage Built_Picture(const QString& name, int size, bool doubled) {
     static const bool registered = (Register_Icons(), true);
     (void)registered;
-    const QResource picture(QStringLiteral(":/icons/argb/%1-%2%3.argb")
-                                .arg(name)
-                                .arg(size)
-                                .arg(doubled ? QStringLiteral("@2x") : QString()));
+    // Read as PNG and nothing else: letting the reader guess the format
+    // would load every image-format plugin Qt has, which costs start-up
+    // time and memory for pictures that are always PNG.
+    QImageReader reader(QStringLiteral(":/icons/png/%1-%2%3.png")
+                            .arg(name)
+                            .arg(size)
+                            .arg(doubled ? QStringLiteral("@2x") : QString()),
+                        "png");
+    reader.setAutoDetectImageFormat(false);
+    const QImage image = reader.read();
     const int pixels = doubled ? 2 * size : size;
-    if (!picture.isValid() || picture.compressionAlgorithm() != QResource::NoCompression ||
-        picture.size() != qint64(pixels) * pixels * 4)
-        return {};
-    // The pixels stay in the program's read-only data; the image only
-    // points at them.
-    return QImage(picture.data(), pixels, pixels, pixels * 4, QImage::Format_ARGB32_Premultiplied);
+    if (image.size() != QSize(pixels, pixels)) return {};
+    return image;
 }
 
 QPixmap Svg_Pixmap(const QString& name, const QSize& size) {
