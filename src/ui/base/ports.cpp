@@ -45,4 +45,14 @@ QString Qt_File_Chooser::Save_File(QWidget* parent, const QString& caption, cons
     return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
 }
 
+Timer_Countdown::Timer_Countdown() {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+        if (handler_) handler_();
+    });
+}
+
+void Timer_Countdown::Set_Handler(std::function<void()> handler) {
+    handler_ = std::move(handler);
+}
+
 }  // namespace kt

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QTimer>
 #include <QUrl>
+
+#include <functional>
 
 class QWidget;
 
@@ -40,6 +43,21 @@ public:
                               const QString& filter) = 0;
 };
 
+// A repeating countdown: calls its handler each time its interval has
+// passed, until stopped. The main window's update check runs on one, so a
+// test can see whether it was started, kept or stopped, and fire it.
+class Countdown {
+public:
+    virtual ~Countdown() = default;
+    virtual void Set_Handler(std::function<void()> handler) = 0;
+    virtual void Set_Interval(int ms) = 0;
+    virtual int Interval() const = 0;
+    // Counts a whole interval from now, also when already running.
+    virtual void Start() = 0;
+    virtual void Stop() = 0;
+    virtual bool Is_Running() const = 0;
+};
+
 // QMessageBox. The box's caption is the caption of the parent's window, or
 // the software code when there is none.
 class Message_Box_Dialogs final : public Dialogs {
@@ -60,6 +78,22 @@ public:
     QString Open_File(QWidget* parent, const QString& caption, const QString& filter) override;
     QString Save_File(QWidget* parent, const QString& caption, const QString& suggested,
                       const QString& filter) override;
+};
+
+// QTimer.
+class Timer_Countdown final : public Countdown {
+public:
+    Timer_Countdown();
+    void Set_Handler(std::function<void()> handler) override;
+    void Set_Interval(int ms) override { timer_.setInterval(ms); }
+    int Interval() const override { return timer_.interval(); }
+    void Start() override { timer_.start(); }
+    void Stop() override { timer_.stop(); }
+    bool Is_Running() const override { return timer_.isActive(); }
+
+private:
+    QTimer timer_;
+    std::function<void()> handler_;
 };
 
 }  // namespace kt

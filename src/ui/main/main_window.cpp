@@ -102,9 +102,8 @@ TFZelkoreFirmWare::TFZelkoreFirmWare(Workspace& workspace, Text_Table& texts, Di
     }
 
     version_url_ = Version_Request_Url();
-    Timer_Update = new QTimer(this);
-    Timer_Update->setInterval(Update_Check_First_Interval_Ms);
-    connect(Timer_Update, &QTimer::timeout, this, &TFZelkoreFirmWare::Timer_UpdateTimer);
+    Timer_Update->Set_Interval(Update_Check_First_Interval_Ms);
+    Timer_Update->Set_Handler([this] { Timer_UpdateTimer(); });
     Set_Update_Timer();
 
     setWindowTitle(QString::fromLatin1(product::Main_Caption));
@@ -228,25 +227,34 @@ void TFZelkoreFirmWare::Open_Options() {
     Set_Update_Timer();
 }
 
+void TFZelkoreFirmWare::Set_Update_Countdown(Countdown& countdown) {
+    const bool running = Timer_Update->Is_Running();
+    countdown.Set_Interval(Timer_Update->Interval());
+    Timer_Update->Stop();
+    Timer_Update = &countdown;
+    Timer_Update->Set_Handler([this] { Timer_UpdateTimer(); });
+    if (running) Timer_Update->Start();
+}
+
 void TFZelkoreFirmWare::Set_Update_Timer() {
     if (!workspace_.Update_Timer_Enabled())
-        Timer_Update->stop();
-    else if (!Timer_Update->isActive())
-        Timer_Update->start();
+        Timer_Update->Stop();
+    else if (!Timer_Update->Is_Running())
+        Timer_Update->Start();
 }
 
 void TFZelkoreFirmWare::Timer_UpdateTimer() {
     // Stopped while the request runs, so a slow answer never lets a second
     // check start; re-armed for two hours whatever the answer.
-    Timer_Update->stop();
+    Timer_Update->Stop();
     if (Check_Version(*http_, version_url_)) {
         LL_Update->setText(Download_Link_Html(texts_.text(19)));
         LL_Update->show();
     } else {
         LL_Update->hide();
     }
-    Timer_Update->setInterval(Update_Check_Interval_Ms);
-    Timer_Update->start();
+    Timer_Update->Set_Interval(Update_Check_Interval_Ms);
+    Timer_Update->Start();
 }
 
 void TFZelkoreFirmWare::Update_Device() {

@@ -10,7 +10,6 @@
 #include <QAbstractButton>
 #include <QFrame>
 #include <QLabel>
-#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
@@ -99,8 +98,12 @@ public:
     Image_Button* Btn_Data_Map;  // below the separator: the Data Map window
 
     // Update-check timer: runs only when internet use and update checks are
-    // both enabled; first after 60 s, then every two hours.
-    QTimer* Timer_Update;
+    // both enabled; first after 60 s, then every two hours. A timer of the
+    // window's own unless another countdown is set.
+    Countdown* Timer_Update = &own_timer_;
+    // Hands the update check to `countdown`, with the interval and the
+    // running state the current one has.
+    void Set_Update_Countdown(Countdown& countdown);
 
     // Starts or stops Timer_Update by the settings. A running timer keeps
     // its countdown; a stopped one starts a full interval of its current
@@ -131,6 +134,7 @@ private:
     Url_Opener& url_opener_;
     Main_Window_Links links_;
     bool closed_ = false;
+    Timer_Countdown own_timer_;
     // Loads the network module on the first check.
     Module_Http_Client own_http_;
     Http_Client* http_ = &own_http_;

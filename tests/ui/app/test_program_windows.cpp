@@ -35,7 +35,7 @@ void Test_Program_Windows::starts_in_an_empty_folder_and_saves_on_close() {
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     QCOMPARE(main.L_Name_Conf->text(), texts.text(9));
-    QVERIFY(!main.Timer_Update->isActive());
+    QVERIFY(!main.Timer_Update->Is_Running());
     QVERIFY(!QFile::exists(exe_dir.filePath("Zelkor.xml")));
 
     // The title-bar close box, as the user would use it.

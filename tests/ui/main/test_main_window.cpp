@@ -233,7 +233,7 @@ void Test_Main_Window::change_language_refreshes_the_windows_in_order() {
 void Test_Main_Window::options_confirmed_saves_and_sets_the_timer() {
     Ui_Fixture f;
     Main_Set set(f);
-    QVERIFY(!set.window.Timer_Update->isActive());
+    QVERIFY(!set.window.Timer_Update->Is_Running());
 
     // Cancelled: nothing written, the timer unchanged.
     set.options.on_show = [&] {
@@ -243,13 +243,13 @@ void Test_Main_Window::options_confirmed_saves_and_sets_the_timer() {
     };
     set.window.Btn_Opz->click();
     QVERIFY(!QFile::exists(Settings_File(f)));
-    QVERIFY(!set.window.Timer_Update->isActive());
+    QVERIFY(!set.window.Timer_Update->Is_Running());
 
     // Confirmed with internet on and update checks off: written, timer off.
     set.options.results = {QDialog::Accepted};
     set.window.Btn_Opz->click();
     QVERIFY(Read_Settings(Settings_File(f)).enable_internet);
-    QVERIFY(!set.window.Timer_Update->isActive());
+    QVERIFY(!set.window.Timer_Update->Is_Running());
 
     // Both on: the timer runs.
     set.options.on_show = [&] {
@@ -260,7 +260,7 @@ void Test_Main_Window::options_confirmed_saves_and_sets_the_timer() {
     set.options.results = {QDialog::Accepted};
     set.window.Btn_Opz->click();
     QVERIFY(Read_Settings(Settings_File(f)).enable_update);
-    QVERIFY(set.window.Timer_Update->isActive());
+    QVERIFY(set.window.Timer_Update->Is_Running());
     QVERIFY(f.dialogs.shown.empty());
 }
 

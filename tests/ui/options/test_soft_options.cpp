@@ -3,6 +3,7 @@
 #include "support/fake_http_client.hpp"
 #include "core/texts/text_table.hpp"
 #include "core/workspace/workspace.hpp"
+#include "support/fake_countdown.hpp"
 #include "support/fake_dialogs.hpp"
 #include "support/screenshot.hpp"
 #include "support/ui_fixture.hpp"
@@ -387,17 +388,11 @@ void Test_Soft_Options::options_ok_sets_timer() {
     QFETCH(bool, running_before);
     QFETCH(bool, running_after);
     Rig rig(true);
-    QTimer& timer = *rig.main->Timer_Update;
-    timer.setInterval(interval_before);
-    timer.setTimerType(Qt::PreciseTimer);
-    if (running_before) {
-        timer.start();
-        // A countdown already under way. The wait only lets time pass: a
-        // countdown that was kept has at least this much less to go, so the
-        // check below cannot fail by chance (Qt hands a restarted timer the
-        // same id, so the id cannot tell a restart).
-        QTest::qWait(100);
-    }
+    test::Fake_Countdown timer;
+    rig.main->Set_Update_Countdown(timer);
+    timer.Set_Interval(interval_before);
+    if (running_before) timer.Start();  // a countdown already under way
+    const int starts_before = timer.starts;
 
     const test::Modal_Action act = test::When_Modal_Is<TFSoftOptions>([=](TFSoftOptions* w) {
         w->CB_En_Con->setChecked(internet);
@@ -406,11 +401,11 @@ void Test_Soft_Options::options_ok_sets_timer() {
     });
     rig.main->Btn_Click(rig.main->Btn_Opz);
 
-    QCOMPARE(timer.isActive(), running_after);
-    QCOMPARE(timer.interval(), interval_before);
-    if (running_before && timer.isActive())  // not restarted
-        QVERIFY2(timer.remainingTime() <= interval_before - 80,
-                 qPrintable(QString::number(timer.remainingTime())));
+    QCOMPARE(timer.Is_Running(), running_after);
+    QCOMPARE(timer.Interval(), interval_before);
+    // A countdown that was running and still runs was kept, not restarted;
+    // one that was stopped and now runs was started once.
+    QCOMPARE(timer.starts, starts_before + (!running_before && running_after ? 1 : 0));
     QCOMPARE(QFile::exists(rig.Settings_File()), ok);
     if (ok) {
         Text_Table next_start;
@@ -437,7 +432,7 @@ void Test_Soft_Options::options_ok_save_failure_is_reported() {
     QCOMPARE(rig.dialogs.Errors().size(), 1);
     // The confirmed options still hold for this run.
     QVERIFY(rig.workspace.Current_Settings().enable_update);
-    QVERIFY(rig.main->Timer_Update->isActive());
+    QVERIFY(rig.main->Timer_Update->Is_Running());
 }
 
 void Test_Soft_Options::check_box_rule_data() {
@@ -546,15 +541,15 @@ void Test_Soft_Options::timer_firing_shows_and_hides_update_link() {
     rig.http.bodies = {"VER. 1.300", "VER. 1.202", "ver. 1.100"};
 
     // The real timer calls the handler, which re-arms it for two hours.
-    main.Timer_Update->setInterval(1);
-    main.Timer_Update->start();
+    main.Timer_Update->Set_Interval(1);
+    main.Timer_Update->Start();
     QTRY_COMPARE(rig.http.requests.size(), 1);
     QCOMPARE(rig.http.requests.first(), version_url);
     QVERIFY(!main.LL_Update->isHidden());
     QCOMPARE(main.LL_Update->text(),
              Download_Link_Html(QStringLiteral("New Version Available. Click Here for more Details")));
-    QVERIFY(main.Timer_Update->isActive());
-    QCOMPARE(main.Timer_Update->interval(), 7200000);
+    QVERIFY(main.Timer_Update->Is_Running());
+    QCOMPARE(main.Timer_Update->Interval(), 7200000);
 
     emit main.LL_Update->linkActivated(Download_Page_Url().toString());
     QCOMPARE(rig.urls.opened, QList<QUrl>{Download_Page_Url()});
@@ -564,8 +559,8 @@ void Test_Soft_Options::timer_firing_shows_and_hides_update_link() {
     QVERIFY(main.LL_Update->isHidden());
     main.Timer_UpdateTimer();
     QVERIFY(main.LL_Update->isHidden());
-    QCOMPARE(main.Timer_Update->interval(), 7200000);
-    QVERIFY(main.Timer_Update->isActive());
+    QCOMPARE(main.Timer_Update->Interval(), 7200000);
+    QVERIFY(main.Timer_Update->Is_Running());
 }
 
 void Test_Soft_Options::screenshots() {
