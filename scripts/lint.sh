@@ -32,8 +32,10 @@ end=$(date +%s)
 
 # A finding in a header is reported once per file that includes it: count
 # each place once. run-clang-tidy always asks for colours: take them out.
+# The code moc generates (in the build's *_autogen folders) is not ours.
 sed 's/\x1b\[[0-9;]*m//g' "$log" |
-  grep -E '^[^ ]+:[0-9]+:[0-9]+: (warning|error): .*\[[a-zA-Z0-9.,-]+\]$' | sort -u >"$log.found"
+  grep -E '^[^ ]+:[0-9]+:[0-9]+: (warning|error): .*\[[a-zA-Z0-9.,-]+\]$' |
+  grep -v '_autogen/' | sort -u >"$log.found"
 cat "$log.found"
 echo
 echo "clang-tidy: $(wc -l <"$log.found") findings in $((end - start)) s"

@@ -191,7 +191,7 @@ int Run_Import_Dbc(const QStringList& args, const Streams& io) {
     } else {
         return usage();
     }
-    const QString folder = args[1];
+    const QString& folder = args[1];
     if (!QFileInfo(folder).isDir()) {
         std::fprintf(io.err, "ktconf import-dbc: '%s' is not a folder\n", Out(folder).constData());
         return 2;

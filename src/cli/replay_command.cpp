@@ -116,7 +116,7 @@ std::optional<Arguments> Parse(const QStringList& args, const Streams& io) {
         } else if (arg == "--final") {
             a.final_only = true;
         } else if ((arg == "--csv" || arg == "--out" || arg == "--trace" || arg == "--duration") && has_value) {
-            const QString value = args[++i];
+            const QString& value = args[++i];
             if (arg == "--csv") a.csv = value;
             if (arg == "--out") a.values = value;
             if (arg == "--trace") a.trace = value;

@@ -12,7 +12,7 @@ namespace {
 
 QString Box_Caption(QWidget* parent) {
     if (parent != nullptr) {
-        const QString caption = parent->window()->windowTitle();
+        QString caption = parent->window()->windowTitle();
         if (!caption.isEmpty()) return caption;
     }
     return QString::fromLatin1(product::SW_Code);

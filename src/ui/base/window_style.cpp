@@ -174,7 +174,7 @@ QImage Built_Picture(const QString& name, int size, bool doubled) {
                             .arg(doubled ? QStringLiteral("@2x") : QString()),
                         "png");
     reader.setAutoDetectImageFormat(false);
-    const QImage image = reader.read();
+    QImage image = reader.read();
     const int pixels = doubled ? 2 * size : size;
     if (image.size() != QSize(pixels, pixels)) return {};
     return image;

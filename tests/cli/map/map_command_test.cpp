@@ -15,7 +15,7 @@ using kt::test::Run_Result;
 
 // A copy of a configuration folder (with a bin folder) to compile into.
 QString Copy_Configuration(const QString& from, const QTemporaryDir& dir) {
-    const QString to = dir.filePath(QStringLiteral("conf"));
+    QString to = dir.filePath(QStringLiteral("conf"));
     QDir().mkpath(to + QStringLiteral("/bin"));
     for (const QString& name : QDir(from).entryList(QDir::Files)) {
         EXPECT_TRUE(QFile::copy(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name));

@@ -5,7 +5,7 @@ namespace kt::test {
 namespace {
 
 QByteArray Record(const QByteArray& bank2, int half, int k) {
-    return bank2.mid((half * 512 + k) * 32, 32);
+    return bank2.mid(qsizetype{half * 512 + k} * 32, 32);
 }
 
 // A record written out: identifier, period, cancel time, offset, start,

@@ -20,6 +20,7 @@ namespace {
 
 std::vector<std::pair<int, std::string>> Where(const std::vector<Row_Problem>& problems) {
     std::vector<std::pair<int, std::string>> where;
+    where.reserve(problems.size());
     for (const Row_Problem& p : problems) {
         where.emplace_back(p.row, p.field);
     }

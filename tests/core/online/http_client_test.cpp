@@ -220,7 +220,7 @@ TEST(Network_Http_Client, Time_Out_Holds_Whatever_The_Server_Sends) {
         QByteArray filler;
         int pause_ms;
     };
-    const QByteArray many(64 * 1024, 'a');
+    const QByteArray many(qsizetype{64} * 1024, 'a');
     const std::vector<Case> cases = {
         {"flood of headers", "HTTP/1.1 200 OK\r\n", "X-Filler: " + QByteArray(100, 'f') + "\r\n", 0},
         {"endless status line", "HTTP/1.1 200 ", many, 0},

@@ -5,6 +5,7 @@
 
 #include "core/replay/device_model.hpp"
 
+#include <cmath>
 #include <initializer_list>
 
 namespace kt::replay::test {
@@ -54,7 +55,7 @@ inline Device_Model Model(int input_size, std::initializer_list<Receive_Rule> rx
 
 inline Can_Frame Frame(double seconds, std::uint32_t id, std::initializer_list<std::uint8_t> data) {
     Can_Frame f;
-    f.time_us = static_cast<std::int64_t>(seconds * 1e6 + 0.5);
+    f.time_us = std::llround(seconds * 1e6);
     f.id = id;
     f.len = static_cast<std::uint8_t>(data.size());
     std::copy(data.begin(), data.end(), f.data.begin());

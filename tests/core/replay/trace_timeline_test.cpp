@@ -20,7 +20,7 @@ using Bytes = std::vector<std::uint8_t>;
 void Ignore(const Input_Change&) {}
 
 QString Write_File(const QTemporaryDir& dir, const QByteArray& text) {
-    const QString path = dir.filePath(QStringLiteral("trace.log"));
+    QString path = dir.filePath(QStringLiteral("trace.log"));
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(text);

@@ -17,6 +17,7 @@ using test::Tx;
 
 std::vector<std::string> Lines(const std::vector<Can_Frame>& frames) {
     std::vector<std::string> lines;
+    lines.reserve(frames.size());
     for (const Can_Frame& f : frames) lines.push_back(Format_Candump_Line(f, "can0").toStdString());
     return lines;
 }

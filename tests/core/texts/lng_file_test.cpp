@@ -23,7 +23,7 @@ QByteArray Utf16_Bytes(const QString& text, bool big_endian) {
 class Lng_File : public ::testing::Test {
 protected:
     QString Write(const QByteArray& bytes) {
-        const QString path = dir_.filePath(QStringLiteral("Test.lng"));
+        QString path = dir_.filePath(QStringLiteral("Test.lng"));
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(bytes);
@@ -139,7 +139,7 @@ TEST(Lng_File_Memory, Line_Ends_Cost_No_Memory_Per_Line) {
     {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        const QByteArray block(1024 * 1024, '\n');
+        const QByteArray block(qsizetype{1024} * 1024, '\n');
         for (int i = 0; i < 15; ++i) ASSERT_EQ(f.write(block), block.size());
         ASSERT_TRUE(f.write("STR7 = seven\n") > 0);
     }

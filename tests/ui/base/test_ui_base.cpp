@@ -205,7 +205,7 @@ void Test_Ui_Base::message_box_buttons_follow_the_language() {
     QFETCH(QStringList, yes_no_ok);
     Message_Box_Dialogs dialogs;
     QStringList shown;
-    auto read_buttons = [&](QList<QMessageBox::StandardButton> buttons) {
+    auto read_buttons = [&](const QList<QMessageBox::StandardButton>& buttons) {
         QTimer::singleShot(0, [&, buttons] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             QVERIFY(box != nullptr);
@@ -235,6 +235,7 @@ void Test_Ui_Base::message_box_buttons_follow_the_language() {
 void Test_Ui_Base::dot_key_moves_through_the_octets_and_stops_at_the_last() {
     QWidget window;
     std::vector<QLineEdit*> octets;
+    octets.reserve(4);
     for (int i = 0; i < 4; ++i) octets.push_back(new QLineEdit(&window));
     auto* other = new QLineEdit(&window);
     new Octet_Dot_Keys(octets, &window);

@@ -53,7 +53,7 @@ QByteArray Example_Trace() {
 
 QString Write_Trace(const Ui_Fixture& f, const QByteArray& text,
                     const QString& name = QStringLiteral("run.log")) {
-    const QString path = QDir(f.dir.path()).filePath(name);
+    QString path = QDir(f.dir.path()).filePath(name);
     QFile file(path);
     file.open(QIODevice::WriteOnly);
     file.write(text);
@@ -139,7 +139,7 @@ void Test_Replay_Panel::shows_the_values_at_the_end_and_at_any_moment() {
     QCOMPARE(Hex_At(look, 40, 8), QByteArray("C8FFFF6E9D23FFFF"));
     QCOMPARE(Hex_At(look, 48, 8), QByteArray("10270000A0860100"));
     QCOMPARE(look.rows[7], Row_State::Cleared);
-    QCOMPARE(Hex_At(look, 56, 30), QByteArray(30 * 2, '0'));
+    QCOMPARE(Hex_At(look, 56, 30), QByteArray(qsizetype{30} * 2, '0'));
     QVERIFY(Hatch_Pixels(w, 1) > 20);
     QCOMPARE(Hatch_Pixels(w, 2), 0);
 

@@ -50,7 +50,7 @@ public:
     QString Open_File(QWidget*, const QString& caption, const QString& filter) override {
         asked.push_back({caption, filter});
         if (paths.empty()) return {};
-        const QString path = paths.front();
+        QString path = paths.front();
         paths.pop_front();
         return path;
     }

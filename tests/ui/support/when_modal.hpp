@@ -16,7 +16,7 @@ namespace kt::test {
 // dialog, so a wiring fault fails the test instead of hanging it.
 using Modal_Action = std::unique_ptr<QTimer>;
 
-[[nodiscard]] inline Modal_Action When_Modal(std::function<void(QWidget*)> act) {
+[[nodiscard]] inline Modal_Action When_Modal(const std::function<void(QWidget*)>& act) {
     auto timer = std::make_unique<QTimer>();
     QTimer* raw = timer.get();
     auto tries = std::make_shared<int>(0);
