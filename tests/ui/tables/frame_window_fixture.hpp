@@ -2,6 +2,7 @@
 // What the frame window tests share: a workspace in a temporary folder with
 // the text defaults, the windows made on it, and frame documents of n rows.
 #include "core/tables/copy_buffer.hpp"
+#include "support/test_files.hpp"
 #include "support/ui_fixture.hpp"
 #include "ui/tables/frame_grid_cell.hpp"
 #include "ui/tables/j1939_frame_windows.hpp"
@@ -57,14 +58,7 @@ inline void Type(Frame_Table_Window& w, int column, int grid_row, const QString&
 }
 
 inline void Write(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-inline QByteArray Read(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    QVERIFY(Write_File(path, bytes));
 }
 
 // A document of `rows` rows, each one byte, the mnemonic naming the row.

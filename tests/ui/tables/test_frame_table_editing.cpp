@@ -35,7 +35,7 @@ namespace {
 QByteArray Saved(bool transmit, const Grid_Rows& rows, const QString& path) {
     const Frame_Table_Kind& kind = transmit ? Transmit_Kind() : Receive_Kind();
     if (!kind.save(path, rows)) return "(not saved)";
-    return Read(path);
+    return Read_File(path);
 }
 
 void Select(Frame_Table_Window& w, int left, int top, int right, int bottom) {

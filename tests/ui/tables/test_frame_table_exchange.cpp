@@ -70,7 +70,7 @@ void Test_Frame_Table_Exchange::csv_round_trip() {
     const QString csv = s.dir.filePath(QStringLiteral("table.csv"));
     s.files.paths = {csv};
     w->Btn_ExportClick();
-    const QByteArray bytes = Read(csv);
+    const QByteArray bytes = Read_File(csv);
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
     QCOMPARE(bytes.count("\r\n"), 6);  // the titles and five rows
     QVERIFY(w->L_Edit_Status->text().contains(QStringLiteral("5")));

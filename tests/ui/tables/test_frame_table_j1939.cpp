@@ -150,7 +150,7 @@ void Test_Frame_Table_J1939::rows_past_the_array_are_marked_and_the_column_is_ne
     // The limit is read at each opening: with 40 input bytes rows 6 to 8
     // (from byte 40 on) are marked, the others not.
     QFile par(f.workspace.Active_Configuration().ParGen);
-    const QByteArray par_text = Read(f.workspace.Active_Configuration().ParGen);
+    const QByteArray par_text = Read_File(f.workspace.Active_Configuration().ParGen);
     QVERIFY(par.open(QIODevice::WriteOnly | QIODevice::Truncate));
     par.write(QByteArray(par_text).replace("<Eth_NumByte_IN>128<", "<Eth_NumByte_IN>40<"));
     par.close();
@@ -187,7 +187,7 @@ void Test_Frame_Table_J1939::rows_past_the_array_are_marked_and_the_column_is_ne
     QVERIFY(rx.FormShow());
     rx.Btn_OKClick();
     QCOMPARE(rx.result(), int(QDialog::Accepted));
-    const QByteArray saved = Read(f.workspace.Active_Configuration().Receive_Frame);
+    const QByteArray saved = Read_File(f.workspace.Active_Configuration().Receive_Frame);
     QVERIFY(saved.contains("PGN=\"61444\""));
     QVERIFY(!saved.contains(".."));
     QCOMPARE(saved.count("<row"), 8);
@@ -263,7 +263,7 @@ void Test_Frame_Table_J1939::live_map_follows_the_edits_and_its_double_click_sel
     TFReceiveJ1939 rx(f.workspace, f.texts, copy_buffer, f.dialogs, f.files);
     QVERIFY(rx.FormShow());
     rx.show();
-    const QByteArray document = Read(f.workspace.Active_Configuration().Receive_Frame);
+    const QByteArray document = Read_File(f.workspace.Active_Configuration().Receive_Frame);
 
     QCOMPARE(rx.Btn_DataMap->text(), f.texts.text(1563));
     QCOMPARE(rx.Btn_DataMap->toolTip(), f.texts.text(1564));
@@ -289,7 +289,7 @@ void Test_Frame_Table_J1939::live_map_follows_the_edits_and_its_double_click_sel
     Type(rx, 1, 9, QStringLiteral("0"));
     QTRY_VERIFY(!map->Map().hints.empty());
     QCOMPARE(map->Map().hints[0].row, 9);
-    QCOMPARE(Read(f.workspace.Active_Configuration().Receive_Frame), document);
+    QCOMPARE(Read_File(f.workspace.Active_Configuration().Receive_Frame), document);
 
     // A double click on a block makes its row current in the window.
     Double_Click_Block(*map, j1939::Table::Receive, 6);

@@ -72,7 +72,7 @@ void Test_Frame_Table_Rows::the_window_shows_every_row_of_its_document() {
     w->Btn_OKClick();
     QVERIFY2(s.dialogs.shown.empty(), qPrintable(s.dialogs.Texts().join('|')));
     QCOMPARE(w->result(), int(QDialog::Accepted));
-    QCOMPARE(Read(s.Document(transmit)), document);
+    QCOMPARE(Read_File(s.Document(transmit)), document);
 
     // Every row counts against the limit: one byte more in the last row
     // overruns 496 when the table has 496 rows.

@@ -90,7 +90,7 @@ void Test_Frame_Table_Windows::a_new_configuration_opens_empty_and_saves_an_empt
     w->Btn_OKClick();
     QCOMPARE(w->result(), int(QDialog::Accepted));
     QVERIFY(s.dialogs.shown.empty());
-    const QByteArray saved = Read(s.workspace.Active_Configuration().Receive_Frame);
+    const QByteArray saved = Read_File(s.workspace.Active_Configuration().Receive_Frame);
     QVERIFY(saved.startsWith("<Receive_J1939"));
     QVERIFY(!saved.contains("<row"));
 }
@@ -144,7 +144,7 @@ void Test_Frame_Table_Windows::cancel_and_reopen_forget_the_edits() {
     QVERIFY(w->FormShow());
     // A row without TP_NumByte loads with 8, missing check boxes with "N".
     QCOMPARE(Row(*w, 1), QStringList({"6", "0", "1", "2", "8", "N", "N", "N", "", ""}));
-    const QByteArray before = Read(s.workspace.Active_Configuration().Send_Frame);
+    const QByteArray before = Read_File(s.workspace.Active_Configuration().Send_Frame);
 
     Type(*w, 3, 1, QStringLiteral("999"));
     Type_Row(*w, 5, Transmit_Out);
@@ -152,7 +152,7 @@ void Test_Frame_Table_Windows::cancel_and_reopen_forget_the_edits() {
     QVERIFY(w->Do_Copy);
     w->Btn_CancelClick();
     QCOMPARE(w->result(), int(QDialog::Rejected));
-    QCOMPARE(Read(s.workspace.Active_Configuration().Send_Frame), before);
+    QCOMPARE(Read_File(s.workspace.Active_Configuration().Send_Frame), before);
 
     QVERIFY(w->FormShow());
     QCOMPARE(w->grid().cell(3, 1), QStringLiteral("1"));
@@ -178,7 +178,7 @@ void Test_Frame_Table_Windows::a_failing_check_keeps_every_row_and_writes_nothin
     QCOMPARE(s.dialogs.Errors(), QStringList({s.T(1515) + "7" + s.T(1518)}));
     QVERIFY(s.dialogs.Questions().isEmpty());
     QCOMPARE(finished.count(), 0);
-    QCOMPARE(Read(s.workspace.Active_Configuration().Receive_Frame), before);
+    QCOMPARE(Read_File(s.workspace.Active_Configuration().Receive_Frame), before);
     QVERIFY(w->Rows() == typed);
     QCOMPARE(w->grid().current_column(), 2);
     QCOMPARE(w->grid().current_row(), 40);
@@ -247,7 +247,7 @@ void Test_Frame_Table_Windows::rows_after_the_end_are_saved_only_after_a_yes() {
         return;
     }
     QCOMPARE(w->result(), int(QDialog::Accepted));
-    const QByteArray saved = Read(path);
+    const QByteArray saved = Read_File(path);
     QCOMPARE(saved.count("<row "), 1);
 }
 
@@ -273,7 +273,7 @@ void Test_Frame_Table_Windows::an_unreadable_document_is_reported_and_the_window
     QVERIFY(!w->isVisible());
     QCOMPARE(s.dialogs.Errors().size(), 1);
     QVERIFY(!s.dialogs.Errors().first().isEmpty());
-    QCOMPARE(Read(path), QByteArray("<Receive_J1939><row PGN=\"1\"></Receive_J1939>"));
+    QCOMPARE(Read_File(path), QByteArray("<Receive_J1939><row PGN=\"1\"></Receive_J1939>"));
 }
 
 void Test_Frame_Table_Windows::a_failed_save_is_reported_and_the_window_stays_open() {
