@@ -5,15 +5,19 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHash>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
+#include <QResource>
+#include <QSysInfo>
 #include <QScreen>
 
 #include <algorithm>
+#include <cstddef>
+
+#include <png.h>
 
 // Registers the icons compiled into this library; must sit outside any
 // namespace.
@@ -165,18 +169,31 @@ QIcon Svg_Icon(const QString& name, const QSize& size) {
 QImage Built_Picture(const QString& name, int size, bool doubled) {
     static const bool registered = (Register_Icons(), true);
     (void)registered;
-    // Read as PNG and nothing else: letting the reader guess the format
-    // would load every image-format plugin Qt has, which costs start-up
-    // time and memory for pictures that are always PNG.
-    QImageReader reader(QStringLiteral(":/icons/png/%1-%2%3.png")
-                            .arg(name)
-                            .arg(size)
-                            .arg(doubled ? QStringLiteral("@2x") : QString()),
-                        "png");
-    reader.setAutoDetectImageFormat(false);
-    QImage image = reader.read();
-    const int pixels = doubled ? 2 * size : size;
-    if (image.size() != QSize(pixels, pixels)) return {};
+    const QByteArray png = QResource(QStringLiteral(":/icons/png/%1-%2%3.png")
+                                         .arg(name)
+                                         .arg(size)
+                                         .arg(doubled ? QStringLiteral("@2x") : QString()))
+                               .uncompressedData();
+    if (png.isEmpty()) return {};
+    // Read with libpng's own reader: Qt's image reader first looks through
+    // the folder of image-format plugins, which costs start-up time for
+    // pictures that are always PNG.
+    png_image picture{};
+    picture.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_memory(&picture, png.constData(), static_cast<std::size_t>(png.size())) == 0)
+        return {};
+    const auto pixels = static_cast<png_uint_32>(doubled ? 2 * size : size);
+    if (picture.width != pixels || picture.height != pixels) {
+        png_image_free(&picture);
+        return {};
+    }
+    // QImage::Format_ARGB32 keeps each pixel as one 0xAARRGGBB word.
+    picture.format = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
+    QImage image(static_cast<int>(pixels), static_cast<int>(pixels), QImage::Format_ARGB32);
+    // Frees what begin_read allocated, whatever the outcome.
+    if (png_image_finish_read(&picture, nullptr, image.bits(), static_cast<png_int_32>(image.bytesPerLine()),
+                              nullptr) == 0)
+        return {};
     return image;
 }
 

@@ -84,6 +84,16 @@ void Test_Ui_Base::button_pictures_are_the_svg_drawn_at_build_time() {
             QVERIFY2(!built.isNull(), qPrintable(where));
             QCOMPARE(built.size(), QSize(size, size));
             QCOMPARE(Built_Picture(name, size, true).size(), QSize(2 * size, 2 * size));
+            // Read pixel for pixel as Qt's own PNG reader reads the file.
+            for (const bool doubled : {false, true}) {
+                const QString file = QStringLiteral(":/icons/png/%1-%2%3.png")
+                                         .arg(name)
+                                         .arg(size)
+                                         .arg(doubled ? QStringLiteral("@2x") : QString());
+                QImage read_by_qt = QImage(file, "PNG").convertToFormat(QImage::Format_ARGB32);
+                read_by_qt.setDevicePixelRatio(1.0);  // Qt takes "@2x" in a file name as ratio 2
+                QCOMPARE(Built_Picture(name, size, doubled).convertToFormat(QImage::Format_ARGB32), read_by_qt);
+            }
             QCOMPARE(Svg_Pixmap(name, QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32), built);
             QCOMPARE(svg.size(), built.size());
             int differing = 0;
