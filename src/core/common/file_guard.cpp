@@ -101,13 +101,18 @@ Result<std::size_t> Read_Bounded(const QString& path, qint64 max_bytes, bool* mi
     char* const data = reserve(room);
     std::size_t filled = 0;
     while (filled < room) {
-        const ssize_t got = ::read(fd.get(), data + filled, room - filled);
+        const std::size_t asked = room - filled;
+        const ssize_t got = ::read(fd.get(), data + filled, asked);
         if (got < 0) {
             if (errno == EINTR) continue;
             return cannot(System_Reason(errno));
         }
         if (got == 0) break;
         filled += static_cast<std::size_t>(got);
+        // The read asked for one byte more than the file held: an answer
+        // that stops at the size fstat gave is the end of the file, so no
+        // further read is needed to learn it.
+        if (static_cast<std::size_t>(got) < asked && filled == static_cast<std::size_t>(info.st_size)) break;
     }
     if (filled > static_cast<std::size_t>(info.st_size)) {
         // Longer than it was a moment ago: something still writes it.

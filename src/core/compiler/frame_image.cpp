@@ -29,14 +29,20 @@ using Half = std::array<Frame_Record, Frame_Records_Max>;
 template <std::size_t N>
 class Row_Attributes {
 public:
-    Row_Attributes(pugi::xml_node row, const std::array<std::string_view, N>& names) {
+    Row_Attributes(pugi::xml_node row, const std::array<const char*, N>& names) {
         std::size_t left = N;
+        // The search for each attribute starts after the name found last:
+        // with `names` in the order the program writes them, each is found
+        // at the first try.
+        std::size_t next = 0;
         for (pugi::xml_attribute a = row.first_attribute(); a && left > 0; a = a.next_attribute()) {
-            const std::string_view name(a.name());
-            for (std::size_t i = 0; i < N; ++i) {
-                if (!values_[i] && name == names[i]) {
+            const char* const name = a.name();
+            for (std::size_t tried = 0; tried < N; ++tried) {
+                const std::size_t i = (next + tried) % N;
+                if (!values_[i] && Same_Name(name, names[i])) {
                     values_[i] = std::string_view(a.value());
                     --left;
+                    next = i + 1;
                     break;
                 }
             }
@@ -58,27 +64,36 @@ public:
     bool Is_Y_Any_Case(std::size_t i) const { return Text(i) == "Y" || Text(i) == "y"; }
 
 private:
+    static bool Same_Name(const char* a, const char* b) {
+        while (*a != '\0' && *a == *b) {
+            ++a;
+            ++b;
+        }
+        return *a == *b;
+    }
+
     std::array<std::optional<std::string_view>, N> values_{};
 };
 
-enum Receive_Attribute : std::size_t { R_DataPage, R_PGN, R_SA, R_Delete, R_TP, R_TP_Start, R_TP_NByte };
-constexpr std::array<std::string_view, 7> Receive_Names = {
-    keys::DataPage, keys::PGN, keys::SA, keys::Delete, keys::TP, keys::TP_Start, keys::TP_NByte};
+// In the order the program writes them.
+enum Receive_Attribute : std::size_t { R_DataPage, R_PGN, R_SA, R_TP, R_TP_Start, R_TP_NByte, R_Delete };
+constexpr std::array<const char*, 7> Receive_Names = {keys::DataPage, keys::PGN,      keys::SA,    keys::TP,
+                                                      keys::TP_Start, keys::TP_NByte, keys::Delete};
 
 enum Transmit_Attribute : std::size_t {
     T_Priority,
     T_DataPage,
     T_PGN,
     T_SA,
+    T_TP_NumByte,
     T_On_Request,
     T_On_Data_Change,
     T_On_Timer,
-    T_Send_Timer,
-    T_TP_NumByte
+    T_Send_Timer
 };
-constexpr std::array<std::string_view, 9> Transmit_Names = {
-    keys::Priority,       keys::DataPage, keys::PGN,        keys::SA,        keys::On_Request,
-    keys::On_Data_Change, keys::On_Timer, keys::Send_Timer, keys::TP_NumByte};
+constexpr std::array<const char*, 9> Transmit_Names = {
+    keys::Priority,   keys::DataPage,       keys::PGN,      keys::SA,        keys::TP_NumByte,
+    keys::On_Request, keys::On_Data_Change, keys::On_Timer, keys::Send_Timer};
 
 // Loads a frame document into the compile's reader; false when the file
 // does not exist.
@@ -123,8 +138,7 @@ Status Fill_Transmit(const QString& path, const std::vector<pugi::xml_node>& row
                 return Error{QStringLiteral("%1, row %2: %3 %4 is not a number")
                                  .arg(QDir::toNativeSeparators(path))
                                  .arg(k + 1)
-                                 .arg(QLatin1String(Transmit_Names[i].data(),
-                                                    static_cast<qsizetype>(Transmit_Names[i].size())),
+                                 .arg(QLatin1String(Transmit_Names[i]),
                                       text ? QStringLiteral("\"%1\"").arg(QString::fromUtf8(
                                                  text->data(), static_cast<qsizetype>(text->size())))
                                            : QStringLiteral("(missing)")),
@@ -184,13 +198,19 @@ void Put_Record(Le_Writer& w, int at, const Frame_Record& r) {
 }  // namespace
 
 void Init_Frame_Records(Frame_Records& records) {
-    Frame_Record unused;
-    unused.Identifier = Unused_Identifier;
-    unused.Send_Period = Unused_Time;
-    unused.Cancel_Time = Unused_Time;
-    records.receive.fill(unused);
-    unused.Mode_Flags = Mode_Transmit;
-    records.transmit.fill(unused);
+    // Built once; every compile starts from a copy.
+    static const Frame_Records all_unused = [] {
+        Frame_Records built;
+        Frame_Record unused;
+        unused.Identifier = Unused_Identifier;
+        unused.Send_Period = Unused_Time;
+        unused.Cancel_Time = Unused_Time;
+        built.receive.fill(unused);
+        unused.Mode_Flags = Mode_Transmit;
+        built.transmit.fill(unused);
+        return built;
+    }();
+    records = all_unused;
 }
 
 Result<Frame_Counts> Read_Frame_Documents(const QString& receive_path, const QString& send_path,
