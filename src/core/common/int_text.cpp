@@ -69,6 +69,14 @@ std::optional<std::int32_t> Try_Str_To_Int(const QString& text) {
 }
 
 std::optional<std::int32_t> Try_Text_To_Int(std::string_view text) {
+    // Most numbers in the documents are a few plain decimal digits: read
+    // those at once. Nine digits always fit; anything else takes the rule.
+    if (!text.empty() && text.size() <= 9) {
+        std::int32_t value = 0;
+        std::size_t i = 0;
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10 + (text[i] - '0');
+        if (i == text.size()) return value;
+    }
     // Bytes of 0x80 and above stay above every character the rule accepts.
     return Convert(static_cast<qsizetype>(text.size()), [text](qsizetype i) {
         return static_cast<char32_t>(static_cast<unsigned char>(text[static_cast<std::size_t>(i)]));
