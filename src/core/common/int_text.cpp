@@ -83,6 +83,15 @@ std::optional<std::int32_t> Try_Text_To_Int(std::string_view text) {
     });
 }
 
+std::optional<std::int32_t> Try_C_Text_To_Int(const char* text) {
+    // The same short-decimal shortcut, without measuring the text first.
+    std::int32_t value = 0;
+    std::size_t i = 0;
+    for (; i < 9 && text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10 + (text[i] - '0');
+    if (i > 0 && text[i] == '\0') return value;
+    return Try_Text_To_Int(std::string_view(text));
+}
+
 std::int32_t Str_To_Int(const QString& text, std::int32_t fallback) {
     return Try_Str_To_Int(text).value_or(fallback);
 }

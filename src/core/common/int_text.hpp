@@ -21,6 +21,11 @@ std::optional<std::int32_t> Try_Str_To_Int(const QString& text);
 // the character it belongs to does.
 std::optional<std::int32_t> Try_Text_To_Int(std::string_view text);
 
+// The same on text that ends at its first NUL byte, as XML parsers hand
+// attribute values over; short plain decimals are read without measuring
+// the text first.
+std::optional<std::int32_t> Try_C_Text_To_Int(const char* text);
+
 // The same rule, yielding `fallback` when the text does not convert.
 std::int32_t Str_To_Int(const QString& text, std::int32_t fallback);
 

@@ -22,7 +22,7 @@ Result<Compiled_Images> Compile_Configuration(const Configuration_Paths& paths) 
     // Everything of one run is local, so nothing of an earlier compile
     // (the time-out of a previous configuration included) leaks into this one.
     Parameter_Record parameters;
-    Frame_Records frames;
+    Frame_Records frames = Unused_Frame_Records();
     // The documents go through this thread's reader; whatever the outcome,
     // it keeps no parsed document (and no oversized buffer) afterwards.
     struct Trim_Reader {
@@ -30,7 +30,6 @@ Result<Compiled_Images> Compile_Configuration(const Configuration_Paths& paths) 
     } trim_reader;
 
     Set_Parameter_Defaults(parameters);
-    Init_Frame_Records(frames);
     const Result<Frame_Inputs> inputs = Read_Parameter_Document(paths.ParGen, parameters);
     if (!inputs) {
         return inputs.error();

@@ -39,8 +39,8 @@ public:
             const char* const name = a.name();
             for (std::size_t tried = 0; tried < N; ++tried) {
                 const std::size_t i = (next + tried) % N;
-                if (!values_[i] && Same_Name(name, names[i])) {
-                    values_[i] = std::string_view(a.value());
+                if (values_[i] == nullptr && Same_Name(name, names[i])) {
+                    values_[i] = a.value();
                     --left;
                     next = i + 1;
                     break;
@@ -49,17 +49,19 @@ public:
         }
     }
 
-    // The text of attribute `i`; nullopt when the row has none.
-    const std::optional<std::string_view>& operator[](std::size_t i) const { return values_[i]; }
+    // The text of attribute `i`; null when the row has none.
+    const char* operator[](std::size_t i) const { return values_[i]; }
 
     // Converted by the integer-text rule; a missing attribute does not convert.
     std::optional<std::int32_t> Number(std::size_t i) const {
-        return values_[i] ? Try_Text_To_Int(*values_[i]) : std::nullopt;
+        return values_[i] != nullptr ? Try_C_Text_To_Int(values_[i]) : std::nullopt;
     }
     std::int32_t Number_Or(std::size_t i, std::int32_t fallback) const { return Number(i).value_or(fallback); }
     // A missing attribute reads as empty, which converts and compares
     // exactly as a missing one does.
-    std::string_view Text(std::size_t i) const { return values_[i].value_or(std::string_view()); }
+    std::string_view Text(std::size_t i) const {
+        return values_[i] != nullptr ? std::string_view(values_[i]) : std::string_view();
+    }
     bool Is_Exactly_Y(std::size_t i) const { return Text(i) == "Y"; }
     bool Is_Y_Any_Case(std::size_t i) const { return Text(i) == "Y" || Text(i) == "y"; }
 
@@ -72,7 +74,8 @@ private:
         return *a == *b;
     }
 
-    std::array<std::optional<std::string_view>, N> values_{};
+    // Point into the document, which ends each value with a NUL byte.
+    std::array<const char*, N> values_{};
 };
 
 // In the order the program writes them.
@@ -134,14 +137,13 @@ Status Fill_Transmit(const QString& path, const std::vector<pugi::xml_node>& row
         for (std::size_t i : {T_Priority, T_DataPage, T_PGN, T_SA}) {
             const std::optional<std::int32_t> value = row.Number(i);
             if (!value) {
-                const std::optional<std::string_view>& text = row[i];
+                const char* const text = row[i];
                 return Error{QStringLiteral("%1, row %2: %3 %4 is not a number")
                                  .arg(QDir::toNativeSeparators(path))
                                  .arg(k + 1)
                                  .arg(QLatin1String(Transmit_Names[i]),
-                                      text ? QStringLiteral("\"%1\"").arg(QString::fromUtf8(
-                                                 text->data(), static_cast<qsizetype>(text->size())))
-                                           : QStringLiteral("(missing)")),
+                                      text != nullptr ? QStringLiteral("\"%1\"").arg(QString::fromUtf8(text))
+                                                      : QStringLiteral("(missing)")),
                              Error_Kind::Not_A_Number};
             }
             terms[i] = *value;
@@ -197,8 +199,7 @@ void Put_Record(Le_Writer& w, int at, const Frame_Record& r) {
 
 }  // namespace
 
-void Init_Frame_Records(Frame_Records& records) {
-    // Built once; every compile starts from a copy.
+const Frame_Records& Unused_Frame_Records() {
     static const Frame_Records all_unused = [] {
         Frame_Records built;
         Frame_Record unused;
@@ -210,7 +211,11 @@ void Init_Frame_Records(Frame_Records& records) {
         built.transmit.fill(unused);
         return built;
     }();
-    records = all_unused;
+    return all_unused;
+}
+
+void Init_Frame_Records(Frame_Records& records) {
+    records = Unused_Frame_Records();
 }
 
 Result<Frame_Counts> Read_Frame_Documents(const QString& receive_path, const QString& send_path,

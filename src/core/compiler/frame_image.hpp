@@ -53,7 +53,8 @@ struct Frame_Counts {
     std::uint32_t Rows_Sent = 0;
 };
 
-// All 1024 records set to their unused values.
+// All 1024 records set to their unused values, built once.
+const Frame_Records& Unused_Frame_Records();
 void Init_Frame_Records(Frame_Records& records);
 
 // Fills the records from the two documents (a missing document leaves its

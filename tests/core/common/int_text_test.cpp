@@ -19,11 +19,13 @@ TEST_P(Int_Text, Converts_By_The_Rule) {
     EXPECT_EQ(kt::Str_To_Int(QString::fromUtf8(c.text), -77), c.expected.value_or(-77)) << c.text;
     // The same rule read straight from the UTF-8 bytes.
     EXPECT_EQ(kt::Try_Text_To_Int(c.text), c.expected) << '"' << c.text << '"';
+    EXPECT_EQ(kt::Try_C_Text_To_Int(c.text), c.expected) << '"' << c.text << '"';
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Boundaries_And_Forms, Int_Text,
-    testing::Values(Case{"0", 0}, Case{"255", 255}, Case{"007", 7}, Case{"+7", 7}, Case{"-1", -1},
+    testing::Values(Case{"0", 0}, Case{"255", 255}, Case{"999999999", 999999999}, Case{"1000000000", 1000000000},
+                    Case{"000000001", 1}, Case{"0000000001", 1}, Case{"007", 7}, Case{"+7", 7}, Case{"-1", -1},
                     Case{"-2147483648", INT32_MIN}, Case{"2147483647", INT32_MAX},
                     Case{"2147483648", std::nullopt}, Case{"-2147483649", std::nullopt},
                     Case{"99999999999999999999", std::nullopt}, Case{"$FF", 255}, Case{"$ff", 255}, Case{"x1", 1},
