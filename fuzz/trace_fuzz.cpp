@@ -32,8 +32,7 @@ replay::Device_Model Fixed_Model() {
     p.Eth_NumByte_OUT = 40;
     p.Rows_Received = 4;
     p.Rows_Sent = 3;
-    Frame_Records f;
-    Init_Frame_Records(f);
+    Frame_Records f = Unused_Frame_Records();
     const auto rx = [&](int k, std::uint32_t id, int offset, int start, int count, bool tp,
                         std::uint32_t cancel) {
         Frame_Record& r = f.receive[static_cast<std::size_t>(k)];

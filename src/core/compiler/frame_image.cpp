@@ -214,10 +214,6 @@ const Frame_Records& Unused_Frame_Records() {
     return all_unused;
 }
 
-void Init_Frame_Records(Frame_Records& records) {
-    records = Unused_Frame_Records();
-}
-
 Result<Frame_Counts> Read_Frame_Documents(const QString& receive_path, const QString& send_path,
                                           const Frame_Inputs& inputs, Frame_Records& records) {
     Frame_Counts counts;
@@ -258,11 +254,7 @@ QByteArray Build_Frame_Image(const Frame_Records& records) {
 
 QByteArray Build_Frame_Image(const Frame_Records& records, const Frame_Counts& used) {
     // Every record unused, built once.
-    static const QByteArray unused = [] {
-        Frame_Records all_unused;
-        Init_Frame_Records(all_unused);
-        return Build_Frame_Image(all_unused);
-    }();
+    static const QByteArray unused = Build_Frame_Image(Unused_Frame_Records());
     QByteArray image = unused;
     Le_Writer w(image);  // the copy of the template is made here, once
     const std::size_t receive = std::min<std::size_t>(used.Rows_Received, Frame_Records_Max);

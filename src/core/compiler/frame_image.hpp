@@ -55,7 +55,6 @@ struct Frame_Counts {
 
 // All 1024 records set to their unused values, built once.
 const Frame_Records& Unused_Frame_Records();
-void Init_Frame_Records(Frame_Records& records);
 
 // Fills the records from the two documents (a missing document leaves its
 // half unused) and returns the row counts. Fails when a document cannot be
@@ -67,7 +66,7 @@ Result<Frame_Counts> Read_Frame_Documents(const QString& receive_path, const QSt
 // The 32768-byte image: the receive records, then the transmit records.
 QByteArray Build_Frame_Image(const Frame_Records& records);
 
-// The same image for records set up by Init_Frame_Records and filled by
+// The same image for records copied from Unused_Frame_Records and filled by
 // Read_Frame_Documents: a copy of the all-unused image (built once) with
 // only the first `used` records of each half written.
 QByteArray Build_Frame_Image(const Frame_Records& records, const Frame_Counts& used);

@@ -163,8 +163,7 @@ TEST(Document_Keys, Image_Fields_Lie_Where_The_Device_Takes_Them) {
 // left out, an unused time shows as "none", the identifier is split into
 // its parts.
 TEST(Document_Keys, Dump_Shows_The_Fields_Of_The_Records_It_Reads) {
-    Frame_Records records;
-    Init_Frame_Records(records);
+    Frame_Records records = Unused_Frame_Records();
     Frame_Record& r = records.transmit[3];
     r.Identifier = (6u << 26) | (1u << 24) | (0xFEF1u << 8) | 0x09u;
     r.Send_Period = 100;

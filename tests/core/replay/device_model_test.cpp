@@ -10,11 +10,8 @@ namespace {
 
 struct Images {
     Parameter_Record parameters;
-    Frame_Records frames;
-    Images() {
-        Set_Parameter_Defaults(parameters);
-        Init_Frame_Records(frames);
-    }
+    Frame_Records frames = Unused_Frame_Records();
+    Images() { Set_Parameter_Defaults(parameters); }
     Compiled_Images build() const { return {Build_Parameter_Image(parameters), Build_Frame_Image(frames)}; }
 };
 
