@@ -3,6 +3,7 @@
 # Installed layout (prefix /usr):
 #   bin/kt40815, bin/ktconf
 #   lib/kt40815/kt_http_module.so  HTTP client kt40815 loads for the version check
+#   lib/kt40815/kt_svg_module.so   SVG paint device for the data map's SVG pictures
 #   share/kt40815/LANGUAGE/        language files and flags
 #   share/kt40815/examples/        example configurations
 #   share/applications/, share/metainfo/, share/icons/hicolor/  menu entry
@@ -15,8 +16,8 @@ set(KT_PACKAGE_BUILD_DIR ${CMAKE_BINARY_DIR}/packaging)
 file(MAKE_DIRECTORY ${KT_PACKAGE_BUILD_DIR})
 
 install(TARGETS kt40815 ktconf RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# Where Program_Http_Module_Path() looks in installed use (KT_INSTALL_FULL_PKGLIBDIR).
-install(TARGETS kt_http_module LIBRARY DESTINATION lib/kt40815)
+# Where Program_Module_Path() looks in installed use (KT_INSTALL_FULL_PKGLIBDIR).
+install(TARGETS kt_http_module kt_svg_module LIBRARY DESTINATION lib/kt40815)
 # Shipped programs resolve every symbol at start and get a read-only
 # relocation table (Debian's hardening defaults for linking).
 foreach(program kt40815 ktconf)
@@ -112,7 +113,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The buttons' pictures are drawn at build time, but pictures at other sizes
 # (the About window's, the replay's play and pause) are drawn from the SVG
 # by Qt's SVG plugins at run time; dpkg-shlibdeps cannot see a plugin, so
-# its package is named here. It finds QtNetwork through kt_http_module.so.
+# its package is named here. It finds QtNetwork through kt_http_module.so and
+# QtSvg through kt_svg_module.so.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)

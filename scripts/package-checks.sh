@@ -33,12 +33,16 @@ kt40815 --help | grep -q -- '--quit-after-start' || fail "kt40815 --help does no
 ktconf --help | grep -q -- '--workspace' || fail "ktconf --help does not list --workspace"
 # The window icons need Qt's SVG icon plugin, a dependency shlibdeps misses.
 ls /usr/lib/*/qt6/plugins/iconengines/libqsvgicon.so >/dev/null 2>&1 || fail "Qt's SVG icon plugin is not installed"
-# The HTTP client module of the version check, in the one place kt40815
-# loads it from; the program itself does not link QtNetwork.
-module=/usr/lib/kt40815/kt_http_module.so
-[ -f "$module" ] || fail "$module is not installed"
-if ldd "$module" | grep -q 'not found'; then fail "$module: $(ldd "$module" | grep 'not found')"; fi
-if ldd /usr/bin/kt40815 | grep -q libQt6Network; then fail "kt40815 links QtNetwork"; fi
+# The modules (the version check's HTTP client, the SVG paint device), in the
+# one place both programs load them from; neither program links QtNetwork
+# or QtSvg itself.
+for module in /usr/lib/kt40815/kt_http_module.so /usr/lib/kt40815/kt_svg_module.so; do
+  [ -f "$module" ] || fail "$module is not installed"
+  if ldd "$module" | grep -q 'not found'; then fail "$module: $(ldd "$module" | grep 'not found')"; fi
+done
+for program in /usr/bin/kt40815 /usr/bin/ktconf; do
+  if ldd "$program" | grep -qE 'libQt6(Network|Svg)'; then fail "$program links QtNetwork or QtSvg"; fi
+done
 for page in kt40815 ktconf; do
   [ -s "/usr/share/man/man1/$page.1.gz" ] || fail "no manual page for $page"
 done

@@ -4,16 +4,18 @@
 #include "core/j1939/pgn_catalogue.hpp"
 #include "core/j1939/source_addresses.hpp"
 #include "core/texts/text_table.hpp"
+#include "core/workspace/program_module.hpp"
+#include "ui/datamap/svg_module.hpp"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPen>
-#include <QSvgGenerator>
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
 namespace kt {
 
@@ -359,15 +361,19 @@ QString Map_Picture::tooltip(Table table, int row) const {
     return lines.join(QLatin1Char('\n'));
 }
 
-Status Write_Map_Svg(const j1939::Data_Map& map, const Text_Table& texts, const QString& path) {
+Status Write_Map_Svg(const j1939::Data_Map& map, const Text_Table& texts, const QString& path,
+                     const QString& module_path) {
     const Map_Picture picture(map, texts);
-    QSvgGenerator svg;
-    svg.setFileName(path);
-    svg.setSize(picture.size());
-    svg.setViewBox(QRect(QPoint(0, 0), picture.size()));
-    svg.setTitle(texts.text(1900));
+    QString load_error;
+    const auto create = reinterpret_cast<Svg_Module_Create>(
+        Load_Module_Entry(module_path.isEmpty() ? Program_Module_Path(Svg_Module_File) : module_path,
+                          Svg_Module_Entry, load_error));
+    if (create == nullptr) {
+        return Error{QStringLiteral("Cannot write %1: %2").arg(path, load_error)};
+    }
+    const std::unique_ptr<QPaintDevice> svg(create(path, picture.size(), texts.text(1900)));
     QPainter painter;
-    if (!painter.begin(&svg)) {
+    if (!painter.begin(svg.get())) {
         return Error{QStringLiteral("Cannot write %1").arg(path)};
     }
     picture.paint(painter);

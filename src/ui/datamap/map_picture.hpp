@@ -88,8 +88,11 @@ private:
     const Input_Replay_Look* replay_ = nullptr;
 };
 
-// Draws the map of `map` into an SVG file at `path` (QSvgGenerator; needs a
-// QGuiApplication, no display). Fails when the file can't be written.
-Status Write_Map_Svg(const j1939::Data_Map& map, const Text_Table& texts, const QString& path);
+// Draws the map of `map` into an SVG file at `path`, on the paint device of
+// the SVG module (the program's own, or the one at `module_path`; needs a
+// QGuiApplication, no display). Fails when the module cannot be loaded or
+// the file can't be written.
+Status Write_Map_Svg(const j1939::Data_Map& map, const Text_Table& texts, const QString& path,
+                     const QString& module_path = {});
 
 }  // namespace kt

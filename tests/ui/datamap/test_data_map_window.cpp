@@ -245,6 +245,17 @@ void Test_Data_Map_Window::screenshots() {
     // The picture ktconf map --svg draws, rendered back for a look.
     const QString svg = QStringLiteral(KT_SCREENSHOT_DIR "/data_map.svg");
     QVERIFY(Write_Map_Svg(w.Map(), f.texts, svg).ok());
+    // Without a usable SVG module nothing is written, and the error says why.
+    const QString elsewhere = QStringLiteral(KT_SCREENSHOT_DIR "/data_map_without_module.svg");
+    QFile::remove(elsewhere);
+    for (const QString& module :
+         {QStringLiteral("/nonexistent/kt_svg_module.so"), QStringLiteral("kt_svg_module.so")}) {
+        const Status failed = Write_Map_Svg(w.Map(), f.texts, elsewhere, module);
+        QVERIFY(!failed.ok());
+        QVERIFY2(failed.error().message.contains(QStringLiteral("kt_svg_module.so")),
+                 qPrintable(failed.error().message));
+        QVERIFY(!QFile::exists(elsewhere));
+    }
     QSvgRenderer renderer(svg);
     QVERIFY(renderer.isValid());
     QImage rendered(renderer.defaultSize(), QImage::Format_RGB32);
