@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <string>
 
 namespace kt {
 
@@ -25,8 +26,12 @@ void Text_Table::Load_Default_Texts() {
     for (int n = 0; n < Text_Table_Size; ++n) {
         slots_.append(Unused_Slot_Text);
     }
+    // The defaults are not copied: each slot refers to the catalogue's own
+    // read-only text (a change to a slot replaces it, never writes into it).
     for (const Catalogue_Entry& entry : Default_Catalogue()) {
-        slots_[entry.slot] = QString::fromUtf16(entry.text);
+        slots_[entry.slot] =
+            QString::fromRawData(reinterpret_cast<const QChar*>(entry.text),
+                                 static_cast<qsizetype>(std::char_traits<char16_t>::length(entry.text)));
     }
 }
 
@@ -38,7 +43,10 @@ bool Text_Table::Load_Lng_File(const QString& path, QString* why) {
     }
     // Line by line: a file of nothing but line ends costs no list of lines.
     For_Each_Line(Decode_Lng_Bytes(*bytes), [this](QStringView line) {
-        if (const std::optional<Lng_Line> parsed = Parse_Lng_Line(line.toString())) {
+        // A text the slot already holds is not stored again, so the English
+        // file, which repeats the defaults, costs no copies of them.
+        if (const std::optional<Lng_Line> parsed = Parse_Lng_Line(line.toString());
+            parsed && parsed->text != text(parsed->slot)) {
             set_text(parsed->slot, parsed->text);
         }
     });
