@@ -72,6 +72,10 @@ mkdir -p "$config/bin"
 ktconf compile "$config" || fail "ktconf compile"
 [ -s "$config/bin/bank1.bin" ] && [ -s "$config/bin/bank2.bin" ] || fail "ktconf compile wrote no images"
 
+step "ktconf map --svg (QtSvg through the installed module)"
+ktconf map "$config" --svg "$work/map.svg" > /dev/null || fail "ktconf map --svg"
+grep -q '<svg' "$work/map.svg" || fail "ktconf map --svg wrote no SVG picture"
+
 step "kt40815 first start (offscreen)"
 kt40815 -platform offscreen --quit-after-start || fail "kt40815 --quit-after-start"
 for folder in PROJECTS MASTER LANGUAGE; do
