@@ -1,18 +1,20 @@
 // What starting the program costs next to a bare Qt window.
 //
 // First, whole processes, alternating: the program's start-up
-// (startup_program: a fresh folder, settings, language, the main window
-// shown) against a bare 694x440 window (startup_bare_window, linked with Qt
-// Widgets only), both beside this program. Each is timed from just before it is started to its window's
-// first paint and to the first moment its event loop waits with nothing to
-// do, and its peak resident memory is taken then. Medians and the program's
-// ratios to the bare window are printed. `--rounds=N` sets the number of
-// pairs (15 by default).
+// (startup_program: as `kt40815 --workspace DIR` from the build tree, with a
+// fresh workspace, the shipped language files, the main window shown)
+// against a bare 694x440 window (startup_bare_window, linked with Qt Widgets
+// only), both beside this program. Each is timed from just before it is
+// started to its window's first paint and to the first moment its event
+// loop waits with nothing to do, and its peak resident memory is taken
+// then. Medians and the program's ratios to the bare window are printed.
+// `--rounds=N` sets the number of pairs (15 by default).
 //
 // Then, in this process, the same start-up and the bare window as Google
 // Benchmark cases (after the first run both find Qt warmed up).
 #include "app/program_windows.hpp"
 #include "core/texts/text_table.hpp"
+#include "core/workspace/locations.hpp"
 #include "core/workspace/workspace.hpp"
 #include "startup_probe.hpp"
 
@@ -50,11 +52,11 @@ BENCHMARK(BM_Bare_Window)->Unit(benchmark::kMillisecond);
 void BM_Program_Start_Up(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        QTemporaryDir exe_dir;
+        QTemporaryDir workspace_dir;
         state.ResumeTiming();
 
         kt::Text_Table texts;
-        kt::Workspace workspace = kt::Start_Up(exe_dir.path(), texts);
+        kt::Workspace workspace = kt::Start_Up(kt::Program_Locations(workspace_dir.path()), texts);
         kt::Program_Windows windows(workspace, texts);
         windows.Main().show();
         QApplication::processEvents();
