@@ -62,6 +62,26 @@ std::optional<std::int32_t> Convert(qsizetype n, At at) {
     return static_cast<std::int32_t>(negative ? -value : value);
 }
 
+// Most numbers in the documents are a few plain decimal digits, read at
+// once before the rule. Nine digits always fit.
+constexpr std::size_t Short_Decimal_Digits = 9;
+
+// Reads the plain decimal digits at the start of `text`, at most `most` of
+// them, into `value`; returns how many it read.
+std::size_t Leading_Digits(const char* text, std::size_t most, std::int32_t& value) {
+    std::size_t i = 0;
+    for (; i < most && text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10 + (text[i] - '0');
+    return i;
+}
+
+// The rule over UTF-8 bytes: bytes of 0x80 and above stay above every
+// character the rule accepts.
+std::optional<std::int32_t> Convert_Bytes(std::string_view text) {
+    return Convert(static_cast<qsizetype>(text.size()), [text](qsizetype i) {
+        return static_cast<char32_t>(static_cast<unsigned char>(text[static_cast<std::size_t>(i)]));
+    });
+}
+
 }  // namespace
 
 std::optional<std::int32_t> Try_Str_To_Int(const QString& text) {
@@ -69,27 +89,20 @@ std::optional<std::int32_t> Try_Str_To_Int(const QString& text) {
 }
 
 std::optional<std::int32_t> Try_Text_To_Int(std::string_view text) {
-    // Most numbers in the documents are a few plain decimal digits: read
-    // those at once. Nine digits always fit; anything else takes the rule.
-    if (!text.empty() && text.size() <= 9) {
+    if (!text.empty() && text.size() <= Short_Decimal_Digits) {
         std::int32_t value = 0;
-        std::size_t i = 0;
-        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10 + (text[i] - '0');
-        if (i == text.size()) return value;
+        if (Leading_Digits(text.data(), text.size(), value) == text.size()) return value;
     }
-    // Bytes of 0x80 and above stay above every character the rule accepts.
-    return Convert(static_cast<qsizetype>(text.size()), [text](qsizetype i) {
-        return static_cast<char32_t>(static_cast<unsigned char>(text[static_cast<std::size_t>(i)]));
-    });
+    return Convert_Bytes(text);
 }
 
 std::optional<std::int32_t> Try_C_Text_To_Int(const char* text) {
-    // The same short-decimal shortcut, without measuring the text first.
+    // The shortcut without measuring the text first: a NUL right after the
+    // digits ends it.
     std::int32_t value = 0;
-    std::size_t i = 0;
-    for (; i < 9 && text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10 + (text[i] - '0');
-    if (i > 0 && text[i] == '\0') return value;
-    return Try_Text_To_Int(std::string_view(text));
+    const std::size_t digits = Leading_Digits(text, Short_Decimal_Digits, value);
+    if (digits > 0 && text[digits] == '\0') return value;
+    return Convert_Bytes(std::string_view(text));
 }
 
 std::int32_t Str_To_Int(const QString& text, std::int32_t fallback) {

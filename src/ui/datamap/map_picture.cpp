@@ -363,7 +363,6 @@ QString Map_Picture::tooltip(Table table, int row) const {
 
 Status Write_Map_Svg(const j1939::Data_Map& map, const Text_Table& texts, const QString& path,
                      const QString& module_path) {
-    const Map_Picture picture(map, texts);
     QString load_error;
     const auto create = reinterpret_cast<Svg_Module_Create>(
         Load_Module_Entry(module_path.isEmpty() ? Program_Module_Path(Svg_Module_File) : module_path,
@@ -371,6 +370,7 @@ Status Write_Map_Svg(const j1939::Data_Map& map, const Text_Table& texts, const 
     if (create == nullptr) {
         return Error{QStringLiteral("Cannot write %1: %2").arg(path, load_error)};
     }
+    const Map_Picture picture(map, texts);
     const std::unique_ptr<QPaintDevice> svg(create(path, picture.size(), texts.text(1900)));
     QPainter painter;
     if (!painter.begin(svg.get())) {
