@@ -13,6 +13,7 @@ SECTIONS
     *(.text.startup .text.startup.*)
     *(.text._ZN17QArrayDataPointerIDsED1Ev)
     *(.text._ZN17QArrayDataPointerIDsED2Ev)
+    *(.text._Z29qInitResources_start_picturesv)
     *(.text._Z30qInitResources_button_picturesv)
     *(.text._Z20qInitResources_iconsv)
     *(.text._ZN4pugi14xpath_node_setC1Ev)
@@ -153,3 +154,14 @@ SECTIONS
   }
 }
 INSERT BEFORE .text;
+/* The button pictures no start reads (the main window's are in
+   start_pictures) go last, away from the data a start reads; their
+   index stays with the rest, as every picture lookup reads it. */
+SECTIONS
+{
+  .rodata.kt_later_pictures :
+  {
+    *qrc_button_pictures.cpp.o(.rodata._ZL16qt_resource_data)
+  }
+}
+INSERT AFTER .gcc_except_table;

@@ -3,8 +3,14 @@
 # program draws no SVG. Svg_Icon(name, size) takes
 # :/icons/png/NAME-SIZE.png (NAME-SIZE@2x.png at ratio 2) and draws the SVG
 # only for another size or ratio. Sets KT_BUTTON_PICTURES_CPP, the compiled
-# resource, for kt_ui_base (Q_INIT_RESOURCE(button_pictures)).
+# resources, for kt_ui_base (Q_INIT_RESOURCE(start_pictures) and
+# Q_INIT_RESOURCE(button_pictures)).
 set(KT_BUTTON_PICTURE_SIZES 11 16 24 40)
+# The main window's pictures, which every start reads, go into a small
+# resource of their own (start_pictures), so a start reads a few kilobytes
+# of pictures instead of pages all over the whole set.
+set(KT_START_PICTURES info-40 options-40 close-40
+    new-24 open-24 parameters-24 receive-24 send-24 update-24 datamap-24)
 
 add_executable(kt_render_icon ${CMAKE_SOURCE_DIR}/packaging/render_icon.cpp)
 target_link_libraries(kt_render_icon PRIVATE Qt6::Gui Qt6::Svg)
@@ -14,6 +20,7 @@ set(dir ${CMAKE_BINARY_DIR}/button_pictures)
 file(MAKE_DIRECTORY ${dir}/icons/png)
 file(GLOB svgs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/icons/*.svg)
 set(qrc_files "")
+set(start_qrc_files "")
 set(all_pngs)
 foreach(svg ${svgs})
   get_filename_component(name ${svg} NAME_WE)
@@ -26,7 +33,11 @@ foreach(svg ${svgs})
       list(GET pair 1 file)
       list(APPEND args ${pixels} ${dir}/icons/png/${file})
       list(APPEND pngs ${dir}/icons/png/${file})
-      string(APPEND qrc_files "    <file>icons/png/${file}</file>\n")
+      if("${name}-${size}" IN_LIST KT_START_PICTURES)
+        string(APPEND start_qrc_files "    <file>icons/png/${file}</file>\n")
+      else()
+        string(APPEND qrc_files "    <file>icons/png/${file}</file>\n")
+      endif()
     endforeach()
   endforeach()
   # The sanitizer build instruments the tool too; Qt's own allocations
@@ -38,11 +49,20 @@ foreach(svg ${svgs})
   list(APPEND all_pngs ${pngs})
 endforeach()
 
-set(qrc ${dir}/button_pictures.qrc)
-file(CONFIGURE OUTPUT ${qrc} CONTENT "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n  <qresource prefix=\"/\">\n@qrc_files@  </qresource>\n</RCC>\n" @ONLY)
-set(KT_BUTTON_PICTURES_CPP ${dir}/qrc_button_pictures.cpp)
-add_custom_command(OUTPUT ${KT_BUTTON_PICTURES_CPP}
-  COMMAND Qt6::rcc --name button_pictures --output ${KT_BUTTON_PICTURES_CPP} ${qrc}
-  DEPENDS ${qrc} ${all_pngs}
-  COMMENT "Compiling the button pictures" VERBATIM)
+set(KT_BUTTON_PICTURES_CPP)
+foreach(resource start_pictures button_pictures)
+  if(resource STREQUAL start_pictures)
+    set(files "${start_qrc_files}")
+  else()
+    set(files "${qrc_files}")
+  endif()
+  set(qrc ${dir}/${resource}.qrc)
+  file(CONFIGURE OUTPUT ${qrc} CONTENT "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n  <qresource prefix=\"/\">\n@files@  </qresource>\n</RCC>\n" @ONLY)
+  set(cpp ${dir}/qrc_${resource}.cpp)
+  add_custom_command(OUTPUT ${cpp}
+    COMMAND Qt6::rcc --name ${resource} --output ${cpp} ${qrc}
+    DEPENDS ${qrc} ${all_pngs}
+    COMMENT "Compiling the button pictures (${resource})" VERBATIM)
+  list(APPEND KT_BUTTON_PICTURES_CPP ${cpp})
+endforeach()
 set_source_files_properties(${KT_BUTTON_PICTURES_CPP} PROPERTIES GENERATED ON SKIP_AUTOGEN ON)

@@ -49,6 +49,17 @@ FOOTER = """\
   }
 }
 INSERT BEFORE .text;
+/* The button pictures no start reads (the main window's are in
+   start_pictures) go last, away from the data a start reads; their
+   index stays with the rest, as every picture lookup reads it. */
+SECTIONS
+{
+  .rodata.kt_later_pictures :
+  {
+    *qrc_button_pictures.cpp.o(.rodata._ZL16qt_resource_data)
+  }
+}
+INSERT AFTER .gcc_except_table;
 """
 
 

@@ -23,6 +23,7 @@
 // namespace.
 static void Register_Icons() {
     Q_INIT_RESOURCE(icons);
+    Q_INIT_RESOURCE(start_pictures);
     Q_INIT_RESOURCE(button_pictures);
 }
 
