@@ -19,9 +19,13 @@ install(TARGETS kt40815 ktconf RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # Where Program_Module_Path() looks in installed use (KT_INSTALL_FULL_PKGLIBDIR).
 install(TARGETS kt_http_module kt_svg_module LIBRARY DESTINATION lib/kt40815)
 # Shipped programs resolve every symbol at start and get a read-only
-# relocation table (Debian's hardening defaults for linking).
-foreach(program kt40815 ktconf)
-  target_link_options(${program} PRIVATE LINKER:-z,relro LINKER:-z,now)
+# relocation table (full RELRO, as Debian's hardening=+all links). The
+# start-up benchmark's program is linked the same way, so it pays what
+# kt40815 pays for it at start.
+foreach(program kt40815 ktconf startup_program)
+  if(TARGET ${program})
+    target_link_options(${program} PRIVATE LINKER:-z,relro LINKER:-z,now)
+  endif()
 endforeach()
 
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/LANGUAGE/ DESTINATION ${KT_INSTALL_PKGDATADIR}/LANGUAGE
