@@ -1,14 +1,15 @@
 // What starting the program costs next to a bare Qt window.
 //
-// First, whole processes, alternating: the program's start-up
-// (startup_program: as `kt40815 --workspace DIR` from the build tree, with a
-// fresh workspace, the shipped language files, the main window shown)
-// against a bare 694x440 window (startup_bare_window, linked with Qt Widgets
-// only), both beside this program. Each is timed from just before it is
-// started to its window's first paint and to the first moment its event
-// loop waits with nothing to do, and its peak resident memory is taken
-// then. Medians and the program's ratios to the bare window are printed.
-// `--rounds=N` sets the number of pairs (15 by default).
+// First, whole processes, in turn: the program's start-up (startup_program:
+// as `kt40815 --workspace DIR` from the build tree, with a fresh workspace,
+// the shipped language files, the main window shown), a bare 694x440 window
+// (startup_bare_window, linked with Qt Widgets only), and the same window
+// showing one label (startup_label_window: what drawing any text at all
+// costs, the floor for a window with text), all beside this program. Each
+// is timed from just before it is started to its window's first paint and
+// to the first moment its event loop waits with nothing to do, and its peak
+// resident memory is taken then. Medians and the ratios to the bare window
+// are printed. `--rounds=N` sets the number of rounds (15 by default).
 //
 // Then, in this process, the same start-up and the bare window as Google
 // Benchmark cases (after the first run both find Qt warmed up).
@@ -119,34 +120,43 @@ double Median(std::vector<double> values) {
 
 int Compare_Processes(const std::string& self, int rounds) {
     const std::string dir = self.substr(0, self.find_last_of('/') + 1);
-    const std::vector<std::string> bare{dir + "startup_bare_window"};
-    const std::vector<std::string> program{dir + "startup_program"};
-    std::vector<double> bare_paint, bare_idle, bare_rss, paint, idle, rss;
+    struct Child {
+        const char* label;
+        std::string path;
+        std::vector<double> paint, idle, rss;
+    };
+    std::vector<Child> children{{"bare 694x440 window", dir + "startup_bare_window", {}, {}, {}},
+                                {"window with one label", dir + "startup_label_window", {}, {}, {}},
+                                {"program", dir + "startup_program", {}, {}, {}}};
+    const std::size_t count = children.size();
     for (int r = 0; r < rounds; ++r) {
-        Sample b;
-        Sample p;
-        // Alternating, so both see the same state of the machine.
-        const bool ok = r % 2 == 0 ? Run_Child(bare, b) && Run_Child(program, p)
-                                   : Run_Child(program, p) && Run_Child(bare, b);
-        if (!ok) {
-            std::fprintf(stderr, "startup_benchmark: a child process failed (are %s and %s there?)\n",
-                         bare.front().c_str(), program.front().c_str());
-            return 1;
+        // Each round starts with the next child, so all see the same state
+        // of the machine.
+        for (std::size_t k = 0; k < count; ++k) {
+            Child& child = children[(static_cast<std::size_t>(r) + k) % count];
+            Sample sample;
+            if (!Run_Child({child.path}, sample)) {
+                std::fprintf(stderr, "startup_benchmark: %s failed (is it there?)\n", child.path.c_str());
+                return 1;
+            }
+            child.paint.push_back(sample.paint_ms);
+            child.idle.push_back(sample.idle_ms);
+            child.rss.push_back(sample.rss_mib);
         }
-        bare_paint.push_back(b.paint_ms);
-        bare_idle.push_back(b.idle_ms);
-        bare_rss.push_back(b.rss_mib);
-        paint.push_back(p.paint_ms);
-        idle.push_back(p.idle_ms);
-        rss.push_back(p.rss_mib);
     }
-    std::printf("Start-up as whole processes, medians of %d alternating runs:\n", rounds);
+    std::printf("Start-up as whole processes, medians of %d rounds:\n", rounds);
     std::printf("%-22s %12s %12s %14s\n", "", "first paint", "idle", "peak RSS");
-    std::printf("%-22s %9.1f ms %9.1f ms %10.1f MiB\n", "bare 694x440 window", Median(bare_paint),
-                Median(bare_idle), Median(bare_rss));
-    std::printf("%-22s %9.1f ms %9.1f ms %10.1f MiB\n", "program", Median(paint), Median(idle), Median(rss));
-    std::printf("%-22s %11.2fx %11.2fx %13.2fx\n\n", "ratio", Median(paint) / Median(bare_paint),
-                Median(idle) / Median(bare_idle), Median(rss) / Median(bare_rss));
+    for (const Child& child : children)
+        std::printf("%-22s %9.1f ms %9.1f ms %10.1f MiB\n", child.label, Median(child.paint), Median(child.idle),
+                    Median(child.rss));
+    const Child& bare = children.front();
+    for (std::size_t k = 1; k < count; ++k) {
+        const Child& child = children[k];
+        const std::string label = std::string(k == 1 ? "label window" : "program") + " / bare";
+        std::printf("%-22s %11.2fx %11.2fx %13.2fx\n", label.c_str(), Median(child.paint) / Median(bare.paint),
+                    Median(child.idle) / Median(bare.idle), Median(child.rss) / Median(bare.rss));
+    }
+    std::printf("\n");
     std::fflush(stdout);
     return 0;
 }
