@@ -21,6 +21,7 @@ functions are no longer in it.
 import bisect
 import os
 import pathlib
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -119,19 +120,13 @@ def functions(program):
     return sorted((start, size, sorted(names)) for start, (size, names) in by_start.items())
 
 
-def symbol_address(program, name):
-    for line in run(["nm", "--defined-only", str(program)]).splitlines():
-        parts = line.split()
-        if len(parts) == 3 and parts[2] == name:
-            return int(parts[0], 16)
-    sys.exit(f"startup-layout: {program} has no symbol {name}")
-
-
 def main():
     build = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ROOT / "build").resolve()
     program = build / "bin" / "startup_program"
     if not program.is_file():
         sys.exit(f"startup-layout: {program} not found; build the benchmarks first")
+    if shutil.which("valgrind") is None:
+        sys.exit("startup-layout: valgrind not found; scripts/install-deps.sh installs it")
     order, seen = executed_blocks(program)
 
     table = functions(program)
@@ -141,7 +136,9 @@ def main():
     # entry point and main() start a block that ran, the one at which the
     # most blocks that ran start a function of the program.
     entry = int(run(["readelf", "-h", str(program)]).split("Entry point address:")[1].split()[0], 16)
-    main_at = symbol_address(program, "main")
+    main_at = next((start for start, _, names in table if "main" in names), None)
+    if main_at is None:
+        sys.exit(f"startup-layout: {program} has no main()")
     bases = {a - entry for a in order if (a - entry) % 4096 == 0 and (a - entry + main_at) in seen}
     if not bases:
         sys.exit("startup-layout: cannot tell where the program was loaded")
