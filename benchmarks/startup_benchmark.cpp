@@ -122,12 +122,14 @@ int Compare_Processes(const std::string& self, int rounds) {
     const std::string dir = self.substr(0, self.find_last_of('/') + 1);
     struct Child {
         const char* label;
+        const char* ratio_label;
         std::string path;
         std::vector<double> paint, idle, rss;
     };
-    std::vector<Child> children{{"bare 694x440 window", dir + "startup_bare_window", {}, {}, {}},
-                                {"window with one label", dir + "startup_label_window", {}, {}, {}},
-                                {"program", dir + "startup_program", {}, {}, {}}};
+    std::vector<Child> children{
+        {"bare 694x440 window", "", dir + "startup_bare_window", {}, {}, {}},
+        {"window with one label", "label window / bare", dir + "startup_label_window", {}, {}, {}},
+        {"program", "program / bare", dir + "startup_program", {}, {}, {}}};
     const std::size_t count = children.size();
     for (int r = 0; r < rounds; ++r) {
         // Each round starts with the next child, so all see the same state
@@ -152,9 +154,9 @@ int Compare_Processes(const std::string& self, int rounds) {
     const Child& bare = children.front();
     for (std::size_t k = 1; k < count; ++k) {
         const Child& child = children[k];
-        const std::string label = std::string(k == 1 ? "label window" : "program") + " / bare";
-        std::printf("%-22s %11.2fx %11.2fx %13.2fx\n", label.c_str(), Median(child.paint) / Median(bare.paint),
-                    Median(child.idle) / Median(bare.idle), Median(child.rss) / Median(bare.rss));
+        std::printf("%-22s %11.2fx %11.2fx %13.2fx\n", child.ratio_label,
+                    Median(child.paint) / Median(bare.paint), Median(child.idle) / Median(bare.idle),
+                    Median(child.rss) / Median(bare.rss));
     }
     std::printf("\n");
     std::fflush(stdout);
