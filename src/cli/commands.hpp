@@ -53,6 +53,7 @@ int Run_Replay(const QStringList& args, const Streams& io);
 int Run_Pgn(const QStringList& args, const Streams& io);
 int Run_Map(const QStringList& args, const Streams& io);
 int Run_Hints(const QStringList& args, const Streams& io);
+int Run_Signals(const QStringList& args, const Streams& io);
 int Run_Paths(const QStringList& args, const Streams& io);
 int Run_Export(const QStringList& args, const Streams& io);
 int Run_Import(const QStringList& args, const Streams& io);

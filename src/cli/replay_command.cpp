@@ -2,6 +2,7 @@
 // shows what the input array receives, or turns output array values into
 // the frames the device would send.
 #include "cli/commands.hpp"
+#include "cli/replay_values.hpp"
 #include "core/j1939/pgn_catalogue.hpp"
 
 #include "core/replay/device_model.hpp"
@@ -28,6 +29,7 @@ using namespace kt::replay;
 
 constexpr const char* Usage =
     "Usage: ktconf replay CONFIG_DIR TRACE [--skip-bad] [--csv FILE] [--final]\n"
+    "       ktconf replay CONFIG_DIR TRACE --values [--skip-bad] [--csv FILE]\n"
     "       ktconf replay CONFIG_DIR --out VALUES [--duration S] [--trace TRACE] [--skip-bad]\n"
     "       ktconf replay --help\n";
 
@@ -72,6 +74,16 @@ constexpr const char* Help =
     "change. --final prints only the input array at the end, as one line of\n"
     "lowercase hex.\n"
     "\n"
+    "Values (--values): the signals of the DBC files in CONFIG_DIR/signals that\n"
+    "the receive rows capture, as the PLC would compute them from the input\n"
+    "array at the end of the trace, one line each:\n"
+    "  row  message  signal  raw  value  unit  state\n"
+    "(tab-separated, after a header line). value is raw * factor + offset as a\n"
+    "plain decimal number; state is valid, reserved, error or not available\n"
+    "by the J1939 ranges, or not received (no message yet, or cleared by the\n"
+    "row's time-out); value is - unless the state is valid. --csv FILE also\n"
+    "writes a time column and one column per signal, one line per change.\n"
+    "\n"
     "Transmit (--out VALUES): VALUES holds lines \"TIME OFFSET HEXBYTES\" (seconds\n"
     "from the start, byte offset in the output array of Eth_NumByte_OUT bytes)\n"
     "in time order, or one hex string: the array from the start. The array\n"
@@ -103,6 +115,7 @@ struct Arguments {
     std::optional<std::int64_t> duration_us;
     bool skip_bad = false;
     bool final_only = false;
+    bool signal_values = false;
 };
 
 std::optional<Arguments> Parse(const QStringList& args, const Streams& io) {
@@ -115,6 +128,8 @@ std::optional<Arguments> Parse(const QStringList& args, const Streams& io) {
             a.skip_bad = true;
         } else if (arg == "--final") {
             a.final_only = true;
+        } else if (arg == "--values") {
+            a.signal_values = true;
         } else if ((arg == "--csv" || arg == "--out" || arg == "--trace" || arg == "--duration") && has_value) {
             const QString& value = args[++i];
             if (arg == "--csv") a.csv = value;
@@ -139,8 +154,9 @@ std::optional<Arguments> Parse(const QStringList& args, const Streams& io) {
         }
     }
     const bool transmit = !a.values.isEmpty();
-    if (transmit ? (plain.size() != 1 || a.final_only || !a.csv.isEmpty())
-                 : (plain.size() != 2 || a.duration_us || !a.trace.isEmpty())) {
+    if (transmit
+            ? (plain.size() != 1 || a.final_only || !a.csv.isEmpty() || a.signal_values)
+            : (plain.size() != 2 || a.duration_us || !a.trace.isEmpty() || (a.signal_values && a.final_only))) {
         std::fputs(Usage, io.err);
         return std::nullopt;
     }
@@ -331,6 +347,7 @@ int Run_Replay(const QStringList& args, const Streams& io) {
         std::fprintf(io.err, "ktconf replay: %s\n", model.error().message.toLocal8Bit().constData());
         return 1;
     }
+    if (a->signal_values) return Run_Replay_Values(a->dir, a->trace, a->csv, a->skip_bad, *model, io);
     return a->values.isEmpty() ? Run_Receive(*a, *model, io) : Run_Transmit(*a, *model, io);
 }
 
