@@ -204,12 +204,14 @@ QString Default_Prefix(const QString& configuration_name) {
     if (prefix.isEmpty() && !Clean_Name(QStringLiteral("C") + configuration_name).isEmpty()) {
         prefix = Clean_Name(QStringLiteral("C_") + configuration_name, Prefix_Length);
     }
+    if (!prefix.isEmpty() && Is_Reserved_Word(prefix)) {
+        prefix = Clean_Name(QStringLiteral("C_") + prefix, Prefix_Length);
+    }
     return prefix.isEmpty() ? QStringLiteral("KT40815") : prefix;
 }
 
 bool Is_Valid_Prefix(const QString& prefix) {
-    return prefix.size() <= Prefix_Length && Clean_Name(prefix, Prefix_Length) == prefix &&
-           Is_Valid_Name(prefix + QStringLiteral("_IN"));
+    return prefix.size() <= Prefix_Length && Clean_Name(prefix, Prefix_Length) == prefix && Is_Valid_Name(prefix);
 }
 
 Result<Plc_Export> Build_Plc_Export(const j1939::Data_Map& map, const QString& configuration_name,
