@@ -426,6 +426,11 @@ constexpr Catalogue_Entry Entries[] = {
     {2384, u"reserved"},
     {2385, u"signed"},
     {2386, u"unsigned"},
+    {2430, u"PLC export…"},
+    {2431, u"Write the data types and the decode logic for the PLC tool (structured text, PLCopen XML or L5X)"},
+    {2432, u"Save the PLC import files"},
+    {2433, u"The file name must end in .st, .xml or .L5X."},
+    {2434, u"The PLC files could not be written: %1"},
 };
 
 constexpr bool Ascending_And_In_Range() {
