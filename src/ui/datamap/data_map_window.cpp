@@ -4,6 +4,7 @@
 #include "core/compiler/compile.hpp"
 #include "core/plc/plc_files.hpp"
 #include "core/plc/plc_load.hpp"
+#include "core/signals/placed_signals.hpp"
 #include "core/texts/text_table.hpp"
 #include "core/workspace/workspace.hpp"
 #include "ui/datamap/replay_panel.hpp"
@@ -63,7 +64,12 @@ bool Data_Map_View::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip && picture_ != nullptr) {
         auto* help = static_cast<QHelpEvent*>(event);
         if (const auto hit = picture_->row_at(help->pos())) {
-            QToolTip::showText(help->globalPos(), picture_->tooltip(hit->table, hit->row), this);
+            QString tip = picture_->tooltip(hit->table, hit->row);
+            // The signal under the pointer follows its row.
+            if (const sig::Placed_Signal* signal = picture_->signal_at(help->pos())) {
+                tip += QStringLiteral("\n\n") + picture_->signal_tooltip(*signal);
+            }
+            QToolTip::showText(help->globalPos(), tip, this);
         } else {
             QToolTip::hideText();
             event->ignore();
@@ -173,6 +179,9 @@ void TFDataMap::FormShow() {
     map_ = Source ? Source() : j1939::Load_Data_Map(workspace_.Active_Configuration(), texts_);
     I_Map->Set_Picture(nullptr);
     picture_ = std::make_unique<Map_Picture>(map_, texts_);
+    signal_map_ = std::make_shared<const sig::Signal_Map>(
+        sig::Load_Signal_Map(workspace_.Active_Configuration().Folder, map_));
+    picture_->set_signals(signal_map_);
     I_Map->Set_Picture(picture_.get());
     P_Replay->Set_Configuration(map_, workspace_.Active_Configuration(), picture_.get());
     Fill_Hints();
@@ -180,7 +189,7 @@ void TFDataMap::FormShow() {
 
 void TFDataMap::Fill_Hints() {
     LB_Hints->clear();
-    if (map_.hints.empty()) {
+    if (map_.hints.empty() && (signal_map_ == nullptr || signal_map_->hints.empty())) {
         LB_Hints->addItem(texts_.text(1908));
         return;
     }
@@ -191,6 +200,10 @@ void TFDataMap::Fill_Hints() {
                               .arg(QLatin1String(document), texts_.text(1909))
                               .arg(hint.row)
                               .arg(j1939::Hint_Text(hint, texts_)));
+    }
+    // The signals folder's: a file that cannot be read, a PGN two files define.
+    if (signal_map_ != nullptr) {
+        for (const sig::Signal_Hint& hint : signal_map_->hints) LB_Hints->addItem(sig::Hint_Text(hint, texts_));
     }
 }
 

@@ -22,6 +22,9 @@ class Replay_Panel;
 class Dialogs;
 class Text_Table;
 class Workspace;
+namespace sig {
+struct Signal_Map;
+}
 
 // The painted map inside the window's scroll area: paints only what is
 // exposed, shows a row's details as tool tip and reports a double click on
@@ -115,6 +118,7 @@ private:
     const Text_Table& texts_;
     j1939::Data_Map map_;
     std::unique_ptr<Map_Picture> picture_;
+    std::shared_ptr<const sig::Signal_Map> signal_map_;  // the DBC signals placed on map_
     File_Chooser* files_ = nullptr;
     Dialogs* dialogs_ = nullptr;
 };

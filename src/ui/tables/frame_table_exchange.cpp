@@ -185,6 +185,8 @@ void Frame_Table_Window::Btn_ImportDbcClick() {
                                 : Rows_With_Dbc(rows, To_Transmit_Table(rows), chosen->choices, texts_, status);
     Replace_Rows(after, texts_.text(Text_Dbc_Step));
     L_Edit_Status->setText(status);
+    // The file goes into the signals folder too, so the rows' signals are known.
+    Keep_Imported_Dbc(chosen->path);
     Update_Row_Names();
 }
 

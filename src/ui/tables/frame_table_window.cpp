@@ -175,6 +175,7 @@ Frame_Table_Window::Frame_Table_Window(const Frame_Table_Kind& kind, Workspace& 
     status_layout->addWidget(L_Edit_Status, 1, 0, 1, 2);
     Build_J1939_Parts();
     Build_Exchange();
+    Build_Signals();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -313,6 +314,7 @@ void Frame_Table_Window::Set_Lang() {
     }
     Set_Undo_Lang();
     Set_Exchange_Lang();
+    Set_Signals_Lang();
 
     QStringList headers;
     QStringList hints;
@@ -356,6 +358,7 @@ bool Frame_Table_Window::FormShow() {
     // The row asked for (Set_Row_On_Show) goes before both, once.
     if (row_on_show_ > 0) Make_Row_Current(row_on_show_);
     row_on_show_ = 0;
+    Load_Signal_Files();
     // The offsets follow the limit read above, even when no cell changed.
     Update_J1939();
     return true;

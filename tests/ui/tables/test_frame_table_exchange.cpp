@@ -195,6 +195,11 @@ void Test_Frame_Table_Exchange::dbc_import_adds_rows_as_one_step() {
     w->Make_Row_Current(6);
     QVERIFY2(w->L_Row_Names->text().startsWith(QStringLiteral("PGN 65296: PropB_Cab (")),
              qPrintable(w->L_Row_Names->text()));
+    // The file was copied into the signals folder, so the row names its signals.
+    QVERIFY(
+        QFile::exists(s.workspace.Active_Configuration().Folder + QStringLiteral("/signals/j1939_sample.dbc")));
+    w->Make_Row_Current(4);
+    QVERIFY2(w->L_Row_Names->text().contains(QStringLiteral("signals: ")), qPrintable(w->L_Row_Names->text()));
 
     w->Undo();
     QCOMPARE(w->Rows(), before);
