@@ -82,6 +82,9 @@ int Run_Plc(const QStringList& args, const Streams& io) {
         std::fprintf(io.err, "ktconf plc: %s\n", made.error().message.toUtf8().constData());
         return 1;
     }
+    for (const QString& warning : made->warnings) {
+        std::fprintf(io.err, "ktconf plc: %s\n", warning.toUtf8().constData());
+    }
     if (out_path.isEmpty()) {
         const QByteArray bytes = format == plc::Plc_Format::St ? plc::St_File(*made) : plc::PlcOpen_File(*made);
         std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), io.out);

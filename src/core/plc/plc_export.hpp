@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -83,6 +84,7 @@ struct Plc_Export {
     QString configuration;  // its name, for the headers
     QDateTime written;
     Array_Export in, out;
+    QStringList warnings;  // signal files that could not be read, and the like
 };
 
 // The name a configuration gives: its name made into a valid name of at

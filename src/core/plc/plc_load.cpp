@@ -50,8 +50,14 @@ Result<Plc_Export> Load_Plc_Export(const QString& conf_dir, const QString& name,
                                    const Text_Table& texts, const QDateTime& written) {
     const j1939::Data_Map map = j1939::Load_Data_Map(conf_dir, texts);
     const sig::Signal_Map signal_map = sig::Load_Signal_Map(conf_dir, map);
-    return Build_Plc_Export(map, name, prefix.isEmpty() ? Default_Prefix(name) : prefix,
-                            Captured(signal_map.input), Captured(signal_map.output), written);
+    Result<Plc_Export> made = Build_Plc_Export(map, name, prefix.isEmpty() ? Default_Prefix(name) : prefix,
+                                               Captured(signal_map.input), Captured(signal_map.output), written);
+    if (made) {
+        for (const sig::Signal_Hint& hint : signal_map.hints) {
+            made->warnings << sig::Hint_English(hint);
+        }
+    }
+    return made;
 }
 
 }  // namespace kt::plc

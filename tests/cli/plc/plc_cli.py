@@ -588,6 +588,11 @@ def main():
         hostile_names(root)
         conf, got, listing = decode_checks(root)
         encode_checks(conf, got, listing)
+        # an unreadable file in the signals folder is named; the rest is written
+        with open(os.path.join(conf, "signals", "broken.dbc"), "w") as f:
+            f.write('VERSION ""\nBO_ 2364540158 EEC1: 8 X\n SG_ Speed : 24|16@1+ (0.125 [0|8000] "rpm" X\n')
+        code, out, err = run("plc", conf, "--format", "st")
+        check(code == 0 and "broken.dbc" in err and "line 3" in err and "TYPE " in out, f"broken DBC: {code} {err}")
         code, _, err = run("plc", EXAMPLE, "--format", "l5x")
         check(code == 2, f"l5x without -o: exit {code}")
         code, _, err = run("plc", EXAMPLE, "--format", "pdf")
