@@ -67,8 +67,9 @@ void Map_Picture::paint_signal_marks(QPainter& painter, const Grid& grid, const 
         if (byte >= grid.owner.size() || grid.owner[byte] < 0) continue;
         const QRect cell = cell_rect(grid, byte);
         if (!cell.intersects(clip)) continue;
-        // Bit 7 at the left of a cell, as the bits are written.
-        const int x = cell.left() + (7 - first_bit % 8) * Cell_Width / 8 + (first_bit % 8 == 7 ? 1 : 0);
+        // Bit 0 at the left of a cell, so a signal that begins with a whole
+        // byte is marked at the byte's left edge.
+        const int x = cell.left() + (first_bit % 8) * Cell_Width / 8 + (first_bit % 8 == 0 ? 2 : 0);
         painter.drawLine(x, cell.top() + 3, x, cell.bottom() - 3);
     }
     painter.restore();
@@ -81,7 +82,7 @@ const sig::Placed_Signal* Map_Picture::signal_at(QPoint point) const {
         const int y = point.y() - (grid->top + Header_Height);
         if (x < 0 || y < 0 || x >= Bytes_Per_Line * Cell_Width || y >= grid->lines * Cell_Height) continue;
         const int byte = (y / Cell_Height) * Bytes_Per_Line + x / Cell_Width;
-        const int bit = byte * 8 + 7 - (x % Cell_Width) * 8 / Cell_Width;  // bit 7 at the left
+        const int bit = byte * 8 + (x % Cell_Width) * 8 / Cell_Width;  // bit 0 at the left
         const sig::Array_Kind kind =
             grid->array->table == j1939::Table::Receive ? sig::Array_Kind::Input : sig::Array_Kind::Output;
         const sig::Placed_Signal* in_byte = nullptr;
