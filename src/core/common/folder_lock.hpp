@@ -71,8 +71,7 @@ struct Stamped {
 };
 
 template <typename Load>
-auto Load_Stamped(const QString& path, Load load)
-    -> Result<Stamped<std::decay_t<decltype(load(path).value())>>> {
+auto Load_Stamped(const QString& path, Load load) -> Result<Stamped<std::decay_t<decltype(load(path).value())>>> {
     using T = std::decay_t<decltype(load(path).value())>;
     for (int attempt = 0;; ++attempt) {
         const Result<File_Stamp> before = Stamp_File(path);
