@@ -378,8 +378,12 @@ constexpr Catalogue_Entry Entries[] = {
     {2119, u"%1 rows exported to %2"},
     {2120, u"%1 rows imported from %2"},
     {2280, u"Another program is writing in the folder %1. Nothing was saved; try again when it has finished."},
-    {2281, u"%1 was changed by another program after this window read it. Nothing was saved, so that change stays. Press Cancel, open the window again and repeat your changes."},
-    {2282, u"The settings file %1 was changed by another running copy of the program. The settings of this copy were not saved, so those of the other stay."},
+    {2281,
+     u"%1 was changed by another program after this window read it. Nothing was saved, so that change stays. "
+     u"Press Cancel, open the window again and repeat your changes."},
+    {2282,
+     u"The settings file %1 was changed by another running copy of the program. The settings of this copy were "
+     u"not saved, so those of the other stay."},
     {2283, u"%1 holds no rows. Empty the table?"},
 };
 

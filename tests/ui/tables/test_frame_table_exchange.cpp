@@ -243,8 +243,7 @@ void Test_Frame_Table_Exchange::ok_keeps_what_another_program_wrote_since_openin
 
         w->show();
         w->Btn_OKClick();
-        QCOMPARE(s.dialogs.Errors(),
-                 QStringList{s.T(2281).arg(QDir::toNativeSeparators(s.Document(transmit)))});
+        QCOMPARE(s.dialogs.Errors(), QStringList{s.T(2281).arg(QDir::toNativeSeparators(s.Document(transmit)))});
         QVERIFY(w->isVisible());
         QCOMPARE(Read_File(s.Document(transmit)), other);
         QCOMPARE(w->Rows()[0][Mnemonic_Column(transmit) - 1], QStringLiteral("mine"));
