@@ -2,6 +2,7 @@
 // shows what the input array receives, or turns output array values into
 // the frames the device would send.
 #include "cli/commands.hpp"
+#include "core/common/file_guard.hpp"
 #include "core/j1939/pgn_catalogue.hpp"
 
 #include "core/replay/device_model.hpp"
@@ -17,6 +18,7 @@
 #include <QSaveFile>
 
 #include <cinttypes>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -160,8 +162,14 @@ std::unique_ptr<QFile> Open_Input(const QString& path, const Streams& io) {
     if (path == "-") {
         ok = file->open(stdin, QIODevice::ReadOnly);
     } else {
-        file->setFileName(path);
-        ok = QFileInfo(path).isFile() && file->open(QIODevice::ReadOnly);
+        // Opened without blocking and checked on the open file, so a FIFO
+        // put in its place is refused instead of waiting for a writer.
+        const Status opened = Open_Regular_File(path, *file, std::numeric_limits<qint64>::max());
+        if (!opened) {
+            std::fprintf(io.err, "ktconf replay: %s\n", opened.error().message.toLocal8Bit().constData());
+            return nullptr;
+        }
+        ok = true;
     }
     if (!ok) {
         std::fprintf(io.err, "ktconf replay: cannot read %s\n", Shown(path).constData());

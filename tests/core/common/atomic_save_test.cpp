@@ -1,4 +1,6 @@
 #include "core/common/atomic_save.hpp"
+#include "core/common/file_guard.hpp"
+#include "support/fifo_swap.hpp"
 
 #include <QDir>
 #include <QFile>
@@ -158,6 +160,35 @@ TEST(Atomic_Save, Follows_A_Link_And_Keeps_It) {
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(Read_All(target), "new");
     EXPECT_EQ(QDir(dir.filePath("elsewhere")).entryList(QDir::Files | QDir::Hidden), QStringList{"Zelkor.xml"});
+}
+
+}  // namespace
+
+namespace {
+
+// The opening every reader of outside files shares: never waits on a FIFO,
+// also one put in the file's place at any moment, and gives the file open
+// in blocking mode at its start.
+TEST(Open_Regular_File, Opens_Without_Waiting_And_Checks_The_Open_File) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("trace.log");
+    EXPECT_FALSE(kt::test::Blocks_On_Swapped_Fifo(path, "text", [&] {
+        QFile file;
+        const kt::Status opened = kt::Open_Regular_File(path, file, 100);
+        if (opened) {
+            EXPECT_EQ(file.readAll(), "text");
+        } else {
+            EXPECT_EQ(opened.error().kind, kt::Error_Kind::Not_A_File) << opened.error().message.toStdString();
+        }
+    }, 2000));
+
+    QFile file;
+    const kt::Status too_large = kt::Open_Regular_File(dir.filePath("trace.log.regular"), file, 3);
+    ASSERT_FALSE(too_large.ok());
+    EXPECT_EQ(too_large.error().kind, kt::Error_Kind::Too_Large);
+    const kt::Status missing = kt::Open_Regular_File(dir.filePath("none"), file, 3);
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.error().kind, kt::Error_Kind::Not_Found);
 }
 
 }  // namespace
