@@ -132,7 +132,8 @@ Status Check_Image_Place(const QString& path) {
 }
 
 bool Is_Image_Name(const QString& name) {
-    return name == QLatin1StringView(Bank1_File_Name) || name == QLatin1StringView(Bank2_File_Name);
+    return name == QLatin1StringView(product::Bank1_File_Name) ||
+           name == QLatin1StringView(product::Bank2_File_Name);
 }
 
 std::vector<QString> Entries_Of(const QString& folder) {
@@ -204,8 +205,7 @@ Exchange Write_By_Exchange(const Configuration_Paths& paths, const Compiled_Imag
     }
     QString staging;
     for (int attempt = 0; attempt < 64 && staging.isEmpty(); ++attempt) {
-        const QString candidate =
-            paths.Folder + u'/' + Save_Temporary_Name(QFileInfo(paths.Bin).fileName());
+        const QString candidate = paths.Folder + u'/' + Save_Temporary_Name(QFileInfo(paths.Bin).fileName());
         if (::mkdir(Native(candidate).constData(), 0700) == 0) {
             staging = candidate;
         } else if (errno != EEXIST) {
@@ -220,11 +220,15 @@ Exchange Write_By_Exchange(const Configuration_Paths& paths, const Compiled_Imag
         outcome = std::move(status);
         return Exchange::Failed;
     };
-    if (Status s = Write_New_File(staging + u'/' + QLatin1StringView(Bank1_File_Name), paths.Bank1, images.bank1); !s) {
+    if (Status s = Write_New_File(staging + u'/' + QLatin1StringView(product::Bank1_File_Name), paths.Bank1,
+                                  images.bank1);
+        !s) {
         return fail(s);
     }
     Step("bank1 staged");
-    if (Status s = Write_New_File(staging + u'/' + QLatin1StringView(Bank2_File_Name), paths.Bank2, images.bank2); !s) {
+    if (Status s = Write_New_File(staging + u'/' + QLatin1StringView(product::Bank2_File_Name), paths.Bank2,
+                                  images.bank2);
+        !s) {
         return fail(s);
     }
     Step("bank2 staged");
@@ -240,15 +244,15 @@ Exchange Write_By_Exchange(const Configuration_Paths& paths, const Compiled_Imag
     if (bin_info.st_uid != ::geteuid() || bin_info.st_gid != ::getegid()) {
         // Best effort: a folder of someone else's keeps its owner where the
         // system allows it.
-        [[maybe_unused]] const int ignored = ::chown(native_staging.constData(), bin_info.st_uid, bin_info.st_gid);
+        [[maybe_unused]] const int ignored =
+            ::chown(native_staging.constData(), bin_info.st_uid, bin_info.st_gid);
     }
     if (::chmod(native_staging.constData(), bin_info.st_mode & 07777) != 0) {
         return fail(Cannot_Write(paths.Bin, Reason(errno)));
     }
     Sync_Folder(staging);
-    if (image_write_hooks::Without_Exchange ||
-        ::renameat2(AT_FDCWD, Native(paths.Bin).constData(), AT_FDCWD, native_staging.constData(),
-                    RENAME_EXCHANGE) != 0) {
+    if (image_write_hooks::Without_Exchange || ::renameat2(AT_FDCWD, Native(paths.Bin).constData(), AT_FDCWD,
+                                                           native_staging.constData(), RENAME_EXCHANGE) != 0) {
         Settle_Aside(staging, paths.Bin);
         return Exchange::Unsupported;
     }
@@ -267,8 +271,8 @@ Exchange Write_By_Exchange(const Configuration_Paths& paths, const Compiled_Imag
 class Staged_Image {
 public:
     explicit Staged_Image(const QString& target)
-        : target_(target), file_(QFileInfo(target).absolutePath() + u'/' +
-                                 Save_Temporary_Name(QFileInfo(target).fileName())) {}
+        : target_(target),
+          file_(QFileInfo(target).absolutePath() + u'/' + Save_Temporary_Name(QFileInfo(target).fileName())) {}
     ~Staged_Image() {
         if (written_) ::unlink(Native(file_).constData());
     }
@@ -380,20 +384,23 @@ Status Write_Images(const QString& conf_dir, const Compiled_Images& images) {
     const Configuration_Paths paths(conf_dir);
     const QString& bin = paths.Bin;
     if (!QFileInfo(bin).isDir()) {
-        return Error{QStringLiteral("Cannot write %1: the folder %2 does not exist")
-                         .arg(Shown(paths.Bank1), Shown(bin))};
+        return Error{
+            QStringLiteral("Cannot write %1: the folder %2 does not exist").arg(Shown(paths.Bank1), Shown(bin))};
     }
-    for (const QString& path : {bin, paths.Bank1, paths.Bank2}) {
+    if (Status s = Refuse_Symlink(bin); !s) {
+        return s;
+    }
+    // What a killed compile left goes back first (into bin, which is no
+    // link), so that the checks below see bin as it really is.
+    Settle_Leftover_Folders(paths);
+    for (const QString& path : {paths.Bank1, paths.Bank2}) {
         if (Status s = Refuse_Symlink(path); !s) {
             return s;
         }
-    }
-    for (const QString& path : {paths.Bank1, paths.Bank2}) {
         if (Status s = Check_Image_Place(path); !s) {
             return s;
         }
     }
-    Settle_Leftover_Folders(paths);
     Status outcome;
     if (Write_By_Exchange(paths, images, outcome) == Exchange::Unsupported) {
         outcome = Write_In_Turn(paths, images);

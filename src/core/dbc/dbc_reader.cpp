@@ -5,7 +5,6 @@
 #include "core/j1939/identifier.hpp"
 #include "core/texts/lng_file.hpp"
 
-
 #include <QHash>
 #include <QSet>
 #include <QStringDecoder>
@@ -623,15 +622,15 @@ Result<Database> Read_Dbc_File(const QString& path) {
     const Result<QByteArray> read = Read_File_Bounded(path, Max_File_Bytes);
     if (!read) {
         switch (read.error().kind) {
-        case Error_Kind::Not_Found:
-            return Error{QStringLiteral("%1: no such file").arg(path), Error_Kind::Not_Found};
-        case Error_Kind::Too_Large:
-            return Error{QStringLiteral("%1: larger than %2 MiB, too large for a DBC file")
-                             .arg(path)
-                             .arg(Max_File_Bytes / (qint64{1024} * 1024)),
-                         Error_Kind::Too_Large};
-        default:
-            return read.error();
+            case Error_Kind::Not_Found:
+                return Error{QStringLiteral("%1: no such file").arg(path), Error_Kind::Not_Found};
+            case Error_Kind::Too_Large:
+                return Error{QStringLiteral("%1: larger than %2 MiB, too large for a DBC file")
+                                 .arg(path)
+                                 .arg(Max_File_Bytes / (qint64{1024} * 1024)),
+                             Error_Kind::Too_Large};
+            default:
+                return read.error();
         }
     }
     const QByteArray& bytes = *read;

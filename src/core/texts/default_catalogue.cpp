@@ -377,8 +377,12 @@ constexpr Catalogue_Entry Entries[] = {
     {2118, u"Import DBC"},
     {2119, u"%1 rows exported to %2"},
     {2120, u"%1 rows imported from %2"},
-    {2260, u"The settings file %1 could not be read (%2). It was kept as %3, and the program starts with the default settings."},
-    {2261, u"The settings file %1 could not be read (%2) nor kept aside (%3). The program starts with the default settings and leaves that file as it is."},
+    {2260,
+     u"The settings file %1 could not be read (%2). It was kept as %3, and the program starts with the default "
+     u"settings."},
+    {2261,
+     u"The settings file %1 could not be read (%2) nor kept aside (%3). The program starts with the default "
+     u"settings and leaves that file as it is."},
 };
 
 constexpr bool Ascending_And_In_Range() {

@@ -101,7 +101,8 @@ Result<QString> Keep_Damaged_Settings(const QString& path) {
     const QByteArray from = QFile::encodeName(path);
     int error = EEXIST;
     for (int n = 1; n <= 99 && error == EEXIST; ++n) {
-        const QString name = stem + QStringLiteral(".damaged") + (n == 1 ? QString() : QStringLiteral("-%1").arg(n)) + suffix;
+        const QString name =
+            stem + QStringLiteral(".damaged") + (n == 1 ? QString() : QStringLiteral("-%1").arg(n)) + suffix;
         const QString to = file.absoluteDir().filePath(name);
         const QByteArray native = QFile::encodeName(to);
         if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, native.constData(), RENAME_NOREPLACE) == 0) {

@@ -172,15 +172,19 @@ namespace {
 TEST(Open_Regular_File, Opens_Without_Waiting_And_Checks_The_Open_File) {
     QTemporaryDir dir;
     const QString path = dir.filePath("trace.log");
-    EXPECT_FALSE(kt::test::Blocks_On_Swapped_Fifo(path, "text", [&] {
-        QFile file;
-        const kt::Status opened = kt::Open_Regular_File(path, file, 100);
-        if (opened) {
-            EXPECT_EQ(file.readAll(), "text");
-        } else {
-            EXPECT_EQ(opened.error().kind, kt::Error_Kind::Not_A_File) << opened.error().message.toStdString();
-        }
-    }, 2000));
+    EXPECT_FALSE(kt::test::Blocks_On_Swapped_Fifo(
+        path, "text",
+        [&] {
+            QFile file;
+            const kt::Status opened = kt::Open_Regular_File(path, file, 100);
+            if (opened) {
+                EXPECT_EQ(file.readAll(), "text");
+            } else {
+                EXPECT_EQ(opened.error().kind, kt::Error_Kind::Not_A_File)
+                    << opened.error().message.toStdString();
+            }
+        },
+        30000));
 
     QFile file;
     const kt::Status too_large = kt::Open_Regular_File(dir.filePath("trace.log.regular"), file, 3);

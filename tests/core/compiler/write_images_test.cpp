@@ -94,7 +94,8 @@ TEST(Write_Images, Failed_Write_Keeps_The_Earlier_File_Whole) {
     EXPECT_NE(message.find("File too large"), std::string::npos) << message;
     EXPECT_EQ(Read(conf.path() + "/bin/bank1.bin"), old1);
     EXPECT_EQ(Read(conf.path() + "/bin/bank2.bin"), old2);
-    EXPECT_EQ(QDir(conf.path() + "/bin").entryList(QDir::Files | QDir::Hidden).size(), 2);  // no temporary file left
+    EXPECT_EQ(QDir(conf.path() + "/bin").entryList(QDir::Files | QDir::Hidden).size(),
+              2);  // no temporary file left
 }
 
 // Anything but a regular file of an image's name is the user's: the compile
@@ -179,8 +180,12 @@ TEST(Write_Images, Success_Removes_Leftover_Temporaries_Of_The_Images_Only) {
     Config_Dir conf;
     const QString bin = conf.path() + "/bin";
     const QStringList leftovers = {".bank1.bin.AggfGh.kt40815-part", ".bank2.bin.yyHWu7.kt40815-part"};
-    const QStringList kept = {"bank1.bin.AggfGh", "bank1.bin.backup", "bank2.bin.231214",
-                              ".bank1.bin.AggfG.kt40815-part", ".bank3.bin.AggfGh.kt40815-part", "notes.txt"};
+    const QStringList kept = {"bank1.bin.AggfGh",
+                              "bank1.bin.backup",
+                              "bank2.bin.231214",
+                              ".bank1.bin.AggfG.kt40815-part",
+                              ".bank3.bin.AggfGh.kt40815-part",
+                              "notes.txt"};
     for (const QString& name : leftovers + kept) {
         Make_File(bin + "/" + name, name.toUtf8());
     }

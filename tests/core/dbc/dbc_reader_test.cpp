@@ -375,8 +375,8 @@ TEST(Dbc_Reader, Opens_Only_Regular_Files_Within_The_Size_Limit) {
 TEST(Dbc_Reader, A_Fifo_Swapped_In_Never_Blocks) {
     QTemporaryDir dir;
     const QString path = dir.filePath("swapped.dbc");
-    EXPECT_FALSE(kt::test::Blocks_On_Swapped_Fifo(path, "VERSION \"\"\nBO_ 2566843904 ET1: 8 Engine\n",
-                                                  [&] { (void)Read_Dbc_File(path); }, 3000));
+    EXPECT_FALSE(kt::test::Blocks_On_Swapped_Fifo(
+        path, "VERSION \"\"\nBO_ 2566843904 ET1: 8 Engine\n", [&] { (void)Read_Dbc_File(path); }, 30000));
 }
 
 TEST(Dbc_Reader, Finds_Messages_By_Name_Or_Pgn) {

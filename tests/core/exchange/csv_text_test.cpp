@@ -239,6 +239,6 @@ TEST(CsvText, GuardRoundTripsEveryText) {
 TEST(CsvFile, AFifoSwappedInNeverBlocks) {
     QTemporaryDir dir;
     const QString path = dir.filePath("rows.csv");
-    EXPECT_FALSE(kt::test::Blocks_On_Swapped_Fifo(path, "PGN\r\n61444\r\n", [&] { (void)kt::Read_Csv_File(path); },
-                                                  3000));
+    EXPECT_FALSE(kt::test::Blocks_On_Swapped_Fifo(
+        path, "PGN\r\n61444\r\n", [&] { (void)kt::Read_Csv_File(path); }, 30000));
 }

@@ -205,8 +205,17 @@ TEST(FrameCsv, ExportHasTheTitlesThenTheStoredTexts) {
 // apostrophe; numbers of the number columns stay numbers; the import takes
 // the apostrophe away again, so the mnemonic comes back as it was.
 TEST(FrameCsv, FormulaLikeTextIsGuardedAndComesBackExactly) {
-    const QStringList mnemonics = {"=HYPERLINK(\"http://x.invalid\",\"y\")", "+1", "-1", "@SUM(A1)", "'=x",
-                                   "''-y", "'plain", "a=b", "-", "'", ""};
+    const QStringList mnemonics = {"=HYPERLINK(\"http://x.invalid\",\"y\")",
+                                   "+1",
+                                   "-1",
+                                   "@SUM(A1)",
+                                   "'=x",
+                                   "''-y",
+                                   "'plain",
+                                   "a=b",
+                                   "-",
+                                   "'",
+                                   ""};
     Frame_Rows rows;
     for (const QString& m : mnemonics) {
         rows.push_back({"0", "65262", "0", "N", "", "", "N", m});

@@ -169,8 +169,8 @@ TEST(Trace_Timeline, A_Fifo_Is_Refused_Without_Waiting) {
     EXPECT_TRUE(message.contains(QStringLiteral("FIFO"))) << message.toStdString();
 
     const QString swapped = dir.filePath(QStringLiteral("swapped.log"));
-    EXPECT_FALSE(test::Blocks_On_Swapped_Fifo(swapped, "(1.000000) can0 18FEF100#01\n",
-                                              [&] { Trace_Timeline timeline(model, swapped); }, 2000));
+    EXPECT_FALSE(test::Blocks_On_Swapped_Fifo(
+        swapped, "(1.000000) can0 18FEF100#01\n", [&] { Trace_Timeline timeline(model, swapped); }, 20000));
 }
 
 TEST(Trace_Reader, Reads_On_From_A_Saved_Position) {

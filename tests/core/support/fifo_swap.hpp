@@ -69,9 +69,10 @@ inline bool Blocks_On_Fifo(const QString& fifo, const std::function<void()>& rea
 // Runs `read` (which reads `path`) `tries` times while another thread keeps
 // replacing `path` by a regular file holding `content` and by a FIFO, each
 // through one rename, so a reader that checks the name and then opens it
-// meets the FIFO now and then. True when a read blocked on the FIFO.
-inline bool Blocks_On_Swapped_Fifo(const QString& path, const QByteArray& content, const std::function<void()>& read,
-                                   int tries) {
+// meets the FIFO now and then (with tens of thousands of tries, nearly
+// always). True when a read blocked on the FIFO.
+inline bool Blocks_On_Swapped_Fifo(const QString& path, const QByteArray& content,
+                                   const std::function<void()>& read, int tries) {
     const QByteArray target = QFile::encodeName(path);
     const QByteArray regular = target + ".regular";
     const QByteArray fifo = target + ".fifo";

@@ -7,6 +7,7 @@
 #include "ui/main/open_conf.hpp"
 #include "support/ui_fixture.hpp"
 
+#include <QMessageBox>
 #include <QtTest>
 
 using namespace kt;
@@ -320,7 +321,6 @@ void Test_Main_Window::closing_saves_the_settings_even_when_the_save_fails() {
     QCOMPARE(f.dialogs.Errors().size(), 1);
 }
 
-
 // Start-up kept a damaged Zelkor.xml aside: the main window says so once,
 // naming both files, in the language of the texts.
 void Test_Main_Window::a_damaged_settings_file_is_told_once() {
@@ -341,6 +341,15 @@ void Test_Main_Window::a_damaged_settings_file_is_told_once() {
     QVERIFY(QFile::exists(kept));
     set.window.Tell_Start_Up_Problems();
     QCOMPARE(f.dialogs.Errors().size(), 1);
+
+    // The box as the user sees it, in English and in German.
+    QMessageBox english(QMessageBox::Critical, QStringLiteral("KT40815"), told);
+    QVERIFY(Save_Screenshot(&english, QStringLiteral("damaged_settings_en")));
+    QVERIFY(f.texts.Load_Lng_File(QStringLiteral(KT_SOURCE_DIR "/LANGUAGE/Deutsch.lng")));
+    QMessageBox german(QMessageBox::Critical, QStringLiteral("KT40815"),
+                       f.texts.text(2260).arg(QDir::toNativeSeparators(Settings_File(f)), QStringLiteral("..."),
+                                              QDir::toNativeSeparators(kept)));
+    QVERIFY(Save_Screenshot(&german, QStringLiteral("damaged_settings_de")));
 }
 
 QTEST_MAIN(Test_Main_Window)
