@@ -162,14 +162,14 @@ TEST(Trace_Timeline, A_Fifo_Is_Refused_Without_Waiting) {
     const QString fifo = dir.filePath(QStringLiteral("pipe.log"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     QString message;
-    EXPECT_FALSE(test::Blocks_On_Fifo(fifo, [&] {
+    EXPECT_FALSE(kt::test::Blocks_On_Fifo(fifo, [&] {
         Trace_Timeline timeline(model, fifo);
         message = timeline.failed() ? timeline.error().message : QString();
     }));
     EXPECT_TRUE(message.contains(QStringLiteral("FIFO"))) << message.toStdString();
 
     const QString swapped = dir.filePath(QStringLiteral("swapped.log"));
-    EXPECT_FALSE(test::Blocks_On_Swapped_Fifo(
+    EXPECT_FALSE(kt::test::Blocks_On_Swapped_Fifo(
         swapped, "(1.000000) can0 18FEF100#01\n", [&] { Trace_Timeline timeline(model, swapped); }, 20000));
 }
 

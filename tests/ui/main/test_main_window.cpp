@@ -344,12 +344,16 @@ void Test_Main_Window::a_damaged_settings_file_is_told_once() {
 
     // The box as the user sees it, in English and in German.
     QMessageBox english(QMessageBox::Critical, QStringLiteral("KT40815"), told);
+    english.show();  // laid out as shown
     QVERIFY(Save_Screenshot(&english, QStringLiteral("damaged_settings_en")));
-    QVERIFY(f.texts.Load_Lng_File(QStringLiteral(KT_SOURCE_DIR "/LANGUAGE/Deutsch.lng")));
+    english.close();
+    QVERIFY(f.texts.Load_Lng_File(QStringLiteral(KT_FIXTURES_DIR "/../../LANGUAGE/Deutsch.lng")));
     QMessageBox german(QMessageBox::Critical, QStringLiteral("KT40815"),
                        f.texts.text(2260).arg(QDir::toNativeSeparators(Settings_File(f)), QStringLiteral("..."),
                                               QDir::toNativeSeparators(kept)));
+    german.show();
     QVERIFY(Save_Screenshot(&german, QStringLiteral("damaged_settings_de")));
+    german.close();
 }
 
 QTEST_MAIN(Test_Main_Window)
