@@ -3,6 +3,7 @@
 // the frames the device would send.
 #include "cli/commands.hpp"
 #include "cli/replay_values.hpp"
+#include "core/common/file_guard.hpp"
 #include "core/j1939/pgn_catalogue.hpp"
 
 #include "core/common/atomic_save.hpp"
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 
 #include <cinttypes>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -183,8 +185,14 @@ std::unique_ptr<QFile> Open_Input(const QString& path, const Streams& io) {
     if (path == "-") {
         ok = file->open(stdin, QIODevice::ReadOnly);
     } else {
-        file->setFileName(path);
-        ok = QFileInfo(path).isFile() && file->open(QIODevice::ReadOnly);
+        // Opened without blocking and checked on the open file, so a FIFO
+        // put in its place is refused instead of waiting for a writer.
+        const Status opened = Open_Regular_File(path, *file, std::numeric_limits<qint64>::max());
+        if (!opened) {
+            std::fprintf(io.err, "ktconf replay: %s\n", opened.error().message.toLocal8Bit().constData());
+            return nullptr;
+        }
+        ok = true;
     }
     if (!ok) {
         std::fprintf(io.err, "ktconf replay: cannot read %s\n", Shown(path).constData());

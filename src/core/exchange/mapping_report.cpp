@@ -315,7 +315,10 @@ QByteArray Mapping_Report_Csv(const Mapping_Report& report) {
         records.push_back({QString()});
         records.insert(records.end(), signal_records.begin(), signal_records.end());
     }
-    return Write_Csv(records);
+    // first, last, row, pgn and sa are numbers; the names and mnemonics are
+    // text, from documents and DBC files of anyone's.
+    return Write_Csv(
+        records, [](std::size_t record, qsizetype column) { return record > 0 && column >= 1 && column <= 5; });
 }
 
 QByteArray Mapping_Report_Markdown(const Mapping_Report& report) {

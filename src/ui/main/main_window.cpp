@@ -182,6 +182,18 @@ void TFZelkoreFirmWare::Show_Link(Modal_Window* window) {
     if (window != nullptr) window->Show_Modal();
 }
 
+void TFZelkoreFirmWare::Tell_Start_Up_Problems() {
+    const std::optional<Damaged_Settings> damaged = workspace_.Take_Damaged_Settings();
+    if (!damaged) return;
+    const QString file = QDir::toNativeSeparators(damaged->path);
+    if (!damaged->kept_as.isEmpty()) {
+        dialogs_.Error(this,
+                       texts_.text(2260).arg(file, damaged->reason, QDir::toNativeSeparators(damaged->kept_as)));
+    } else {
+        dialogs_.Error(this, texts_.text(2261).arg(file, damaged->reason, damaged->keep_error));
+    }
+}
+
 void TFZelkoreFirmWare::Btn_Click(QAbstractButton* button) {
     if (button == Btn_New) {
         Create_New_Project();

@@ -64,6 +64,10 @@ public:
     void Timer_UpdateTimer();
     void FormClose();
 
+    // Tells the user, once, what start-up found: a damaged settings file,
+    // kept aside (text 2260) or left in place (text 2261).
+    void Tell_Start_Up_Problems();
+
     // Commands of steps 1 and 2.
     void Create_New_Project();
     void Open_Project();
