@@ -27,8 +27,8 @@ namespace {
 using namespace kt::replay;
 
 constexpr const char* Usage =
-    "Usage: ktconf replay CONFIG_DIR TRACE [--skip-bad] [--csv FILE] [--final]\n"
-    "       ktconf replay CONFIG_DIR --out VALUES [--duration S] [--trace TRACE] [--skip-bad]\n"
+    "Usage: ktconf replay CONFIG TRACE [--skip-bad] [--csv FILE] [--final]\n"
+    "       ktconf replay CONFIG --out VALUES [--duration S] [--trace TRACE] [--skip-bad]\n"
     "       ktconf replay --help\n";
 
 constexpr const char* Help =
@@ -86,8 +86,12 @@ constexpr const char* Help =
     "(0 without a trace) and lasts S seconds; without --duration, until 1 s\n"
     "after the last value or trace frame, and at least 10 s.\n"
     "\n"
+    "CONFIG is a configuration folder, or the name of a configuration in the\n"
+    "workspace's PROJECTS folder.\n"
+    "\n"
     "Exit status: 0 done, 1 the configuration, trace or values could not be\n"
-    "read or are malformed, or a file could not be written, 2 wrong arguments.\n";
+    "read or are malformed, or a file or the output could not be written,\n"
+    "2 wrong usage.\n";
 
 // The acronym of a catalogued parameter group, empty for others.
 QString Pgn_Acronym(std::uint32_t pgn) {
@@ -322,11 +326,14 @@ int Run_Replay(const QStringList& args, const Streams& io) {
     }
     const std::optional<Arguments> a = Parse(args, io);
     if (!a) return 2;
-    if (!QFileInfo(a->dir).isDir()) {
-        std::fprintf(io.err, "ktconf replay: %s is not a folder\n", Shown(a->dir).constData());
-        return 1;
+    const Configuration_Argument conf = Find_Configuration(a->dir, "replay", io);
+    if (conf.paths.Is_Empty()) {
+        return conf.status;
     }
-    const Result<Device_Model> model = Compile_Model(a->dir);
+    if (!a->csv.isEmpty() && Refuse_Shipped_Data(a->csv, "replay", io)) {
+        return Exit_Failed;
+    }
+    const Result<Device_Model> model = Compile_Model(conf.paths.Folder);
     if (!model) {
         std::fprintf(io.err, "ktconf replay: %s\n", model.error().message.toLocal8Bit().constData());
         return 1;

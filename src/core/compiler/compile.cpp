@@ -14,6 +14,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kt {
@@ -163,6 +167,21 @@ Status Write_Images(const QString& conf_dir, const Compiled_Images& images) {
     const QString& bin = paths.Bin;
     const QString& bank1 = paths.Bank1;
     const QString& bank2 = paths.Bank2;
+    // A link as the bin folder is refused before anything is made, so the
+    // images never land where the link points.
+    if (Status s = Refuse_Symlink(bin); !s) {
+        return s;
+    }
+    // A configuration copied by hand, or a fresh clone (git keeps no empty
+    // folder), may lack its bin folder: it is made here, one level only,
+    // in a configuration folder that exists. mkdir() makes nothing through
+    // a link that appeared in the meantime: it fails when the name exists.
+    if (!QFileInfo::exists(bin) && QFileInfo(conf_dir).isDir() && ::mkdir(QFile::encodeName(bin).constData(), 0777) != 0 &&
+        errno != EEXIST) {
+        return Error{QStringLiteral("Cannot write %1: the folder %2 cannot be made: %3")
+                         .arg(Shown(bank1), Shown(bin), QString::fromLocal8Bit(std::strerror(errno))),
+                     Error_Kind::Write_Failed};
+    }
     if (!QFileInfo(bin).isDir()) {
         return Error{
             QStringLiteral("Cannot write %1: the folder %2 does not exist").arg(Shown(bank1), Shown(bin))};

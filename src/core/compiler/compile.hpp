@@ -20,6 +20,8 @@ struct Compiled_Images {
 };
 
 // Reads the three documents of `paths` and builds both images in memory. Nothing is written.
+// It runs no check: whatever writes images goes through Compile_And_Write
+// (checked_compile.hpp), which runs the checks first.
 // Fails, naming the document (and the row where one is at fault), when a
 // document exists but cannot be read or is not well-formed, when a transmit
 // row lacks a numeric Priority, DataPage, PGN or SA, or when a frame
@@ -31,8 +33,9 @@ Result<Compiled_Images> Compile_Configuration(const Configuration_Paths& paths);
 // are written and flushed to temporary files first and renamed into place
 // only when both are whole; when bank2.bin cannot take its place, the
 // earlier bank1.bin is put back. So the two always come from one compile.
-// The bin folder must exist; it is never created. A symbolic link as the bin
-// folder or as either image is refused. A failure is an Error naming the
+// A missing bin folder is made (one level, in an existing configuration
+// folder, with the umask's permissions); a symbolic link as the bin folder
+// or as either image is refused, so nothing is made or written through one. A failure is an Error naming the
 // file and the system's reason.
 Status Write_Images(const QString& conf_dir, const Compiled_Images& images);
 

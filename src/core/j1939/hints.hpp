@@ -27,6 +27,8 @@ enum class Hint_Kind {
     Network_Pgn_As_Data,      // TP.CM, TP.DT, Request or Address Claimed as a data row
     Duplicate_Capture,        // two receive rows capture the same frame
     Cancel_Without_Time_Out,  // Cancel Data set while the J1939 time-out is 0
+    Receive_From_Null_Or_Global_Sa,  // receive SA 254 or 255 with peer-to-peer off: never filled
+    Receive_On_Request_Group,        // receive row of a group J1939 sends only on request
 };
 
 struct Hint {

@@ -1,7 +1,7 @@
 #include "ui/main/main_window.hpp"
 
 #include "core/common/product.hpp"
-#include "core/compiler/compile.hpp"
+#include "core/compiler/checked_compile.hpp"
 #include "core/online/version_check.hpp"
 #include "core/texts/text_table.hpp"
 #include "core/workspace/workspace.hpp"
@@ -21,6 +21,8 @@ namespace {
 // start-up, so the main window is up first, then one every two hours.
 constexpr int Update_Check_First_Interval_Ms = 60000;
 constexpr int Update_Check_Interval_Ms = 7200000;
+// "Nothing was written: ..." above the reasons a compile was refused.
+constexpr int Compile_Refused_Text = 2204;
 
 Image_Button* Make_Step_Button(QWidget* parent, const char* icon, int left, int top) {
     auto* button = new Image_Button(parent, QString::fromLatin1(icon), Image_Button::Kind::Caption_Left, 24);
@@ -258,15 +260,20 @@ void TFZelkoreFirmWare::Timer_UpdateTimer() {
 }
 
 void TFZelkoreFirmWare::Update_Device() {
-    // Compile the active configuration and write bank1.bin and bank2.bin;
-    // the wizard opens only when both images are on disk.
+    // Check and compile the active configuration and write bank1.bin and
+    // bank2.bin; the wizard opens only when both images are on disk. A
+    // configuration the checks refuse is not compiled: the earlier images
+    // stay, and the message names each document, row and reason.
     Busy_Cursor busy;
-    const Result<Compiled_Images> images = Compile_Configuration(workspace_.Active_Configuration());
-    const Status written =
-        images ? Write_Images(workspace_.Active_Configuration().Folder, *images) : Status(images.error());
+    const Checked_Compile done = Compile_And_Write(workspace_.Active_Configuration(), texts_);
     busy.Release();
-    if (!written) {
-        dialogs_.Error(this, written.error().message);
+    if (!done.refused.isEmpty()) {
+        dialogs_.Error(this, texts_.text(Compile_Refused_Text) + QStringLiteral("\n\n") +
+                                 done.refused.join(QLatin1Char('\n')));
+        return;
+    }
+    if (!done.written) {
+        dialogs_.Error(this, done.written.error().message);
         return;
     }
     Show_Link(links_.Wizard.Get());
