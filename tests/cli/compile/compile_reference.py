@@ -8,7 +8,9 @@ junk text, missing keys and attributes, comments before the root, rows that
 are not elements, transport protocol, peer-to-peer and gateway on and off,
 malformed documents, too many rows). For each one `ktconf compile` must write
 exactly the reference bytes, or, where the reference refuses the
-configuration, fail and leave the earlier images untouched.
+configuration or the reference checks (../check/check_reference.py) refuse
+it, fail and leave the earlier images untouched: the compile writes only
+what the checks pass.
 
 Usage: compile_reference.py PATH_TO_KTCONF [SEED] [COUNT]
 """
@@ -21,6 +23,9 @@ import subprocess
 import sys
 import tempfile
 import xml.parsers.expat
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "check"))
+import check_reference  # noqa: E402
 
 PARAMETER_IMAGE_SIZE = 2048
 FRAME_IMAGE_SIZE = 32768
@@ -463,11 +468,15 @@ def check_case(ktconf, conf):
         f.write(SENTINEL1)
     with open(os.path.join(bin_dir, "bank2.bin"), "wb") as f:
         f.write(SENTINEL2)
+    refusals = [(name, v) for name, v in check_reference.check_folder(conf) if v is not None]
     try:
         expected = reference(conf)
     except Refused as e:
         expected = None
         reason = str(e)
+    if refusals and expected is not None:
+        expected = None
+        reason = "the checks refuse %s" % ", ".join(name for name, _ in refusals)
     result = run(ktconf, "compile", conf)
     bank1 = read(os.path.join(bin_dir, "bank1.bin"))
     bank2 = read(os.path.join(bin_dir, "bank2.bin"))
@@ -519,11 +528,22 @@ def check_dump(ktconf, conf):
 def fixed_cases(ktconf, work):
     """Cases the generator does not make: no bin folder, wrong file sizes."""
     failures = []
-    conf = os.path.join(work, "no_bin")
+    # A folder without documents is refused (the parameters were never
+    # saved): no bin folder is made for it.
+    conf = os.path.join(work, "no_documents")
     os.mkdir(conf)
     result = run(ktconf, "compile", conf)
-    if result.returncode != 1 or os.path.exists(os.path.join(conf, "bin")):
-        failures.append("compile without a bin folder: exit %d" % result.returncode)
+    if result.returncode != 1 or os.path.exists(os.path.join(conf, "bin")) or "ParGen.xml" not in result.stderr:
+        failures.append("compile without documents: exit %d, %r" % (result.returncode, result.stderr))
+    # A configuration the checks pass, without its bin folder (a fresh
+    # clone): the compile makes it.
+    conf = os.path.join(work, "no_bin")
+    os.mkdir(conf)
+    with open(os.path.join(conf, "ParGen.xml"), "w") as f:
+        f.write("<Par_Gen><Eth_NumByte_IN>8</Eth_NumByte_IN><Eth_NumByte_OUT>8</Eth_NumByte_OUT></Par_Gen>")
+    result = run(ktconf, "compile", conf)
+    if result.returncode != 0 or not os.path.isfile(os.path.join(conf, "bin", "bank2.bin")):
+        failures.append("compile without a bin folder: exit %d, %r" % (result.returncode, result.stderr))
     odd = os.path.join(work, "odd.bin")
     with open(odd, "wb") as f:
         f.write(bytes(2047))
