@@ -27,8 +27,8 @@ struct Command {
 // The commands, in the order the usage text lists them.
 const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
-        {"texts", "texts [LANGUAGE_FILE]",
-         "print the 2500 texts (defaults, or overlaid by a language file)", kt::cli::Run_Texts},
+        {"texts", "texts [LANGUAGE_FILE]", "print the 2500 texts (defaults, or overlaid by a language file)",
+         kt::cli::Run_Texts},
         {"check", "check CONFIG", "check the three documents of a configuration, as every compile does first",
          kt::cli::Run_Check},
         {"compile", "compile CONFIG",
@@ -140,8 +140,8 @@ void Print_Usage(std::FILE* to) {
 }
 
 void Print_Command_Help(const Command& c, std::FILE* to) {
-    std::fprintf(to, "Usage: ktconf [--workspace DIR] %s\n\n%s\n\n%s\n%s",
-                 Indented(c.synopsis, 7).c_str(), c.description, Config_Text, Exit_Text);
+    std::fprintf(to, "Usage: ktconf [--workspace DIR] %s\n\n%s\n\n%s\n%s", Indented(c.synopsis, 7).c_str(),
+                 c.description, Config_Text, Exit_Text);
 }
 
 bool Asks_For_Help(const QStringList& args) {
@@ -182,7 +182,6 @@ bool Needs_Painting(int argc, char** argv) {
     return false;
 }
 
-
 int Run(QString& command) {
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
@@ -203,8 +202,9 @@ int Run(QString& command) {
             return kt::cli::Exit_Usage;
         }
         if (kt::Has_Control_Character(workspace)) {
-            std::fputs("ktconf: the --workspace folder must not contain control characters (line breaks, tabs, ...)\n",
-                       stderr);
+            std::fputs(
+                "ktconf: the --workspace folder must not contain control characters (line breaks, tabs, ...)\n",
+                stderr);
             return kt::cli::Exit_Usage;
         }
         if (args.isEmpty()) {

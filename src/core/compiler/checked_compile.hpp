@@ -16,9 +16,9 @@ class Text_Table;
 
 // The verdict of one document's check.
 struct Document_Verdict {
-    const char* document = "";  // file name: ParGen.xml, Receive_Frame.xml, Send_Frame.xml
-    bool exists = false;        // the file is there (a missing one reads as its defaults)
-    int row = 0;                // 1-based row at fault, 0 for the document as a whole
+    const char* document = "";       // file name: ParGen.xml, Receive_Frame.xml, Send_Frame.xml
+    bool exists = false;             // the file is there (a missing one reads as its defaults)
+    int row = 0;                     // 1-based row at fault, 0 for the document as a whole
     std::optional<QString> problem;  // empty when the document loads and passes its check
 };
 
@@ -27,9 +27,9 @@ struct Document_Verdict {
 // checked as its window checks it on OK, against the byte counts of the
 // parameter document. A missing frame document reads as its defaults (no
 // rows); a missing ParGen.xml is refused with the text that asks to save
-// Set Communication first, since its defaults make a device unreachable. Beyond the window checks, a frame document whose rows
-// go on past the row that ends its table is refused, since the compile
-// would take those rows unchecked. Messages come from `texts`.
+// Set Communication first, since its defaults make a device unreachable. Beyond the window checks, a frame
+// document whose rows go on past the row that ends its table is refused, since the compile would take those rows
+// unchecked. Messages come from `texts`.
 std::array<Document_Verdict, 3> Check_Configuration(const Configuration_Paths& paths, const Text_Table& texts);
 
 // Why a configuration must not be compiled: one line per refused document

@@ -176,8 +176,8 @@ Status Write_Images(const QString& conf_dir, const Compiled_Images& images) {
     // folder), may lack its bin folder: it is made here, one level only,
     // in a configuration folder that exists. mkdir() makes nothing through
     // a link that appeared in the meantime: it fails when the name exists.
-    if (!QFileInfo::exists(bin) && QFileInfo(conf_dir).isDir() && ::mkdir(QFile::encodeName(bin).constData(), 0777) != 0 &&
-        errno != EEXIST) {
+    if (!QFileInfo::exists(bin) && QFileInfo(conf_dir).isDir() &&
+        ::mkdir(QFile::encodeName(bin).constData(), 0777) != 0 && errno != EEXIST) {
         return Error{QStringLiteral("Cannot write %1: the folder %2 cannot be made: %3")
                          .arg(Shown(bank1), Shown(bin), QString::fromLocal8Bit(std::strerror(errno))),
                      Error_Kind::Write_Failed};

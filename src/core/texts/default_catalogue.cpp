@@ -378,8 +378,12 @@ constexpr Catalogue_Entry Entries[] = {
     {2119, u"%1 rows exported to %2"},
     {2120, u"%1 rows imported from %2"},
     {2200, u"The communication parameters were never saved: open Set Communication and save them first"},
-    {2201, u"Source address 254 (null) or 255 (global) with Peer to Peer off: no node sends from it, the row is never filled"},
-    {2202, u"J1939 sends this group only on request and the converter sends no request: the row fills only if another node asks for it"},
+    {2201,
+     u"Source address 254 (null) or 255 (global) with Peer to Peer off: no node sends from it, the row is never "
+     u"filled"},
+    {2202,
+     u"J1939 sends this group only on request and the converter sends no request: the row fills only if another "
+     u"node asks for it"},
     {2203, u"%1, row %2: %3"},
     {2204, u"Nothing was written: the configuration does not pass its checks."},
     {2205, u"Error! A configuration name must not contain control characters (line breaks, tabs)"},

@@ -225,7 +225,7 @@ def write_case(folder, rnd):
 
 def expected_lines(folder):
     if not ref.holds_configuration(folder):
-        return None, 2
+        return None, 1
     verdicts = ref.check_folder(folder)
     return verdicts, (0 if all(x is None for _, x in verdicts) else 1)
 

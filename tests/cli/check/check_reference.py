@@ -356,7 +356,7 @@ def main(argv):
         return 2
     if not holds_configuration(argv[1]):
         print("no configuration in " + argv[1], file=sys.stderr)
-        return 2
+        return 1
     verdicts = check_folder(argv[1])
     for name, v in verdicts:
         shown = ("OK" if v is None else "XML error" if v is XML_ERROR

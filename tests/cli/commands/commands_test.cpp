@@ -15,7 +15,7 @@ namespace {
 using kt::test::Run_Ktconf;
 using kt::test::Run_Result;
 
-const QStringList All_Commands = {"texts", "check", "compile", "dump",  "dbc",    "import-dbc", "replay", "map",
+const QStringList All_Commands = {"texts", "check", "compile", "dump",   "dbc",    "import-dbc", "replay", "map",
                                   "hints", "pgn",   "paths",   "export", "import", "diff",       "report"};
 
 void Write(const QString& path, const QByteArray& bytes) {
@@ -51,7 +51,8 @@ TEST(Ktconf_Commands, EveryCommandAnswersHelpWithItsUsage) {
             EXPECT_EQ(r.exit_code, 0) << command.toStdString() << ' ' << help << ": " << r.err.toStdString();
             EXPECT_TRUE(r.err.isEmpty()) << command.toStdString() << ": " << r.err.toStdString();
             EXPECT_TRUE(r.out.contains("Usage: ktconf")) << command.toStdString();
-            EXPECT_TRUE(r.out.contains(" " + command.toUtf8() + " ") || r.out.contains(" " + command.toUtf8() + "\n"))
+            EXPECT_TRUE(r.out.contains(" " + command.toUtf8() + " ") ||
+                        r.out.contains(" " + command.toUtf8() + "\n"))
                 << command.toStdString() << ": " << r.out.toStdString();
             EXPECT_TRUE(r.out.contains("Exit status")) << command.toStdString();
         }
@@ -182,7 +183,8 @@ TEST(Ktconf_Commands, OutputThatCannotBeWrittenFails) {
 TEST(Ktconf_Commands, ControlCharactersInNamesAreRefused) {
     Workspace ws;
     for (const QString& name : {QStringLiteral("Pl\rant"), QStringLiteral("Pl\nant"), QStringLiteral("Plant\t"),
-                                QStringLiteral("Pl\x1b" "ant")}) {
+                                QStringLiteral("Pl\x1b"
+                                               "ant")}) {
         for (const QString& command : {"check", "compile", "map", "hints", "report"}) {
             const Run_Result r = ws.Run({command, name});
             EXPECT_EQ(r.exit_code, 2) << command.toStdString();

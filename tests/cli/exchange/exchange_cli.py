@@ -184,12 +184,12 @@ def check_refusals(ktconf, work):
 
     cases = [
         (["import", conf, "sideways", good], 2),
-        (["import", os.path.join(work, "missing"), "receive", good], 2),
+        (["import", os.path.join(work, "missing"), "receive", good], 1),
         (["import", conf, "receive"], 2),
         (["import", conf, "receive", os.path.join(work, "missing.csv")], 1),
         (["import", conf, "receive", work], 1),
         (["export", conf, "transmit", "-x", "f"], 2),
-        (["export", os.path.join(work, "missing"), "receive"], 2),
+        (["export", os.path.join(work, "missing"), "receive"], 1),
         (["export", conf, "receive", "-o", os.path.join(work, "no", "such", "folder.csv")], 1),
     ]
     for args, status in cases:

@@ -39,21 +39,38 @@ TEST(Checked_Compile, RefusedConfigurationWritesNothingAndSaysWhy) {
         QByteArray transmit;
         QString line;  // the refusal's one line
     } cases[] = {
-        {"parameters never saved", std::nullopt, {Good_Row}, {},
+        {"parameters never saved",
+         std::nullopt,
+         {Good_Row},
+         {},
          "ParGen.xml: The communication parameters were never saved: open Set Communication and save them "
          "first"},
-        {"a parameter rule", Parameters("496", "300"), {Good_Row}, {},
+        {"a parameter rule",
+         Parameters("496", "300"),
+         {Good_Row},
+         {},
          "ParGen.xml: Error EtherNet/IP!! IP Address 1 must be between 0 and 255"},
         {"parameters not well-formed", QByteArray("<Par_Gen><Eth_IP1>"), {}, {}, "ParGen.xml: "},
-        {"a receive row rule", Parameters(), {Good_Row, Good_Row, R"(DataPage="2" PGN="65265" SA="0")"}, {},
+        {"a receive row rule",
+         Parameters(),
+         {Good_Row, Good_Row, R"(DataPage="2" PGN="65265" SA="0")"},
+         {},
          "Receive_Frame.xml, row 3: Error in row 3!! Data Page must be 0 or 1"},
         // A table saved before Eth_NumByte_IN was lowered.
-        {"rows past the input array", Parameters("8"), {Good_Row, Good_Row}, {},
+        {"rows past the input array",
+         Parameters("8"),
+         {Good_Row, Good_Row},
+         {},
          "Receive_Frame.xml, row 2: Error!! Too many bytes of data, the max number is 8"},
-        {"rows after the end of the table", Parameters(), {Good_Row, R"(DataPage="0" PGN="" SA="0")", Good_Row}, {},
+        {"rows after the end of the table",
+         Parameters(),
+         {Good_Row, R"(DataPage="0" PGN="" SA="0")", Good_Row},
+         {},
          "Receive_Frame.xml, row 2: row 2 has no PGN and ends the table, but the document holds 3 rows; the "
          "compile would take row 2 onward unchecked"},
-        {"a transmit row rule", Parameters(), {},
+        {"a transmit row rule",
+         Parameters(),
+         {},
          R"(<Send_J1939><row Priority="9" DataPage="0" PGN="65280" SA="37" TP_NumByte="8"/></Send_J1939>)",
          "Send_Frame.xml, row 1: Error in row 1!! Priority must be between 0 and 7"},
     };
@@ -70,7 +87,8 @@ TEST(Checked_Compile, RefusedConfigurationWritesNothingAndSaysWhy) {
         const Checked_Compile done = Compile_And_Write(conf.paths(), texts);
         EXPECT_FALSE(done.ok()) << c.name;
         ASSERT_EQ(done.refused.size(), 1) << c.name << ": " << done.refused.join(" | ").toStdString();
-        EXPECT_TRUE(done.refused.front().startsWith(c.line)) << c.name << ": " << done.refused.front().toStdString();
+        EXPECT_TRUE(done.refused.front().startsWith(c.line))
+            << c.name << ": " << done.refused.front().toStdString();
         EXPECT_EQ(done.refused, Compile_Refusal(conf.paths(), texts)) << c.name;
         EXPECT_EQ(Read(conf.path() + "/bin/bank1.bin"), "earlier 1") << c.name;
         EXPECT_EQ(Read(conf.path() + "/bin/bank2.bin"), "earlier 2") << c.name;

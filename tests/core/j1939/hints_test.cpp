@@ -99,7 +99,7 @@ TEST(Hints, ReceiveFromNullOrGlobalSaNeverFills) {
     const std::vector<Receive_Row> rows = {Rx("65262", "254"), Rx("65263", "0xFF"), Rx("65264", "253"),
                                            Rx("65265", "0")};
     EXPECT_EQ(Hints_Of(rows, {}), (V{{R, 1, Hint_Kind::Receive_From_Null_Or_Global_Sa, 0},
-                                    {R, 2, Hint_Kind::Receive_From_Null_Or_Global_Sa, 0}}));
+                                     {R, 2, Hint_Kind::Receive_From_Null_Or_Global_Sa, 0}}));
     EXPECT_EQ(Hints_Of(rows, {}, {true, 2}), V{});
 }
 

@@ -94,8 +94,8 @@ void Test_Update_Device_Command::a_compile_or_write_error_stops_before_the_wizar
     QTest::newRow("parameters never saved")
         << QByteArray() << two_rows << false
         << QStringList{QStringLiteral("ParGen.xml: "), QStringLiteral("2200")};
-    QTest::newRow("malformed ParGen.xml") << QByteArray("<Par_Gen><Can_Baud>5</Can_Baud>") << QByteArray() << false
-                                          << QStringList{QStringLiteral("ParGen.xml")};
+    QTest::newRow("malformed ParGen.xml") << QByteArray("<Par_Gen><Can_Baud>5</Can_Baud>") << QByteArray()
+                                          << false << QStringList{QStringLiteral("ParGen.xml")};
     // A frame table saved before Eth_NumByte_IN was lowered.
     QTest::newRow("rows past the input array")
         << QByteArray("<Par_Gen><Eth_NumByte_IN>8</Eth_NumByte_IN></Par_Gen>") << two_rows << false
