@@ -168,6 +168,11 @@ bool Needs_Painting(int argc, char** argv) {
     if (command >= argc) {
         return false;
     }
+    for (int i = command + 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            return false;  // only the usage is printed
+        }
+    }
     if (std::strcmp(argv[command], "report") == 0) {
         return true;
     }

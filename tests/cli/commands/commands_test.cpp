@@ -95,7 +95,7 @@ TEST(Ktconf_Commands, EveryConfigCommandTakesAName) {
 
     // The example is shipped beside the program, but a name never reaches it.
     QTemporaryDir empty;
-    for (const QString& command : {"check", "compile", "map", "hints", "report"}) {
+    for (const QString command : {"check", "compile", "map", "hints", "report"}) {
         const Run_Result r = Run_Ktconf({"--workspace", empty.path(), command, "Engine_Gateway"});
         EXPECT_EQ(r.exit_code, 1) << command.toStdString();
         EXPECT_TRUE(r.err.contains("not a folder nor a configuration in PROJECTS")) << r.err.toStdString();
@@ -144,7 +144,9 @@ TEST(Ktconf_Commands, OneExitStatusRule) {
 // Output that cannot be written (a full disk, here /dev/full) is a failure
 // with a message, never a silent success.
 TEST(Ktconf_Commands, OutputThatCannotBeWrittenFails) {
-    if (!QFile::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    if (!QFile::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full";
+    }
     Workspace ws;
     ASSERT_EQ(ws.Run({"compile", "Plant"}).exit_code, 0);
     const struct {
@@ -185,7 +187,7 @@ TEST(Ktconf_Commands, ControlCharactersInNamesAreRefused) {
     for (const QString& name : {QStringLiteral("Pl\rant"), QStringLiteral("Pl\nant"), QStringLiteral("Plant\t"),
                                 QStringLiteral("Pl\x1b"
                                                "ant")}) {
-        for (const QString& command : {"check", "compile", "map", "hints", "report"}) {
+        for (const QString command : {"check", "compile", "map", "hints", "report"}) {
             const Run_Result r = ws.Run({command, name});
             EXPECT_EQ(r.exit_code, 2) << command.toStdString();
             EXPECT_TRUE(r.err.contains("control characters")) << r.err.toStdString();

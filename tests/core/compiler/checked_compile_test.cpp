@@ -99,7 +99,7 @@ TEST(Checked_Compile, RefusedConfigurationWritesNothingAndSaysWhy) {
 TEST(Checked_Compile, EveryRefusedDocumentIsNamedInTheLanguageOfTheTexts) {
     Config_Dir conf;
     conf.write("ParGen.xml", Parameters("496", "300"));
-    conf.write("Receive_Frame.xml", Rows_Text({R"(DataPage="2" PGN="65265" SA="0")"}));
+    conf.write("Receive_Frame.xml", Rows_Text({R"(DataPage="0" PGN="70000" SA="0")"}));
     Text_Table texts = English();
     texts.set_text(2203, "%1, Zeile %2: %3");
     const QStringList lines = Compile_Refusal(conf.paths(), texts);

@@ -47,7 +47,9 @@ TEST(Write_Images, Missing_Bin_Folder_Is_Made_But_Never_Through_A_Link) {
         Config_Dir conf;
         QTemporaryDir elsewhere;
         const QString target = elsewhere.filePath("target");
-        if (target_exists) ASSERT_TRUE(QDir().mkdir(target));
+        if (target_exists) {
+            ASSERT_TRUE(QDir().mkdir(target));
+        }
         ASSERT_TRUE(QDir(conf.path()).rmdir("bin"));
         ASSERT_TRUE(QFile::link(target, conf.path() + "/bin"));
         const Status s = Write_Images(conf.path(), Marked_Images('b'));

@@ -127,7 +127,8 @@ TEST(Hints, GroupsSentOnlyOnRequest) {
     };
     for (const Case& c : cases) {
         const V hints = Hints_Of({Rx(c.pgn, "0", "N", "", "", "N", c.dp)}, {Tx(c.pgn)});
-        EXPECT_EQ(hints, c.hinted ? V{{R, 1, Hint_Kind::Receive_On_Request_Group, 0}} : V{}) << c.pgn;
+        const V wanted = c.hinted ? V{{R, 1, Hint_Kind::Receive_On_Request_Group, 0}} : V{};
+        EXPECT_EQ(hints, wanted) << c.pgn;
     }
     EXPECT_TRUE(Sent_Only_On_Request(65253));
     EXPECT_FALSE(Sent_Only_On_Request(61444));
