@@ -53,9 +53,9 @@ TEST(Checked_Compile, RefusedConfigurationWritesNothingAndSaysWhy) {
         {"parameters not well-formed", QByteArray("<Par_Gen><Eth_IP1>"), {}, {}, "ParGen.xml: "},
         {"a receive row rule",
          Parameters(),
-         {Good_Row, Good_Row, R"(DataPage="2" PGN="65265" SA="0")"},
+         {Good_Row, Good_Row, R"(DataPage="0" PGN="70000" SA="0")"},
          {},
-         "Receive_Frame.xml, row 3: Error in row 3!! Data Page must be 0 or 1"},
+         "Receive_Frame.xml, row 3: Error in row 3!! PGN must be between 0x0000 and 0xFFFF"},
         // A table saved before Eth_NumByte_IN was lowered.
         {"rows past the input array",
          Parameters("8"),
