@@ -270,7 +270,7 @@ def main():
     work = tempfile.mkdtemp(prefix="ktconf_exchange_")
     try:
         usage = run(ktconf, "--help").stdout.decode()
-        for command in ("export CONFIG_DIR", "import CONFIG_DIR", "diff CONFIG_DIR_A"):
+        for command in ("export CONFIG ", "import CONFIG ", "diff CONFIG_A "):
             if command not in usage:
                 fail("--help lacks %r" % command)
         check_round_trips(ktconf, language_dir, rng, rounds, work)
