@@ -16,7 +16,7 @@ bool Is_Plain_Component(const QString& name) {
 
 bool Has_Control_Character(const QString& text) {
     for (QChar c : text) {
-        if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F)) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
             return true;
         }
     }

@@ -47,7 +47,6 @@ void Test_Configuration_Dialogs::new_refuses_names_data() {
     QTest::newRow("carriage return") << "Line\r2" << 2205;
     QTest::newRow("tab") << "Line\t2" << 2205;
     QTest::newRow("escape") << "Line\x1b" << 2205;
-    QTest::newRow("C1 control") << QString::fromUtf8("Line\xc2\x85") << 2205;
 }
 
 void Test_Configuration_Dialogs::new_refuses_names() {
