@@ -2,8 +2,8 @@
 #
 # Installed layout (prefix /usr):
 #   bin/kt40815, bin/ktconf
-#   lib/kt40815/kt_http_module.so  HTTP client kt40815 loads for the version check
-#   lib/kt40815/kt_svg_module.so   SVG paint device for the data map's SVG pictures
+#   lib/<triplet>/kt40815/kt_http_module.so  HTTP client kt40815 loads for the version check
+#   lib/<triplet>/kt40815/kt_svg_module.so   SVG paint device for the data map's SVG pictures
 #   share/kt40815/LANGUAGE/        language files and flags
 #   share/kt40815/examples/        example configurations
 #   share/applications/, share/metainfo/, share/icons/hicolor/  menu entry
@@ -16,8 +16,12 @@ set(KT_PACKAGE_BUILD_DIR ${CMAKE_BINARY_DIR}/packaging)
 file(MAKE_DIRECTORY ${KT_PACKAGE_BUILD_DIR})
 
 install(TARGETS kt40815 ktconf RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# Where Program_Module_Path() looks in installed use (KT_INSTALL_FULL_PKGLIBDIR).
-install(TARGETS kt_http_module kt_svg_module LIBRARY DESTINATION lib/kt40815)
+# Where Program_Module_Path() looks in installed use (KT_INSTALL_FULL_MODULEDIR).
+# Not directly in /usr/lib or /usr/lib/<triplet>: no folder the dynamic
+# linker searches, so the package needs no ldconfig call (CPack adds one to
+# the maintainer scripts for any shared object one level below /usr/lib,
+# which lintian reports as maintscript-calls-ldconfig).
+install(TARGETS kt_http_module kt_svg_module LIBRARY DESTINATION ${KT_INSTALL_MODULEDIR})
 # Shipped programs resolve every symbol at start and get a read-only
 # relocation table (full RELRO, as Debian's hardening=+all links). The
 # start-up benchmark's program is linked the same way, so it pays what

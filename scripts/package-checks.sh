@@ -3,12 +3,16 @@
 # root): versions, help, compiling a copy of a configuration, and a first
 # start of kt40815 (offscreen) that must make the workspace in the user's
 # data folder and write nothing into the install folders.
+# With DEB, the package file itself goes through lintian first, which must
+# report no error and no warning that README.md ("### lintian") does not
+# explain.
 # Used by scripts/test-package.sh (this machine) and
 # scripts/test-package-fresh-root.sh (a fresh Debian root).
-# Usage: package-checks.sh EXPECTED_VERSION
+# Usage: package-checks.sh EXPECTED_VERSION [DEB]
 set -eu
 
-version=${1:?usage: package-checks.sh EXPECTED_VERSION}
+version=${1:?usage: package-checks.sh EXPECTED_VERSION [DEB]}
+deb=${2:-}
 fail() { echo "package-checks: FAILED: $*" >&2; exit 1; }
 step() { echo "package-checks: $*"; }
 
@@ -24,6 +28,21 @@ stamp="$work/stamp"
 : > "$stamp"
 sleep 1  # file times have a resolution of one second on some file systems
 
+if [ -n "$deb" ]; then
+  step "lintian"
+  command -v lintian >/dev/null || fail "lintian is not installed (apt-get install lintian)"
+  # Tags README.md explains, one per line; none today.
+  explained=""
+  lintian --no-cfg "$deb" > "$work/lintian" 2>&1 || true
+  sed -n 's/^\([EW]\): [^ ]*: \([^ ]*\).*/\1 \2/p' "$work/lintian" | sort -u > "$work/tags"
+  unexplained=$(while read -r level tag; do
+    printf '%s\n' "$explained" | grep -qx -- "$tag" || echo "$level: $tag"
+  done < "$work/tags")
+  [ -z "$unexplained" ] || fail "lintian reports what README.md does not explain:
+$(cat "$work/lintian")"
+  grep -q '^[EW]: ' "$work/lintian" && step "  (explained: $(tr '\n' ' ' < "$work/tags"))" || step "  no errors, no warnings"
+fi
+
 step "versions"
 [ "$(command -v ktconf)" = /usr/bin/ktconf ] || fail "ktconf is not /usr/bin/ktconf"
 [ "$(command -v kt40815)" = /usr/bin/kt40815 ] || fail "kt40815 is not /usr/bin/kt40815"
@@ -36,7 +55,9 @@ ls /usr/lib/*/qt6/plugins/iconengines/libqsvgicon.so >/dev/null 2>&1 || fail "Qt
 # The modules (the version check's HTTP client, the SVG paint device), in the
 # one place both programs load them from; neither program links QtNetwork
 # or QtSvg itself.
-for module in /usr/lib/kt40815/kt_http_module.so /usr/lib/kt40815/kt_svg_module.so; do
+modules=$(ls /usr/lib/*/kt40815/kt_http_module.so /usr/lib/*/kt40815/kt_svg_module.so 2>/dev/null || true)
+[ "$(echo "$modules" | grep -c .)" -eq 2 ] || fail "the modules are not in /usr/lib/<triplet>/kt40815: $modules"
+for module in $modules; do
   [ -f "$module" ] || fail "$module is not installed"
   if ldd "$module" | grep -q 'not found'; then fail "$module: $(ldd "$module" | grep 'not found')"; fi
 done
@@ -61,6 +82,17 @@ if [ -n "$example" ]; then
   step "  (copy of $example)"
   # The shipped example itself is never written to.
   if ktconf compile "$example" > "$work/out" 2>&1; then fail "ktconf compile wrote into $example"; fi
+  # Nor do the commands that write documents: refused by rule, not only by
+  # the file permissions, so that root is refused too.
+  printf '%s\n' 'Data Page,PGN' > "$work/rows.csv"
+  ktconf import "$example" receive "$work/rows.csv" > "$work/out" 2>&1 && fail "ktconf import wrote into $example"
+  grep -q 'belongs to the installed program' "$work/out" || fail "ktconf import: $(cat "$work/out")"
+  printf '%s\n' 'VERSION ""' 'BU_: A' 'BO_ 2566843904 ET1: 8 A' > "$work/one.dbc"
+  ktconf import-dbc "$work/one.dbc" "$example" receive > "$work/out" 2>&1 && fail "ktconf import-dbc wrote into $example"
+  grep -q 'belongs to the installed program' "$work/out" || fail "ktconf import-dbc: $(cat "$work/out")"
+  # A name is looked up in PROJECTS only, never among the shipped examples.
+  name=$(basename "$example")
+  ktconf check "$name" > "$work/out" 2>&1 && fail "ktconf check found $name outside PROJECTS"
 else
   mkdir -p "$config/bin"
   printf '%s' '<Par_Gen><Eth_NumByte_IN>8</Eth_NumByte_IN><Eth_NumByte_OUT>8</Eth_NumByte_OUT></Par_Gen>' > "$config/ParGen.xml"
@@ -89,6 +121,6 @@ kt40815 -platform offscreen --quit-after-start --workspace "$work/ws" || fail "k
 [ -f "$work/ws/Zelkor.xml" ] && [ -d "$work/ws/PROJECTS" ] || fail "--workspace did not make its files"
 
 step "nothing written into the install folders"
-changed=$(find /usr/bin /usr/share/kt40815 /usr/lib/kt40815 -newer "$stamp" 2>/dev/null || true)
+changed=$(find /usr/bin /usr/share/kt40815 /usr/lib/kt40815 /usr/lib/*/kt40815 -newer "$stamp" 2>/dev/null || true)
 [ -z "$changed" ] || fail "written under /usr: $changed"
 step "all checks passed"

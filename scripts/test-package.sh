@@ -25,8 +25,10 @@ echo "test-package: $deb ($(du -h "$deb" | cut -f1))"
 
 user="kt40815-test-$$"
 checks=$(mktemp /tmp/kt40815-checks.XXXXXX)
+# A copy the test user can read, for lintian.
+deb_copy=$(mktemp /tmp/kt40815-deb.XXXXXX)
 cleanup() {
-  rm -f "$checks"
+  rm -f "$checks" "$deb_copy"
   if id "$user" >/dev/null 2>&1; then "${sudo_cmd[@]}" userdel --remove "$user" 2>/dev/null || true; fi
   "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 remove -y -qq kt40815 >/dev/null 2>&1 || true
 }
@@ -35,10 +37,14 @@ trap cleanup EXIT
 "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "$(realpath "$deb")"
 cp scripts/package-checks.sh "$checks"
 chmod 755 "$checks"
+cp "$deb" "$deb_copy"
+mv "$deb_copy" "$deb_copy.deb"
+deb_copy="$deb_copy.deb"
+chmod 644 "$deb_copy"
 "${sudo_cmd[@]}" useradd --create-home --shell /bin/sh "$user"
 home=$(getent passwd "$user" | cut -d: -f6)
 "${sudo_cmd[@]}" runuser -u "$user" -- env -i HOME="$home" PATH=/usr/bin:/bin LANG=C.UTF-8 \
-  sh "$checks" "$version"
+  sh "$checks" "$version" "$deb_copy"
 
 cleanup
 trap - EXIT

@@ -1,5 +1,6 @@
 #include "app/command_line.hpp"
 
+#include "core/common/path_name.hpp"
 #include "core/common/product.hpp"
 #include "core/workspace/locations.hpp"
 
@@ -29,6 +30,13 @@ Program_Options Parse_Program_Options(const QStringList& args) {
             }
         } else {
             o.error = QStringLiteral("unknown argument '%1'").arg(a);
+            return o;
+        }
+        // A line break or tab in the folder would not read back from the
+        // update job and the settings as written.
+        if (Has_Control_Character(o.workspace)) {
+            o.error = QStringLiteral(
+                "the --workspace folder must not contain control characters (line breaks, tabs, ...)");
             return o;
         }
     }

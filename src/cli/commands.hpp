@@ -23,25 +23,44 @@ struct Streams {
     const Locations* where = nullptr;
 };
 
+// Exit statuses shared by every command: 0 done, 1 failed (a file or
+// folder missing or unreadable, a check refused, output not written), 2 the
+// command line is wrong (unknown option, missing or extra arguments, a
+// value of the wrong form).
+inline constexpr int Exit_Failed = 1;
+inline constexpr int Exit_Usage = 2;
+
 // The configuration folder an argument names: the argument itself when it
 // is a folder; otherwise, when it is one plain name, PROJECTS/<name> in the
-// workspace if that is a folder; otherwise empty.
+// workspace if that is a folder; otherwise empty. A name is looked up in
+// the workspace's PROJECTS only, never among the shipped examples.
 QString Configuration_Folder(const QString& arg, const Streams& io);
 
-// The one CONFIG argument of a command that takes nothing else, resolved by
-// Configuration_Folder. When the call is wrong (exit status 2) or names no
-// folder (exit status `not_found_status`), the usage or the reason is
-// printed and `paths` is empty.
+// A CONFIG argument resolved by Configuration_Folder. When it cannot be used
+// (control characters: exit status 2; no such folder nor configuration:
+// exit status 1) the reason is printed and `paths` is empty.
 struct Configuration_Argument {
     Configuration_Paths paths;
     int status = 0;  // the command's exit status when `paths` is empty
 };
-Configuration_Argument Open_Configuration_Argument(const QStringList& args, const char* command,
-                                                   int not_found_status, const Streams& io);
+Configuration_Argument Find_Configuration(const QString& arg, const char* command, const Streams& io);
 
-// True when `dir` lies inside the shipped data folder of the installed
-// program, which is never written to.
-bool In_Shipped_Data(const QString& dir, const Streams& io);
+// The one CONFIG argument of a command that takes nothing else: a wrong
+// count prints the command's usage and gives exit status 2.
+Configuration_Argument Open_Configuration_Argument(const QStringList& args, const char* command,
+                                                   const Streams& io);
+
+// True when `path` (a folder or a file to write) lies inside the shipped
+// data folder of the installed program, which is never written to, whoever
+// runs the command. Prints why, for `command`.
+bool Refuse_Shipped_Data(const QString& path, const char* command, const Streams& io);
+
+// The usage lines of a command, from the table of main.cpp (empty for an
+// unknown one).
+QString Command_Usage(const char* command);
+
+// Prints "Usage: ktconf " and the command's usage to `io.err`; returns 2.
+int Usage_Error(const char* command, const Streams& io);
 
 int Run_Texts(const QStringList& args, const Streams& io);
 int Run_Check(const QStringList& args, const Streams& io);

@@ -7,6 +7,7 @@
 #include "core/dbc/dbc_reader.hpp"
 #include "core/dbc/dbc_rows.hpp"
 #include "core/documents/byte_limit.hpp"
+#include "core/documents/par_gen.hpp"
 #include "core/documents/receive_table.hpp"
 #include "core/documents/transmit_table.hpp"
 #include "core/signals/signal_files.hpp"
@@ -93,8 +94,7 @@ int List_Signals(const dbc::Database& db, const QString& key, const Streams& io)
 int Run_Dbc(const QStringList& args, const Streams& io) {
     const bool with_signals = args.size() == 3 && args[1] == QLatin1String("--signals");
     if (args.size() != 1 && !with_signals) {
-        std::fputs("Usage: ktconf dbc FILE [--signals MESSAGE]\n", io.err);
-        return 2;
+        return Usage_Error("dbc", io);
     }
     const Result<dbc::Database> db = dbc::Read_Dbc_File(args[0]);
     if (!db) {
@@ -175,13 +175,16 @@ int Import_Into(const QString& path, Stamped<Table> read, const std::vector<dbc:
 
 }  // namespace
 
+namespace {
+
+bool Any_Sender(const dbc::Message& m) {
+    return m.source_address == 254 || m.source_address == 255;
+}
+
+}  // namespace
+
 int Run_Import_Dbc(const QStringList& args, const Streams& io) {
-    const auto usage = [&] {
-        std::fputs(
-            "Usage: ktconf import-dbc FILE CONFIG_DIR receive|transmit [--message NAME|PGN]... [--replace]\n",
-            io.err);
-        return 2;
-    };
+    const auto usage = [&] { return Usage_Error("import-dbc", io); };
     if (args.size() < 3) {
         return usage();
     }
@@ -192,11 +195,25 @@ int Run_Import_Dbc(const QStringList& args, const Streams& io) {
     if (rest.size() < 3) {
         return usage();
     }
+    std::optional<int> sender;
     for (qsizetype i = 3; i < rest.size(); i += 2) {
-        if (rest[i] != QLatin1String("--message") || i + 1 >= rest.size()) {
+        if (i + 1 >= rest.size()) {
             return usage();
         }
-        keys.append(rest[i + 1]);
+        if (rest[i] == QLatin1String("--message")) {
+            keys.append(rest[i + 1]);
+        } else if (rest[i] == QLatin1String("--sa") && !sender) {
+            bool ok = false;
+            const int n = rest[i + 1].toInt(&ok);
+            if (!ok || n < 0 || n > 253) {
+                std::fprintf(io.err, "ktconf import-dbc: --sa takes a source address from 0 to 253, not '%s'\n",
+                             Out(rest[i + 1]).constData());
+                return Exit_Usage;
+            }
+            sender = n;
+        } else {
+            return usage();
+        }
     }
     Table_Kind kind;
     if (rest[2] == QLatin1String("receive")) {
@@ -206,16 +223,20 @@ int Run_Import_Dbc(const QStringList& args, const Streams& io) {
     } else {
         return usage();
     }
-    const QString& folder = rest[1];
-    if (!QFileInfo(folder).isDir()) {
-        std::fprintf(io.err, "ktconf import-dbc: '%s' is not a folder\n", Out(folder).constData());
-        return 2;
+    const Configuration_Argument conf = Find_Configuration(rest[1], "import-dbc", io);
+    if (conf.paths.Is_Empty()) {
+        return conf.status;
+    }
+    const Configuration_Paths& paths = conf.paths;
+    const QString& folder = paths.Folder;
+    if (Refuse_Shipped_Data(folder, "import-dbc", io)) {
+        return Exit_Failed;
     }
     const QString& source = rest[0];
     const Result<dbc::Database> db = dbc::Read_Dbc_File(source);
     if (!db) {
         std::fprintf(io.err, "ktconf import-dbc: %s\n", Out(db.error().message).constData());
-        return 1;
+        return Exit_Failed;
     }
     // The DBC file goes into the signals folder too; one of the same name
     // with other content is replaced only when asked.
@@ -224,7 +245,7 @@ int Run_Import_Dbc(const QStringList& args, const Streams& io) {
                      "ktconf import-dbc: signals/%s already exists with other content; nothing written "
                      "(--replace replaces it)\n",
                      Out(QFileInfo(source).fileName()).constData());
-        return 1;
+        return Exit_Failed;
     }
     const auto keep_copy = [&](int status) {
         if (status != 0 && status != 3) {
@@ -241,11 +262,11 @@ int Run_Import_Dbc(const QStringList& args, const Streams& io) {
         return status;
     };
 
-    std::vector<dbc::Import_Choice> choices;
+    std::vector<const dbc::Message*> chosen;
     if (keys.isEmpty()) {
         for (const dbc::Message& m : db->messages) {
             if (m.is_j1939()) {
-                choices.push_back(dbc::Import_Choice{&m, {}, std::nullopt});
+                chosen.push_back(&m);
             }
         }
     }
@@ -254,16 +275,44 @@ int Run_Import_Dbc(const QStringList& args, const Streams& io) {
         if (found.empty()) {
             std::fprintf(io.err, "ktconf import-dbc: no message %s in the file; nothing written\n",
                          Out(key).constData());
-            return 1;
+            return Exit_Failed;
         }
         for (const dbc::Message* m : found) {
             if (const auto refusal = m->import_refusal(); refusal != dbc::Message::Refusal::None) {
                 std::fprintf(io.err, "ktconf import-dbc: %s cannot be imported: %s; nothing written\n",
                              Out(m->name).constData(), Out(dbc::Refusal_Text(refusal)).constData());
-                return 1;
+                return Exit_Failed;
             }
-            choices.push_back(dbc::Import_Choice{m, {}, std::nullopt});
+            chosen.push_back(m);
         }
+    }
+
+    // Generic DBC files give 254 or 255 for "any sender". With peer-to-peer
+    // off the device matches the source address exactly and no node sends
+    // from those, so such a receive row would never fill: the user names
+    // the real sender with --sa.
+    if (kind == Table_Kind::Receive && !sender) {
+        const Result<ParGen_Parameters> parameters = Load_ParGen(paths.ParGen);
+        const bool peer_to_peer = parameters && parameters->Can_Peer;
+        QStringList unfilled;
+        for (const dbc::Message* m : chosen) {
+            if (Any_Sender(*m) && m->import_refusal() == dbc::Message::Refusal::None) {
+                unfilled.append(QStringLiteral("%1 (source address %2)").arg(m->name).arg(m->source_address));
+            }
+        }
+        if (!peer_to_peer && !unfilled.isEmpty()) {
+            std::fprintf(io.err,
+                         "ktconf import-dbc: with peer-to-peer off a receive row matches its source address "
+                         "exactly, and no node sends from 254 or 255: %s; give the sender's address with "
+                         "--sa N (0..253); nothing written\n",
+                         Out(unfilled.join(QStringLiteral(", "))).constData());
+            return Exit_Failed;
+        }
+    }
+
+    std::vector<dbc::Import_Choice> choices;
+    for (const dbc::Message* m : chosen) {
+        choices.push_back(dbc::Import_Choice{m, {}, Any_Sender(*m) ? sender : std::nullopt});
     }
 
     // From reading the table to renaming the new one into place, no other
@@ -271,16 +320,15 @@ int Run_Import_Dbc(const QStringList& args, const Streams& io) {
     const Result<Folder_Lock> lock = Folder_Lock::Take(folder);
     if (!lock) {
         std::fprintf(io.err, "ktconf import-dbc: %s\n", Out(lock.error().message).constData());
-        return 1;
+        return Exit_Failed;
     }
-    const Configuration_Paths paths(folder);
     const QString& par_gen = paths.ParGen;
     if (kind == Table_Kind::Receive) {
         const QString& path = paths.Receive_Frame;
         const auto rows = Load_Stamped(path, &Load_Receive_Table);
         if (!rows) {
             std::fprintf(io.err, "ktconf import-dbc: %s\n", Out(rows.error().message).constData());
-            return 1;
+            return Exit_Failed;
         }
         return keep_copy(Import_Into(path, *rows, choices, Read_Byte_Limit(par_gen, keys::Eth_NumByte_IN), io));
     }
@@ -288,7 +336,7 @@ int Run_Import_Dbc(const QStringList& args, const Streams& io) {
     const auto rows = Load_Stamped(path, &Load_Transmit_Table);
     if (!rows) {
         std::fprintf(io.err, "ktconf import-dbc: %s\n", Out(rows.error().message).constData());
-        return 1;
+        return Exit_Failed;
     }
     return keep_copy(Import_Into(path, *rows, choices, Read_Byte_Limit(par_gen, keys::Eth_NumByte_OUT), io));
 }

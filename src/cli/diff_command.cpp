@@ -156,21 +156,22 @@ int Diff_Folders(const QString& dir_a, const QString& dir_b, const Streams& io) 
 
 int Run_Diff(const QStringList& args, const Streams& io) {
     if (args.size() != 2) {
-        std::fputs("Usage: ktconf diff CONFIG_DIR_A CONFIG_DIR_B | ktconf diff IMAGE_A IMAGE_B\n", io.err);
-        return 2;
+        return Usage_Error("diff", io);
     }
-    const QFileInfo a(args[0]);
-    const QFileInfo b(args[1]);
-    if (a.isDir() && b.isDir()) {
-        return Diff_Folders(args[0], args[1], io);
-    }
-    if (a.isFile() && b.isFile()) {
+    if (QFileInfo(args[0]).isFile() && QFileInfo(args[1]).isFile()) {
         return Diff_Files(args[0], args[1], io);
     }
-    std::fprintf(io.err, "ktconf diff: give two configuration folders or two image files (%s, %s)\n",
-                 QDir::toNativeSeparators(args[0]).toUtf8().constData(),
-                 QDir::toNativeSeparators(args[1]).toUtf8().constData());
-    return 2;
+    // Two configurations: folders, or names in PROJECTS. Trouble is 2, as
+    // 1 says "different".
+    QString folders[2];
+    for (int i = 0; i < 2; ++i) {
+        const Configuration_Argument conf = Find_Configuration(args[i], "diff", io);
+        if (conf.paths.Is_Empty()) {
+            return Exit_Usage;
+        }
+        folders[i] = conf.paths.Folder;
+    }
+    return Diff_Folders(folders[0], folders[1], io);
 }
 
 }  // namespace kt::cli

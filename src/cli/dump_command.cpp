@@ -8,13 +8,12 @@ namespace kt::cli {
 
 int Run_Dump(const QStringList& args, const Streams& io) {
     if (args.size() != 1) {
-        std::fputs("Usage: ktconf dump FILE\n", io.err);
-        return 2;
+        return Usage_Error("dump", io);
     }
     const Result<QByteArray> image = Read_Image_File(args.front());
     if (!image) {
         std::fprintf(io.err, "ktconf dump: %s\n", image.error().message.toLocal8Bit().constData());
-        return 1;
+        return Exit_Failed;
     }
     const QByteArray text = Image_Dump_Text(*image);
     std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), io.out);

@@ -27,22 +27,23 @@ QString Document_Path(const QString& dir, Frame_Side side) {
     return side == Frame_Side::Receive ? paths.Receive_Frame : paths.Send_Frame;
 }
 
-// Checks DIR and the table name shared by both commands; prints the
-// problem and returns false when they are unusable.
-bool Read_Target(const char* command, const QString& dir, const QString& side_name, Frame_Side& side,
-                 const Streams& io) {
+// Resolves CONFIG and the table name shared by both commands; prints the
+// problem and returns the exit status when they are unusable (0 when fine).
+int Read_Target(const char* command, const QString& config, const QString& side_name, Frame_Side& side,
+                QString& dir, const Streams& io) {
     const std::optional<Frame_Side> found = Frame_Side_From_Name(side_name);
     if (!found) {
         std::fprintf(io.err, "ktconf %s: the table is 'receive' or 'transmit', not '%s'\n", command,
                      side_name.toLocal8Bit().constData());
-        return false;
+        return Exit_Usage;
     }
     side = *found;
-    if (!QFileInfo(dir).isDir()) {
-        std::fprintf(io.err, "ktconf %s: %s is not a folder\n", command, Shown(dir).constData());
-        return false;
+    const Configuration_Argument conf = Find_Configuration(config, command, io);
+    if (conf.paths.Is_Empty()) {
+        return conf.status;
     }
-    return true;
+    dir = conf.paths.Folder;
+    return 0;
 }
 
 }  // namespace
@@ -50,14 +51,14 @@ bool Read_Target(const char* command, const QString& dir, const QString& side_na
 int Run_Export(const QStringList& args, const Streams& io) {
     const bool to_file = args.size() == 4 && args[2] == QLatin1String("-o");
     if (args.size() != 2 && !to_file) {
-        std::fputs("Usage: ktconf export CONFIG_DIR receive|transmit [-o FILE]\n", io.err);
-        return 2;
+        return Usage_Error("export", io);
     }
     Frame_Side side{};
-    if (!Read_Target("export", args[0], args[1], side, io)) {
-        return 2;
+    QString dir;
+    if (const int status = Read_Target("export", args[0], args[1], side, dir, io); status != 0) {
+        return status;
     }
-    const QString document = Document_Path(args[0], side);
+    const QString document = Document_Path(dir, side);
     Frame_Rows rows;
     if (side == Frame_Side::Receive) {
         Result<Receive_Table> table = Load_Receive_Table(document);
@@ -81,6 +82,9 @@ int Run_Export(const QStringList& args, const Streams& io) {
         std::fwrite(csv.constData(), 1, static_cast<std::size_t>(csv.size()), io.out);
         return std::fflush(io.out) == 0 ? 0 : 1;
     }
+    if (Refuse_Shipped_Data(args[3], "export", io)) {
+        return Exit_Failed;
+    }
     if (const Status saved = Save_File_Atomic(args[3], csv); !saved) {
         std::fprintf(io.err, "ktconf export: %s\n", saved.error().message.toLocal8Bit().constData());
         return 1;
@@ -96,22 +100,25 @@ int Run_Import(const QStringList& args, const Streams& io) {
     // that an empty or title-only file cannot wipe a table by accident.
     const bool allow_empty = plain.removeAll(QStringLiteral("--allow-empty")) > 0;
     if (plain.size() != 3) {
-        std::fputs("Usage: ktconf import CONFIG_DIR receive|transmit FILE [--allow-empty]\n", io.err);
-        return 2;
+        return Usage_Error("import", io);
     }
     Frame_Side side{};
-    if (!Read_Target("import", plain[0], plain[1], side, io)) {
-        return 2;
+    QString dir;
+    if (const int status = Read_Target("import", plain[0], plain[1], side, dir, io); status != 0) {
+        return status;
+    }
+    if (Refuse_Shipped_Data(dir, "import", io)) {
+        return Exit_Failed;
     }
     const Result<QByteArray> bytes = Read_Csv_File(plain[2]);
     if (!bytes) {
         std::fprintf(io.err, "ktconf import: %s\n", bytes.error().message.toLocal8Bit().constData());
         return 1;
     }
-    const QString document = Document_Path(plain[0], side);
+    const QString document = Document_Path(dir, side);
     // From reading the byte limit to renaming the new table into place, no
     // other writer of this configuration runs.
-    const Result<Folder_Lock> lock = Folder_Lock::Take(plain[0]);
+    const Result<Folder_Lock> lock = Folder_Lock::Take(dir);
     if (!lock) {
         std::fprintf(io.err, "ktconf import: %s\n", lock.error().message.toLocal8Bit().constData());
         return 1;
@@ -121,7 +128,7 @@ int Run_Import(const QStringList& args, const Streams& io) {
     // The shipped language folder of this layout: next to the executable,
     // or the installed share folder.
     const Column_Titles titles = Column_Titles::Shipped(io.where->Shipped_Language_Dir());
-    const int limit = Read_Byte_Limit(Configuration_Paths(plain[0]).ParGen,
+    const int limit = Read_Byte_Limit(Configuration_Paths(dir).ParGen,
                                       side == Frame_Side::Receive ? keys::Eth_NumByte_IN : keys::Eth_NumByte_OUT);
     const Frame_Import imported = Import_Frame_Csv(side, *bytes, titles, limit, texts);
     if (!imported.ok()) {

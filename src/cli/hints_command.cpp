@@ -1,4 +1,4 @@
-// ktconf hints CONFIG_DIR: the J1939 hints of a configuration's frame
+// ktconf hints CONFIG: the J1939 hints of a configuration's frame
 // tables, one line each (document, row, text), then those of the DBC
 // files in its signals folder (signals/FILE, -, text). Hints never fail a
 // configuration: the exit status is 0 whatever they say.
@@ -14,17 +14,13 @@
 namespace kt::cli {
 
 int Run_Hints(const QStringList& args, const Streams& io) {
-    if (args.size() != 1) {
-        std::fputs("Usage: ktconf hints CONFIG_DIR\n", io.err);
-        return 2;
-    }
-    if (!QFileInfo(args.front()).isDir()) {
-        std::fprintf(io.err, "ktconf hints: '%s' is not a folder\n", args.front().toLocal8Bit().constData());
-        return 2;
+    const Configuration_Argument conf = Open_Configuration_Argument(args, "hints", io);
+    if (conf.paths.Is_Empty()) {
+        return conf.status;
     }
     Text_Table texts;
     texts.Load_Default_Texts();
-    const j1939::Data_Map map = j1939::Load_Data_Map(args.front(), texts);
+    const j1939::Data_Map map = j1939::Load_Data_Map(conf.paths.Folder, texts);
     for (const j1939::Hint& hint : map.hints) {
         const char* document = hint.table == j1939::Table::Receive ? product::Receive_Frame_File_Name
                                                                    : product::Send_Frame_File_Name;

@@ -1,4 +1,4 @@
-// ktconf map CONFIG_DIR [--svg FILE]: where the bytes of each frame-table
+// ktconf map CONFIG [--svg FILE]: where the bytes of each frame-table
 // row lie in the EtherNet/IP input and output arrays, as tab-separated lines
 // (and, with --svg, as a picture).
 #include "cli/commands.hpp"
@@ -61,16 +61,18 @@ int Run_Map(const QStringList& args, const Streams& io) {
         }
     }
     if (folder.isEmpty()) {
-        std::fputs("Usage: ktconf map CONFIG_DIR [--svg FILE]\n", io.err);
-        return 2;
+        return Usage_Error("map", io);
     }
-    if (!QFileInfo(folder).isDir()) {
-        std::fprintf(io.err, "ktconf map: '%s' is not a folder\n", folder.toLocal8Bit().constData());
-        return 2;
+    const Configuration_Argument conf = Find_Configuration(folder, "map", io);
+    if (conf.paths.Is_Empty()) {
+        return conf.status;
+    }
+    if (!svg.isEmpty() && Refuse_Shipped_Data(svg, "map", io)) {
+        return Exit_Failed;
     }
     Text_Table texts;
     texts.Load_Default_Texts();
-    j1939::Data_Map map = j1939::Load_Data_Map(folder, texts);
+    j1939::Data_Map map = j1939::Load_Data_Map(conf.paths.Folder, texts);
 
     // Rows of a document the check refuses are not mapped.
     bool refused = false;

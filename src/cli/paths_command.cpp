@@ -20,9 +20,13 @@ QByteArray Shown(const QString& path) {
     return QDir::toNativeSeparators(path).toLocal8Bit();
 }
 
+// The path with every link resolved; for a file not made yet, its folder's.
 QString Resolved(const QString& path) {
-    const QString canonical = QFileInfo(path).canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(path).absoluteFilePath()) : canonical;
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    if (!canonical.isEmpty()) return canonical;
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : Join_Path(folder, info.fileName());
 }
 
 }  // namespace
@@ -34,32 +38,51 @@ QString Configuration_Folder(const QString& arg, const Streams& io) {
     return QFileInfo(in_projects).isDir() ? in_projects : QString();
 }
 
-Configuration_Argument Open_Configuration_Argument(const QStringList& args, const char* command,
-                                                   int not_found_status, const Streams& io) {
-    if (args.size() != 1) {
-        std::fprintf(io.err, "Usage: ktconf %s CONFIG_DIR\n", command);
-        return {{}, 2};
+Configuration_Argument Find_Configuration(const QString& arg, const char* command, const Streams& io) {
+    if (Has_Control_Character(arg)) {
+        std::fprintf(io.err,
+                     "ktconf %s: a configuration name or folder must not contain control characters "
+                     "(line breaks, tabs, ...)\n",
+                     command);
+        return {{}, Exit_Usage};
     }
-    const QString folder = Configuration_Folder(args.front(), io);
+    const QString folder = Configuration_Folder(arg, io);
     if (folder.isEmpty()) {
         std::fprintf(io.err, "ktconf %s: '%s' is not a folder nor a configuration in PROJECTS\n", command,
-                     Shown(args.front()).constData());
-        return {{}, not_found_status};
+                     Shown(arg).constData());
+        return {{}, Exit_Failed};
     }
     return {Configuration_Paths(folder), 0};
 }
 
-bool In_Shipped_Data(const QString& dir, const Streams& io) {
+Configuration_Argument Open_Configuration_Argument(const QStringList& args, const char* command,
+                                                   const Streams& io) {
+    if (args.size() != 1) {
+        return {{}, Usage_Error(command, io)};
+    }
+    return Find_Configuration(args.front(), command, io);
+}
+
+bool Refuse_Shipped_Data(const QString& path, const char* command, const Streams& io) {
     if (io.where == nullptr || io.where->layout != Layout::Installed) return false;
     const QString shipped = Resolved(io.where->shipped_data_dir);
-    const QString target = Resolved(dir);
-    return target == shipped || target.startsWith(shipped + QLatin1Char('/'));
+    const QString target = Resolved(path);
+    if (target != shipped && !target.startsWith(shipped + QLatin1Char('/'))) return false;
+    std::fprintf(io.err,
+                 "ktconf %s: %s belongs to the installed program and is not written to; "
+                 "copy the configuration into your workspace's PROJECTS folder first, or write elsewhere\n",
+                 command, Shown(path).constData());
+    return true;
+}
+
+int Usage_Error(const char* command, const Streams& io) {
+    std::fprintf(io.err, "Usage: ktconf %s\n", Command_Usage(command).toLocal8Bit().constData());
+    return Exit_Usage;
 }
 
 int Run_Paths(const QStringList& args, const Streams& io) {
     if (!args.isEmpty() || io.where == nullptr) {
-        std::fputs("Usage: ktconf [--workspace DIR] paths\n", io.err);
-        return 2;
+        return Usage_Error("paths", io);
     }
     const Locations& l = *io.where;
     const struct {

@@ -9,8 +9,7 @@ namespace kt::cli {
 
 int Run_Pgn(const QStringList& args, const Streams& io) {
     if (args.isEmpty()) {
-        std::fputs("Usage: ktconf pgn NUMBER|ACRONYM|WORD\n", io.err);
-        return 2;
+        return Usage_Error("pgn", io);
     }
     const QString wanted = args.join(QLatin1Char(' '));
     const std::vector<j1939::Pgn_Entry> found = j1939::Search_Pgns(wanted);

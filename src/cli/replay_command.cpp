@@ -31,9 +31,9 @@ namespace {
 using namespace kt::replay;
 
 constexpr const char* Usage =
-    "Usage: ktconf replay CONFIG_DIR TRACE [--skip-bad] [--csv FILE] [--final]\n"
-    "       ktconf replay CONFIG_DIR TRACE --values [--skip-bad] [--csv FILE]\n"
-    "       ktconf replay CONFIG_DIR --out VALUES [--duration S] [--trace TRACE] [--skip-bad]\n"
+    "Usage: ktconf replay CONFIG TRACE [--skip-bad] [--csv FILE] [--final]\n"
+    "       ktconf replay CONFIG TRACE --values [--skip-bad] [--csv FILE]\n"
+    "       ktconf replay CONFIG --out VALUES [--duration S] [--trace TRACE] [--skip-bad]\n"
     "       ktconf replay --help\n";
 
 constexpr const char* Help =
@@ -104,8 +104,12 @@ constexpr const char* Help =
     "bus time after the start; with --duration, values and frames after its\n"
     "end are not read.\n"
     "\n"
+    "CONFIG is a configuration folder, or the name of a configuration in the\n"
+    "workspace's PROJECTS folder.\n"
+    "\n"
     "Exit status: 0 done, 1 the configuration, trace or values could not be\n"
-    "read or are malformed, or a file could not be written, 2 wrong arguments.\n";
+    "read or are malformed, or a file or the output could not be written,\n"
+    "2 wrong usage.\n";
 
 // The longest bus time a run without --duration covers: 24 hours.
 constexpr std::int64_t Unbounded_Run_Limit_Us = std::int64_t{24} * 3600 * 1000000;
@@ -364,11 +368,14 @@ int Run_Replay(const QStringList& args, const Streams& io) {
     }
     const std::optional<Arguments> a = Parse(args, io);
     if (!a) return 2;
-    if (!QFileInfo(a->dir).isDir()) {
-        std::fprintf(io.err, "ktconf replay: %s is not a folder\n", Shown(a->dir).constData());
-        return 1;
+    const Configuration_Argument conf = Find_Configuration(a->dir, "replay", io);
+    if (conf.paths.Is_Empty()) {
+        return conf.status;
     }
-    const Result<Device_Model> model = Compile_Model(a->dir);
+    if (!a->csv.isEmpty() && Refuse_Shipped_Data(a->csv, "replay", io)) {
+        return Exit_Failed;
+    }
+    const Result<Device_Model> model = Compile_Model(conf.paths.Folder);
     if (!model) {
         std::fprintf(io.err, "ktconf replay: %s\n", model.error().message.toLocal8Bit().constData());
         return 1;

@@ -1,4 +1,4 @@
-// ktconf report CONFIG_DIR [--format html|csv|md|pdf] [-o FILE]: the mapping
+// ktconf report CONFIG [--format html|csv|md|pdf] [-o FILE]: the mapping
 // report for the PLC programmer.
 #include "cli/commands.hpp"
 
@@ -12,12 +12,6 @@
 #include <QFileInfo>
 
 namespace kt::cli {
-
-namespace {
-
-const char* const Report_Usage = "Usage: ktconf report CONFIG_DIR [--format html|csv|md|pdf] [-o FILE]\n";
-
-}  // namespace
 
 int Run_Report(const QStringList& args, const Streams& io) {
     QString folder;
@@ -36,8 +30,7 @@ int Run_Report(const QStringList& args, const Streams& io) {
         }
     }
     if (!usage_ok || folder.isEmpty() || (args.contains(QLatin1String("-o")) && out_path.isEmpty())) {
-        std::fputs(Report_Usage, io.err);
-        return 2;
+        return Usage_Error("report", io);
     }
     Report_Format format = Report_Format::Html;
     if (!format_name.isEmpty()) {
@@ -56,12 +49,15 @@ int Run_Report(const QStringList& args, const Streams& io) {
         std::fputs("ktconf report: pdf needs -o FILE\n", io.err);
         return 2;
     }
-    const QString dir = Configuration_Folder(folder, io);
-    if (dir.isEmpty()) {
-        std::fprintf(io.err, "ktconf report: '%s' is not a folder\n", folder.toLocal8Bit().constData());
-        return 2;
+    const Configuration_Argument conf = Find_Configuration(folder, "report", io);
+    if (conf.paths.Is_Empty()) {
+        return conf.status;
     }
+    const QString& dir = conf.paths.Folder;
 
+    if (!out_path.isEmpty() && Refuse_Shipped_Data(out_path, "report", io)) {
+        return Exit_Failed;
+    }
     Text_Table texts;
     texts.Load_Default_Texts();
     const Mapping_Report report = Build_Mapping_Report(dir, texts, QDateTime::currentDateTime());

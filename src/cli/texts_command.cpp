@@ -11,8 +11,7 @@ namespace kt::cli {
 
 int Run_Texts(const QStringList& args, const Streams& io) {
     if (args.size() > 1) {
-        std::fputs("Usage: ktconf texts [LANGUAGE_FILE]\n", io.err);
-        return 2;
+        return Usage_Error("texts", io);
     }
     Text_Table table;
     table.Load_Default_Texts();

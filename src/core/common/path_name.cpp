@@ -7,11 +7,20 @@ bool Is_Plain_Component(const QString& name) {
         return false;
     }
     for (QChar c : name) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() == 0) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\')) {
             return false;
         }
     }
-    return true;
+    return !Has_Control_Character(name);
+}
+
+bool Has_Control_Character(const QString& text) {
+    for (QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
+            return true;
+        }
+    }
+    return false;
 }
 
 QString Join_Path(const QString& folder, const QString& name) {

@@ -20,6 +20,8 @@ struct Compiled_Images {
 };
 
 // Reads the three documents of `paths` and builds both images in memory. Nothing is written.
+// It runs no check: whatever writes images goes through Compile_And_Write
+// (checked_compile.hpp), which runs the checks first.
 // Fails, naming the document (and the row where one is at fault), when a
 // document exists but cannot be read or is not well-formed, when a transmit
 // row lacks a numeric Priority, DataPage, PGN or SA, or when a frame
@@ -40,8 +42,9 @@ Result<Compiled_Images> Compile_Configuration(const Configuration_Paths& paths);
 // the images are renamed into `bin` one after the other, the earlier
 // bank1.bin put back when bank2.bin cannot follow; there a kill between
 // the two renames can leave a new bank1.bin beside the earlier bank2.bin.
-// New files get 0666 less the umask. The bin folder must exist; it is never
-// created. A symbolic link as the bin folder or as either image is
+// New files get 0666 less the umask. A missing bin folder is made (one
+// level, in an existing configuration folder, with the umask's
+// permissions). A symbolic link as the bin folder or as either image is
 // refused, and so is an image name held by anything but a regular file. A
 // failure is an Error naming the file and the system's reason.
 Status Write_Images(const QString& conf_dir, const Compiled_Images& images);

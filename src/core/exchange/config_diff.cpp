@@ -1,6 +1,7 @@
 #include "core/exchange/config_diff.hpp"
 
 #include "core/common/configuration_paths.hpp"
+#include "core/common/int_text.hpp"
 #include "core/common/xml_keys.hpp"
 #include "core/compiler/compile.hpp"
 #include "core/documents/par_gen.hpp"
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cstring>
 #include <functional>
 
 namespace kt {
@@ -146,7 +148,38 @@ Result<Image_Comparison> Compare_Image(const QString& dir_a, const QString& dir_
 
 }  // namespace
 
-std::vector<Row_Change> Diff_Frame_Rows(const Frame_Rows& a, const Frame_Rows& b) {
+namespace {
+
+// Whether two spellings of a cell mean the same to the device: a tick box
+// is ticked by "Y" (the transmit boxes also by "y") and unticked by
+// anything else, so "N" and "" are the same unticked box; a number is its
+// value ("0x10" and "16"); any other text is compared as written.
+bool Same_Meaning(Frame_Side side, int column, const QString& a, const QString& b) {
+    if (a == b) {
+        return true;
+    }
+    const std::span<const Frame_Column> columns = Frame_Columns(side);
+    if (column < 0 || static_cast<std::size_t>(column) >= columns.size()) {
+        return false;
+    }
+    const Frame_Column& c = columns[static_cast<std::size_t>(column)];
+    if (std::strcmp(c.when_missing, "N") == 0) {
+        const auto ticked = [side](const QString& cell) {
+            return cell == QLatin1String("Y") || (side == Frame_Side::Transmit && cell == QLatin1String("y"));
+        };
+        return ticked(a) == ticked(b);
+    }
+    if (std::strcmp(c.key, "Mnemonic") == 0) {
+        return false;
+    }
+    const std::optional<std::int32_t> x = Try_Str_To_Int(a);
+    const std::optional<std::int32_t> y = Try_Str_To_Int(b);
+    return x && y && *x == *y;
+}
+
+}  // namespace
+
+std::vector<Row_Change> Diff_Frame_Rows(Frame_Side side, const Frame_Rows& a, const Frame_Rows& b) {
     std::vector<Row_Change> changes;
     const std::size_t rows = std::max(a.size(), b.size());
     for (std::size_t r = 0; r < rows; ++r) {
@@ -164,7 +197,7 @@ std::vector<Row_Change> Diff_Frame_Rows(const Frame_Rows& a, const Frame_Rows& b
             continue;
         }
         for (qsizetype c = 0; c < a[r].size() && c < b[r].size(); ++c) {
-            if (a[r][c] != b[r][c]) {
+            if (!Same_Meaning(side, static_cast<int>(c), a[r][c], b[r][c])) {
                 change.cells.push_back({static_cast<int>(c), a[r][c], b[r][c]});
             }
         }
@@ -198,8 +231,8 @@ Result<Configuration_Diff> Diff_Configurations(const QString& dir_a, const QStri
     }
     Configuration_Diff diff;
     diff.parameters = Diff_Parameters(a->parameters, b->parameters);
-    diff.receive = Diff_Frame_Rows(a->receive, b->receive);
-    diff.transmit = Diff_Frame_Rows(a->transmit, b->transmit);
+    diff.receive = Diff_Frame_Rows(Frame_Side::Receive, a->receive, b->receive);
+    diff.transmit = Diff_Frame_Rows(Frame_Side::Transmit, a->transmit, b->transmit);
     for (QString Configuration_Paths::*name : {&Configuration_Paths::Bank1, &Configuration_Paths::Bank2}) {
         Result<Image_Comparison> image = Compare_Image(dir_a, dir_b, name);
         if (!image) {

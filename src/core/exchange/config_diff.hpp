@@ -44,7 +44,10 @@ struct Row_Change {
     std::vector<Cell_Change> cells;  // Changed: the cells that differ; Added/Removed: every cell
 };
 
-std::vector<Row_Change> Diff_Frame_Rows(const Frame_Rows& a, const Frame_Rows& b);
+// Cells are compared by meaning, not spelling: tick boxes by ticked or
+// not ("N" and "" are the same unticked box), numbers by value, other text
+// as written.
+std::vector<Row_Change> Diff_Frame_Rows(Frame_Side side, const Frame_Rows& a, const Frame_Rows& b);
 
 // A compiled image of the two configurations (bin/bank1.bin, bin/bank2.bin).
 struct Image_Comparison {

@@ -3,6 +3,7 @@
 #include "core/common/int_text.hpp"
 #include "core/j1939/array_offsets.hpp"
 #include "core/j1939/identifier.hpp"
+#include "core/j1939/pgn_catalogue.hpp"
 #include "core/texts/text_table.hpp"
 
 #include <map>
@@ -69,6 +70,18 @@ std::vector<Hint> Find_Hints(std::span<const Receive_Row> receive, std::span<con
             }
         }
 
+        // Without peer-to-peer the device matches the source address
+        // exactly, and no node sends from the null (254) or global (255)
+        // address.
+        if (!inputs.peer_to_peer && sa && (*sa == 254 || *sa == 255)) {
+            hints.push_back({Table::Receive, n, Hint_Kind::Receive_From_Null_Or_Global_Sa, 0});
+        }
+        // The converter sends no Request, so such a group only arrives when
+        // another node asks for it.
+        if (pgn && *pgn >= 0 && Sent_Only_On_Request(Row_Pgn(dp.value_or(0), *pgn))) {
+            hints.push_back({Table::Receive, n, Hint_Kind::Receive_On_Request_Group, 0});
+        }
+
         if (row.Delete == QLatin1String("Y") && inputs.time_out_s && *inputs.time_out_s == 0) {
             hints.push_back({Table::Receive, n, Hint_Kind::Cancel_Without_Time_Out, 0});
         }
@@ -103,6 +116,10 @@ int Hint_Text_Slot(Hint_Kind kind) {
             return 1935;
         case Hint_Kind::Cancel_Without_Time_Out:
             return 1936;
+        case Hint_Kind::Receive_From_Null_Or_Global_Sa:
+            return 2201;
+        case Hint_Kind::Receive_On_Request_Group:
+            return 2202;
     }
     return 1930;
 }

@@ -20,13 +20,15 @@ enum class Table { Receive, Transmit };
 // J1939 warning signs in the frame tables that the row checks don't read.
 // They never block saving, checking or compiling.
 enum class Hint_Kind {
-    Pdu1_Low_Byte,            // PF < 240 and the PGN's low byte is not 0
-    Frame_Over_8_Bytes,       // receive row without TP asking for more than 8 bytes
-    Tp_Within_8_Bytes,        // receive row with TP asking for 8 bytes or fewer
-    Null_Or_Global_Sa,        // transmit SA 254 or 255
-    Network_Pgn_As_Data,      // TP.CM, TP.DT, Request or Address Claimed as a data row
-    Duplicate_Capture,        // two receive rows capture the same frame
-    Cancel_Without_Time_Out,  // Cancel Data set while the J1939 time-out is 0
+    Pdu1_Low_Byte,                   // PF < 240 and the PGN's low byte is not 0
+    Frame_Over_8_Bytes,              // receive row without TP asking for more than 8 bytes
+    Tp_Within_8_Bytes,               // receive row with TP asking for 8 bytes or fewer
+    Null_Or_Global_Sa,               // transmit SA 254 or 255
+    Network_Pgn_As_Data,             // TP.CM, TP.DT, Request or Address Claimed as a data row
+    Duplicate_Capture,               // two receive rows capture the same frame
+    Cancel_Without_Time_Out,         // Cancel Data set while the J1939 time-out is 0
+    Receive_From_Null_Or_Global_Sa,  // receive SA 254 or 255 with peer-to-peer off: never filled
+    Receive_On_Request_Group,        // receive row of a group J1939 sends only on request
 };
 
 struct Hint {

@@ -147,6 +147,20 @@ QString Squeezed(const QString& text) {
     return s;
 }
 
+// The groups of the catalogue whose transmission rate J1939 gives as "on
+// request" only, in ascending order. Only groups that every published
+// table agrees on are listed; a group that some nodes also broadcast
+// periodically is left out.
+constexpr std::uint32_t On_Request_Only[] = {
+    64965,  // ECUID ECU Identification Information
+    65227,  // DM2 Previously Active Diagnostic Trouble Codes
+    65242,  // SOFT Software Identification
+    65253,  // HOURS Engine Hours, Revolutions
+    65255,  // VH Vehicle Hours
+    65259,  // CI Component Identification
+    65260,  // VI Vehicle Identification
+};
+
 }  // namespace
 
 std::span<const Pgn_Entry> Pgn_Catalogue() {
@@ -202,6 +216,10 @@ std::vector<Pgn_Entry> Search_Pgns(const QString& text) {
         }
     }
     return found;
+}
+
+bool Sent_Only_On_Request(std::uint32_t pgn) {
+    return std::binary_search(std::begin(On_Request_Only), std::end(On_Request_Only), Group_Of(pgn));
 }
 
 QString Pgn_Label(std::uint32_t pgn) {

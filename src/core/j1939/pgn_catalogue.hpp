@@ -32,6 +32,12 @@ const Pgn_Entry* Find_Pgn(std::uint32_t pgn);
 // Acronym matches come first; no entry is listed twice.
 std::vector<Pgn_Entry> Search_Pgns(const QString& text);
 
+// True for the catalogued groups that J1939 defines as sent only on request
+// (a Request, PGN 59904, from another node): engine hours, vehicle hours,
+// the identification groups and DM2. Such a group never appears on a bus
+// where nobody asks for it. A PDU1 number is looked up as by Find_Pgn.
+bool Sent_Only_On_Request(std::uint32_t pgn);
+
 // "EEC1 Electronic Engine Controller 1" for a known group, else empty.
 QString Pgn_Label(std::uint32_t pgn);
 

@@ -19,7 +19,7 @@ using Http_Module_Create = Http_Client* (*)(int timeout_ms, qint64 max_body_byte
 
 // The one place the program loads the module from: beside the executable in
 // portable use (the build tree), the program's library folder
-// (/usr/lib/kt40815) in installed use. Needs a QCoreApplication.
+// (/usr/lib/<triplet>/kt40815) in installed use. Needs a QCoreApplication.
 QString Program_Http_Module_Path();
 
 // An Http_Client that loads the module on its first request and hands every

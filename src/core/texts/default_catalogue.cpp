@@ -377,10 +377,22 @@ constexpr Catalogue_Entry Entries[] = {
     {2118, u"Import DBC"},
     {2119, u"%1 rows exported to %2"},
     {2120, u"%1 rows imported from %2"},
+    {2200, u"The communication parameters were never saved: open Set Communication and save them first"},
+    {2201,
+     u"Source address 254 (null) or 255 (global) with Peer to Peer off: no node sends from it, the row is never "
+     u"filled"},
+    {2202,
+     u"J1939 sends this group only on request and the converter sends no request: the row fills only if another "
+     u"node asks for it"},
+    {2203, u"%1, row %2: %3"},
+    {2204, u"Nothing was written: the configuration does not pass its checks."},
+    {2205, u"Error! A configuration name must not contain control characters (line breaks, tabs)"},
     {2260,
      u"The settings file %1 could not be read (%2). It was kept as %3, and the program starts with the default "
      u"settings."},
     {2261,
+     u"The settings file %1 could not be read (%2) nor kept aside (%3). The program starts with the default "
+     u"settings and leaves that file as it is."},
     {2280, u"Another program is writing in the folder %1. Nothing was saved; try again when it has finished."},
     {2281,
      u"%1 was changed by another program after this window read it. Nothing was saved, so that change stays. "
@@ -443,8 +455,6 @@ constexpr Catalogue_Entry Entries[] = {
     {2432, u"Save the PLC import files"},
     {2433, u"The file name must end in .st, .xml or .L5X."},
     {2434, u"The PLC files could not be written: %1"},
-     u"The settings file %1 could not be read (%2) nor kept aside (%3). The program starts with the default "
-     u"settings and leaves that file as it is."},
 };
 
 constexpr bool Ascending_And_In_Range() {

@@ -6,14 +6,19 @@
 #include <QDir>
 #include <QLibrary>
 
+#ifndef KT_INSTALL_MODULEDIR
+#error "KT_INSTALL_MODULEDIR must be defined by the build"
+#endif
+
 namespace kt {
 
 QString Program_Module_Path(const char* file_name) {
     // The same rule that tells installed from portable use for every other
-    // file; the library folder is where the updater is installed too.
+    // file; installed, the modules have a folder of their own.
     const Install_Paths installed = Build_Install_Paths();
     const Locations here = Resolve_Locations(QCoreApplication::applicationDirPath(), {}, installed, {});
-    const QString dir = here.layout == Layout::Installed ? QDir::cleanPath(installed.updater_dir) : here.exe_dir;
+    const QString dir =
+        here.layout == Layout::Installed ? QDir::cleanPath(QStringLiteral(KT_INSTALL_MODULEDIR)) : here.exe_dir;
     return QDir(dir).filePath(QString::fromLatin1(file_name));
 }
 

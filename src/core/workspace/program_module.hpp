@@ -10,8 +10,8 @@ namespace kt {
 // own, loaded when first used. Each module has one exported entry point.
 
 // Where the program loads the module `file_name` from: beside the
-// executable in portable use (the build tree), the program's library folder
-// (/usr/lib/kt40815) in installed use. Needs a QCoreApplication.
+// executable in portable use (the build tree), the program's module folder
+// (/usr/lib/<triplet>/kt40815) in installed use. Needs a QCoreApplication.
 QString Program_Module_Path(const char* file_name);
 
 // Loads the module at `path` and returns its entry point `entry`, or nullptr

@@ -1,7 +1,7 @@
 #include "ui/main/main_window.hpp"
 
 #include "core/common/product.hpp"
-#include "core/compiler/compile.hpp"
+#include "core/compiler/checked_compile.hpp"
 #include "core/online/version_check.hpp"
 #include "core/texts/text_table.hpp"
 #include "core/workspace/workspace.hpp"
@@ -24,6 +24,8 @@ namespace {
 // start-up, so the main window is up first, then one every two hours.
 constexpr int Update_Check_First_Interval_Ms = 60000;
 constexpr int Update_Check_Interval_Ms = 7200000;
+// "Nothing was written: ..." above the reasons a compile was refused.
+constexpr int Compile_Refused_Text = 2204;
 
 Image_Button* Make_Step_Button(QWidget* parent, const char* icon, int left, int top) {
     auto* button = new Image_Button(parent, QString::fromLatin1(icon), Image_Button::Kind::Caption_Left, 24);
@@ -272,22 +274,32 @@ void TFZelkoreFirmWare::Timer_UpdateTimer() {
 }
 
 void TFZelkoreFirmWare::Update_Device() {
-    // Compile the active configuration and write bank1.bin and bank2.bin;
-    // the wizard opens only when both images are on disk.
+    // Check and compile the active configuration and write bank1.bin and
+    // bank2.bin; the wizard opens only when both images are on disk. A
+    // configuration the checks refuse is not compiled: the earlier images
+    // stay, and the message names each document, row and reason.
     Busy_Cursor busy;
     const Configuration_Paths& paths = workspace_.Active_Configuration();
-    Status written = Status::success();
+    Checked_Compile done;
     {
         // No other writer of the configuration runs from reading the
         // documents to renaming the images into place.
         const Result<Folder_Lock> lock = Folder_Lock::Take(paths.Folder);
-        const Result<Compiled_Images> images =
-            lock ? Compile_Configuration(paths) : Result<Compiled_Images>(lock.error());
-        written = images ? Write_Images(paths.Folder, *images) : Status(images.error());
+        if (!lock) {
+            busy.Release();
+            dialogs_.Error(this, Write_Refusal_Message(lock.error(), paths.Folder, paths.Folder, texts_));
+            return;
+        }
+        done = Compile_And_Write(paths, texts_);
     }
     busy.Release();
-    if (!written) {
-        dialogs_.Error(this, Write_Refusal_Message(written.error(), paths.Folder, paths.Folder, texts_));
+    if (!done.refused.isEmpty()) {
+        dialogs_.Error(this, texts_.text(Compile_Refused_Text) + QStringLiteral("\n\n") +
+                                 done.refused.join(QLatin1Char('\n')));
+        return;
+    }
+    if (!done.written) {
+        dialogs_.Error(this, Write_Refusal_Message(done.written.error(), paths.Folder, paths.Folder, texts_));
         return;
     }
     Show_Link(links_.Wizard.Get());

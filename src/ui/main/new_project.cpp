@@ -13,6 +13,8 @@ namespace {
 
 constexpr int Client_Width = 331;
 constexpr int Client_Height = 162;
+// Refuses a name with a line break, tab or other control character.
+constexpr int Control_Character_Text = 2205;
 
 enum class Existing { None, Folder, Other };
 
@@ -74,6 +76,12 @@ void TFNew_Project::Btn_OKClick() {
     const QString name = E_New_Proj->text();
     if (name.isEmpty()) {
         dialogs_.Error(this, texts_.text(107));
+        return;
+    }
+    // A control character (a pasted line break, a tab) would not read back
+    // from the settings and the update job as it was written.
+    if (Has_Control_Character(name)) {
+        dialogs_.Error(this, texts_.text(Control_Character_Text));
         return;
     }
     // Only one plain folder name is accepted, so the new folder can only be

@@ -225,7 +225,7 @@ def write_case(folder, rnd):
 
 def expected_lines(folder):
     if not ref.holds_configuration(folder):
-        return None, 2
+        return None, 1
     verdicts = ref.check_folder(folder)
     return verdicts, (0 if all(x is None for _, x in verdicts) else 1)
 
@@ -260,15 +260,17 @@ def run(ktconf, folder):
 def fixed_cases(ktconf):
     """Usage errors and one hand-made configuration with known answers."""
     failures = []
-    for args in ([], ["a", "b"], [os.path.join(tempfile.gettempdir(), "no-such-folder-kt")]):
+    # 2 for wrong usage; 1 for a folder that is not there or holds nothing.
+    for args, want in (([], 2), (["a", "b"], 2),
+                       ([os.path.join(tempfile.gettempdir(), "no-such-folder-kt")], 1)):
         done = subprocess.run([ktconf, "check"] + args, capture_output=True, text=True)
-        if done.returncode != 2 or done.stdout:
+        if done.returncode != want or done.stdout:
             failures.append(f"usage {args}: status {done.returncode}, output {done.stdout!r}")
     with tempfile.TemporaryDirectory(prefix="ktconf-empty-") as empty:
         with open(os.path.join(empty, "notes.txt"), "w") as f:
             f.write("no documents here")
         done = subprocess.run([ktconf, "check", empty], capture_output=True, text=True)
-        if done.returncode != 2 or done.stdout or "no configuration" not in done.stderr:
+        if done.returncode != 1 or done.stdout or "no configuration" not in done.stderr:
             failures.append(f"folder without documents: status {done.returncode}, "
                             f"output {done.stdout!r}, message {done.stderr!r}")
     folder = os.path.join(FIXTURES, "faulty_configuration")

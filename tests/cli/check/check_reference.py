@@ -17,6 +17,8 @@ from xml.parsers.expat import ExpatError
 XML_ERROR = object()
 TOO_MANY_ROWS = object()  # a frame document with more rows than a table holds
 TABLE_ROWS_MAX = 512
+NEVER_SAVED = ("The communication parameters were never saved: open Set Communication "
+               "and save them first")
 
 TEXT = {
     445: "Error EtherNet/IP!! IP Address 1 must be between 0 and 255",
@@ -326,8 +328,13 @@ def check_folder(folder):
     """[(document name, verdict)] with verdict None, XML_ERROR or a message."""
     pargen_path = os.path.join(folder, "ParGen.xml")
     out = []
-    p = load_pargen(pargen_path)
-    out.append(("ParGen.xml", p if p is XML_ERROR else check_pargen(p)))
+    if not os.path.exists(pargen_path):
+        # Defaults would make a device unreachable: the parameters must be
+        # saved once before anything is compiled.
+        out.append(("ParGen.xml", NEVER_SAVED))
+    else:
+        p = load_pargen(pargen_path)
+        out.append(("ParGen.xml", p if p is XML_ERROR else check_pargen(p)))
     rows = load_rows(os.path.join(folder, "Receive_Frame.xml"), receive_fill)
     out.append(("Receive_Frame.xml",
                 table_verdict(rows, check_receive, byte_limit(pargen_path, "Eth_NumByte_IN"), "PGN")))
@@ -349,7 +356,7 @@ def main(argv):
         return 2
     if not holds_configuration(argv[1]):
         print("no configuration in " + argv[1], file=sys.stderr)
-        return 2
+        return 1
     verdicts = check_folder(argv[1])
     for name, v in verdicts:
         shown = ("OK" if v is None else "XML error" if v is XML_ERROR

@@ -8,9 +8,11 @@ junk text, missing keys and attributes, comments before the root, rows that
 are not elements, transport protocol, peer-to-peer and gateway on and off,
 malformed documents, too many rows). For each one `ktconf compile` must write
 exactly the reference bytes, or, where the reference refuses the
-configuration, fail and leave the earlier images untouched.
+configuration or the reference checks (../check/check_reference.py) refuse
+it, fail and leave the earlier images untouched: the compile writes only
+what the checks pass.
 
-Usage: compile_reference.py PATH_TO_KTCONF [SEED] [COUNT]
+Usage: compile_reference.py PATH_TO_KTCONF PATH_TO_COMPILE_UNCHECKED [SEED] [COUNT]
 """
 
 import os
@@ -21,6 +23,9 @@ import subprocess
 import sys
 import tempfile
 import xml.parsers.expat
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "check"))
+import check_reference  # noqa: E402
 
 PARAMETER_IMAGE_SIZE = 2048
 FRAME_IMAGE_SIZE = 32768
@@ -454,40 +459,60 @@ def run(ktconf, *args):
     return subprocess.run([ktconf, *args], capture_output=True, text=True)
 
 
-def check_case(ktconf, conf):
-    """'' when ktconf agrees with the reference, else what differs.
-    Returns also whether the reference compiled the case."""
-    bin_dir = os.path.join(conf, "bin")
-    os.mkdir(bin_dir)
+def put_sentinels(bin_dir):
     with open(os.path.join(bin_dir, "bank1.bin"), "wb") as f:
         f.write(SENTINEL1)
     with open(os.path.join(bin_dir, "bank2.bin"), "wb") as f:
         f.write(SENTINEL2)
-    try:
-        expected = reference(conf)
-    except Refused as e:
-        expected = None
-        reason = str(e)
-    result = run(ktconf, "compile", conf)
+
+
+def compare(program, result, bin_dir, expected, reason):
+    """'' when `program`'s run agrees with `expected` (None: refused)."""
     bank1 = read(os.path.join(bin_dir, "bank1.bin"))
     bank2 = read(os.path.join(bin_dir, "bank2.bin"))
     if expected is None:
         if result.returncode != 1:
-            return "reference refuses (%s) but ktconf exits %d" % (reason, result.returncode), False
+            return "%s should refuse (%s) but exits %d" % (program, reason, result.returncode)
         if not result.stderr.strip():
-            return "ktconf fails without a message", False
+            return "%s fails without a message" % program
         if bank1 != SENTINEL1 or bank2 != SENTINEL2:
-            return "ktconf failed but changed the images", False
+            return "%s failed but changed the images" % program
         if sorted(os.listdir(bin_dir)) != ["bank1.bin", "bank2.bin"]:
-            return "ktconf left files behind: %s" % os.listdir(bin_dir), False
-        return "", False
+            return "%s left files behind: %s" % (program, os.listdir(bin_dir))
+        return ""
     if result.returncode != 0:
-        return "ktconf exits %d: %s" % (result.returncode, result.stderr.strip()), True
+        return "%s exits %d: %s" % (program, result.returncode, result.stderr.strip())
     if bank1 != expected[0]:
-        return "bank1 differs at %s" % first_difference(bank1, expected[0]), True
+        return "%s: bank1 differs at %s" % (program, first_difference(bank1, expected[0]))
     if bank2 != expected[1]:
-        return "bank2 differs at %s" % first_difference(bank2, expected[1]), True
-    return "", True
+        return "%s: bank2 differs at %s" % (program, first_difference(bank2, expected[1]))
+    return ""
+
+
+def check_case(ktconf, unchecked, conf):
+    """'' when both programs agree with the reference, else what differs.
+    Returns also whether the reference compiled the case and whether the
+    checks passed it."""
+    bin_dir = os.path.join(conf, "bin")
+    os.mkdir(bin_dir)
+    try:
+        expected = reference(conf)
+        reason = ""
+    except Refused as e:
+        expected = None
+        reason = str(e)
+    refusals = [name for name, v in check_reference.check_folder(conf) if v is not None]
+    # ktconf compile writes only what the checks pass.
+    put_sentinels(bin_dir)
+    gated = None if refusals else expected
+    problem = compare("ktconf compile", run(ktconf, "compile", conf), bin_dir, gated,
+                      reason or "the checks refuse %s" % ", ".join(refusals))
+    if problem:
+        return problem, expected is not None, not refusals
+    # The compiler itself, on every input: its images stay for check_dump.
+    put_sentinels(bin_dir)
+    problem = compare("the compiler", run(unchecked, conf), bin_dir, expected, reason)
+    return problem, expected is not None, not refusals
 
 
 def check_dump(ktconf, conf):
@@ -519,11 +544,22 @@ def check_dump(ktconf, conf):
 def fixed_cases(ktconf, work):
     """Cases the generator does not make: no bin folder, wrong file sizes."""
     failures = []
-    conf = os.path.join(work, "no_bin")
+    # A folder without documents is refused (the parameters were never
+    # saved): no bin folder is made for it.
+    conf = os.path.join(work, "no_documents")
     os.mkdir(conf)
     result = run(ktconf, "compile", conf)
-    if result.returncode != 1 or os.path.exists(os.path.join(conf, "bin")):
-        failures.append("compile without a bin folder: exit %d" % result.returncode)
+    if result.returncode != 1 or os.path.exists(os.path.join(conf, "bin")) or "ParGen.xml" not in result.stderr:
+        failures.append("compile without documents: exit %d, %r" % (result.returncode, result.stderr))
+    # A configuration the checks pass, without its bin folder (a fresh
+    # clone): the compile makes it.
+    conf = os.path.join(work, "no_bin")
+    os.mkdir(conf)
+    with open(os.path.join(conf, "ParGen.xml"), "w") as f:
+        f.write("<Par_Gen><Eth_NumByte_IN>8</Eth_NumByte_IN><Eth_NumByte_OUT>8</Eth_NumByte_OUT></Par_Gen>")
+    result = run(ktconf, "compile", conf)
+    if result.returncode != 0 or not os.path.isfile(os.path.join(conf, "bin", "bank2.bin")):
+        failures.append("compile without a bin folder: exit %d, %r" % (result.returncode, result.stderr))
     odd = os.path.join(work, "odd.bin")
     with open(odd, "wb") as f:
         f.write(bytes(2047))
@@ -534,14 +570,15 @@ def fixed_cases(ktconf, work):
 
 
 def main():
-    if len(sys.argv) < 2:
+    if len(sys.argv) < 3:
         print(__doc__)
         return 2
     ktconf = sys.argv[1]
-    seed = int(sys.argv[2]) if len(sys.argv) > 2 else 40815
-    count = int(sys.argv[3]) if len(sys.argv) > 3 else 300
+    unchecked = sys.argv[2]
+    seed = int(sys.argv[3]) if len(sys.argv) > 3 else 40815
+    count = int(sys.argv[4]) if len(sys.argv) > 4 else 300
     rng = random.Random(seed)
-    passed = failed = refused = 0
+    passed = failed = refused = checked = 0
     work = tempfile.mkdtemp(prefix="kt_compile_reference_")
     try:
         for failure in fixed_cases(ktconf, work):
@@ -551,7 +588,7 @@ def main():
             conf = os.path.join(work, "case%03d" % case)
             os.mkdir(conf)
             make_configuration(rng, conf)
-            problem, compiled = check_case(ktconf, conf)
+            problem, compiled, checks_pass = check_case(ktconf, unchecked, conf)
             if not problem and compiled and case % 5 == 0:
                 problem = check_dump(ktconf, conf)
             if problem:
@@ -564,9 +601,11 @@ def main():
             else:
                 passed += 1
                 refused += 0 if compiled else 1
+                checked += 1 if checks_pass else 0
     finally:
         shutil.rmtree(work, ignore_errors=True)
-    print("%d cases (%d refused by both), %d passed, %d failed" % (count, refused, passed, failed))
+    print("%d cases (%d refused by the compiler, %d passed by the checks), %d passed, %d failed"
+          % (count, refused, checked, passed, failed))
     return 1 if failed else 0
 
 

@@ -126,6 +126,52 @@ TEST_F(Import_Dbc, Copies_The_File_Into_Signals_And_Replaces_It_Only_When_Asked)
     EXPECT_EQ(Read(copied), Read(changed));
 }
 
+// Generic DBC files give 254 or 255 for "any sender". With peer-to-peer
+// off the device matches the source address exactly and no node sends from
+// those, so a receive row needs the real sender: --sa N.
+TEST_F(Import_Dbc, Any_Sender_Needs_A_Real_Source_Address_Without_Peer_To_Peer) {
+    const QString any = dir.filePath("any.dbc");
+    Write(any,
+          "VERSION \"\"\n\nNS_ :\n\nBS_:\n\nBU_: Any Engine\n\n"
+          "BO_ 2566844926 CCVS_Any: 8 Any\n"
+          " SG_ Speed : 8|16@1+ (0.00390625,0) [0|250.996] \"km/h\" Engine\n\n"
+          "BO_ 2566846975 AMB_Global: 8 Any\n"
+          " SG_ AirTemp : 24|16@1+ (0.03125,-273) [-273|1735] \"degC\" Engine\n\n"
+          "BO_ 2566843904 ET1: 8 Engine\n"
+          " SG_ EngCoolantTemp : 0|8@1+ (1,-40) [-40|210] \"degC\" Any\n");
+    const auto par_gen = [&](const char* peer) {
+        Write(dir.filePath("ParGen.xml"), QByteArray("<Par_Gen><Can_Peer>") + peer + "</Can_Peer></Par_Gen>");
+    };
+
+    par_gen("0");
+    const Run_Result refused = Run_Ktconf({"import-dbc", any, dir.path(), "receive"});
+    EXPECT_EQ(refused.exit_code, 1);
+    EXPECT_TRUE(refused.err.contains("CCVS_Any (source address 254), AMB_Global (source address 255)"))
+        << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains("--sa")) << refused.err.toStdString();
+    EXPECT_FALSE(QFile::exists(receive_path()));
+
+    // The messages of a real sender need nothing.
+    EXPECT_EQ(Run_Ktconf({"import-dbc", any, dir.path(), "receive", "--message", "ET1"}).exit_code, 0);
+    // --sa names the sender of the "any" messages; the others keep theirs.
+    const Run_Result named =
+        Run_Ktconf({"import-dbc", any, dir.path(), "receive", "--message", "CCVS_Any", "--sa", "23"});
+    EXPECT_EQ(named.exit_code, 0) << named.err.toStdString();
+    auto loaded = kt::Load_Receive_Table(receive_path());
+    ASSERT_TRUE(loaded.ok());
+    EXPECT_EQ((*loaded)[0].SA, "0");
+    EXPECT_EQ((*loaded)[1].SA, "23");
+
+    // With peer-to-peer on the SA plays no part: "any" stays.
+    QFile::remove(receive_path());
+    par_gen("1");
+    const Run_Result peer = Run_Ktconf({"import-dbc", any, dir.path(), "receive", "--message", "CCVS_Any"});
+    EXPECT_EQ(peer.exit_code, 0) << peer.err.toStdString();
+    loaded = kt::Load_Receive_Table(receive_path());
+    ASSERT_TRUE(loaded.ok());
+    EXPECT_EQ((*loaded)[0].SA, "254");
+}
+
 TEST_F(Import_Dbc, Usage_And_File_Errors) {
     const struct {
         QStringList args;
@@ -134,7 +180,9 @@ TEST_F(Import_Dbc, Usage_And_File_Errors) {
         {{"import-dbc", Sample, dir.path()}, 2},
         {{"import-dbc", Sample, dir.path(), "sideways"}, 2},
         {{"import-dbc", Sample, dir.path(), "receive", "--message"}, 2},
-        {{"import-dbc", Sample, dir.filePath("missing"), "receive"}, 2},
+        {{"import-dbc", Sample, dir.filePath("missing"), "receive"}, 1},
+        {{"import-dbc", Sample, dir.path(), "receive", "--sa", "254"}, 2},
+        {{"import-dbc", Sample, dir.path(), "receive", "--sa", "x"}, 2},
         {{"import-dbc", dir.filePath("missing.dbc"), dir.path(), "receive"}, 1},
         {{"dbc"}, 2},
         {{"dbc", Sample, "--signals"}, 2},

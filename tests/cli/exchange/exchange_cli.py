@@ -211,12 +211,12 @@ def check_refusals(ktconf, work):
 
     cases = [
         (["import", conf, "sideways", good], 2),
-        (["import", os.path.join(work, "missing"), "receive", good], 2),
+        (["import", os.path.join(work, "missing"), "receive", good], 1),
         (["import", conf, "receive"], 2),
         (["import", conf, "receive", os.path.join(work, "missing.csv")], 1),
         (["import", conf, "receive", work], 1),
         (["export", conf, "transmit", "-x", "f"], 2),
-        (["export", os.path.join(work, "missing"), "receive"], 2),
+        (["export", os.path.join(work, "missing"), "receive"], 1),
         (["export", conf, "receive", "-o", os.path.join(work, "no", "such", "folder.csv")], 1),
     ]
     for args, status in cases:
@@ -297,7 +297,7 @@ def main():
     work = tempfile.mkdtemp(prefix="ktconf_exchange_")
     try:
         usage = run(ktconf, "--help").stdout.decode()
-        for command in ("export CONFIG_DIR", "import CONFIG_DIR", "diff CONFIG_DIR_A"):
+        for command in ("export CONFIG ", "import CONFIG ", "diff CONFIG_A "):
             if command not in usage:
                 fail("--help lacks %r" % command)
         check_round_trips(ktconf, language_dir, rng, rounds, work)

@@ -75,7 +75,7 @@ TEST(Ktconf_Map, RefusedDocumentIsNamedAndNotMapped) {
 
 TEST(Ktconf_Map, UsageAndMissingFolder) {
     EXPECT_EQ(Run_Ktconf({QStringLiteral("map")}).exit_code, 2);
-    EXPECT_EQ(Run_Ktconf({QStringLiteral("map"), QStringLiteral("/nonexistent/conf")}).exit_code, 2);
+    EXPECT_EQ(Run_Ktconf({QStringLiteral("map"), QStringLiteral("/nonexistent/conf")}).exit_code, 1);
     EXPECT_EQ(Run_Ktconf({QStringLiteral("map"), QStringLiteral("a"), QStringLiteral("b")}).exit_code, 2);
     EXPECT_EQ(Run_Ktconf({QStringLiteral("hints")}).exit_code, 2);
     EXPECT_EQ(Run_Ktconf({QStringLiteral("pgn")}).exit_code, 2);
@@ -117,10 +117,14 @@ TEST(Ktconf_Hints, ListsHintsAndNeverFails) {
     EXPECT_TRUE(lines[0].startsWith("Receive_Frame.xml\t1\t"));
     EXPECT_TRUE(lines[2].startsWith("Receive_Frame.xml\t2\tCaptures the same frame as row 1"));
 
-    const Run_Result clean =
+    // The example maps engine hours (row 7), which J1939 sends only on
+    // request: the row stays, and the hint says why it may stay empty.
+    const Run_Result example =
         Run_Ktconf({QStringLiteral("hints"), QStringLiteral(KT_EXAMPLES_DIR "/Engine_Gateway")});
-    EXPECT_EQ(clean.exit_code, 0);
-    EXPECT_TRUE(clean.out.isEmpty());
+    EXPECT_EQ(example.exit_code, 0);
+    EXPECT_EQ(example.out,
+              "Receive_Frame.xml\t7\tJ1939 sends this group only on request and the converter sends no request: "
+              "the row fills only if another node asks for it\n");
 }
 
 TEST(Ktconf_Pgn, LooksUpByNumberAcronymAndWord) {

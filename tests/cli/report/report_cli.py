@@ -198,10 +198,14 @@ def check_pdf(ktconf, conf, out_dir, png_out):
 
 def check_refusals(ktconf, conf, out_dir):
     for args in (["report"], ["report", conf, "--format", "xml"], ["report", conf, "-o"],
-                 ["report", conf, conf], ["report", os.path.join(out_dir, "none")]):
+                 ["report", conf, conf]):
         got = run(ktconf, *args)
         if got.returncode != 2 or got.stdout:
             fail("%r: exit %d" % (args, got.returncode))
+    # A configuration that is not there is a failure, not wrong usage.
+    got = run(ktconf, "report", os.path.join(out_dir, "none"))
+    if got.returncode != 1 or got.stdout:
+        fail("missing configuration: exit %d" % got.returncode)
     # A file that can't be written: exit 1, nothing left behind.
     target = os.path.join(out_dir, "missing", "r.html")
     got = run(ktconf, "report", conf, "-o", target)

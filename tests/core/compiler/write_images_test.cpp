@@ -32,13 +32,39 @@ TEST(Write_Images, Writes_Both_Files_Into_Bin) {
     EXPECT_EQ(Read(conf.path() + "/bin/bank2.bin"), images.bank2);
 }
 
-TEST(Write_Images, Missing_Bin_Folder_Is_An_Error_And_Not_Created) {
-    Config_Dir conf;
-    ASSERT_TRUE(QDir(conf.path()).rmdir("bin"));
-    const Status s = Write_Images(conf.path(), Marked_Images('a'));
-    ASSERT_FALSE(s.ok());
-    EXPECT_TRUE(s.error().message.contains("bank1.bin")) << s.error().message.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(conf.path() + "/bin"));
+// A configuration without its bin folder (a fresh clone, a copy made by
+// hand) gets one; a link in its place is never followed, whether it points
+// to a folder or nowhere.
+TEST(Write_Images, Missing_Bin_Folder_Is_Made_But_Never_Through_A_Link) {
+    {
+        Config_Dir conf;
+        ASSERT_TRUE(QDir(conf.path()).rmdir("bin"));
+        const Status s = Write_Images(conf.path(), Marked_Images('a'));
+        ASSERT_TRUE(s.ok()) << s.error().message.toStdString();
+        EXPECT_TRUE(QFileInfo(conf.path() + "/bin").isDir());
+        EXPECT_FALSE(QFileInfo(conf.path() + "/bin").isSymLink());
+        EXPECT_EQ(Read(conf.path() + "/bin/bank1.bin"), Marked_Images('a').bank1);
+    }
+    for (const bool target_exists : {true, false}) {
+        Config_Dir conf;
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath("target");
+        if (target_exists) {
+            ASSERT_TRUE(QDir().mkdir(target));
+        }
+        ASSERT_TRUE(QDir(conf.path()).rmdir("bin"));
+        ASSERT_TRUE(QFile::link(target, conf.path() + "/bin"));
+        const Status s = Write_Images(conf.path(), Marked_Images('b'));
+        EXPECT_FALSE(s.ok()) << "link to " << (target_exists ? "a folder" : "nowhere");
+        EXPECT_EQ(QFileInfo::exists(target), target_exists);
+        EXPECT_FALSE(QFileInfo::exists(target + "/bank1.bin"));
+        EXPECT_TRUE(QFileInfo(conf.path() + "/bin").isSymLink());
+    }
+    // No configuration folder: nothing is made.
+    QTemporaryDir root;
+    const QString gone = root.filePath("gone");
+    EXPECT_FALSE(Write_Images(gone, Marked_Images('c')).ok());
+    EXPECT_FALSE(QFileInfo::exists(gone));
 }
 
 // Runs Write_Images in a child process whose files may not grow beyond

@@ -14,6 +14,7 @@
 #include <functional>
 
 using kt::Frame_Rows;
+using kt::Frame_Side;
 using kt::Image_Comparison;
 using kt::Row_Change;
 
@@ -159,11 +160,46 @@ TEST(ConfigurationDiff, TheIssuesTableOfChanges) {
 TEST(ConfigurationDiff, RowsMatchedByPositionAddedAndRemoved) {
     const Frame_Rows a = {{"0", "1"}, {"0", "2"}};
     const Frame_Rows b = {{"0", "1"}};
-    const std::vector<Row_Change> removed = kt::Diff_Frame_Rows(a, b);
+    const std::vector<Row_Change> removed = kt::Diff_Frame_Rows(Frame_Side::Receive, a, b);
     ASSERT_EQ(removed.size(), 1u);
     EXPECT_EQ(removed[0].kind, Row_Change::Removed);
     EXPECT_EQ(removed[0].row, 2);
-    EXPECT_EQ(kt::Diff_Frame_Rows(b, a)[0].kind, Row_Change::Added);
+    EXPECT_EQ(kt::Diff_Frame_Rows(Frame_Side::Receive, b, a)[0].kind, Row_Change::Added);
+}
+
+// Cells are compared by what they mean to the device, not how they are spelt.
+TEST(ConfigurationDiff, CellsComparedByMeaning) {
+    const auto row = [](QStringList cells) { return Frame_Rows{std::move(cells)}; };
+    // Receive columns: DataPage PGN SA TP TP_Start TP_NByte Delete Mnemonic.
+    const QStringList rx = {"0", "61444", "0", "N", "", "", "N", "EEC1"};
+    struct Case {
+        const char* name;
+        Frame_Side side;
+        int column;
+        QString other;
+        bool same;
+    } cases[] = {
+        {"unticked box, N and empty", Frame_Side::Receive, 3, "", true},
+        {"unticked box, N and junk", Frame_Side::Receive, 6, "x", true},
+        {"ticked box", Frame_Side::Receive, 3, "Y", false},
+        {"receive box: lowercase y is not ticked", Frame_Side::Receive, 6, "y", true},
+        {"number by value", Frame_Side::Receive, 1, "0xF004", true},
+        {"another number", Frame_Side::Receive, 1, "61445", false},
+        {"a blank is not 0", Frame_Side::Receive, 0, "", false},
+        {"mnemonic as written", Frame_Side::Receive, 7, "eec1", false},
+    };
+    for (const Case& c : cases) {
+        QStringList changed = rx;
+        changed[c.column] = c.other;
+        EXPECT_EQ(kt::Diff_Frame_Rows(c.side, row(rx), row(changed)).empty(), c.same) << c.name;
+    }
+    // Transmit columns: ... On_Request (5) takes "y" as ticked, as the compile does.
+    const QStringList tx = {"6", "0", "65280", "37", "8", "N", "N", "Y", "100", "PLC"};
+    QStringList lower = tx;
+    lower[5] = "y";
+    EXPECT_FALSE(kt::Diff_Frame_Rows(Frame_Side::Transmit, row(tx), row(lower)).empty());
+    lower[5] = "";
+    EXPECT_TRUE(kt::Diff_Frame_Rows(Frame_Side::Transmit, row(tx), row(lower)).empty());
 }
 
 TEST(ConfigurationDiff, ImagesOnlyWhereBothHaveThem) {

@@ -43,9 +43,13 @@ TEST(Data_Map_In_Memory, RowsInMemoryStandForTheirDocumentOnly) {
     EXPECT_EQ(map.input.places[1].Range_Text(), QStringLiteral("8..11"));
     EXPECT_EQ(map.input.places[8].Range_Text(), QStringLiteral("82..89"));
     EXPECT_EQ(map.receive.size(), 11u);
-    ASSERT_EQ(map.hints.size(), 1u);
-    EXPECT_EQ(map.hints[0].kind, Hint_Kind::Duplicate_Capture);
-    EXPECT_EQ(map.hints[0].row, 9);
+    // The example's engine hours (row 7, sent only on request), then the
+    // ninth row's duplicate.
+    ASSERT_EQ(map.hints.size(), 2u);
+    EXPECT_EQ(map.hints[0].kind, Hint_Kind::Receive_On_Request_Group);
+    EXPECT_EQ(map.hints[0].row, 7);
+    EXPECT_EQ(map.hints[1].kind, Hint_Kind::Duplicate_Capture);
+    EXPECT_EQ(map.hints[1].row, 9);
     EXPECT_EQ(map.output.places.size(), from_documents.output.places.size());
     EXPECT_EQ(map.output.check, from_documents.output.check);
 

@@ -1,5 +1,6 @@
 #include "core/j1939/hints.hpp"
 
+#include "core/j1939/pgn_catalogue.hpp"
 #include "core/texts/text_table.hpp"
 
 #include <gtest/gtest.h>
@@ -63,9 +64,11 @@ TEST(Hints, EachSignIsFound) {
     EXPECT_EQ(Hints_Of({Rx("65262", "0", "N", "2", "7"), Rx("65226", "0", "Y", "0", "8"),
                         Rx("65227", "0", "Y", "4", "5"), Rx("65228", "0", "y", "0", "8")},
                        {}),
-              (V{{R, 1, Hint_Kind::Frame_Over_8_Bytes, 0}, {R, 2, Hint_Kind::Tp_Within_8_Bytes, 0}}));
-    // Transmit SA 254 or 255; 253 is fine; a receive SA 255 is no hint.
-    EXPECT_EQ(Hints_Of({Rx("65262", "255")}, {Tx("65280", "254"), Tx("65281", "0xFF"), Tx("65282", "253")}),
+              (V{{R, 1, Hint_Kind::Frame_Over_8_Bytes, 0},
+                 {R, 2, Hint_Kind::Tp_Within_8_Bytes, 0},
+                 {R, 3, Hint_Kind::Receive_On_Request_Group, 0}}));
+    // Transmit SA 254 or 255; 253 is fine.
+    EXPECT_EQ(Hints_Of({}, {Tx("65280", "254"), Tx("65281", "0xFF"), Tx("65282", "253")}),
               (V{{T, 1, Hint_Kind::Null_Or_Global_Sa, 0}, {T, 2, Hint_Kind::Null_Or_Global_Sa, 0}}));
     // The network's own groups as data rows; data page 1 is another group.
     EXPECT_EQ(
@@ -89,6 +92,48 @@ TEST(Hints, DuplicateCapturesFollowPeerToPeer) {
               (V{{R, 2, Hint_Kind::Duplicate_Capture, 1}, {R, 3, Hint_Kind::Duplicate_Capture, 1}}));
 }
 
+// With peer-to-peer off the device matches the source address exactly, and
+// no node sends from the null (254) or global (255) address: such a
+// receive row never fills. With peer-to-peer on the SA plays no part.
+TEST(Hints, ReceiveFromNullOrGlobalSaNeverFills) {
+    const std::vector<Receive_Row> rows = {Rx("65262", "254"), Rx("65263", "0xFF"), Rx("65264", "253"),
+                                           Rx("65265", "0")};
+    EXPECT_EQ(Hints_Of(rows, {}), (V{{R, 1, Hint_Kind::Receive_From_Null_Or_Global_Sa, 0},
+                                     {R, 2, Hint_Kind::Receive_From_Null_Or_Global_Sa, 0}}));
+    EXPECT_EQ(Hints_Of(rows, {}, {true, 2}), V{});
+}
+
+// Groups J1939 sends only on request stay empty: the converter requests
+// nothing. Periodic neighbours are no hint, nor are the groups on data page 1
+// or in the transmit table.
+TEST(Hints, GroupsSentOnlyOnRequest) {
+    struct Case {
+        const char* pgn;
+        const char* dp;
+        bool hinted;
+    } cases[] = {
+        {"65253", "0", true},   // HOURS, engine hours
+        {"0xFEE5", "0", true},  // HOURS in hexadecimal
+        {"65260", "0", true},   // VI, vehicle identification
+        {"65259", "0", true},   // CI, component identification
+        {"65242", "0", true},   // SOFT, software identification
+        {"64965", "0", true},   // ECUID
+        {"65227", "0", true},   // DM2
+        {"65255", "0", true},   // VH, vehicle hours
+        {"65262", "0", false},  // ET1, every second
+        {"65226", "0", false},  // DM1, every second
+        {"65254", "0", false},  // TD
+        {"65253", "1", false},  // another group on data page 1
+    };
+    for (const Case& c : cases) {
+        const V hints = Hints_Of({Rx(c.pgn, "0", "N", "", "", "N", c.dp)}, {Tx(c.pgn)});
+        const V wanted = c.hinted ? V{{R, 1, Hint_Kind::Receive_On_Request_Group, 0}} : V{};
+        EXPECT_EQ(hints, wanted) << c.pgn;
+    }
+    EXPECT_TRUE(Sent_Only_On_Request(65253));
+    EXPECT_FALSE(Sent_Only_On_Request(61444));
+}
+
 TEST(Hints, CancelDataNeedsATimeOut) {
     const std::vector<Receive_Row> rows = {Rx("65262", "0", "N", "", "", "Y"),
                                            Rx("65263", "0", "N", "", "", "N")};
@@ -108,7 +153,8 @@ TEST(Hints, TextsComeFromTheTextTable) {
     EXPECT_EQ(Hint_Text(duplicate, texts), texts.text(1935) + QStringLiteral("2"));
     for (Hint_Kind k : {Hint_Kind::Pdu1_Low_Byte, Hint_Kind::Frame_Over_8_Bytes, Hint_Kind::Tp_Within_8_Bytes,
                         Hint_Kind::Null_Or_Global_Sa, Hint_Kind::Network_Pgn_As_Data,
-                        Hint_Kind::Duplicate_Capture, Hint_Kind::Cancel_Without_Time_Out}) {
+                        Hint_Kind::Duplicate_Capture, Hint_Kind::Cancel_Without_Time_Out,
+                        Hint_Kind::Receive_From_Null_Or_Global_Sa, Hint_Kind::Receive_On_Request_Group}) {
         EXPECT_FALSE(texts.text(Hint_Text_Slot(k)).trimmed().isEmpty());
     }
 }

@@ -78,7 +78,10 @@ TEST(Offsets_And_Image, ExampleConfiguration) {
     EXPECT_EQ(Row_Label(map, Table::Transmit, 1), QStringLiteral("PLC status word"));  // proprietary: mnemonic
     EXPECT_TRUE(
         std::all_of(map.input.places.begin(), map.input.places.end(), [](const Row_Place& p) { return p.fits; }));
-    EXPECT_TRUE(map.hints.empty());
+    // The one hint: engine hours (row 7), sent only on request.
+    ASSERT_EQ(map.hints.size(), 1u);
+    EXPECT_EQ(map.hints[0].kind, Hint_Kind::Receive_On_Request_Group);
+    EXPECT_EQ(map.hints[0].row, 7);
 }
 
 TEST(Offsets_And_Image, RowsPastTheArrayAreMarked) {

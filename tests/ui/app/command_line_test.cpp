@@ -25,6 +25,9 @@ TEST(Program_Options, Parsed_Or_Refused) {
         {{"--workspace", ""}, false, false, false, {}, true},
         {{"--bogus"}, false, false, false, {}, true},
         {{"file.xml"}, false, false, false, {}, true},
+        // Control characters would not read back from the update job.
+        {{"--workspace", "/w\rx"}, false, false, false, {}, true},
+        {{"--workspace=/w\nx"}, false, false, false, {}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());

@@ -74,8 +74,13 @@ void Test_Data_Map_Window::shows_the_example_with_names_and_offsets() {
     QVERIFY2(status.contains(f.texts.text(1625) + QStringLiteral(" 100 ms")), qPrintable(status));
     QVERIFY2(status.contains(QStringLiteral("37 (Off-vehicle gateway)")), qPrintable(status));
 
+    // The example maps engine hours (row 7), which J1939 sends only on
+    // request: the one hint of the example says so.
     QCOMPARE(w.LB_Hints->count(), 1);
-    QCOMPARE(w.LB_Hints->item(0)->text(), f.texts.text(1908));
+    QVERIFY2(w.LB_Hints->item(0)->text().startsWith(QStringLiteral("Receive_Frame.xml, ")),
+             qPrintable(w.LB_Hints->item(0)->text()));
+    QVERIFY2(w.LB_Hints->item(0)->text().endsWith(QStringLiteral("7: ") + f.texts.text(2202)),
+             qPrintable(w.LB_Hints->item(0)->text()));
 }
 
 void Test_Data_Map_Window::double_click_opens_the_table_and_redraws() {

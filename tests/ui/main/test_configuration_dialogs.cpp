@@ -42,6 +42,11 @@ void Test_Configuration_Dialogs::new_refuses_names_data() {
     QTest::newRow("backslash") << "a\\b" << 105;
     QTest::newRow("dot") << "." << 105;
     QTest::newRow("dot dot") << ".." << 105;
+    // Control characters would not read back from the settings and the
+    // update job as written.
+    QTest::newRow("carriage return") << "Line\r2" << 2205;
+    QTest::newRow("tab") << "Line\t2" << 2205;
+    QTest::newRow("escape") << "Line\x1b" << 2205;
 }
 
 void Test_Configuration_Dialogs::new_refuses_names() {

@@ -99,6 +99,11 @@ void Test_Main_Window::editing_steps_need_a_configuration() {
     // With one active, the step opens its window.
     f.Make_Configuration(QStringLiteral("Line1"));
     f.workspace.Set_Active_Configuration(QStringLiteral("Line1"));
+    // Update Device compiles only a configuration whose parameters were saved.
+    QFile par_gen(f.workspace.Active_Configuration().ParGen);
+    QVERIFY(par_gen.open(QIODevice::WriteOnly));
+    par_gen.write("<Par_Gen></Par_Gen>");
+    par_gen.close();
     f.dialogs.shown.clear();
     buttons[button]->click();
     QVERIFY(f.dialogs.shown.empty());

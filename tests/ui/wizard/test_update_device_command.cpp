@@ -59,6 +59,8 @@ void Test_Update_Device_Command::compiles_writes_the_banks_and_opens_the_wizard(
     Rig rig;
     rig.Write(QStringLiteral("ParGen.xml"),
               "<Par_Gen><Can_Baud>8</Can_Baud><Eth_NumByte_IN>16</Eth_NumByte_IN></Par_Gen>");
+    // A configuration copied by hand without its bin folder: the compile makes it.
+    QVERIFY(QDir(rig.workspace.Active_Configuration().Folder).rmdir(QStringLiteral("bin")));
     bool banks_written_before_opening = false;
     bool cursor_restored_before_opening = false;
     rig.wizard.on_show = [&] {
@@ -80,30 +82,63 @@ void Test_Update_Device_Command::compiles_writes_the_banks_and_opens_the_wizard(
 
 void Test_Update_Device_Command::a_compile_or_write_error_stops_before_the_wizard_data() {
     QTest::addColumn<QByteArray>("par_gen");  // empty: no document
-    QTest::addColumn<bool>("bin_folder");
-    QTest::addColumn<QString>("named");  // the file the message must name
+    QTest::addColumn<QByteArray>("receive");  // empty: no document
+    QTest::addColumn<bool>("bin_is_a_file");
+    QTest::addColumn<QStringList>("named");  // what the message must say
 
-    QTest::newRow("malformed ParGen.xml")
-        << QByteArray("<Par_Gen><Can_Baud>5</Can_Baud>") << true << QStringLiteral("ParGen.xml");
-    QTest::newRow("bin folder missing") << QByteArray() << false << QStringLiteral("bank1.bin");
+    const QByteArray two_rows =
+        R"(<Receive_J1939><row DataPage="0" PGN="61444" SA="0" TP="N" TP_Start="" TP_NByte="" Delete="N"/>)"
+        R"(<row DataPage="0" PGN="65265" SA="0" TP="N" TP_Start="" TP_NByte="" Delete="N"/></Receive_J1939>)";
+    // A new configuration: Set Communication never saved, so the image
+    // would carry bit rate 0 and address 0.0.0.0.
+    QTest::newRow("parameters never saved")
+        << QByteArray() << two_rows << false
+        << QStringList{QStringLiteral("ParGen.xml: "), QStringLiteral("2200")};
+    QTest::newRow("malformed ParGen.xml") << QByteArray("<Par_Gen><Can_Baud>5</Can_Baud>") << QByteArray()
+                                          << false << QStringList{QStringLiteral("ParGen.xml")};
+    // A frame table saved before Eth_NumByte_IN was lowered.
+    QTest::newRow("rows past the input array")
+        << QByteArray("<Par_Gen><Eth_NumByte_IN>8</Eth_NumByte_IN></Par_Gen>") << two_rows << false
+        << QStringList{QStringLiteral("Receive_Frame.xml, row 2: "), QStringLiteral("%1").arg(1521)};
+    QTest::newRow("bin is a file") << QByteArray("<Par_Gen></Par_Gen>") << QByteArray() << true
+                                   << QStringList{QStringLiteral("bank1.bin")};
 }
 
 void Test_Update_Device_Command::a_compile_or_write_error_stops_before_the_wizard() {
     QFETCH(QByteArray, par_gen);
-    QFETCH(bool, bin_folder);
-    QFETCH(QString, named);
+    QFETCH(QByteArray, receive);
+    QFETCH(bool, bin_is_a_file);
+    QFETCH(QStringList, named);
 
     Rig rig;
     if (!par_gen.isEmpty()) rig.Write(QStringLiteral("ParGen.xml"), par_gen);
-    if (!bin_folder) QVERIFY(QDir(rig.workspace.Active_Configuration().Folder).rmdir(QStringLiteral("bin")));
+    if (!receive.isEmpty()) rig.Write(QStringLiteral("Receive_Frame.xml"), receive);
+    if (bin_is_a_file) {
+        QVERIFY(QDir(rig.workspace.Active_Configuration().Folder).rmdir(QStringLiteral("bin")));
+        rig.Write(QStringLiteral("bin"), "not a folder");
+    } else {
+        // Images of an earlier update, which must stay as they were.
+        rig.Write(QStringLiteral("bin/bank1.bin"), "earlier 1");
+        rig.Write(QStringLiteral("bin/bank2.bin"), "earlier 2");
+    }
 
     rig.main->Btn_Click(rig.main->Btn_CreateBin);
 
     QCOMPARE(rig.dialogs.Errors().size(), 1);
-    QVERIFY2(rig.dialogs.Errors().at(0).contains(named), qPrintable(rig.dialogs.Errors().at(0)));
+    const QString message = rig.dialogs.Errors().at(0);
+    for (QString part : named) {
+        // A number stands for that text of the table, in the window's language.
+        bool slot = false;
+        const int n = part.toInt(&slot);
+        if (slot) part = rig.texts.text(n).trimmed();
+        QVERIFY2(message.contains(part), qPrintable(message + QStringLiteral(" lacks ") + part));
+    }
+    if (!bin_is_a_file) {
+        QVERIFY2(message.startsWith(rig.texts.text(2204)), qPrintable(message));
+        QCOMPARE(rig.Read_Bank("bank1.bin"), QByteArray("earlier 1"));
+        QCOMPARE(rig.Read_Bank("bank2.bin"), QByteArray("earlier 2"));
+    }
     QCOMPARE(rig.wizard.show_count, 0);
-    QVERIFY(rig.Read_Bank("bank1.bin").isEmpty());
-    QVERIFY(rig.Read_Bank("bank2.bin").isEmpty());
     QVERIFY(QApplication::overrideCursor() == nullptr);
 }
 
