@@ -59,5 +59,6 @@ int Run_Export(const QStringList& args, const Streams& io);
 int Run_Import(const QStringList& args, const Streams& io);
 int Run_Diff(const QStringList& args, const Streams& io);
 int Run_Report(const QStringList& args, const Streams& io);
+int Run_Plc(const QStringList& args, const Streams& io);
 
 }  // namespace kt::cli

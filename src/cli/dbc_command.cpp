@@ -3,6 +3,7 @@
 #include "cli/commands.hpp"
 
 #include "core/common/configuration_paths.hpp"
+#include "core/common/folder_lock.hpp"
 #include "core/dbc/dbc_reader.hpp"
 #include "core/dbc/dbc_rows.hpp"
 #include "core/documents/byte_limit.hpp"
@@ -110,8 +111,9 @@ enum class Table_Kind { Receive, Transmit };
 // Appends the rows, checks the table as the window's OK does and saves it
 // only when the check passes. Returns the exit status.
 template <typename Table>
-int Import_Into(const QString& path, Table rows, const std::vector<dbc::Import_Choice>& choices, int limit,
-                const Streams& io) {
+int Import_Into(const QString& path, Stamped<Table> read, const std::vector<dbc::Import_Choice>& choices,
+                int limit, const Streams& io) {
+    Table& rows = read.value;
     const Text_Table texts = [] {
         Text_Table t;
         t.Load_Default_Texts();
@@ -148,11 +150,15 @@ int Import_Into(const QString& path, Table rows, const std::vector<dbc::Import_C
                      Out(*failure).constData());
         return 1;
     }
-    Status saved = Status::success();
-    if constexpr (std::is_same_v<Table, Receive_Table>) {
-        saved = Save_Receive_Table(path, rows);
-    } else {
-        saved = Save_Transmit_Table(path, rows);
+    // The lock keeps other writers of this program out; a file changed by
+    // anything else since it was read is not overwritten.
+    Status saved = Check_Unchanged(path, read.stamp);
+    if (saved) {
+        if constexpr (std::is_same_v<Table, Receive_Table>) {
+            saved = Save_Receive_Table(path, rows);
+        } else {
+            saved = Save_Transmit_Table(path, rows);
+        }
     }
     if (!saved) {
         std::fprintf(io.err, "ktconf import-dbc: %s\n", Out(saved.error().message).constData());
@@ -260,11 +266,18 @@ int Run_Import_Dbc(const QStringList& args, const Streams& io) {
         }
     }
 
+    // From reading the table to renaming the new one into place, no other
+    // writer of this configuration runs.
+    const Result<Folder_Lock> lock = Folder_Lock::Take(folder);
+    if (!lock) {
+        std::fprintf(io.err, "ktconf import-dbc: %s\n", Out(lock.error().message).constData());
+        return 1;
+    }
     const Configuration_Paths paths(folder);
     const QString& par_gen = paths.ParGen;
     if (kind == Table_Kind::Receive) {
         const QString& path = paths.Receive_Frame;
-        const Result<Receive_Table> rows = Load_Receive_Table(path);
+        const auto rows = Load_Stamped(path, &Load_Receive_Table);
         if (!rows) {
             std::fprintf(io.err, "ktconf import-dbc: %s\n", Out(rows.error().message).constData());
             return 1;
@@ -272,7 +285,7 @@ int Run_Import_Dbc(const QStringList& args, const Streams& io) {
         return keep_copy(Import_Into(path, *rows, choices, Read_Byte_Limit(par_gen, keys::Eth_NumByte_IN), io));
     }
     const QString& path = paths.Send_Frame;
-    const Result<Transmit_Table> rows = Load_Transmit_Table(path);
+    const auto rows = Load_Stamped(path, &Load_Transmit_Table);
     if (!rows) {
         std::fprintf(io.err, "ktconf import-dbc: %s\n", Out(rows.error().message).constData());
         return 1;

@@ -87,6 +87,14 @@ const std::vector<Command>& Commands() {
          "                               written or a document failed its check (the report says which),\n"
          "                               2 usage",
          kt::cli::Run_Report},
+        {"plc",
+         "plc CONFIG [--format st|plcopen|l5x] [-o FILE] [--prefix NAME]\n"
+         "                               PLC data types of the arrays (one byte-array member per row) and\n"
+         "                               the logic decoding and encoding their signals: structured text,\n"
+         "                               PLCopen XML or a Logix L5X file (with FILE_logic.st beside it);\n"
+         "                               exit 0 written, 1 a document failed its check or FILE not\n"
+         "                               written, 2 usage",
+         kt::cli::Run_Plc},
     };
     return commands;
 }

@@ -5,6 +5,8 @@
 #include "cli/replay_values.hpp"
 #include "core/j1939/pgn_catalogue.hpp"
 
+#include "core/common/atomic_save.hpp"
+
 #include "core/replay/device_model.hpp"
 #include "core/replay/output_values.hpp"
 #include "core/replay/receive_replay.hpp"
@@ -15,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cinttypes>
 #include <memory>
@@ -96,10 +97,16 @@ constexpr const char* Help =
     "1785 bytes cannot be sent. The frames are printed in candump -L form on\n"
     "interface can0, for canplayer. The run starts at the trace's first frame\n"
     "(0 without a trace) and lasts S seconds; without --duration, until 1 s\n"
-    "after the last value or trace frame, and at least 10 s.\n"
+    "after the last value or trace frame, and at least 10 s. A run without\n"
+    "--duration refuses a value or trace frame more than 24 hours (86400 s) of\n"
+    "bus time after the start; with --duration, values and frames after its\n"
+    "end are not read.\n"
     "\n"
     "Exit status: 0 done, 1 the configuration, trace or values could not be\n"
     "read or are malformed, or a file could not be written, 2 wrong arguments.\n";
+
+// The longest bus time a run without --duration covers: 24 hours.
+constexpr std::int64_t Unbounded_Run_Limit_Us = std::int64_t{24} * 3600 * 1000000;
 
 // The acronym of a catalogued parameter group, empty for others.
 QString Pgn_Acronym(std::uint32_t pgn) {
@@ -203,33 +210,32 @@ void Print_Counts(const Trace_Counts& c, std::uint64_t matched, const Tp_Reassem
 int Run_Receive(const Arguments& a, const Device_Model& model, const Streams& io) {
     const std::unique_ptr<QFile> file = Open_Input(a.trace, io);
     if (!file) return 1;
-    std::unique_ptr<QSaveFile> csv;
-    if (!a.csv.isEmpty()) {
-        csv = std::make_unique<QSaveFile>(a.csv);
-        if (!csv->open(QIODevice::WriteOnly)) {
-            std::fprintf(io.err, "ktconf replay: cannot write %s\n", Shown(a.csv).constData());
-            return 1;
-        }
-        csv->write(Csv_Header(model, Pgn_Acronym) + "\r\n");
-    }
     Receive_Replay replay(model);
-    const Change_Sink sink = [&](const Input_Change& change) {
-        if (!a.final_only) Put_Line(io.out, Format_Change_Line(change, model, Pgn_Acronym));
-        if (csv) csv->write(Csv_Line(change.time_us, model, replay.input()) + "\r\n");
-    };
     Trace_Reader reader(*file, Trace_Reader_Options{a.skip_bad, 1024});
-    Can_Frame frame;
-    Trace_Reader::Status status;
-    while ((status = reader.next(frame)) == Trace_Reader::Status::Frame) {
-        replay.feed(frame, sink);
-    }
-    if (status == Trace_Reader::Status::Failed) {
-        std::fprintf(io.err, "ktconf replay: %s, %s\n", Shown(a.trace).constData(),
-                     reader.error().message.toLocal8Bit().constData());
-        return 1;
-    }
-    if (csv && !csv->commit()) {
-        std::fprintf(io.err, "ktconf replay: cannot write %s\n", Shown(a.csv).constData());
+    // The replay itself, writing each CSV line to `csv` when one is asked
+    // for; an Error once the trace failed.
+    const auto run = [&](const Save_Sink* csv) -> Status {
+        if (csv && !(*csv)(Csv_Header(model, Pgn_Acronym) + "\r\n")) return Status::success();
+        const Change_Sink sink = [&](const Input_Change& change) {
+            if (!a.final_only) Put_Line(io.out, Format_Change_Line(change, model, Pgn_Acronym));
+            if (csv) (*csv)(Csv_Line(change.time_us, model, replay.input()) + "\r\n");
+        };
+        Can_Frame frame;
+        Trace_Reader::Status status;
+        while ((status = reader.next(frame)) == Trace_Reader::Status::Frame) {
+            replay.feed(frame, sink);
+        }
+        if (status == Trace_Reader::Status::Failed) {
+            return Error{QStringLiteral("%1, %2").arg(QDir::toNativeSeparators(a.trace), reader.error().message)};
+        }
+        return Status::success();
+    };
+    // The CSV goes through the atomic save like every other file: a run
+    // that fails, or a disk that fills up, leaves an earlier CSV as it was.
+    const Status done =
+        a.csv.isEmpty() ? run(nullptr) : Save_File_Atomic(a.csv, [&](const Save_Sink& put) { return run(&put); });
+    if (!done) {
+        std::fprintf(io.err, "ktconf replay: %s\n", done.error().message.toLocal8Bit().constData());
         return 1;
     }
     if (a.final_only) {
@@ -296,6 +302,17 @@ int Run_Transmit(const Arguments& a, const Device_Model& model, const Streams& i
     if (!next_change()) return values_failed();
 
     const std::optional<std::int64_t> end = a.duration_us ? std::optional(start + *a.duration_us) : std::nullopt;
+    // Without --duration the run ends after the last input, so an input far
+    // in the future would make it print frames without end: such inputs are
+    // refused.
+    const auto past_limit = [&](const QString& from, std::int64_t t) {
+        std::fprintf(io.err,
+                     "ktconf replay: %s: an entry %s s after the start lies past the %s s (24-hour) limit of a "
+                     "run without --duration; give --duration S to replay the first S seconds\n",
+                     Shown(from).constData(), Format_Time(t - start).constData(),
+                     Format_Time(Unbounded_Run_Limit_Us).constData());
+        return 1;
+    };
     std::int64_t last_input = start;
     std::int64_t trace_time = start;
     for (;;) {
@@ -306,6 +323,7 @@ int Run_Transmit(const Arguments& a, const Device_Model& model, const Streams& i
         const bool take_value = value_time && (!frame_time || *value_time <= *frame_time);
         const std::optional<std::int64_t> t = take_value ? value_time : frame_time;
         if (!t || (end && *t >= *end)) break;
+        if (!end && *t - start > Unbounded_Run_Limit_Us) return past_limit(take_value ? a.values : a.trace, *t);
         last_input = *t;
         if (take_value) {
             replay.set_output(*t, change->offset, change->bytes);

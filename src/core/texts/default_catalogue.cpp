@@ -426,6 +426,19 @@ constexpr Catalogue_Entry Entries[] = {
     {2384, u"reserved"},
     {2385, u"signed"},
     {2386, u"unsigned"},
+    {2430, u"PLC export…"},
+    {2431, u"Write the data types and the decode logic for the PLC tool (structured text, PLCopen XML or L5X)"},
+    {2432, u"Save the PLC import files"},
+    {2433, u"The file name must end in .st, .xml or .L5X."},
+    {2434, u"The PLC files could not be written: %1"},
+    {2280, u"Another program is writing in the folder %1. Nothing was saved; try again when it has finished."},
+    {2281,
+     u"%1 was changed by another program after this window read it. Nothing was saved, so that change stays. "
+     u"Press Cancel, open the window again and repeat your changes."},
+    {2282,
+     u"The settings file %1 was changed by another running copy of the program. The settings of this copy were "
+     u"not saved, so those of the other stay."},
+    {2283, u"%1 holds no rows. Empty the table?"},
 };
 
 constexpr bool Ascending_And_In_Range() {

@@ -94,6 +94,10 @@ public:
     // Asks for a file and writes the mapping report of the active
     // configuration there, in the format its extension names.
     void Btn_ReportClick();
+    // Asks for a file and writes the PLC import files of the active
+    // configuration there (structured text, PLCopen XML or L5X by its
+    // extension).
+    void Btn_PlcExportClick();
 
     Title_Area* P_Title = nullptr;
     Replay_Panel* P_Replay = nullptr;
@@ -105,6 +109,7 @@ public:
     QWidget* P_Button = nullptr;
     Image_Button* Btn_Close = nullptr;
     Image_Button* Btn_Report = nullptr;
+    Image_Button* Btn_PlcExport = nullptr;
 
 private:
     void Fill_Hints();

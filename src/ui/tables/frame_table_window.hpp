@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/folder_lock.hpp"
 #include "core/documents/check_outcome.hpp"
 #include "ui/base/modal_dialog.hpp"
 #include "ui/base/ports.hpp"
@@ -201,6 +202,8 @@ private:
     Frame_Table_Delegate* delegate_ = nullptr;
     std::unique_ptr<Grid> grid_;
     int byte_limit_ = 0;
+    // The document as the window read it: OK saves only over that.
+    File_Stamp document_read_;
     QString bytes_used_caption_;
     QUndoStack* undo_stack_ = nullptr;
     // Undo names and status texts, taken in Set_Lang like the other texts.
