@@ -84,6 +84,18 @@ void Test_Frame_Table_Signals::rows_name_and_place_their_signals() {
     QCOMPARE(Offset_Data(*w, 2, Qt::BackgroundRole).value<QBrush>().color(), Frame_View_Model::Offset_Colour);
     w->Make_Row_Current(1);
     QVERIFY(Save_Screenshot(w.get(), QStringLiteral("frame_window_signals")));
+    // The same in German: the button and the status line follow the language.
+    QVERIFY(s.texts.Load_Lng_File(QStringLiteral(KT_SOURCE_LANGUAGE_DIR "/Deutsch.lng")));
+    w->Set_Lang();
+    QCOMPARE(w->Btn_Signals->text(), QStringLiteral("Signale\u2026"));
+    w->Make_Row_Current(1);
+    QVERIFY2(w->L_Row_Names->text().endsWith(QStringLiteral("3 Signale: Torque, Speed, Flags")),
+             qPrintable(w->L_Row_Names->text()));
+    QVERIFY(Save_Screenshot(w.get(), QStringLiteral("frame_window_signals_de")));
+    Signals_Dialog german(s.workspace.Active_Configuration().Folder, s.texts, s.dialogs, s.files, w.get());
+    german.resize(620, 320);
+    QVERIFY(Save_Screenshot(&german, QStringLiteral("signals_dialog_de")));
+    s.texts.Load_Default_Texts();
 
     // A row of a PGN no file defines names no signal.
     Type(*w, 2, 1, QStringLiteral("65265"));
