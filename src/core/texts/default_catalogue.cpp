@@ -143,7 +143,7 @@ constexpr Catalogue_Entry Entries[] = {
     {1515, u"Error in row "},
     {1516, u"!! Data Page must be 0 or 1"},
     {1517, u"!! PGN must be between 0x0000 and 0xFFFF"},
-    {1518, u"!! Source Address must be between 0 and 239"},
+    {1518, u"!! Source Address must be between 0 and 255"},
     {1519, u"!! Start Byte must be between 0 and 1785"},
     {1520, u"!! Start Byte plus Number Bytes must be between 0 and 1785"},
     {1521, u"Error!! Too many bytes of data, the max number is "},
