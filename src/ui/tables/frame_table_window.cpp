@@ -32,6 +32,8 @@ constexpr int Client_Width = 940;
 constexpr int Client_Height = 391;  // the grid's room, with two button rows
 constexpr int Row_Height = 21;
 constexpr int Status_Height = 20;
+// "Do you want to exit without saving changes?", Set Communication's question.
+constexpr int Text_Leave_Unsaved = 474;
 
 // Tahoma, with the usual sans-serif faces where it isn't installed.
 QFont Table_Font() {
@@ -330,8 +332,13 @@ void Frame_Table_Window::Set_Lang() {
 }
 
 bool Frame_Table_Window::FormShow() {
-    const int old_column = grid_->current_column();
-    const int old_row = grid_->current_row();
+    // The cell the user left is kept for the same configuration only: one
+    // newly opened starts at its first cell.
+    const QString folder = workspace_.Active_Configuration().Folder;
+    const bool same_configuration = folder == shown_folder_;
+    shown_folder_ = folder;
+    const int old_column = same_configuration ? grid_->current_column() : 0;
+    const int old_row = same_configuration ? grid_->current_row() : 0;
 
     byte_limit_ = Read_Byte_Limit(workspace_.Active_Configuration().ParGen, kind_.limit_key);
     Do_Copy = false;
@@ -345,6 +352,7 @@ bool Frame_Table_Window::FormShow() {
         return false;
     }
     model_->Set_Rows(*loaded);
+    loaded_rows_ = model_->Rows();
 
     // Reloading the model forgets the current cell; keep the one the user
     // left, or start at the first data cell.
@@ -408,6 +416,18 @@ void Frame_Table_Window::keyPressEvent(QKeyEvent* event) {
 
 void Frame_Table_Window::Btn_CancelClick() {
     reject();
+}
+
+bool Frame_Table_Window::Table_Changed() const {
+    return model_->Rows() != loaded_rows_;
+}
+
+void Frame_Table_Window::reject() {
+    // Cancel and the close box ask before a changed table is dropped, as
+    // Set Communication does.
+    Finish_Cell_Edit();
+    if (Table_Changed() && !dialogs_.Ask_Yes_No(this, texts_.text(Text_Leave_Unsaved))) return;
+    Modal_Dialog::reject();
 }
 
 std::optional<int> Frame_Table_Window::Current_Data_Row() const {

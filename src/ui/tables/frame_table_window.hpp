@@ -56,6 +56,10 @@ public:
     bool FormShow();  // false when the table document could not be read
     void Btn_OKClick();
     void Btn_CancelClick();
+    // Cancel, the close box: asks first when the table differs from the
+    // document it was loaded from.
+    void reject() override;
+    bool Table_Changed() const;
     void Btn_DelRowClick();
     void Btn_InsRowClick();
     void Btn_CopyRowClick();
@@ -196,6 +200,9 @@ private:
     std::shared_ptr<const dbc::Database> dbc_names_;
     QTimer* map_redraw_ = nullptr;
     int row_on_show_ = 0;
+    // The rows as loaded at the last showing, and from which configuration.
+    Grid_Rows loaded_rows_;
+    QString shown_folder_;
 };
 
 }  // namespace kt

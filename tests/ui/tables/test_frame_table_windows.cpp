@@ -10,6 +10,7 @@
 #include "ui/tables/j1939_frame_windows.hpp"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -58,6 +59,7 @@ private slots:
     void a_new_configuration_opens_empty_and_saves_an_empty_table();
     void ok_saves_what_was_typed_and_reopening_shows_it();
     void cancel_and_reopen_forget_the_edits();
+    void another_configuration_opens_at_its_first_cell();
     void a_failing_check_keeps_every_row_and_writes_nothing();
     void rows_after_the_end_are_saved_only_after_a_yes_data();
     void rows_after_the_end_are_saved_only_after_a_yes();
@@ -150,7 +152,21 @@ void Test_Frame_Table_Windows::cancel_and_reopen_forget_the_edits() {
     Type_Row(*w, 5, Transmit_Out);
     w->Btn_CopyRowClick();
     QVERIFY(w->Do_Copy);
+    // A changed table: Cancel and the close box ask Set Communication's
+    // question; No keeps the window and every edit.
+    const QString question = s.T(474);
+    w->show();
+    QSignalSpy finished(w.get(), &QDialog::finished);
     w->Btn_CancelClick();
+    QVERIFY(!w->close());
+    QCOMPARE(s.dialogs.Questions(), QStringList({question, question}));
+    QCOMPARE(finished.count(), 0);
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->grid().cell(3, 1), QStringLiteral("999"));
+    // Yes drops them.
+    s.dialogs.answers = {true};
+    w->Btn_CancelClick();
+    QCOMPARE(finished.count(), 1);
     QCOMPARE(w->result(), int(QDialog::Rejected));
     QCOMPARE(Read_File(s.workspace.Active_Configuration().Send_Frame), before);
 
@@ -158,6 +174,37 @@ void Test_Frame_Table_Windows::cancel_and_reopen_forget_the_edits() {
     QCOMPARE(w->grid().cell(3, 1), QStringLiteral("1"));
     QCOMPARE(Row(*w, 5), QStringList(10, QString()));
     QVERIFY(!w->Do_Copy);
+
+    // A table as loaded, or edited and undone back to it, closes without a
+    // question, by the close box or by Cancel.
+    s.dialogs.shown.clear();
+    w->show();
+    QVERIFY(w->close());
+    w->show();
+    Type(*w, 3, 1, QStringLiteral("7"));
+    w->Undo();
+    w->Btn_CancelClick();
+    QCOMPARE(finished.count(), 3);
+    QVERIFY(s.dialogs.shown.empty());
+    QVERIFY(s.dialogs.shown.empty());
+}
+
+void Test_Frame_Table_Windows::another_configuration_opens_at_its_first_cell() {
+    Setup s;
+    auto w = s.Receive();
+    QVERIFY(w->FormShow());
+    w->grid().set_current_cell(3, 9);
+    w->Btn_CancelClick();
+    // The same configuration again: the cell the user left.
+    QVERIFY(w->FormShow());
+    QCOMPARE(w->grid().current_row(), 9);
+    QCOMPARE(w->grid().current_column(), 3);
+    // Another one: its first cell.
+    QDir(s.dir.path()).mkpath(QStringLiteral("PROJECTS/Other"));
+    s.workspace.Set_Active_Configuration(QStringLiteral("Other"));
+    QVERIFY(w->FormShow());
+    QCOMPARE(w->grid().current_row(), 1);
+    QCOMPARE(w->grid().current_column(), 1);
     QVERIFY(s.dialogs.shown.empty());
 }
 
