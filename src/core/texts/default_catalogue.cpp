@@ -377,6 +377,7 @@ constexpr Catalogue_Entry Entries[] = {
     {2118, u"Import DBC"},
     {2119, u"%1 rows exported to %2"},
     {2120, u"%1 rows imported from %2"},
+    {2220, u"out of range (%1 to %2)"},
 };
 
 constexpr bool Ascending_And_In_Range() {

@@ -177,6 +177,7 @@ void Frame_Table_Window::Btn_ImportDbcClick() {
     // The choices point into the database; it names the rows' PGNs in the
     // status line as long as the window is open.
     dbc_names_ = chosen->database;
+    view_model_->Set_More_Pgn_Names(Dbc_Pgn_Names());
 
     const Grid_Rows rows = model_->Rows();
     QString status;

@@ -337,6 +337,12 @@ bool Frame_Table_Window::FormShow() {
     const QString folder = workspace_.Active_Configuration().Folder;
     const bool same_configuration = folder == shown_folder_;
     shown_folder_ = folder;
+    if (!same_configuration) {
+        // Names of a DBC file imported for another configuration do not
+        // name this one's rows.
+        dbc_names_.reset();
+        view_model_->Set_More_Pgn_Names({});
+    }
     const int old_column = same_configuration ? grid_->current_column() : 0;
     const int old_row = same_configuration ? grid_->current_row() : 0;
 

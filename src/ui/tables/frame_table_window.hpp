@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/documents/check_outcome.hpp"
+#include "core/j1939/data_map.hpp"
 #include "ui/base/modal_dialog.hpp"
 #include "ui/base/ports.hpp"
 #include "ui/base/row_window.hpp"
@@ -172,6 +173,7 @@ private:
     void Set_J1939_Texts();
     void Update_J1939();
     void Update_Row_Names();
+    j1939::Pgn_Names Dbc_Pgn_Names() const;
     void Build_Exchange();
     void Set_Exchange_Lang();
     QString Csv_Filter() const;

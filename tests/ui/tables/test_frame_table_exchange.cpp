@@ -2,6 +2,8 @@
 // a DBC file, each import one undo step; a refused file or a cancelled
 // question changes nothing.
 #include "frame_window_fixture.hpp"
+#include "ui/datamap/data_map_window.hpp"
+#include "ui/datamap/map_picture.hpp"
 #include "ui/dbc/dbc_import_dialog.hpp"
 
 #include <QDir>
@@ -195,6 +197,23 @@ void Test_Frame_Table_Exchange::dbc_import_adds_rows_as_one_step() {
     w->Make_Row_Current(6);
     QVERIFY2(w->L_Row_Names->text().startsWith(QStringLiteral("PGN 65296: PropB_Cab (")),
              qPrintable(w->L_Row_Names->text()));
+    // ... in the PGN cell's tool tip ...
+    const QAbstractItemModel& view = *w->sga->model();
+    QCOMPARE(view.data(view.index(5, 2), Qt::ToolTipRole).toString(),
+             QStringLiteral("PropB_Cab (PropB Proprietary B)"));
+    // ... and in the Data Map: the block's label, once no mnemonic names the
+    // row, and its tool tip.
+    Type(*w, 8, 6, QString());
+    w->Btn_DataMapClick();
+    TFDataMap* map = w->Data_Map();
+    QVERIFY(map != nullptr);
+    QCOMPARE(j1939::Row_Label(map->Map(), j1939::Table::Receive, 6), QStringLiteral("PropB_Cab"));
+    QVERIFY2(map->I_Map->Picture()->tooltip(j1939::Table::Receive, 6).contains(QStringLiteral("PropB_Cab (PropB")),
+             qPrintable(map->I_Map->Picture()->tooltip(j1939::Table::Receive, 6)));
+    // Catalogue names stay first where the catalogue knows the group.
+    QCOMPARE(j1939::Row_Label(map->Map(), j1939::Table::Receive, 4), QStringLiteral("EEC1"));
+    map->hide();
+    w->Undo();  // the cleared mnemonic
 
     w->Undo();
     QCOMPARE(w->Rows(), before);
