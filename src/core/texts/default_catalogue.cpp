@@ -396,6 +396,9 @@ constexpr Catalogue_Entry Entries[] = {
     {2236, u"the row is empty, which ends the table; the rows after it would not be saved"},
     {2237, u"the cell is empty, which ends the table; this row and the rows after it would not be saved"},
     {2238, u"the cell holds the control character %1, which the document cannot keep"},
+    {2239, u"choose…"},
+    {2240, u"Peer-to-peer is off: the device takes this message only from the source address chosen here (0 to 253)"},
+    {2241, u"Choose a source address for %1 ticked messages sent from any address."},
 };
 
 constexpr bool Ascending_And_In_Range() {
