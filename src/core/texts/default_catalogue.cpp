@@ -399,6 +399,9 @@ constexpr Catalogue_Entry Entries[] = {
     {2239, u"choose…"},
     {2240, u"Peer-to-peer is off: the device takes this message only from the source address chosen here (0 to 253)"},
     {2241, u"Choose a source address for %1 ticked messages sent from any address."},
+    {2242, u"(rows 1 to %1)"},
+    {2243, u"(rows 1 to %1; row %2 has no PGN and ends the table)"},
+    {2244, u"(row 1 has no PGN and ends the table)"},
 };
 
 constexpr bool Ascending_And_In_Range() {

@@ -2,6 +2,7 @@
 #include "ui/tables/frame_table_window.hpp"
 
 #include "core/documents/byte_limit.hpp"
+#include "core/j1939/array_offsets.hpp"
 #include "core/tables/copy_buffer.hpp"
 #include "core/tables/row_operations.hpp"
 #include "core/texts/text_table.hpp"
@@ -34,6 +35,11 @@ constexpr int Row_Height = 21;
 constexpr int Status_Height = 20;
 // "Do you want to exit without saving changes?", Set Communication's question.
 constexpr int Text_Leave_Unsaved = 474;
+// After "Bytes used": the rows counted, and the row that ends the table when
+// text follows it.
+constexpr int Text_Rows_Counted = 2242;         // "(rows 1 to %1)"
+constexpr int Text_Rows_Counted_To_End = 2243;  // ... "; row %2 has no PGN and ends the table)"
+constexpr int Text_First_Row_Ends = 2244;       // "(row 1 has no PGN and ends the table)"
 
 // Tahoma, with the usual sans-serif faces where it isn't installed.
 QFont Table_Font() {
@@ -506,9 +512,24 @@ QString Frame_Table_Window::sgaGridHint(int row, int column) const {
 }
 
 void Frame_Table_Window::Update_Bytes_Used() {
-    if (L_Bytes_Used == nullptr || model_ == nullptr) return;
-    L_Bytes_Used->setText(bytes_used_caption_ + QString::number(kind_.bytes_used(model_->Rows())) +
-                          QStringLiteral(" / ") + QString::number(byte_limit_));
+    if (L_Bytes_Used == nullptr || model_ == nullptr || grid_ == nullptr) return;
+    // The count is the offset column's placement: the bytes up to the end of
+    // the last row placed, every row before the table's end counted as the
+    // image places it. It says which rows it counts and, when text follows,
+    // the row without a PGN that ends the table there.
+    const std::vector<j1939::Row_Place> places = kind_.places(model_->Rows(), byte_limit_);
+    const std::uint32_t used = places.empty() ? 0u : places.back().first + places.back().bytes.advance;
+    QString text =
+        bytes_used_caption_ + QString::number(used) + QStringLiteral(" / ") + QString::number(byte_limit_);
+    const int placed = static_cast<int>(places.size());
+    const bool text_after = placed < model_->rowCount() && Any_Row_In_Use(*grid_, placed + 1);
+    if (text_after) {
+        text += QStringLiteral("  ") + (placed > 0 ? texts_.text(Text_Rows_Counted_To_End).arg(placed).arg(placed + 1)
+                                                   : texts_.text(Text_First_Row_Ends));
+    } else if (placed > 0) {
+        text += QStringLiteral("  ") + texts_.text(Text_Rows_Counted).arg(placed);
+    }
+    L_Bytes_Used->setText(text);
 }
 
 }  // namespace kt

@@ -52,6 +52,16 @@ const QStringList Transmit_Req{"3", "1", "0x1FFFF", "255", "12", "Y", "N", "N", 
 
 }  // namespace
 
+namespace {
+
+// The offset column's text of a grid row.
+QString Offset_Text(Frame_Table_Window& w, int row) {
+    const QAbstractItemModel& view = *w.sga->model();
+    return view.data(view.index(row - 1, view.columnCount() - 1)).toString();
+}
+
+}  // namespace
+
 class Test_Frame_Table_Windows : public QObject {
     Q_OBJECT
 
@@ -411,16 +421,26 @@ void Test_Frame_Table_Windows::status_line_shows_bytes_against_the_limit() {
     QCOMPARE(w->L_Bytes_Used->text(), s.T(1544) + "0 / 100");
     Type_Row(*w, 1, Receive_Speed);  // 8 bytes
     Type_Row(*w, 2, Receive_Long);   // 20 bytes by transport protocol
-    QCOMPARE(w->L_Bytes_Used->text(), s.T(1544) + "28 / 100");
+    QCOMPARE(w->L_Bytes_Used->text(), s.T(1544) + "28 / 100  (rows 1 to 2)");
+    // A row the check refuses (SA 300) is still placed by the offset column,
+    // and counted: one placement for both.
+    Type(*w, 3, 1, QStringLiteral("300"));
+    QCOMPARE(w->L_Bytes_Used->text(), s.T(1544) + "28 / 100  (rows 1 to 2)");
+    QCOMPARE(Offset_Text(*w, 2), QStringLiteral("8..27"));
+    Type(*w, 3, 1, QStringLiteral("0"));
+    // The count says where and why it stops: the row without a PGN.
+    Type(*w, 2, 2, QString());
+    QCOMPARE(w->L_Bytes_Used->text(), s.T(1544) + "8 / 100  (rows 1 to 1; row 2 has no PGN and ends the table)");
+    QCOMPARE(Offset_Text(*w, 2), QString());
     Type(*w, 2, 1, QString());  // row 1 now ends the table
-    QCOMPARE(w->L_Bytes_Used->text(), s.T(1544) + "0 / 100");
+    QCOMPARE(w->L_Bytes_Used->text(), s.T(1544) + "0 / 100  (row 1 has no PGN and ends the table)");
 
     auto t = s.Transmit();
     QVERIFY(t->FormShow());
     QCOMPARE(t->NUM_BYTE_OUT(), 300);
     Type_Row(*t, 1, Transmit_Out);
     Type_Row(*t, 2, Transmit_Req);
-    QCOMPARE(t->L_Bytes_Used->text(), s.T(1645) + "20 / 300");
+    QCOMPARE(t->L_Bytes_Used->text(), s.T(1645) + "20 / 300  (rows 1 to 2)");
 
     // A new limit applies from the next opening.
     Write_Limits(s, 400, 16);
