@@ -402,6 +402,14 @@ constexpr Catalogue_Entry Entries[] = {
     {2242, u"(rows 1 to %1)"},
     {2243, u"(rows 1 to %1; row %2 has no PGN and ends the table)"},
     {2244, u"(row 1 has no PGN and ends the table)"},
+    {2245, u"Updating the device… (the updater may take up to 150 s)"},
+    {2246, u"The updater has finished: the device was updated."},
+    {2247, u"The update failed: the updater ended with exit code %1."},
+    {2248, u"The updater's last output:"},
+    {2249, u"The update failed: the updater ended abnormally."},
+    {2250, u"The updater is still running after %1 s; the program no longer waits for it."},
+    {2251, u"The device must be pinged first: click Ping and wait until the device is found."},
+    {2252, u"The firmware cannot be sent: %1 is missing."},
 };
 
 constexpr bool Ascending_And_In_Range() {
