@@ -333,6 +333,8 @@ void Frame_Table_Window::Set_Lang() {
     // Kept with the other texts: the status line stays in the window's
     // language when the language changes later.
     bytes_used_caption_ = texts_.text(kind_.bytes_used_text);
+    bytes_used_texts_ = {texts_.text(Text_Rows_Counted), texts_.text(Text_Rows_Counted_To_End),
+                         texts_.text(Text_First_Row_Ends)};
     Update_Bytes_Used();
     Set_J1939_Texts();
 }
@@ -524,10 +526,10 @@ void Frame_Table_Window::Update_Bytes_Used() {
     const int placed = static_cast<int>(places.size());
     const bool text_after = placed < model_->rowCount() && Any_Row_In_Use(*grid_, placed + 1);
     if (text_after) {
-        text += QStringLiteral("  ") + (placed > 0 ? texts_.text(Text_Rows_Counted_To_End).arg(placed).arg(placed + 1)
-                                                   : texts_.text(Text_First_Row_Ends));
+        text += QStringLiteral("  ") + (placed > 0 ? bytes_used_texts_.counted_to_end.arg(placed).arg(placed + 1)
+                                                   : bytes_used_texts_.first_row_ends);
     } else if (placed > 0) {
-        text += QStringLiteral("  ") + texts_.text(Text_Rows_Counted).arg(placed);
+        text += QStringLiteral("  ") + bytes_used_texts_.counted.arg(placed);
     }
     L_Bytes_Used->setText(text);
 }

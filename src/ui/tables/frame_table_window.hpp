@@ -189,6 +189,10 @@ private:
     std::unique_ptr<Grid> grid_;
     int byte_limit_ = 0;
     QString bytes_used_caption_;
+    // What follows the count: the rows counted, the row that ends the table.
+    struct Bytes_Used_Texts {
+        QString counted, counted_to_end, first_row_ends;
+    } bytes_used_texts_;
     QUndoStack* undo_stack_ = nullptr;
     // Undo names and status texts, taken in Set_Lang like the other texts.
     struct Edit_Texts {
