@@ -222,16 +222,22 @@ void Test_Frame_Table_Input::digit_enter_down_typed_fast_commits_once() {
         auto w = s.Window(false);
         QVERIFY(w->FormShow());
         w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QApplication::setActiveWindow(w.get());
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
         QTableView* view = w->sga;
         view->setFocus();
-        w->grid().set_current_cell(5, 1);
+        // The keys go where the user's would: the open editor, else the grid.
+        const auto target = [view] {
+            QWidget* focus = QApplication::focusWidget();
+            return focus != nullptr ? focus : static_cast<QWidget*>(view);
+        };
         for (int row = 1; row <= 4; ++row) {
             w->grid().set_current_cell(5, row);
             const char digit = static_cast<char>('0' + row);
-            QTest::keyClick(QApplication::focusWidget(), digit);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QTest::keyClick(target(), digit);
+            QVERIFY(view->indexWidget(view->currentIndex()) != nullptr);  // the editor took the digit
+            QTest::keyClick(target(), Qt::Key_Return);
+            QTest::keyClick(target(), Qt::Key_Down);
         }
         QCoreApplication::processEvents();
         for (int row = 1; row <= 4; ++row) QCOMPARE(w->grid().cell(5, row), QString::number(row));
