@@ -241,11 +241,11 @@ namespace {
 
 // Text slots of the import problems.
 namespace problem_texts {
-constexpr int Row = 2221;           // "row %1"
-constexpr int Row_Line = 2222;      // "row %1 (line %2)"
-constexpr int Line = 2223;          // "line %1"
-constexpr int File = 2224;          // "file"
-constexpr int Column = 2225;        // "column \"%1\""
+constexpr int Row = 2221;       // "row %1"
+constexpr int Row_Line = 2222;  // "row %1 (line %2)"
+constexpr int Line = 2223;      // "line %1"
+constexpr int File = 2224;      // "file"
+constexpr int Column = 2225;    // "column \"%1\""
 constexpr int Not_Text = 2226;
 constexpr int Unclosed_Quote = 2227;
 constexpr int Too_Many_Fields = 2228;  // %1 cells

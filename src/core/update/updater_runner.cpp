@@ -72,26 +72,27 @@ void Process_Updater_Runner::Start(const QString& program, const QString& workin
     process->setStandardInputFile(QProcess::nullDevice());
     QObject::connect(process, &QProcess::readyReadStandardOutput, process,
                      [process, run] { run->Take(process->readAllStandardOutput()); });
-    QObject::connect(process, &QProcess::finished, process,
-                     [process, run](int exit_code, QProcess::ExitStatus status) {
-                         run->Take(process->readAllStandardOutput());
-                         run->Keep_Line(run->partial);
-                         run->partial.clear();
-                         Updater_Outcome outcome;
-                         outcome.end = status == QProcess::CrashExit ? Updater_Outcome::End::Crashed
-                                                                    : Updater_Outcome::End::Exited;
-                         outcome.exit_code = exit_code;
-                         outcome.last_lines = run->lines;
-                         run->Report(outcome);
+    QObject::connect(
+        process, &QProcess::finished, process, [process, run](int exit_code, QProcess::ExitStatus status) {
+            run->Take(process->readAllStandardOutput());
+            run->Keep_Line(run->partial);
+            run->partial.clear();
+            Updater_Outcome outcome;
+            outcome.end =
+                status == QProcess::CrashExit ? Updater_Outcome::End::Crashed : Updater_Outcome::End::Exited;
+            outcome.exit_code = exit_code;
+            outcome.last_lines = run->lines;
+            run->Report(outcome);
+            process->deleteLater();
+        });
+    QObject::connect(process, &QProcess::errorOccurred, process,
+                     [process, program, run](QProcess::ProcessError e) {
+                         if (e != QProcess::FailedToStart) return;
+                         run->Report(Error{QStringLiteral("could not start %1: %2")
+                                               .arg(QDir::toNativeSeparators(program), process->errorString()),
+                                           Error_Kind::Not_Started});
                          process->deleteLater();
                      });
-    QObject::connect(process, &QProcess::errorOccurred, process, [process, program, run](QProcess::ProcessError e) {
-        if (e != QProcess::FailedToStart) return;
-        run->Report(Error{QStringLiteral("could not start %1: %2")
-                              .arg(QDir::toNativeSeparators(program), process->errorString()),
-                          Error_Kind::Not_Started});
-        process->deleteLater();
-    });
     auto* limit = new QTimer(process);
     limit->setSingleShot(true);
     QObject::connect(limit, &QTimer::timeout, process, [run] {

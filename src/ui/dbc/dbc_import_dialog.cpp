@@ -247,7 +247,8 @@ void Dbc_Import_Dialog::Fill_List() {
             box->setRange(-1, 253);
             box->setSpecialValueText(Needs_Address() ? texts_.text(dbc_texts::Choose_Address) : any);
             box->setValue(i < kept_addresses.size() ? kept_addresses[i] : -1);
-            box->setToolTip(texts_.text(Needs_Address() ? dbc_texts::Choose_Address_Hint : dbc_texts::Any_Address_Hint));
+            box->setToolTip(
+                texts_.text(Needs_Address() ? dbc_texts::Choose_Address_Hint : dbc_texts::Any_Address_Hint));
             box->setFrame(false);
             connect(box, &QSpinBox::valueChanged, this, &Dbc_Import_Dialog::Update_Status);
             tv_Messages->setItemWidget(item, Col_SA, box);

@@ -177,7 +177,8 @@ void Frame_Table_Window::Btn_ImportDbcClick() {
     const Result<ParGen_Parameters> parameters = Load_ParGen(workspace_.Active_Configuration().ParGen);
     const bool peer_to_peer = parameters && parameters->Can_Peer;
     const std::optional<Dbc_Import_Result> chosen = Run_Dbc_Import(
-        mode, files_, dialogs_, texts_, this, [](std::uint32_t pgn) { return j1939::Pgn_Label(pgn); }, peer_to_peer);
+        mode, files_, dialogs_, texts_, this, [](std::uint32_t pgn) { return j1939::Pgn_Label(pgn); },
+        peer_to_peer);
     if (!chosen) return;
     // The choices point into the database; it names the rows' PGNs in the
     // status line as long as the window is open.

@@ -84,7 +84,8 @@ void Frame_Table_Window::Update_Row_Names() {
     QStringList cells;
     for (int c = 1; c < model_->columnCount(); ++c) cells.append(model_->Cell(c, row));
     L_Row_Names->setText(Row_Names_Text(
-        kind_, cells, {texts_.text(kind_.pgn_text), texts_.text(kind_.sa_text), texts_.text(Text_Pgn_Out_Of_Range)},
+        kind_, cells,
+        {texts_.text(kind_.pgn_text), texts_.text(kind_.sa_text), texts_.text(Text_Pgn_Out_Of_Range)},
         Dbc_Pgn_Names()));
 }
 

@@ -44,9 +44,10 @@ TEST(Version_Check, Replies_Give_Their_Verdicts) {
 
 TEST(Version_Check, Conv_Version_Reads_Digit_Point_Three_Digits) {
     const std::vector<std::pair<QString, int>> cases = {
-        {"1.202", 1202},  {"VER. 1.300", 1300}, {"A B 1.300", -1}, {"v  2.345 ", 2345},
-        {"1.2345", -1}, {"1.20", -1},         {"", -1},          {"1,202", -1},
-        {"1.2a2", -1},    {"VER.1.300", -1},   {"9x999", -1},     {"VER. 9x999", -1}, {"1.30 ", -1},
+        {"1.202", 1202}, {"VER. 1.300", 1300}, {"A B 1.300", -1}, {"v  2.345 ", 2345},
+        {"1.2345", -1},  {"1.20", -1},         {"", -1},          {"1,202", -1},
+        {"1.2a2", -1},   {"VER.1.300", -1},    {"9x999", -1},     {"VER. 9x999", -1},
+        {"1.30 ", -1},
     };
     for (const auto& [text, number] : cases) {
         SCOPED_TRACE(text.toStdString());

@@ -61,10 +61,10 @@ TEST(Updater_Runner, Runs_Without_Arguments_Or_Shell_In_The_Current_Folder) {
     // A folder name a shell would split or interpret.
     const QString bin = dir.filePath("my tools; touch injected");
     ASSERT_TRUE(QDir().mkpath(bin));
-    const QString program =
-        Write_Script(bin + "/Ethernet_Update",
-                     "pwd > marker\necho \"$#\" >> marker\nfor i in 1 2 3 4 5 6 7 8 9 10; do echo \"step $i\"; done\n"
-                     "echo 'flash write failed' >&2\nprintf 'no line end'\nexit 3\n");
+    const QString program = Write_Script(
+        bin + "/Ethernet_Update",
+        "pwd > marker\necho \"$#\" >> marker\nfor i in 1 2 3 4 5 6 7 8 9 10; do echo \"step $i\"; done\n"
+        "echo 'flash write failed' >&2\nprintf 'no line end'\nexit 3\n");
 
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir.path()));

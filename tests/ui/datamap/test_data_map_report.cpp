@@ -101,8 +101,9 @@ void Test_Data_Map_Report::pdf_cells_are_padded_and_short_sections_kept_together
         QSKIP("pdftotext (poppler-utils) is not installed");
     Ui_Fixture f;
     f.Open_Example();
-    Mapping_Report report = Build_Mapping_Report(QStringLiteral("Engine_Gateway"), f.workspace.Active_Configuration(),
-                                                 f.texts, QDateTime(QDate(2026, 1, 2), QTime(3, 4)));
+    Mapping_Report report =
+        Build_Mapping_Report(QStringLiteral("Engine_Gateway"), f.workspace.Active_Configuration(), f.texts,
+                             QDateTime(QDate(2026, 1, 2), QTime(3, 4)));
     // Neighbouring cells keep a gap between their texts.
     const QString text = Pdf_Pages(Mapping_Report_Pdf(report)).join(QLatin1Char('\n'));
     QVERIFY2(text.contains(QStringLiteral("61444")), qPrintable(text));
@@ -119,11 +120,13 @@ void Test_Data_Map_Report::pdf_cells_are_padded_and_short_sections_kept_together
         QVERIFY(!pages.isEmpty());
         int heading_page = -1;
         for (int p = 0; p < pages.size(); ++p)
-            if (QRegularExpression(QStringLiteral("(^|\n) *Checks *\n")).match(pages[p]).hasMatch()) heading_page = p;
+            if (QRegularExpression(QStringLiteral("(^|\n) *Checks *\n")).match(pages[p]).hasMatch())
+                heading_page = p;
         QVERIFY2(heading_page >= 0, qPrintable(QString::number(rows)));
         for (const char* line : {"ParGen.xml: passed", "Receive_Frame.xml: passed", "Send_Frame.xml: passed"})
             QVERIFY2(pages[heading_page].contains(QLatin1String(line)),
-                     qPrintable(QStringLiteral("%1 rows: %2 not on page %3").arg(rows).arg(line).arg(heading_page + 1)));
+                     qPrintable(
+                         QStringLiteral("%1 rows: %2 not on page %3").arg(rows).arg(line).arg(heading_page + 1)));
     }
 }
 

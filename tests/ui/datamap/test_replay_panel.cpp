@@ -324,7 +324,8 @@ void Test_Replay_Panel::another_configuration_starts_without_the_trace() {
     const QString copy = f.Projects(QStringLiteral("Copy"));
     QDir().mkpath(copy + QStringLiteral("/bin"));
     const QDir example(f.Projects(QStringLiteral("Engine_Gateway")));
-    for (const QString& name : example.entryList(QDir::Files)) QFile::copy(example.filePath(name), copy + '/' + name);
+    for (const QString& name : example.entryList(QDir::Files))
+        QFile::copy(example.filePath(name), copy + '/' + name);
     f.workspace.Set_Active_Configuration(QStringLiteral("Copy"));
     w.FormShow();
     QVERIFY(!w.P_Replay->Loading());

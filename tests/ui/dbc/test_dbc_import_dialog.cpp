@@ -275,7 +275,8 @@ void Test_Dbc_Import_Dialog::without_peer_to_peer_any_address_needs_a_real_one()
     Tick(Item(d, 1));
     QCOMPARE(d.Missing_Addresses(), 2);
     QVERIFY(!d.Btn_Import->isEnabled());
-    QVERIFY2(d.L_Status->text().endsWith(s.T(dbc_texts::Addresses_Missing).arg(2)), qPrintable(d.L_Status->text()));
+    QVERIFY2(d.L_Status->text().endsWith(s.T(dbc_texts::Addresses_Missing).arg(2)),
+             qPrintable(d.L_Status->text()));
     d.Btn_ImportClick();  // even when reached: nothing accepted
     QCOMPARE(d.result(), int(QDialog::Rejected));
     QVERIFY(!d.isVisible());

@@ -276,7 +276,8 @@ void Test_Frame_Table_J1939::status_line_and_tooltip_name_the_current_row() {
     // The transmit table takes PGNs up to 0x1FFFF.
     tx.grid().set_current_cell(3, 9);
     Type(tx, 3, 9, QStringLiteral("0x1FEF1"));
-    QVERIFY2(tx.L_Row_Names->text().startsWith(f.texts.text(1665) + " 130801"), qPrintable(tx.L_Row_Names->text()));
+    QVERIFY2(tx.L_Row_Names->text().startsWith(f.texts.text(1665) + " 130801"),
+             qPrintable(tx.L_Row_Names->text()));
     Type(tx, 3, 9, QStringLiteral("131072"));
     QVERIFY2(tx.L_Row_Names->text().startsWith(f.texts.text(1665) + " 131072: out of range (0x00000 to 0x1FFFF)"),
              qPrintable(tx.L_Row_Names->text()));

@@ -61,7 +61,9 @@ struct Rig : test::Ui_Fixture {
         wizard->Check_Limit_Ms = 150;  // keeps "not found" checks short
     }
 
-    QString Firmware_File() const { return QDir(workspace.Master_Dir()).filePath(QStringLiteral("Sim40815.sim")); }
+    QString Firmware_File() const {
+        return QDir(workspace.Master_Dir()).filePath(QStringLiteral("Sim40815.sim"));
+    }
 
     // The workspace in other folders, with the same settings and
     // configuration.
@@ -431,7 +433,8 @@ void Test_Boot_Tcp_Wizard::execute_reports_an_unwritable_job_and_a_failed_start(
     rig.wizard->LbButton2Click();
 
     // The updater could not start: its reason is shown.
-    rig.runner.answer = Result<Updater_Outcome>(Error{QStringLiteral("could not start Ethernet_Update: No such file")});
+    rig.runner.answer =
+        Result<Updater_Outcome>(Error{QStringLiteral("could not start Ethernet_Update: No such file")});
     rig.wizard->LbButton4Click();
     QCOMPARE(rig.dialogs.Errors(), QStringList{"could not start Ethernet_Update: No such file"});
     QVERIFY(QApplication::overrideCursor() == nullptr);
@@ -519,8 +522,9 @@ void Test_Boot_Tcp_Wizard::the_updaters_end_is_shown_and_the_window_goes_on_mean
     const QString exit_text = QStringLiteral("The update failed: the updater ended with exit code 4.");
     QCOMPARE(rig.wizard->L_Update->text(), exit_text);
     QCOMPARE(Text_Colour(rig.wizard->L_Update), QColor(255, 0, 0));
-    QCOMPARE(rig.dialogs.Errors(), QStringList{exit_text + "\n\nThe updater's last output:\nConnecting to 127.0.0.1\n"
-                                                           "Writing bank 1\nError: verify failed at 0x8000"});
+    QCOMPARE(rig.dialogs.Errors(),
+             QStringList{exit_text + "\n\nThe updater's last output:\nConnecting to 127.0.0.1\n"
+                                     "Writing bank 1\nError: verify failed at 0x8000"});
 
     // Ended abnormally; still running at the limit (not a failure: the user
     // learns that the program stopped waiting); and success.
