@@ -53,6 +53,7 @@ private slots:
     void refused_csv_changes_nothing();
     void cancel_changes_nothing();
     void dbc_import_adds_rows_as_one_step();
+    void dbc_import_follows_the_peer_to_peer_setting();
 };
 
 void Test_Frame_Table_Exchange::csv_round_trip_data() {
@@ -218,6 +219,39 @@ void Test_Frame_Table_Exchange::dbc_import_adds_rows_as_one_step() {
 
     w->Undo();
     QCOMPARE(w->Rows(), before);
+}
+
+void Test_Frame_Table_Exchange::dbc_import_follows_the_peer_to_peer_setting() {
+    // The messages of this file come from "any" address: with peer-to-peer
+    // off (as stored, or with no parameters saved) they need a real one.
+    const QString any_dbc = QStringLiteral(KT_FIXTURES_DIR "/dbc/windows_1252.dbc");
+    for (const bool peer : {false, true}) {
+        Setup s;
+        auto w = Opened(s, false, 0);
+        Write(s.workspace.Active_Configuration().ParGen,
+              QStringLiteral("<ParGen><Eth_NumByte_IN>400</Eth_NumByte_IN><Can_Peer>%1</Can_Peer></ParGen>")
+                  .arg(peer ? 1 : 0)
+                  .toUtf8());
+        s.files.paths = {any_dbc};
+        QString shown;
+        bool import_enabled = true;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<Dbc_Import_Dialog*>(QApplication::activeModalWidget());
+            if (d == nullptr) return;
+            d->Message_Item(0)->setCheckState(Dbc_Import_Dialog::Col_PGN, Qt::Checked);
+            shown = d->Any_SA_Box(0)->text();
+            import_enabled = d->Btn_Import->isEnabled();
+            if (!import_enabled) d->Any_SA_Box(0)->setValue(17);
+            d->Btn_Import->click();
+        });
+        QTimer::singleShot(5000, [] {
+            if (QWidget* d = QApplication::activeModalWidget()) d->close();
+        });
+        w->Btn_ImportDbcClick();
+        QCOMPARE(shown, s.T(peer ? 2013 : 2239));
+        QCOMPARE(import_enabled, peer);
+        QCOMPARE(w->Rows()[0][2], peer ? QStringLiteral("254") : QStringLiteral("17"));
+    }
 }
 
 QTEST_MAIN(Test_Frame_Table_Exchange)
