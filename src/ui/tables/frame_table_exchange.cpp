@@ -14,6 +14,7 @@
 #include "ui/dbc/dbc_import_texts.hpp"
 #include "ui/tables/frame_table_model.hpp"
 #include "ui/tables/frame_table_window.hpp"
+#include "ui/tables/frame_view_model.hpp"
 
 #include <QDir>
 #include <QFileInfo>
