@@ -486,6 +486,7 @@ void Test_Soft_Options::check_box_rule() {
 
     // A disabled check sends nothing.
     w.Btn_Check_UpdateClick();
+    QTRY_VERIFY(!w.Version_Check_Running());
     QCOMPARE(rig.http.requests.isEmpty(), !(internet && update));
 
     // Unchecking internet keeps the update box's state, and OK stores it.
@@ -612,8 +613,8 @@ void Test_Soft_Options::version_check_leaves_the_windows_going() {
     QTimer::singleShot(0, rig.main.get(), [&] { event_ran = true; });
 
     rig.main->Timer_UpdateTimer();  // the timer's handler returns at once
-    QVERIFY(held.waiting);
     QVERIFY(rig.main->Version_Check_Running());
+    QTRY_VERIFY(held.waiting);
     QTRY_VERIFY(event_ran);
     QTest::keyClick(rig.main.get(), Qt::Key_Tab);  // input is taken meanwhile
     QVERIFY(rig.main->LL_Update->isHidden());
