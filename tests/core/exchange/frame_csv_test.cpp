@@ -376,7 +376,9 @@ TEST(FrameCsvImport, ProblemsAreWordedInTheLanguageInUse) {
                 EXPECT_FALSE(translated.contains(what)) << translated.toStdString();
                 if (p.row > 0 || p.line > 0)
                     EXPECT_FALSE(translated.startsWith(place)) << translated.toStdString();
-                if (!p.detail.isEmpty()) EXPECT_TRUE(translated.contains(p.detail)) << translated.toStdString();
+                if (!p.detail.isEmpty()) {
+                    EXPECT_TRUE(translated.contains(p.detail)) << translated.toStdString();
+                }
                 EXPECT_FALSE(translated.contains(QStringLiteral("%1")) ||
                              translated.contains(QStringLiteral("%2")));
             }
