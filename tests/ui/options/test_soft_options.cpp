@@ -624,17 +624,20 @@ void Test_Soft_Options::version_check_leaves_the_windows_going() {
 
     // The Options window's check on demand: the button waits, the window
     // does not.
-    rig.options->FormShow();
-    rig.options->CB_En_Con->setChecked(true);
-    rig.options->CB_Update->setChecked(true);
-    rig.options->Set_Version_Url(Version_Request_Url(QStringLiteral("127.0.0.1"), 9));
-    rig.options->Btn_Check_UpdateClick();
+    QTRY_VERIFY(!held.waiting);
+    auto options = std::make_unique<TFSoftOptions>(rig.workspace, rig.texts, rig.dialogs, rig.urls, held,
+                                                   std::function<void()>{});
+    options->FormShow();
+    options->CB_En_Con->setChecked(true);
+    options->CB_Update->setChecked(true);
+    options->Btn_Check_UpdateClick();
     QTRY_VERIFY(held.waiting);
-    QVERIFY(!rig.options->Btn_Check_Update->isEnabled());
-    QVERIFY(rig.options->LL_Check_Update->isHidden());
+    QVERIFY(!options->Btn_Check_Update->isEnabled());
+    QVERIFY(options->LL_Check_Update->isHidden());
     held.release.release();
-    QTRY_VERIFY(!rig.options->LL_Check_Update->isHidden());
-    QVERIFY(rig.options->Btn_Check_Update->isEnabled());
+    QTRY_VERIFY(!options->LL_Check_Update->isHidden());
+    QVERIFY(options->Btn_Check_Update->isEnabled());
+    QTRY_VERIFY(!held.waiting);
 
     // A window closed while its check runs stops it without waiting for the
     // time limit.
@@ -642,6 +645,7 @@ void Test_Soft_Options::version_check_leaves_the_windows_going() {
     QTRY_VERIFY(held.waiting);
     QElapsedTimer closing;
     closing.start();
+    options.reset();
     rig.options.reset();
     rig.main.reset();
     QVERIFY(closing.elapsed() < 5000);
