@@ -374,8 +374,9 @@ TEST(FrameCsvImport, ProblemsAreWordedInTheLanguageInUse) {
                 const QString place = english.section(QStringLiteral(": "), 0, 0);
                 const QString what = english.section(QStringLiteral(": "), 1);
                 EXPECT_FALSE(translated.contains(what)) << translated.toStdString();
-                if (p.row > 0 || p.line > 0)
+                if (p.row > 0 || p.line > 0) {
                     EXPECT_FALSE(translated.startsWith(place)) << translated.toStdString();
+                }
                 if (!p.detail.isEmpty()) {
                     EXPECT_TRUE(translated.contains(p.detail)) << translated.toStdString();
                 }
