@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QApplication>
 #include <QLabel>
+#include <QSpinBox>
 #include <QTimer>
 #include <QTreeWidgetItem>
 #include <QUndoStack>
