@@ -56,6 +56,13 @@ int main(int argc, char* argv[]) {
     kt::Program_Windows windows(workspace, texts);
 
     windows.Main().show();
+    if (!options.quit_after_start) {
+        // Over the window once it is on the screen.
+        QTimer::singleShot(0, &windows.Main(), [&windows] { windows.Main().Tell_Start_Up_Problems(); });
+    } else if (const std::optional<kt::Damaged_Settings> damaged = workspace.Take_Damaged_Settings()) {
+        std::fprintf(stderr, "kt40815: %s: %s\n", damaged->path.toLocal8Bit().constData(),
+                     damaged->reason.toLocal8Bit().constData());
+    }
     if (options.quit_after_start) {
         // Closed as the user would close it, once the event loop runs: the
         // settings are saved and the program ends with the last window.

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
@@ -41,19 +42,67 @@ public:
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return fd_; }
+    int release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
 
 private:
     int fd_;
 };
 
-bool Is_Leftover_Suffix(const QString& suffix) {
-    if (suffix.size() != 6) return false;
-    for (QChar c : suffix) {
+constexpr QLatin1StringView Temporary_Suffix(".kt40815-part");
+constexpr int Random_Letters = 6;
+
+bool Is_Random_Part(QStringView part) {
+    if (part.size() != Random_Letters) return false;
+    for (QChar c : part) {
         if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'))) {
             return false;
         }
     }
     return true;
+}
+
+Error Cannot_Read(const QString& path, const QString& why, Error_Kind kind = Error_Kind::Read_Failed) {
+    return Error{QStringLiteral("Cannot read %1: %2").arg(Shown(path), why), kind};
+}
+
+// Opens `path` without blocking and checks the open file: a regular file of
+// at most `max_bytes` bytes. `missing` (when given) is set instead of an
+// Error when there is no such file.
+Result<int> Open_Checked(const QString& path, qint64 max_bytes, bool* missing, struct stat& info) {
+    if (missing != nullptr) *missing = false;
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int open_errno = errno;
+        if (missing != nullptr && (open_errno == ENOENT || open_errno == ENOTDIR)) {
+            *missing = true;
+            return -1;
+        }
+        return Cannot_Read(
+            path, System_Reason(open_errno),
+            open_errno == ENOENT || open_errno == ENOTDIR ? Error_Kind::Not_Found : Error_Kind::Read_Failed);
+    }
+    Descriptor owned(fd);
+    if (::fstat(fd, &info) != 0) {
+        return Cannot_Read(path, System_Reason(errno));
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return Cannot_Read(path, QStringLiteral("it is %1, not a regular file").arg(Kind_Of(info.st_mode)),
+                           Error_Kind::Not_A_File);
+    }
+    if (info.st_size > max_bytes) {
+        return Cannot_Read(
+            path,
+            QStringLiteral("it holds %1 bytes, more than the %2 bytes a file of this kind may hold")
+                .arg(static_cast<qlonglong>(info.st_size))
+                .arg(max_bytes),
+            Error_Kind::Too_Large);
+    }
+    return owned.release();
 }
 
 }  // namespace
@@ -65,37 +114,17 @@ namespace {
 template <typename Reserve>
 Result<std::size_t> Read_Bounded(const QString& path, qint64 max_bytes, bool* missing, Reserve reserve) {
     const auto cannot = [&](const QString& why, Error_Kind kind = Error_Kind::Read_Failed) {
-        return Error{QStringLiteral("Cannot read %1: %2").arg(Shown(path), why), kind};
+        return Cannot_Read(path, why, kind);
     };
-    if (missing != nullptr) *missing = false;
-    // Non-blocking, so that opening a FIFO returns at once instead of
-    // waiting for a writer; the type is then checked on the open file.
-    const QByteArray native = QFile::encodeName(path);
-    Descriptor fd(::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (fd.get() < 0) {
-        if (missing != nullptr && (errno == ENOENT || errno == ENOTDIR)) {
-            *missing = true;
-            return std::size_t{0};
-        }
-        const int open_errno = errno;
-        return cannot(System_Reason(open_errno), open_errno == ENOENT || open_errno == ENOTDIR
-                                                     ? Error_Kind::Not_Found
-                                                     : Error_Kind::Read_Failed);
-    }
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) {
-        return cannot(System_Reason(errno));
+    const Result<int> opened = Open_Checked(path, max_bytes, missing, info);
+    if (!opened) {
+        return opened.error();
     }
-    if (!S_ISREG(info.st_mode)) {
-        return cannot(QStringLiteral("it is %1, not a regular file").arg(Kind_Of(info.st_mode)),
-                      Error_Kind::Not_A_File);
+    if (missing != nullptr && *missing) {
+        return std::size_t{0};
     }
-    if (info.st_size > max_bytes) {
-        return cannot(QStringLiteral("it holds %1 bytes, more than the %2 bytes a file of this kind may hold")
-                          .arg(static_cast<qlonglong>(info.st_size))
-                          .arg(max_bytes),
-                      Error_Kind::Too_Large);
-    }
+    Descriptor fd(*opened);
     // One byte more than the limit shows a file that grew past it since fstat.
     const std::size_t room = static_cast<std::size_t>(info.st_size) + 1;
     char* const data = reserve(room);
@@ -176,18 +205,58 @@ Status Refuse_Symlink(const QString& path) {
     return Status::success();
 }
 
+Status Open_Regular_File(const QString& path, QFile& file, qint64 max_bytes) {
+    struct stat info {};
+    const Result<int> opened = Open_Checked(path, max_bytes, nullptr, info);
+    if (!opened) {
+        return opened.error();
+    }
+    Descriptor fd(*opened);
+    // From here on reads may wait for the disk as any file read does.
+    const int flags = ::fcntl(fd.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        return Cannot_Read(path, System_Reason(errno));
+    }
+    file.close();
+    file.setFileName(path);
+    if (!file.open(fd.get(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        return Cannot_Read(path, file.errorString());
+    }
+    fd.release();
+    return Status::success();
+}
+
+QString Save_Temporary_Name(const QString& name) {
+    static const char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString random;
+    for (int i = 0; i < Random_Letters; ++i) {
+        random += QLatin1Char(Letters[QRandomGenerator::global()->bounded(62)]);
+    }
+    return u'.' + name + u'.' + random + Temporary_Suffix;
+}
+
+bool Is_Save_Temporary_Name(const QString& candidate, const QString& name) {
+    const qsizetype prefix = name.size() + 2;
+    if (candidate.size() != prefix + Random_Letters + Temporary_Suffix.size()) return false;
+    if (!candidate.startsWith(u'.') || QStringView(candidate).mid(1, name.size()) != name ||
+        candidate[prefix - 1] != u'.' || !candidate.endsWith(Temporary_Suffix)) {
+        return false;
+    }
+    return Is_Random_Part(QStringView(candidate).mid(prefix, Random_Letters));
+}
+
 void Remove_Save_Leftovers(const QString& path) {
     const QFileInfo target(path);
-    const QString prefix = target.fileName() + u'.';
+    const QString name = target.fileName();
     QDir folder = target.absoluteDir();
-    const QStringList names =
-        folder.entryList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : names) {
-        if (!name.startsWith(prefix) || !Is_Leftover_Suffix(name.mid(prefix.size()))) continue;
-        const QFileInfo entry(folder.filePath(name));
+    const QStringList names = folder.entryList({u'.' + name + QStringLiteral(".*") + Temporary_Suffix},
+                                               QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& candidate : names) {
+        if (!Is_Save_Temporary_Name(candidate, name)) continue;
+        const QFileInfo entry(folder.filePath(candidate));
         // Only plain files: a link or anything else of that name stays.
         if (entry.isSymLink() || !entry.isFile()) continue;
-        folder.remove(name);
+        folder.remove(candidate);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core/common/result.hpp"
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 #include <optional>
@@ -42,10 +43,30 @@ Result<std::optional<std::size_t>> Read_File_If_Exists(const QString& path, std:
 // create below the configuration folder the same way.
 Status Refuse_Symlink(const QString& path);
 
+// Opens `path` for reading the way every reader of outside files does:
+// first without blocking (a FIFO put in its place returns at once instead
+// of waiting for a writer), then the open file itself is checked with
+// fstat, so nothing can be swapped in between a check and the opening. Only
+// a regular file, or a symbolic link to one, of at most `max_bytes` bytes
+// passes; anything else is an Error naming the file and what it is
+// (Error_Kind::Not_Found, Not_A_File, Too_Large or Read_Failed). On success
+// `file` holds the open file, in ordinary blocking mode, positioned at its
+// start.
+Status Open_Regular_File(const QString& path, QFile& file, qint64 max_bytes);
+
+// The name of a temporary file (or folder) that a save of `name` writes
+// before it takes its place: `.NAME.XXXXXX.kt40815-part`, hidden, with the
+// six random letters or digits between a prefix and a suffix of the
+// program's own, so that it is never a name a person would choose.
+QString Save_Temporary_Name(const QString& name);
+// True when `candidate` is such a name for `name`.
+bool Is_Save_Temporary_Name(const QString& candidate, const QString& name);
+
 // Removes the temporary copies a save of `path` left behind when it was
-// interrupted: regular files in the same folder named like `path` followed
-// by a dot and six letters or digits, as the atomic save names them.
-// Nothing else is touched. Called after a successful save of `path`.
+// interrupted: regular files in the same folder named as Save_Temporary_Name
+// names them. Nothing else is touched, a user's `NAME.backup` or
+// `NAME.231214` no more than any other file. Called after a successful save
+// of `path`.
 void Remove_Save_Leftovers(const QString& path);
 
 }  // namespace kt

@@ -1,6 +1,7 @@
 #include "core/compiler/compile.hpp"
 
 #include "core/common/file_guard.hpp"
+#include "core/common/product.hpp"
 #include "core/compiler/document_reader.hpp"
 #include "core/compiler/frame_image.hpp"
 #include "core/compiler/parameter_image.hpp"
@@ -8,13 +9,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
-#include <QTemporaryFile>
 
-#include <filesystem>
-#include <system_error>
-
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace kt {
 
@@ -47,56 +49,255 @@ Result<Compiled_Images> Compile_Configuration(const Configuration_Paths& paths) 
     return images;
 }
 
+namespace image_write_hooks {
+void (*Step)(const char* step) = nullptr;
+bool Without_Exchange = false;
+}  // namespace image_write_hooks
+
 namespace {
 
 QString Shown(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
+QByteArray Native(const QString& path) {
+    return QFile::encodeName(path);
+}
+
+QString Reason(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+Error Cannot_Write(const QString& target, const QString& reason) {
+    return Error{QStringLiteral("Cannot write %1: %2").arg(Shown(target), reason), Error_Kind::Write_Failed};
+}
+
+void Step(const char* step) {
+    if (image_write_hooks::Step != nullptr) image_write_hooks::Step(step);
+}
+
+// Writes `bytes` into the new file `file` (never an existing one, never
+// through a link), mode 0666 less the umask, and flushes it to the disk.
+// A failure names `target`, the image the file is for.
+Status Write_New_File(const QString& file, const QString& target, const QByteArray& bytes) {
+    const QByteArray native = Native(file);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return Cannot_Write(target, Reason(errno));
+    }
+    const auto give_up = [&](int error) {
+        ::close(fd);
+        ::unlink(native.constData());
+        return Cannot_Write(target, Reason(error));
+    };
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return give_up(errno);
+        }
+        done += n;
+    }
+    if (::fsync(fd) != 0) {
+        return give_up(errno);
+    }
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(native.constData());
+        return Cannot_Write(target, Reason(error));
+    }
+    return Status::success();
+}
+
+void Sync_Folder(const QString& folder) {
+    const int fd = ::open(Native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// An image may be replaced only where it is a regular file or absent: a
+// folder or anything else of that name is the user's and stays.
+Status Check_Image_Place(const QString& path) {
+    struct stat info {};
+    if (::lstat(Native(path).constData(), &info) != 0) {
+        return errno == ENOENT ? Status::success() : Status(Cannot_Write(path, Reason(errno)));
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return Error{QStringLiteral("Cannot write %1: it is not a regular file").arg(Shown(path)),
+                     Error_Kind::Not_A_File};
+    }
+    return Status::success();
+}
+
+bool Is_Image_Name(const QString& name) {
+    return name == QLatin1StringView(product::Bank1_File_Name) ||
+           name == QLatin1StringView(product::Bank2_File_Name);
+}
+
+std::vector<QString> Entries_Of(const QString& folder) {
+    std::vector<QString> names;
+    for (const QString& name :
+         QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        names.push_back(name);
+    }
+    return names;
+}
+
+// Empties and removes `aside`, a folder of images beside `bin` made by a
+// compile: the new pair not yet in place, or the earlier pair after the
+// exchange, each time with second names (hard links) of the other files of
+// `bin`. Its images are removed, and so is every entry that `bin` holds
+// under the same name as the very same file. Anything else (a file put
+// into bin while the compile ran) goes back into bin, never over a file
+// there; what cannot go back stays, and so does the folder then.
+void Settle_Aside(const QString& aside, const QString& bin) {
+    for (const QString& name : Entries_Of(aside)) {
+        const QByteArray entry = Native(aside + u'/' + name);
+        const QByteArray in_bin = Native(bin + u'/' + name);
+        struct stat here {};
+        if (::lstat(entry.constData(), &here) != 0) continue;
+        if (Is_Image_Name(name) && S_ISREG(here.st_mode)) {
+            ::unlink(entry.constData());
+            continue;
+        }
+        struct stat there {};
+        if (::lstat(in_bin.constData(), &there) == 0) {
+            if (there.st_dev == here.st_dev && there.st_ino == here.st_ino && !S_ISDIR(here.st_mode)) {
+                ::unlink(entry.constData());
+            }
+            continue;
+        }
+        if (::renameat2(AT_FDCWD, entry.constData(), AT_FDCWD, in_bin.constData(), RENAME_NOREPLACE) != 0 &&
+            errno == EINVAL) {
+            // A file system without that flag: the name was free a moment ago.
+            ::rename(entry.constData(), in_bin.constData());
+        }
+        Step("entry settled");
+    }
+    ::rmdir(Native(aside).constData());
+}
+
+// Folders of images that an interrupted compile left beside `bin`.
+void Settle_Leftover_Folders(const Configuration_Paths& paths) {
+    const QString bin_name = QFileInfo(paths.Bin).fileName();
+    for (const QString& name : Entries_Of(paths.Folder)) {
+        if (!Is_Save_Temporary_Name(name, bin_name)) continue;
+        const QString aside = paths.Folder + u'/' + name;
+        struct stat info {};
+        if (::lstat(Native(aside).constData(), &info) == 0 && S_ISDIR(info.st_mode)) {
+            Settle_Aside(aside, paths.Bin);
+        }
+    }
+}
+
+enum class Exchange { Done, Failed, Unsupported };
+
+// Writes both images into a new folder beside bin, gives it bin's other
+// files as second names and bin's permissions, and exchanges the two
+// folders in one rename: at every moment `bin` holds the earlier pair or
+// the new one. The earlier folder is then emptied and removed.
+Exchange Write_By_Exchange(const Configuration_Paths& paths, const Compiled_Images& images, Status& outcome) {
+    struct stat bin_info {};
+    if (::stat(Native(paths.Bin).constData(), &bin_info) != 0) {
+        return Exchange::Unsupported;
+    }
+    QString staging;
+    for (int attempt = 0; attempt < 64 && staging.isEmpty(); ++attempt) {
+        const QString candidate = paths.Folder + u'/' + Save_Temporary_Name(QFileInfo(paths.Bin).fileName());
+        if (::mkdir(Native(candidate).constData(), 0700) == 0) {
+            staging = candidate;
+        } else if (errno != EEXIST) {
+            return Exchange::Unsupported;
+        }
+    }
+    if (staging.isEmpty()) return Exchange::Unsupported;
+    Step("staging folder made");
+
+    const auto fail = [&](Status status) {
+        Settle_Aside(staging, paths.Bin);
+        outcome = std::move(status);
+        return Exchange::Failed;
+    };
+    if (Status s = Write_New_File(staging + u'/' + QLatin1StringView(product::Bank1_File_Name), paths.Bank1,
+                                  images.bank1);
+        !s) {
+        return fail(s);
+    }
+    Step("bank1 staged");
+    if (Status s = Write_New_File(staging + u'/' + QLatin1StringView(product::Bank2_File_Name), paths.Bank2,
+                                  images.bank2);
+        !s) {
+        return fail(s);
+    }
+    Step("bank2 staged");
+    for (const QString& name : Entries_Of(paths.Bin)) {
+        if (Is_Image_Name(name)) continue;
+        // A second name for each other file of bin (the link itself for a
+        // link); what cannot have one (a folder) is moved back afterwards.
+        ::linkat(AT_FDCWD, Native(paths.Bin + u'/' + name).constData(), AT_FDCWD,
+                 Native(staging + u'/' + name).constData(), 0);
+    }
+    Step("other files linked");
+    const QByteArray native_staging = Native(staging);
+    if (bin_info.st_uid != ::geteuid() || bin_info.st_gid != ::getegid()) {
+        // Best effort: a folder of someone else's keeps its owner where the
+        // system allows it.
+        [[maybe_unused]] const int ignored =
+            ::chown(native_staging.constData(), bin_info.st_uid, bin_info.st_gid);
+    }
+    if (::chmod(native_staging.constData(), bin_info.st_mode & 07777) != 0) {
+        return fail(Cannot_Write(paths.Bin, Reason(errno)));
+    }
+    Sync_Folder(staging);
+    if (image_write_hooks::Without_Exchange || ::renameat2(AT_FDCWD, Native(paths.Bin).constData(), AT_FDCWD,
+                                                           native_staging.constData(), RENAME_EXCHANGE) != 0) {
+        Settle_Aside(staging, paths.Bin);
+        return Exchange::Unsupported;
+    }
+    Step("folders exchanged");
+    Sync_Folder(paths.Folder);
+    // `staging` now holds the earlier pair and the second names.
+    Settle_Aside(staging, paths.Bin);
+    Step("earlier folder removed");
+    outcome = Status::success();
+    return Exchange::Done;
+}
+
 // One image written completely into a temporary file beside its target,
-// named like the atomic save's temporary files (`bank1.bin.XXXXXX`) so
-// that a kill leaves nothing a later save does not clear away.
+// named by Save_Temporary_Name so that a kill leaves nothing a later save
+// does not clear away.
 class Staged_Image {
 public:
-    explicit Staged_Image(const QString& target) : target_(target), file_(target + QStringLiteral(".XXXXXX")) {}
+    explicit Staged_Image(const QString& target)
+        : target_(target),
+          file_(QFileInfo(target).absolutePath() + u'/' + Save_Temporary_Name(QFileInfo(target).fileName())) {}
+    ~Staged_Image() {
+        if (written_) ::unlink(Native(file_).constData());
+    }
+    Staged_Image(const Staged_Image&) = delete;
+    Staged_Image& operator=(const Staged_Image&) = delete;
 
     Status Write(const QByteArray& bytes) {
-        if (!file_.open()) {
-            return Failure(file_.errorString());
-        }
-        qsizetype done = 0;
-        while (done < bytes.size()) {
-            const qint64 n = file_.write(bytes.constData() + done, bytes.size() - done);
-            if (n <= 0) {
-                return Failure(file_.errorString());
-            }
-            done += n;
-        }
-        if (!file_.flush() || ::fsync(file_.handle()) != 0) {
-            return Failure(file_.errorString());
-        }
-        file_.close();
-        return Status::success();
+        Status s = Write_New_File(file_, target_, bytes);
+        written_ = s.ok();
+        return s;
     }
 
     // Moves the whole file into place; afterwards nothing is left to remove.
     Status Commit() {
-        std::error_code error;
-        std::filesystem::rename(file_.fileName().toStdString(), target_.toStdString(), error);
-        if (error) {
-            return Failure(QString::fromStdString(error.message()));
+        if (::rename(Native(file_).constData(), Native(target_).constData()) != 0) {
+            return Cannot_Write(target_, Reason(errno));
         }
-        file_.setAutoRemove(false);
+        written_ = false;
         return Status::success();
     }
 
 private:
-    Error Failure(const QString& reason) const {
-        return Error{QStringLiteral("Cannot write %1: %2").arg(Shown(target_), reason)};
-    }
-
     QString target_;
-    QTemporaryFile file_;  // removed when the object goes, unless committed
+    QString file_;
+    bool written_ = false;  // file_ exists and is ours to remove
 };
 
 // A second name for the bank1.bin in place, so that it can be put back when
@@ -117,38 +318,30 @@ public:
         if (!info.exists()) {
             return Status::success();
         }
-        if (!info.isFile()) {
-            return Error{QStringLiteral("Cannot write %1: it is not a regular file").arg(Shown(target_))};
-        }
         for (int attempt = 0; attempt < 16 && copy_.isEmpty(); ++attempt) {
-            QString name = target_ + u'.';
-            static const char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-            for (int i = 0; i < 6; ++i) {
-                name += QLatin1Char(Letters[QRandomGenerator::global()->bounded(62)]);
-            }
-            std::error_code error;
-            std::filesystem::create_hard_link(target_.toStdString(), name.toStdString(), error);
-            // Where the file system has no hard links, a copy does.
-            if (!error || (!QFileInfo::exists(name) && QFile::copy(target_, name))) {
+            const QString name = info.absolutePath() + u'/' + Save_Temporary_Name(info.fileName());
+            if (::link(Native(target_).constData(), Native(name).constData()) == 0) {
                 copy_ = name;
+            } else if (errno != EEXIST) {
+                // Where the file system has no hard links, a copy does.
+                const Result<QByteArray> bytes = Read_File_Bounded(target_, Frame_Image_Size);
+                if (bytes && Write_New_File(name, target_, *bytes).ok()) copy_ = name;
+                break;
             }
         }
         if (copy_.isEmpty()) {
-            return Error{
-                QStringLiteral("Cannot write %1: no copy of the earlier file could be kept").arg(Shown(target_))};
+            return Cannot_Write(target_, QStringLiteral("no copy of the earlier file could be kept"));
         }
         return Status::success();
     }
 
     // Puts the earlier file back, or removes the new one when there was none.
     void Restore() {
-        std::error_code error;
         if (copy_.isEmpty()) {
-            std::filesystem::remove(target_.toStdString(), error);
+            ::unlink(Native(target_).constData());
             return;
         }
-        std::filesystem::rename(copy_.toStdString(), target_.toStdString(), error);
-        if (!error) copy_.clear();
+        if (::rename(Native(copy_).constData(), Native(target_).constData()) == 0) copy_.clear();
     }
 
 private:
@@ -156,46 +349,67 @@ private:
     QString copy_;
 };
 
-}  // namespace
-
-Status Write_Images(const QString& conf_dir, const Compiled_Images& images) {
-    const Configuration_Paths paths(conf_dir);
-    const QString& bin = paths.Bin;
-    const QString& bank1 = paths.Bank1;
-    const QString& bank2 = paths.Bank2;
-    if (!QFileInfo(bin).isDir()) {
-        return Error{
-            QStringLiteral("Cannot write %1: the folder %2 does not exist").arg(Shown(bank1), Shown(bin))};
-    }
-    for (const QString& path : {bin, bank1, bank2}) {
-        if (Status s = Refuse_Symlink(path); !s) {
-            return s;
-        }
-    }
-    // Both images whole on disk before either takes its place.
-    Staged_Image staged1(bank1);
-    Staged_Image staged2(bank2);
+// Where folders cannot be exchanged: both images whole beside their places
+// first, then bank1.bin and bank2.bin renamed one after the other, with the
+// earlier bank1.bin put back when bank2.bin cannot follow. A kill between
+// the two renames leaves a new bank1.bin beside the earlier bank2.bin.
+Status Write_In_Turn(const Configuration_Paths& paths, const Compiled_Images& images) {
+    Staged_Image staged1(paths.Bank1);
+    Staged_Image staged2(paths.Bank2);
     if (Status s = staged1.Write(images.bank1); !s) {
         return s;
     }
     if (Status s = staged2.Write(images.bank2); !s) {
         return s;
     }
-    Kept_Image earlier1(bank1);
+    Kept_Image earlier1(paths.Bank1);
     if (Status s = earlier1.Keep(); !s) {
         return s;
     }
     if (Status s = staged1.Commit(); !s) {
         return s;
     }
+    Step("bank1 renamed");
     if (Status s = staged2.Commit(); !s) {
         // Never a new bank1 beside an old bank2.
         earlier1.Restore();
         return s;
     }
-    Remove_Save_Leftovers(bank1);
-    Remove_Save_Leftovers(bank2);
     return Status::success();
+}
+
+}  // namespace
+
+Status Write_Images(const QString& conf_dir, const Compiled_Images& images) {
+    const Configuration_Paths paths(conf_dir);
+    const QString& bin = paths.Bin;
+    if (!QFileInfo(bin).isDir()) {
+        return Error{
+            QStringLiteral("Cannot write %1: the folder %2 does not exist").arg(Shown(paths.Bank1), Shown(bin))};
+    }
+    if (Status s = Refuse_Symlink(bin); !s) {
+        return s;
+    }
+    // What a killed compile left goes back first (into bin, which is no
+    // link), so that the checks below see bin as it really is.
+    Settle_Leftover_Folders(paths);
+    for (const QString& path : {paths.Bank1, paths.Bank2}) {
+        if (Status s = Refuse_Symlink(path); !s) {
+            return s;
+        }
+        if (Status s = Check_Image_Place(path); !s) {
+            return s;
+        }
+    }
+    Status outcome;
+    if (Write_By_Exchange(paths, images, outcome) == Exchange::Unsupported) {
+        outcome = Write_In_Turn(paths, images);
+    }
+    if (outcome) {
+        Remove_Save_Leftovers(paths.Bank1);
+        Remove_Save_Leftovers(paths.Bank2);
+    }
+    return outcome;
 }
 
 }  // namespace kt

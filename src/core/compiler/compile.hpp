@@ -27,13 +27,31 @@ struct Compiled_Images {
 Result<Compiled_Images> Compile_Configuration(const Configuration_Paths& paths);
 
 // Writes the two images of the configuration folder `conf_dir`
-// (Configuration_Paths::Bank1 and Bank2) as a pair: both
-// are written and flushed to temporary files first and renamed into place
-// only when both are whole; when bank2.bin cannot take its place, the
-// earlier bank1.bin is put back. So the two always come from one compile.
-// The bin folder must exist; it is never created. A symbolic link as the bin
-// folder or as either image is refused. A failure is an Error naming the
-// file and the system's reason.
+// (Configuration_Paths::Bank1 and Bank2) as a pair. Both are written and
+// flushed into a new folder beside `bin` (named by Save_Temporary_Name),
+// which also gets a second name (hard link) of each other file of `bin` and
+// bin's permissions; one renameat2(RENAME_EXCHANGE) then swaps the two
+// folders, and the earlier one is emptied and removed. So at every moment,
+// a kill included, `bin` holds both images of one compile, and no other
+// file of `bin` is lost (one that cannot be linked, a folder, is moved
+// back). Folders such a kill left behind are settled the same way by the
+// next compile. Where the exchange is not available (a kernel before 3.15,
+// a file system without it, a configuration folder that cannot be written),
+// the images are renamed into `bin` one after the other, the earlier
+// bank1.bin put back when bank2.bin cannot follow; there a kill between
+// the two renames can leave a new bank1.bin beside the earlier bank2.bin.
+// New files get 0666 less the umask. The bin folder must exist; it is never
+// created. A symbolic link as the bin folder or as either image is
+// refused, and so is an image name held by anything but a regular file. A
+// failure is an Error naming the file and the system's reason.
 Status Write_Images(const QString& conf_dir, const Compiled_Images& images);
+
+// For tests: Step, when set, is called between the steps of Write_Images
+// with the step's name (a test stops the process there); Without_Exchange
+// takes the way without the folder exchange.
+namespace image_write_hooks {
+extern void (*Step)(const char* step);
+extern bool Without_Exchange;
+}  // namespace image_write_hooks
 
 }  // namespace kt

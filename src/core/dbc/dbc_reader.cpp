@@ -1,11 +1,10 @@
 #include "core/dbc/dbc_reader.hpp"
 
+#include "core/common/file_guard.hpp"
 #include "core/dbc/dbc_lexer.hpp"
 #include "core/j1939/identifier.hpp"
 #include "core/texts/lng_file.hpp"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QStringDecoder>
@@ -617,28 +616,24 @@ Result<Database> Parse_Dbc(const QByteArray& bytes) {
 }
 
 Result<Database> Read_Dbc_File(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        return Error{QStringLiteral("%1: no such file").arg(path)};
+    // Opened without blocking and checked on the open file (the shared
+    // bounded reader), so a FIFO put in its place at any moment is refused
+    // instead of waiting for a writer.
+    const Result<QByteArray> read = Read_File_Bounded(path, Max_File_Bytes);
+    if (!read) {
+        switch (read.error().kind) {
+            case Error_Kind::Not_Found:
+                return Error{QStringLiteral("%1: no such file").arg(path), Error_Kind::Not_Found};
+            case Error_Kind::Too_Large:
+                return Error{QStringLiteral("%1: larger than %2 MiB, too large for a DBC file")
+                                 .arg(path)
+                                 .arg(Max_File_Bytes / (qint64{1024} * 1024)),
+                             Error_Kind::Too_Large};
+            default:
+                return read.error();
+        }
     }
-    if (!info.isFile()) {
-        return Error{QStringLiteral("%1: not a regular file").arg(path)};
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return Error{QStringLiteral("%1: %2").arg(path, file.errorString())};
-    }
-    // Read one byte past the limit so a file that grew since the check is
-    // refused too.
-    const QByteArray bytes = file.read(Max_File_Bytes + 1);
-    if (bytes.size() > Max_File_Bytes) {
-        return Error{QStringLiteral("%1: larger than %2 MiB, too large for a DBC file")
-                         .arg(path)
-                         .arg(Max_File_Bytes / (qint64{1024} * 1024))};
-    }
-    if (file.error() != QFileDevice::NoError) {
-        return Error{QStringLiteral("%1: %2").arg(path, file.errorString())};
-    }
+    const QByteArray& bytes = *read;
     if (bytes.isEmpty()) {
         return Error{QStringLiteral("%1: not a DBC file: it is empty").arg(path)};
     }

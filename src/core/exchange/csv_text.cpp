@@ -1,10 +1,9 @@
 #include "core/exchange/csv_text.hpp"
 
+#include "core/common/file_guard.hpp"
 #include "core/texts/lng_file.hpp"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 
 namespace kt {
@@ -39,34 +38,9 @@ void Skip_Line_Break(const QString& text, qsizetype& pos) {
 }  // namespace
 
 Result<QByteArray> Read_Csv_File(const QString& path) {
-    const QString shown = QDir::toNativeSeparators(path);
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        return Error{QStringLiteral("%1 does not exist").arg(shown)};
-    }
-    // Checked before opening: opening a pipe would wait for a writer.
-    if (!info.isFile()) {
-        return Error{QStringLiteral("%1 is not a regular file").arg(shown)};
-    }
-    if (info.size() > Csv_File_Limit) {
-        return Error{QStringLiteral("%1 holds %2 bytes; at most %3 are read")
-                         .arg(shown)
-                         .arg(info.size())
-                         .arg(Csv_File_Limit)};
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return Error{QStringLiteral("Cannot read %1: %2").arg(shown, file.errorString())};
-    }
-    // The limit holds even if the file grew after the size was read.
-    QByteArray bytes = file.read(Csv_File_Limit + 1);
-    if (bytes.size() > Csv_File_Limit) {
-        return Error{QStringLiteral("%1 holds more than %2 bytes").arg(shown).arg(Csv_File_Limit)};
-    }
-    if (file.error() != QFileDevice::NoError) {
-        return Error{QStringLiteral("Cannot read %1: %2").arg(shown, file.errorString())};
-    }
-    return bytes;
+    // Opened without blocking and checked on the open file, so a FIFO put
+    // in its place at any moment is refused instead of waiting for a writer.
+    return Read_File_Bounded(path, Csv_File_Limit);
 }
 
 std::optional<QString> Decode_Csv_Bytes(const QByteArray& bytes) {
@@ -212,14 +186,50 @@ Csv_Parse Parse_Csv(const QString& text, QChar separator, const Csv_Limits& limi
     return parse;
 }
 
-QByteArray Write_Csv(const std::vector<QStringList>& records) {
+namespace {
+
+// Leading apostrophes, then a character a spreadsheet starts a formula with.
+bool Needs_Guard(const QString& cell) {
+    qsizetype i = 0;
+    while (i < cell.size() && cell[i] == u'\'') ++i;
+    if (i == cell.size()) return false;
+    const QChar c = cell[i];
+    return c == u'=' || c == u'+' || c == u'-' || c == u'@';
+}
+
+// A sign and decimal digits only: a spreadsheet reads it as the number
+// it is. (A hexadecimal "-x1F" would read as a formula with a cell
+// reference, so it is guarded as text.)
+bool Is_Plain_Decimal(const QString& cell) {
+    qsizetype i = cell.startsWith(u'-') || cell.startsWith(u'+') ? 1 : 0;
+    if (i == cell.size()) return false;
+    for (; i < cell.size(); ++i) {
+        if (cell[i] < u'0' || cell[i] > u'9') return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+QString Guard_Csv_Cell(const QString& cell) {
+    return Needs_Guard(cell) ? u'\'' + cell : cell;
+}
+
+QString Unguard_Csv_Cell(const QString& cell) {
+    return cell.startsWith(u'\'') && Needs_Guard(cell) ? cell.mid(1) : cell;
+}
+
+QByteArray Write_Csv(const std::vector<QStringList>& records,
+                     const std::function<bool(std::size_t record, qsizetype column)>& is_number) {
     QByteArray out("\xEF\xBB\xBF");
-    for (const QStringList& record : records) {
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        const QStringList& record = records[r];
         for (qsizetype i = 0; i < record.size(); ++i) {
             if (i > 0) {
                 out += ',';
             }
-            const QString& cell = record[i];
+            const bool number = is_number && is_number(r, i) && Is_Plain_Decimal(record[i]);
+            const QString cell = number ? record[i] : Guard_Csv_Cell(record[i]);
             const bool quote = cell.contains(u',') || cell.contains(u';') || cell.contains(u'\t') ||
                                cell.contains(u'"') || cell.contains(u'\r') || cell.contains(u'\n') ||
                                cell.startsWith(u' ') || cell.endsWith(u' ');

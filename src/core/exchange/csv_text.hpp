@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -66,7 +67,18 @@ Csv_Parse Parse_Csv(const QString& text, QChar separator, const Csv_Limits& limi
 // Writes records as RFC 4180 CSV: UTF-8 with a byte-order mark, comma
 // separators, CR LF after every record. A cell is quoted when it holds a
 // comma, semicolon, tab, quote or line break, or starts or ends with a blank;
-// quotes inside are doubled.
-QByteArray Write_Csv(const std::vector<QStringList>& records);
+// quotes inside are doubled. A text cell that begins (after any
+// apostrophes) with `=`, `+`, `-` or `@`, which a spreadsheet would run as
+// a formula, gets one more leading apostrophe (Guard_Csv_Cell); a cell for
+// which `is_number(record, column)` is true and that is a sign and decimal
+// digits only is a number and stays as it is ("-1").
+QByteArray Write_Csv(const std::vector<QStringList>& records,
+                     const std::function<bool(std::size_t record, qsizetype column)>& is_number = {});
+
+// The export's guard of a text cell against formulas, and its inverse for
+// import: Unguard_Csv_Cell(Guard_Csv_Cell(x)) == x for every text, and a
+// cell without the guard is read as it is.
+QString Guard_Csv_Cell(const QString& cell);
+QString Unguard_Csv_Cell(const QString& cell);
 
 }  // namespace kt

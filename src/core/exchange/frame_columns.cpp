@@ -10,20 +10,14 @@ namespace {
 // Column titles are the window's header texts; the missing-cell texts are
 // the ones the document readers give a missing attribute.
 constexpr Frame_Column Receive_Columns[] = {
-    {"DataPage", 1507, ""}, {"PGN", 1508, ""},      {"SA", 1509, ""},      {"TP", 1510, "N"},
-    {"TP_Start", 1511, ""}, {"TP_NByte", 1512, ""}, {"Delete", 1513, "N"}, {"Mnemonic", 1514, ""},
+    {"DataPage", 1507, "", true}, {"PGN", 1508, "", true},      {"SA", 1509, "", true}, {"TP", 1510, "N"},
+    {"TP_Start", 1511, "", true}, {"TP_NByte", 1512, "", true}, {"Delete", 1513, "N"},  {"Mnemonic", 1514, ""},
 };
 
 constexpr Frame_Column Transmit_Columns[] = {
-    {"Priority", 1607, ""},
-    {"DataPage", 1608, ""},
-    {"PGN", 1609, ""},
-    {"SA", 1610, ""},
-    {"TP_NumByte", 1612, ""},
-    {"On_Request", 1613, "N"},
-    {"On_Data_Change", 1611, "N"},
-    {"On_Timer", 1625, "N"},
-    {"Send_Timer", 1614, ""},
+    {"Priority", 1607, "", true},  {"DataPage", 1608, "", true},   {"PGN", 1609, "", true},
+    {"SA", 1610, "", true},        {"TP_NumByte", 1612, "", true}, {"On_Request", 1613, "N"},
+    {"On_Data_Change", 1611, "N"}, {"On_Timer", 1625, "N"},        {"Send_Timer", 1614, "", true},
     {"Mnemonic", 1615, ""},
 };
 

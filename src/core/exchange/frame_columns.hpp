@@ -25,6 +25,7 @@ struct Frame_Column {
     const char* key;           // attribute of the row in the document ("PGN")
     int title_text;            // text slot of the window's column title
     const char* when_missing;  // text of a cell whose column is absent
+    bool number = false;       // holds a number (PGN), not free text (Mnemonic) or a flag
 };
 
 std::span<const Frame_Column> Frame_Columns(Frame_Side side);

@@ -101,7 +101,8 @@ struct Import_Run {
             cells.append(QString::fromLatin1(column.when_missing));
         }
         for (qsizetype i = 0; i < record.cells.size(); ++i) {
-            const QString& cell = record.cells[i];
+            // The apostrophe the export puts before a formula-like text goes again.
+            const QString cell = Unguard_Csv_Cell(record.cells[i]);
             const int target = static_cast<std::size_t>(i) < targets.size() ? targets[static_cast<std::size_t>(i)]
                                                                             : Untitled_Cell;
             if (target == Skip_Cell) {
@@ -156,7 +157,12 @@ QByteArray Export_Frame_Csv(Frame_Side side, const Frame_Rows& rows, const Text_
     }
     records.push_back(titles);
     records.insert(records.end(), rows.begin(), rows.end());
-    return Write_Csv(records);
+    const std::span<const Frame_Column> columns = Frame_Columns(side);
+    // The title line is text; below it, a number column's numbers stay numbers.
+    return Write_Csv(records, [columns](std::size_t record, qsizetype column) {
+        return record > 0 && column < static_cast<qsizetype>(columns.size()) &&
+               columns[static_cast<std::size_t>(column)].number;
+    });
 }
 
 Frame_Import Import_Frame_Csv(Frame_Side side, const QByteArray& bytes, const Column_Titles& titles,

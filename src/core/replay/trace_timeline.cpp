@@ -1,6 +1,9 @@
 #include "core/replay/trace_timeline.hpp"
 
+#include "core/common/file_guard.hpp"
+
 #include <algorithm>
+#include <limits>
 
 namespace kt::replay {
 
@@ -11,10 +14,12 @@ void Ignore(const Input_Change&) {}
 }  // namespace
 
 Trace_Timeline::Trace_Timeline(const Device_Model& model, const QString& trace_path, Trace_Reader_Options options)
-    : model_(model), options_(options), file_(trace_path), replay_(std::in_place, model_) {
-    if (!file_.open(QIODevice::ReadOnly)) {
+    : model_(model), options_(options), replay_(std::in_place, model_) {
+    // Opened without blocking and checked on the open file, as every reader
+    // of outside files is: a FIFO is refused instead of holding the window.
+    if (const Status opened = Open_Regular_File(trace_path, file_, std::numeric_limits<qint64>::max()); !opened) {
         failed_ = true;
-        error_ = Error{file_.errorString()};
+        error_ = opened.error();
         return;
     }
     file_size_ = file_.size();

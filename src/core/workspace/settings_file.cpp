@@ -4,7 +4,15 @@
 #include "core/common/atomic_save.hpp"
 #include "core/common/xml_doc.hpp"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace kt {
 
@@ -46,14 +54,16 @@ std::optional<QString> Key_Text(pugi::xml_node root, const char* group, const ch
 
 }  // namespace
 
-Settings Read_Settings(const QString& path) {
+Settings Read_Settings(const QString& path, std::optional<Damaged_Settings>* damaged) {
     Settings settings;
     if (!QFileInfo(path).isFile()) {
         return settings;
     }
     const Result<xml::Document> doc = xml::Read_File(path);
     if (!doc) {
-        // A damaged file reads as if it were missing: every field its default.
+        // A damaged file reads as if it were missing: every field its
+        // default. The caller learns of it, to keep it and tell the user.
+        if (damaged != nullptr) *damaged = Damaged_Settings{path, doc.error().message, {}, {}};
         return settings;
     }
     // The root is the first node of the file, whatever its name.
@@ -84,8 +94,43 @@ QByteArray Settings_To_Bytes(const Settings& settings) {
     return xml::To_Bytes(*doc);
 }
 
+Result<QString> Keep_Damaged_Settings(const QString& path) {
+    const QFileInfo file(path);
+    const QString stem = file.completeBaseName();
+    const QString suffix = file.suffix().isEmpty() ? QString() : u'.' + file.suffix();
+    const QByteArray from = QFile::encodeName(path);
+    int error = EEXIST;
+    for (int n = 1; n <= 99 && error == EEXIST; ++n) {
+        const QString name =
+            stem + QStringLiteral(".damaged") + (n == 1 ? QString() : QStringLiteral("-%1").arg(n)) + suffix;
+        const QString to = file.absoluteDir().filePath(name);
+        const QByteArray native = QFile::encodeName(to);
+        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, native.constData(), RENAME_NOREPLACE) == 0) {
+            return to;
+        }
+        error = errno;
+        if (error == EINVAL) {
+            // A file system without that flag: a second name, then the
+            // first one goes; link() never replaces a file either.
+            if (::link(from.constData(), native.constData()) == 0) {
+                ::unlink(from.constData());
+                return to;
+            }
+            error = errno;
+        }
+    }
+    return Error{QStringLiteral("Cannot keep %1 aside: %2")
+                     .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(error))),
+                 Error_Kind::Write_Failed};
+}
+
 Status Write_Settings(const QString& path, const Settings& settings) {
-    return Save_File_Atomic(path, Settings_To_Bytes(settings));
+    const QByteArray bytes = Settings_To_Bytes(settings);
+    // What Read_Settings would refuse is not written over a readable file.
+    if (Status s = xml::Check_Readable_Size(path, bytes); !s) {
+        return s;
+    }
+    return Save_File_Atomic(path, bytes);
 }
 
 }  // namespace kt

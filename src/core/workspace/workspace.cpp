@@ -1,11 +1,15 @@
 #include "core/workspace/workspace.hpp"
 
+#include "core/common/atomic_save.hpp"
+#include "core/common/file_guard.hpp"
 #include "core/common/path_name.hpp"
 #include "core/texts/text_table.hpp"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <utility>
 
 namespace kt {
 
@@ -68,10 +72,38 @@ QStringList Workspace::Language_Dirs() const {
     return dirs;
 }
 
+std::optional<Damaged_Settings> Workspace::Take_Damaged_Settings() {
+    return std::exchange(damaged_settings_, std::nullopt);
+}
+
 Status Workspace::Save_Setting() const {
+    if (settings_file_kept_in_place_) {
+        return Error{QStringLiteral("Cannot write %1: it could not be read at start-up nor kept aside, so it is "
+                                    "left as it is")
+                         .arg(QDir::toNativeSeparators(Settings_Path())),
+                     Error_Kind::Write_Failed};
+    }
     Settings record = settings_;
     record.projectname = active_name_;
-    return Write_Settings(Settings_Path(), record);
+    const QString path = Settings_Path();
+    // Two running programs share the file: the lock keeps their writes
+    // apart, and the stamp keeps this one from overwriting what the other
+    // wrote after this one read it.
+    const Result<Folder_Lock> lock = Folder_Lock::Take(QFileInfo(path).absolutePath());
+    if (!lock) {
+        return lock.error();
+    }
+    if (settings_read_) {
+        if (Status unchanged = Check_Unchanged(path, *settings_read_); !unchanged) {
+            return unchanged;
+        }
+    }
+    if (Status written = Write_Settings(path, record); !written) {
+        return written;
+    }
+    const Result<File_Stamp> stamp = Stamp_File(path);
+    settings_read_ = stamp ? std::optional(*stamp) : std::nullopt;
+    return Status::success();
 }
 
 Workspace Start_Up(const QString& exe_dir, Text_Table& texts) {
@@ -79,8 +111,33 @@ Workspace Start_Up(const QString& exe_dir, Text_Table& texts) {
 }
 
 Workspace Start_Up(const Locations& where, Text_Table& texts) {
-    // A missing file gives every field its default.
-    Workspace ws(where, Read_Settings(where.Settings_Path()));
+    // A missing file gives every field its default. The file is read under
+    // the workspace folder's writer lock, so that the stamp kept for the next
+    // save is that of the bytes read; a lock that cannot be had (no folder
+    // yet, a folder that cannot be written) does not keep the program from
+    // starting.
+    Workspace ws(where);
+    {
+        const QString settings_path = where.Settings_Path();
+        const Result<Folder_Lock> lock =
+            Folder_Lock::Take(QFileInfo(settings_path).absolutePath(), std::chrono::milliseconds(1000));
+        std::optional<Damaged_Settings> damaged;
+        ws.settings_ = Read_Settings(settings_path, &damaged);
+        if (damaged) {
+            // Kept aside before anything can write the defaults over it.
+            const Result<QString> kept = Keep_Damaged_Settings(damaged->path);
+            if (kept) {
+                damaged->kept_as = *kept;
+            } else {
+                damaged->keep_error = kept.error().message;
+                ws.settings_file_kept_in_place_ = true;
+            }
+            ws.damaged_settings_ = std::move(damaged);
+        }
+        if (const Result<File_Stamp> stamp = Stamp_File(settings_path); stamp) {
+            ws.settings_read_ = *stamp;
+        }
+    }
     // Only one level is made: the program makes the workspace folder itself
     // before (it may be a new per-user data folder), so a workspace that is
     // gone is not made again under a wrong path here.
@@ -118,14 +175,18 @@ Status Copy_Examples(const QString& examples_dir, const QString& projects_dir) {
         const QFileInfoList files = QDir(folder.absoluteFilePath()).entryInfoList(QDir::Files | QDir::NoSymLinks);
         for (const QFileInfo& file : files) {
             const QString copy = Join_Path(target, file.fileName());
-            if (!QFile::copy(file.absoluteFilePath(), copy)) {
-                return Error{
-                    QStringLiteral("Cannot copy %1 to %2")
-                        .arg(QDir::toNativeSeparators(file.absoluteFilePath()), QDir::toNativeSeparators(copy)),
-                    Error_Kind::Write_Failed};
+            // Read and written anew rather than copied: the copy is the
+            // user's file, made as the user's files are (0666 less the
+            // umask, so also writable when the installed one is read-only),
+            // whatever mode the installed file has.
+            const Result<QByteArray> bytes = Read_File_Bounded(file.absoluteFilePath());
+            const Status saved = bytes ? Save_File_Atomic(copy, *bytes) : Status(bytes.error());
+            if (!saved) {
+                return Error{QStringLiteral("Cannot copy %1 to %2: %3")
+                                 .arg(QDir::toNativeSeparators(file.absoluteFilePath()),
+                                      QDir::toNativeSeparators(copy), saved.error().message),
+                             Error_Kind::Write_Failed};
             }
-            // Copies of read-only installed files must stay editable.
-            QFile(copy).setPermissions(QFile(copy).permissions() | QFileDevice::WriteOwner);
         }
     }
     return Status::success();

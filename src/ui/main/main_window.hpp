@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/result.hpp"
 #include "core/online/http_module.hpp"
 #include "core/online/version_check.hpp"
 #include "ui/base/modal_window.hpp"
@@ -66,6 +67,10 @@ public:
     bool Version_Check_Running() const { return version_check_.Is_Running(); }
     void FormClose();
 
+    // Tells the user, once, what start-up found: a damaged settings file,
+    // kept aside (text 2260) or left in place (text 2261).
+    void Tell_Start_Up_Problems();
+
     // Commands of steps 1 and 2.
     void Create_New_Project();
     void Open_Project();
@@ -128,6 +133,9 @@ protected:
 
 private:
     void Open_Options();
+    // Tells the user when the settings could not be saved, naming another
+    // running copy when that one changed them.
+    void Report_Settings_Save(const Status& saved);
     void Update_Device();
     void Show_Link(Modal_Window* window);
 

@@ -70,6 +70,7 @@ void Frame_Table_Window::Set_J1939_Texts() {
 void Frame_Table_Window::Update_J1939() {
     if (view_model_ == nullptr || map_redraw_ == nullptr) return;
     view_model_->Set_Places(kind_.places(model_->Rows(), Byte_Limit()));
+    Update_Signals();
     Update_Row_Names();
     if (map_window_ != nullptr && map_window_->isVisible()) map_redraw_->start();
 }
@@ -83,10 +84,14 @@ void Frame_Table_Window::Update_Row_Names() {
     }
     QStringList cells;
     for (int c = 1; c < model_->columnCount(); ++c) cells.append(model_->Cell(c, row));
-    L_Row_Names->setText(Row_Names_Text(
+    QString names = Row_Names_Text(
         kind_, cells,
         {texts_.text(kind_.pgn_text), texts_.text(kind_.sa_text), texts_.text(Text_Pgn_Out_Of_Range)},
-        Dbc_Pgn_Names()));
+        Dbc_Pgn_Names());
+    if (const QString signal_names = Signals_Status(row); !signal_names.isEmpty()) {
+        names += (names.isEmpty() ? QString() : QStringLiteral("  |  ")) + signal_names;
+    }
+    L_Row_Names->setText(names);
 }
 
 j1939::Pgn_Names Frame_Table_Window::Dbc_Pgn_Names() const {

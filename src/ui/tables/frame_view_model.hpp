@@ -24,6 +24,7 @@ class Frame_View_Model final : public QIdentityProxyModel {
 public:
     static inline const QColor Offset_Colour{236, 236, 236};
     static inline const QColor Misfit_Colour{255, 170, 170};
+    static inline const QColor Partly_Colour{255, 222, 150};
 
     Frame_View_Model(Frame_Table_Model& table, const Frame_Table_Kind& kind, QObject* parent = nullptr);
 
@@ -41,6 +42,10 @@ public:
 
     // Further names of PGNs (a DBC file's) for the PGN cells' tool tips.
     void Set_More_Pgn_Names(j1939::Pgn_Names names) { more_pgn_names_ = std::move(names); }
+    // The signals of each row (row 1 first) for the offset column's tool
+    // tip, and the rows with a signal only partly captured, which get their
+    // own colour.
+    void Set_Signal_Tips(std::vector<QString> tips, std::vector<bool> partly);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -65,6 +70,8 @@ private:
     QString header_;
     QString hint_;
     QString misfit_;
+    std::vector<QString> signal_tips_;
+    std::vector<bool> partly_;
 };
 
 }  // namespace kt

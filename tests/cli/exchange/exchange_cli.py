@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """ktconf export, import and diff as a user runs them.
 
-Random frame tables (cells holding , ; " line breaks and non-ASCII text)
+Random frame tables (cells holding , ; " line breaks, non-ASCII text and
+the = + - @ ' a spreadsheet reads as a formula)
 are written with Python's `csv` module in the dialects spreadsheets use
 (comma, semicolon or tab; UTF-8 with or without a byte-order mark, or
 Windows-1252; titles in English, German or none), imported, compared with
@@ -31,7 +32,8 @@ TRANSMIT_KEYS = ["Priority", "DataPage", "PGN", "SA", "TP_NumByte", "On_Request"
 TRANSMIT_SLOTS = [1607, 1608, 1609, 1610, 1612, 1613, 1611, 1625, 1614, 1615]
 DOCUMENT = {"receive": "Receive_Frame.xml", "transmit": "Send_Frame.xml"}
 PIECES = [",", ";", '"', "\n", "\r\n", " ", "a", "Z", "7", "&", "<", "\u00e4", "\u20ac", "\u00df",
-          "\U0001F69B", "\u03a9"]
+          "\U0001F69B", "\u03a9", "=", "+", "-", "@", "'"]
+NUMBER_KEYS = {"DataPage", "PGN", "SA", "TP_Start", "TP_NByte", "Priority", "TP_NumByte", "Send_Timer"}
 
 failures = []
 
@@ -84,6 +86,31 @@ def transmit_row(rng):
             number(rng, 1, 65535) if timer == "Y" else "", random_text(rng)]
 
 
+def formula_like(cell):
+    """Leading apostrophes, then what a spreadsheet starts a formula with."""
+    rest = cell.lstrip("'")
+    return rest[:1] in ("=", "+", "-", "@") and rest != ""
+
+
+def guarded(rows, keys):
+    """The cells as the export writes them: a text cell that looks like a
+    formula gets one more leading apostrophe; a signed decimal number of a
+    number column stays as it is."""
+    out = []
+    for row in rows:
+        cells = []
+        for key, cell in zip(keys, row):
+            number = key in NUMBER_KEYS and re.fullmatch(r"[+-]?[0-9]+", cell) is not None
+            cells.append("'" + cell if formula_like(cell) and not number else cell)
+        out.append(cells)
+    return out
+
+
+def unguarded(rows):
+    """The cells as the import reads them: the export's apostrophe goes."""
+    return [[c[1:] if c.startswith("'") and formula_like(c) else c for c in row] for row in rows]
+
+
 def document_rows(path, keys):
     root = ET.parse(path).getroot()
     return [[row.get(k) for k in keys] for row in root]
@@ -131,7 +158,7 @@ def check_round_trips(ktconf, language_dir, rng, rounds, work):
             fail("%s: import exit %d: %s" % (what, r.returncode, r.stderr.decode(errors="replace")))
             continue
         doc = os.path.join(conf, DOCUMENT[side])
-        if document_rows(doc, keys) != rows:
+        if document_rows(doc, keys) != unguarded(rows):
             fail("%s: the document does not hold the rows written" % what)
             continue
         before = read_bytes(doc)
@@ -148,7 +175,7 @@ def check_round_trips(ktconf, language_dir, rng, rounds, work):
             read_back = list(csv.reader(f))
         if read_back[0] != [languages["English"][s] for s in slots]:
             fail("%s: export titles %r" % (what, read_back[0]))
-        if read_back[1:] != rows:
+        if read_back[1:] != guarded(unguarded(rows), keys):
             fail("%s: Python's csv reads other cells from the export" % what)
         to_stdout = run(ktconf, "export", conf, side)
         if to_stdout.returncode != 0 or to_stdout.stdout != raw:

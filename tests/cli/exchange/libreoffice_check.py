@@ -6,8 +6,9 @@ and spreadsheets treat specially: separators, quotes, line breaks, leading
 blanks, leading zeros, hexadecimal numbers and non-ASCII text. Each export
 is opened by LibreOffice (headless, every column read as text, as a user
 sets it for a frame list) and saved again as CSV; the cells LibreOffice saw
-must be the cells of the document. A spreadsheet cell keeps a line break as
-one LF, so a CR LF inside a cell is compared as LF.
+must be the cells of the document (a formula-like mnemonic with the
+apostrophe the export puts before it). A spreadsheet cell keeps a line
+break as one LF, so a CR LF inside a cell is compared as LF.
 
 Usage: libreoffice_check.py PATH_TO_KTCONF PATH_TO_LIBREOFFICE
 """
@@ -85,7 +86,10 @@ def main():
                 seen = list(csv.reader(f))
             with open(exported, newline="", encoding="utf-8-sig") as f:
                 titles = next(csv.reader(f))
-            expected = [titles] + [[cell.replace("\r\n", "\n") for cell in row] for row in ROWS[side]]
+            # A formula-like text ("=1+1") is exported with a leading
+            # apostrophe, which a column read as text shows.
+            expected = [titles] + [[("'" + cell if cell[:1] in "=+-@" and cell and i == columns - 1 else cell)
+                                    .replace("\r\n", "\n") for i, cell in enumerate(row)] for row in ROWS[side]]
             if seen != expected:
                 failures.append("%s: LibreOffice read\n%r\nexpected\n%r" % (side, seen, expected))
     finally:

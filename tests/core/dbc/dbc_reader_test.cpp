@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "support/fifo_swap.hpp"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -366,6 +368,15 @@ TEST(Dbc_Reader, Opens_Only_Regular_Files_Within_The_Size_Limit) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     EXPECT_TRUE(Read_Dbc_File(empty).error().message.contains("empty"));
+}
+
+// Checked on the open file: a FIFO put in the file's place between a check
+// and the opening cannot hold the reader.
+TEST(Dbc_Reader, A_Fifo_Swapped_In_Never_Blocks) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("swapped.dbc");
+    EXPECT_FALSE(kt::test::Blocks_On_Swapped_Fifo(
+        path, "VERSION \"\"\nBO_ 2566843904 ET1: 8 Engine\n", [&] { (void)Read_Dbc_File(path); }, 30000));
 }
 
 TEST(Dbc_Reader, Finds_Messages_By_Name_Or_Pgn) {

@@ -62,6 +62,11 @@ QString Random_Text(std::mt19937& random) {
                                        "0",
                                        "&",
                                        "<",
+                                       "=",
+                                       "+",
+                                       "-",
+                                       "@",
+                                       "'",
                                        QString::fromUtf8("\xC3\xA4"),
                                        QString::fromUtf8("\xE2\x82\xAC"),
                                        QString::fromUtf8("\xF0\x9F\x9A\x9B"),
@@ -194,6 +199,48 @@ TEST(FrameCsv, ExportHasTheTitlesThenTheStoredTexts) {
                          "Data Page,PGN,Source Address,Transport Protocol,Start Byte,N\xC2\xB0 Byte,Cancel Data,"
                          "Mnemonic\r\n"
                          "0,65262,0,N,,,Y,\"K\xC3\xBChl, \"\"Wasser\"\"\"\r\n"));
+}
+
+// A text cell a spreadsheet would run as a formula gets a leading
+// apostrophe; numbers of the number columns stay numbers; the import takes
+// the apostrophe away again, so the mnemonic comes back as it was.
+TEST(FrameCsv, FormulaLikeTextIsGuardedAndComesBackExactly) {
+    const QStringList mnemonics = {"=HYPERLINK(\"http://x.invalid\",\"y\")",
+                                   "+1",
+                                   "-1",
+                                   "@SUM(A1)",
+                                   "'=x",
+                                   "''-y",
+                                   "'plain",
+                                   "a=b",
+                                   "-",
+                                   "'",
+                                   ""};
+    Frame_Rows rows;
+    for (const QString& m : mnemonics) {
+        rows.push_back({"0", "65262", "0", "N", "", "", "N", m});
+    }
+    const QByteArray csv = kt::Export_Frame_Csv(Frame_Side::Receive, rows, English());
+    const QList<QByteArray> lines = csv.split('\n');
+    EXPECT_EQ(lines[1], "0,65262,0,N,,,N,\"'=HYPERLINK(\"\"http://x.invalid\"\",\"\"y\"\")\"\r");
+    EXPECT_EQ(lines[2], "0,65262,0,N,,,N,'+1\r");
+    EXPECT_EQ(lines[3], "0,65262,0,N,,,N,'-1\r");
+    EXPECT_EQ(lines[4], "0,65262,0,N,,,N,'@SUM(A1)\r");
+    EXPECT_EQ(lines[5], "0,65262,0,N,,,N,''=x\r");
+    EXPECT_EQ(lines[6], "0,65262,0,N,,,N,'''-y\r");
+    EXPECT_EQ(lines[7], "0,65262,0,N,,,N,'plain\r");
+    EXPECT_EQ(lines[8], "0,65262,0,N,,,N,a=b\r");
+    const kt::Frame_Import back = Import(Frame_Side::Receive, csv);
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ(back.rows, rows);
+
+    // Cells of the number columns: a signed decimal number is written as
+    // the number it is; anything else typed there is text and guarded.
+    const Frame_Rows typed = {{"-1", "+61444", "=1+2", "N", "-0x1F", "", "N", "m"}};
+    EXPECT_EQ(kt::Export_Frame_Csv(Frame_Side::Receive, typed, English()).split('\n')[1],
+              "-1,+61444,'=1+2,N,'-0x1F,,N,m\r");
+    // The title line is text of the program's own: never changed.
+    EXPECT_TRUE(kt::Export_Frame_Csv(Frame_Side::Transmit, {}, English()).startsWith("\xEF\xBB\xBFPriority,"));
 }
 
 // Every title of every shipped language names its own column, and no title

@@ -1,6 +1,7 @@
 #include "core/replay/trace_timeline.hpp"
 
 #include "model_builder.hpp"
+#include "support/fifo_swap.hpp"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -8,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace kt::replay {
 namespace {
@@ -148,6 +151,26 @@ TEST(Trace_Timeline, A_Malformed_Line_Fails_The_Load_And_Names_It) {
     Trace_Timeline missing(Model(2, {}), dir.filePath(QStringLiteral("none.log")));
     EXPECT_TRUE(missing.failed());
     EXPECT_EQ(missing.load_some(100), Trace_Timeline::Load::Failed);
+}
+
+// The Data Map's "Replay trace…" loads through this: a FIFO (or a FIFO put
+// in the trace's place while it is opened) is refused at once, naming
+// what it is, instead of holding the window until someone writes to it.
+TEST(Trace_Timeline, A_Fifo_Is_Refused_Without_Waiting) {
+    QTemporaryDir dir;
+    const Device_Model model = Model(2, {Rx(0xFEF1, 0, 0, 0, 1)});
+    const QString fifo = dir.filePath(QStringLiteral("pipe.log"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QString message;
+    EXPECT_FALSE(kt::test::Blocks_On_Fifo(fifo, [&] {
+        Trace_Timeline timeline(model, fifo);
+        message = timeline.failed() ? timeline.error().message : QString();
+    }));
+    EXPECT_TRUE(message.contains(QStringLiteral("FIFO"))) << message.toStdString();
+
+    const QString swapped = dir.filePath(QStringLiteral("swapped.log"));
+    EXPECT_FALSE(kt::test::Blocks_On_Swapped_Fifo(
+        swapped, "(1.000000) can0 18FEF100#01\n", [&] { Trace_Timeline timeline(model, swapped); }, 20000));
 }
 
 TEST(Trace_Reader, Reads_On_From_A_Saved_Position) {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 class Start_Up : public ::testing::Test {
@@ -177,6 +179,146 @@ TEST_F(Start_Up, First_Start_Copies_The_Examples_Without_Activating_Them) {
 
     // No examples folder: nothing to copy, no failure.
     EXPECT_TRUE(kt::Copy_Examples(In_Exe_Dir(QStringLiteral("none")), second.Projects_Dir()).ok());
+}
+
+// Restores the umask on the way out.
+class Umask_Set {
+public:
+    explicit Umask_Set(mode_t mask) : saved_(::umask(mask)) {}
+    ~Umask_Set() { ::umask(saved_); }
+
+private:
+    mode_t saved_;
+};
+
+mode_t Mode_Of(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// The copies are the user's files, made under the user's umask, whatever
+// mode the shipped files have (0644 installed, 0444 read-only, 0600).
+TEST_F(Start_Up, Copied_Examples_Follow_The_Umask) {
+    const QString examples = In_Exe_Dir(QStringLiteral("examples"));
+    ASSERT_TRUE(QDir().mkpath(examples + QStringLiteral("/Demo")));
+    const struct {
+        const char* name;
+        mode_t shipped;
+    } files[] = {{"ParGen.xml", 0644}, {"Receive_Frame.xml", 0444}, {"Send_Frame.xml", 0600}};
+    for (const auto& f : files) {
+        const QString path = examples + QStringLiteral("/Demo/") + QLatin1StringView(f.name);
+        Write(path, "<x/>");
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), f.shipped), 0);
+    }
+    for (const mode_t mask : {mode_t{002}, mode_t{027}}) {
+        SCOPED_TRACE(mask);
+        QTemporaryDir projects;
+        Umask_Set umask(mask);
+        ASSERT_TRUE(kt::Copy_Examples(examples, projects.path()).ok());
+        for (const auto& f : files) {
+            SCOPED_TRACE(f.name);
+            const QString copy = projects.path() + QStringLiteral("/Demo/") + QLatin1StringView(f.name);
+            EXPECT_EQ(Mode_Of(copy), 0666 & ~mask);
+        }
+        EXPECT_EQ(Mode_Of(projects.path() + QStringLiteral("/Demo/bin")), 0777 & ~mask);
+    }
+}
+
+// A settings file that cannot be read is kept beside it under a name that
+// says so, reported once, and the program starts from the defaults; the
+// next save writes a new Zelkor.xml and the kept one stays.
+TEST_F(Start_Up, Damaged_Settings_Are_Kept_Aside_And_Reported_Once) {
+    const QString settings = In_Exe_Dir(QStringLiteral("Zelkor.xml"));
+    const QByteArray damaged = "<Conf_Settings><lastproj><projectname>Plant A</lastproj>";
+    Write(settings, damaged);
+    // An earlier kept file is never overwritten.
+    Write(In_Exe_Dir(QStringLiteral("Zelkor.damaged.xml")), "older");
+
+    kt::Workspace ws = kt::Start_Up(Exe_Dir(), texts_);
+    EXPECT_EQ(ws.Current_Settings(), kt::Settings{});
+    const std::optional<kt::Damaged_Settings> told = ws.Take_Damaged_Settings();
+    ASSERT_TRUE(told.has_value());
+    EXPECT_EQ(told->path, settings);
+    EXPECT_EQ(told->kept_as, In_Exe_Dir(QStringLiteral("Zelkor.damaged-2.xml")));
+    EXPECT_FALSE(told->reason.isEmpty());
+    EXPECT_FALSE(ws.Take_Damaged_Settings().has_value());  // once
+
+    EXPECT_FALSE(QFileInfo::exists(settings));
+    QFile kept(told->kept_as);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), damaged);
+    ASSERT_TRUE(ws.Save_Setting().ok());
+    EXPECT_EQ(kt::Read_Settings(settings), kt::Settings{});
+
+    // The next start finds a good file and has nothing to tell.
+    kt::Workspace next = kt::Start_Up(Exe_Dir(), texts_);
+    EXPECT_FALSE(next.Take_Damaged_Settings().has_value());
+    EXPECT_TRUE(QFileInfo::exists(In_Exe_Dir(QStringLiteral("Zelkor.damaged-2.xml"))));
+    QFile older(In_Exe_Dir(QStringLiteral("Zelkor.damaged.xml")));
+    ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+    EXPECT_EQ(older.readAll(), "older");
+}
+
+// Where it cannot be moved (every name for a kept file is taken), the
+// damaged file stays as it is and no save goes over it.
+TEST_F(Start_Up, Damaged_Settings_That_Cannot_Be_Moved_Are_Never_Overwritten) {
+    const QString settings = In_Exe_Dir(QStringLiteral("Zelkor.xml"));
+    Write(settings, "not xml");
+    Write(In_Exe_Dir(QStringLiteral("Zelkor.damaged.xml")), "kept");
+    for (int n = 2; n <= 99; ++n) {
+        Write(In_Exe_Dir(QStringLiteral("Zelkor.damaged-%1.xml").arg(n)), "kept");
+    }
+    kt::Workspace ws = kt::Start_Up(Exe_Dir(), texts_);
+    const std::optional<kt::Damaged_Settings> told = ws.Take_Damaged_Settings();
+    ASSERT_TRUE(told.has_value());
+    EXPECT_TRUE(told->kept_as.isEmpty());
+    EXPECT_FALSE(told->keep_error.isEmpty());
+    EXPECT_FALSE(ws.Save_Setting().ok());
+    QFile file(settings);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "not xml");
+}
+
+}  // namespace
+
+namespace {
+
+// Two running programs share Zelkor.xml: one that saves after the other
+// wrote the file since it started does not overwrite that.
+TEST_F(Start_Up, Settings_Written_By_Another_Program_Since_Start_Up_Are_Not_Overwritten) {
+    Write_Settings(QStringLiteral("Plant A"), QStringLiteral("English"));
+    const kt::Workspace first = kt::Start_Up(Exe_Dir(), texts_);
+    kt::Workspace second = kt::Start_Up(Exe_Dir(), texts_);
+    // Its own saves one after the other go through.
+    ASSERT_TRUE(first.Save_Setting().ok());
+    ASSERT_TRUE(first.Save_Setting().ok());
+
+    kt::Settings changed = second.Current_Settings();
+    changed.language = QStringLiteral("Deutsch");
+    second.Set_Settings(changed);
+    second.Set_Active_Configuration(QStringLiteral("Plant B"));
+    // The second read the file before the first saved it again, but the
+    // bytes are the same: nothing was lost, so it may save.
+    ASSERT_TRUE(second.Save_Setting().ok());
+
+    const kt::Status refused = first.Save_Setting();
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().kind, kt::Error_Kind::Changed);
+    EXPECT_TRUE(refused.error().message.contains(QStringLiteral("Zelkor.xml")));
+    const kt::Settings kept = kt::Read_Settings(first.Settings_Path());
+    EXPECT_EQ(kept.language, QStringLiteral("Deutsch"));
+    EXPECT_EQ(kept.projectname, QStringLiteral("Plant B"));
+}
+
+// A settings record the reader would refuse as too large is not written.
+TEST_F(Start_Up, Settings_Above_The_Read_Limit_Are_Not_Written) {
+    Write_Settings(QStringLiteral("Plant A"), QStringLiteral("English"));
+    kt::Settings huge;
+    huge.ipaddress = QString(4 * 1024 * 1024, QLatin1Char('<'));
+    const kt::Status written = kt::Write_Settings(In_Exe_Dir(QStringLiteral("Zelkor.xml")), huge);
+    ASSERT_FALSE(written.ok());
+    EXPECT_EQ(written.error().kind, kt::Error_Kind::Too_Large);
+    EXPECT_EQ(kt::Read_Settings(In_Exe_Dir(QStringLiteral("Zelkor.xml"))).projectname, QStringLiteral("Plant A"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "ui/main/open_conf.hpp"
 #include "support/ui_fixture.hpp"
 
+#include <QMessageBox>
 #include <QtTest>
 
 using namespace kt;
@@ -64,6 +65,7 @@ private slots:
     void options_confirmed_saves_and_sets_the_timer();
     void information_and_links_open_their_targets();
     void closing_saves_the_settings_even_when_the_save_fails();
+    void a_damaged_settings_file_is_told_once();
 };
 
 void Test_Main_Window::editing_steps_need_a_configuration_data() {
@@ -317,6 +319,41 @@ void Test_Main_Window::closing_saves_the_settings_even_when_the_save_fails() {
     set.window.Btn_Close->click();
     QVERIFY(!set.window.isVisible());
     QCOMPARE(f.dialogs.Errors().size(), 1);
+}
+
+// Start-up kept a damaged Zelkor.xml aside: the main window says so once,
+// naming both files, in the language of the texts.
+void Test_Main_Window::a_damaged_settings_file_is_told_once() {
+    Ui_Fixture f;
+    QFile file(Settings_File(f));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<Conf_Settings><lastproj>");
+    file.close();
+    f.workspace = Start_Up(f.dir.path(), f.texts);
+    Main_Set set(f);
+    set.window.Tell_Start_Up_Problems();
+    const QString kept = QDir(f.dir.path()).filePath(QStringLiteral("Zelkor.damaged.xml"));
+    QCOMPARE(f.dialogs.Errors().size(), 1);
+    const QString told = f.dialogs.Errors().front();
+    QVERIFY2(told.startsWith(QStringLiteral("The settings file ") + QDir::toNativeSeparators(Settings_File(f))),
+             qPrintable(told));
+    QVERIFY2(told.contains(QStringLiteral("It was kept as ") + QDir::toNativeSeparators(kept)), qPrintable(told));
+    QVERIFY(QFile::exists(kept));
+    set.window.Tell_Start_Up_Problems();
+    QCOMPARE(f.dialogs.Errors().size(), 1);
+
+    // The box as the user sees it, in English and in German.
+    QMessageBox english(QMessageBox::Critical, QStringLiteral("KT40815"), told);
+    english.show();  // laid out as shown
+    QVERIFY(Save_Screenshot(&english, QStringLiteral("damaged_settings_en")));
+    english.close();
+    QVERIFY(f.texts.Load_Lng_File(QStringLiteral(KT_FIXTURES_DIR "/../../LANGUAGE/Deutsch.lng")));
+    QMessageBox german(QMessageBox::Critical, QStringLiteral("KT40815"),
+                       f.texts.text(2260).arg(QDir::toNativeSeparators(Settings_File(f)), QStringLiteral("..."),
+                                              QDir::toNativeSeparators(kept)));
+    german.show();
+    QVERIFY(Save_Screenshot(&german, QStringLiteral("damaged_settings_de")));
+    german.close();
 }
 
 QTEST_MAIN(Test_Main_Window)
