@@ -415,6 +415,8 @@ constexpr Catalogue_Entry Entries[] = {
      u"The settings file %1 could not be read (%2). It was kept as %3, and the program starts with the default "
      u"settings."},
     {2261,
+     u"The settings file %1 could not be read (%2) nor kept aside (%3). The program starts with the default "
+     u"settings and leaves that file as it is."},
     {2280, u"Another program is writing in the folder %1. Nothing was saved; try again when it has finished."},
     {2281,
      u"%1 was changed by another program after this window read it. Nothing was saved, so that change stays. "
@@ -477,8 +479,6 @@ constexpr Catalogue_Entry Entries[] = {
     {2432, u"Save the PLC import files"},
     {2433, u"The file name must end in .st, .xml or .L5X."},
     {2434, u"The PLC files could not be written: %1"},
-     u"The settings file %1 could not be read (%2) nor kept aside (%3). The program starts with the default "
-     u"settings and leaves that file as it is."},
 };
 
 constexpr bool Ascending_And_In_Range() {
