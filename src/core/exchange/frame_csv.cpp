@@ -243,65 +243,86 @@ Frame_Import Import_Frame_Csv(Frame_Side side, const QByteArray& bytes, const Co
     return result;
 }
 
+namespace {
+
+// Text slots of the import problems.
+namespace problem_texts {
+constexpr int Row = 2221;       // "row %1"
+constexpr int Row_Line = 2222;  // "row %1 (line %2)"
+constexpr int Line = 2223;      // "line %1"
+constexpr int File = 2224;      // "file"
+constexpr int Column = 2225;    // "column \"%1\""
+constexpr int Not_Text = 2226;
+constexpr int Unclosed_Quote = 2227;
+constexpr int Too_Many_Fields = 2228;  // %1 cells
+constexpr int Too_Many_Rows = 2229;    // %1 rows
+constexpr int Unknown_Title_Receive = 2230;
+constexpr int Unknown_Title_Transmit = 2231;
+constexpr int Ambiguous_Title = 2232;
+constexpr int Repeated_Title = 2233;
+constexpr int Untitled_Cell = 2234;
+constexpr int Extra_Cell = 2235;
+constexpr int Empty_Row = 2236;
+constexpr int Rows_After_End = 2237;
+constexpr int Bad_Character = 2238;
+}  // namespace problem_texts
+
+}  // namespace
+
 QString Describe_Import_Problem(Frame_Side side, const Import_Problem& problem, const Text_Table& texts) {
+    namespace t = problem_texts;
     QString where;
     if (problem.row > 0) {
-        where = QStringLiteral("row %1").arg(problem.row);
-        if (problem.line > 0) {
-            where += QStringLiteral(" (line %1)").arg(problem.line);
-        }
+        where = problem.line > 0 ? texts.text(t::Row_Line).arg(problem.row).arg(problem.line)
+                                 : texts.text(t::Row).arg(problem.row);
     } else if (problem.line > 0) {
-        where = QStringLiteral("line %1").arg(problem.line);
+        where = texts.text(t::Line).arg(problem.line);
     } else {
-        where = QStringLiteral("file");
+        where = texts.text(t::File);
     }
     const std::span<const Frame_Column> columns = Frame_Columns(side);
-    QString column_title;
     if (problem.column >= 0 && static_cast<std::size_t>(problem.column) < columns.size()) {
-        column_title = texts.text(columns[static_cast<std::size_t>(problem.column)].title_text);
-        where += QStringLiteral(", column \"%1\"").arg(column_title);
+        const QString column_title = texts.text(columns[static_cast<std::size_t>(problem.column)].title_text);
+        where += QStringLiteral(", ") + texts.text(t::Column).arg(column_title);
     }
     QString what;
     switch (problem.issue) {
         case Import_Issue::Not_Text:
-            what = QStringLiteral("the bytes are not text in the encoding their byte-order mark names");
+            what = texts.text(t::Not_Text);
             break;
         case Import_Issue::Unclosed_Quote:
-            what = QStringLiteral("a quoted cell that starts here is not closed before the end of the file");
+            what = texts.text(t::Unclosed_Quote);
             break;
         case Import_Issue::Too_Many_Fields:
-            what = QStringLiteral("the line holds more than %1 cells").arg(problem.detail);
+            what = texts.text(t::Too_Many_Fields).arg(problem.detail);
             break;
         case Import_Issue::Too_Many_Rows:
-            what = QStringLiteral("the file holds more than %1 rows, the most a table holds").arg(problem.detail);
+            what = texts.text(t::Too_Many_Rows).arg(problem.detail);
             break;
         case Import_Issue::Unknown_Title:
-            what = QStringLiteral("\"%1\" is not the title of a column of the %2 table")
-                       .arg(problem.detail, Frame_Side_Name(side));
+            what = texts.text(side == Frame_Side::Receive ? t::Unknown_Title_Receive : t::Unknown_Title_Transmit)
+                       .arg(problem.detail);
             break;
         case Import_Issue::Ambiguous_Title:
-            what = QStringLiteral("\"%1\" names different columns in different languages").arg(problem.detail);
+            what = texts.text(t::Ambiguous_Title).arg(problem.detail);
             break;
         case Import_Issue::Repeated_Title:
-            what = QStringLiteral("\"%1\" names a column an earlier title already names").arg(problem.detail);
+            what = texts.text(t::Repeated_Title).arg(problem.detail);
             break;
         case Import_Issue::Untitled_Cell:
-            what = QStringLiteral("text under a column without a title");
+            what = texts.text(t::Untitled_Cell);
             break;
         case Import_Issue::Extra_Cell:
-            what = QStringLiteral("text after the last column");
+            what = texts.text(t::Extra_Cell);
             break;
         case Import_Issue::Empty_Row:
-            what = QStringLiteral("the row is empty, which ends the table; the rows after it would not be saved");
+            what = texts.text(t::Empty_Row);
             break;
         case Import_Issue::Rows_After_End:
-            what = QStringLiteral(
-                "the cell is empty, which ends the table; this row and the rows after it would not "
-                "be saved");
+            what = texts.text(t::Rows_After_End);
             break;
         case Import_Issue::Bad_Character:
-            what = QStringLiteral("the cell holds the control character %1, which the document cannot keep")
-                       .arg(problem.detail);
+            what = texts.text(t::Bad_Character).arg(problem.detail);
             break;
         case Import_Issue::Check:
             what = problem.detail;

@@ -63,8 +63,8 @@ struct Frame_Import {
 Frame_Import Import_Frame_Csv(Frame_Side side, const QByteArray& bytes, const Column_Titles& titles,
                               int byte_limit, const Text_Table& texts);
 
-// One problem in English words, e.g. `row 3 (line 4), "PGN": ...`; column
-// titles come from `texts`.
+// One problem in the words of `texts` (its language), e.g.
+// `row 3 (line 4), column "PGN": ...`.
 QString Describe_Import_Problem(Frame_Side side, const Import_Problem& problem, const Text_Table& texts);
 
 }  // namespace kt

@@ -116,11 +116,21 @@ QString Row_Label(const Data_Map& map, Table table, int row) {
         // A proprietary group says nothing about its content: the mnemonic
         // says more, when there is one.
         const bool proprietary = entry != nullptr && QByteArray(entry->acronym).startsWith("Prop");
-        if (entry != nullptr && !(proprietary && !mnemonic.isEmpty())) {
-            return QString::fromLatin1(entry->acronym);
+        if (entry != nullptr && !proprietary) return QString::fromLatin1(entry->acronym);
+        if (mnemonic.isEmpty()) {
+            const QString more = map.more_pgn_names ? map.more_pgn_names(*pgn) : QString();
+            if (!more.isEmpty()) return more;
+            if (entry != nullptr) return QString::fromLatin1(entry->acronym);
         }
     }
     return mnemonic;
+}
+
+QString Pgn_Label_With(std::uint32_t pgn, const Pgn_Names& more) {
+    const QString name = Pgn_Label(pgn);
+    const QString extra = more ? more(pgn) : QString();
+    if (extra.isEmpty() || name.contains(extra)) return name;
+    return name.isEmpty() ? extra : extra + QStringLiteral(" (") + name + QLatin1Char(')');
 }
 
 }  // namespace kt::j1939

@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -17,6 +19,16 @@ class Text_Table;
 }
 
 namespace kt::j1939 {
+
+// Names of PGNs from outside the catalogue (the DBC file a frame window
+// imported last); the empty text for a PGN it does not name.
+using Pgn_Names = std::function<QString(std::uint32_t pgn)>;
+
+// The catalogue's label of `pgn` ("EEC1 Electronic Engine Controller 1")
+// with the name `more` gives it: that one first and the catalogue's in
+// brackets, unless the catalogue's holds it already; either alone when the
+// other is empty.
+QString Pgn_Label_With(std::uint32_t pgn, const Pgn_Names& more);
 
 // One of the two EtherNet/IP arrays and the rows that fill it.
 struct Array_Map {
@@ -43,6 +55,9 @@ struct Data_Map {
     Hint_Inputs hint_inputs;
     std::optional<QString> par_gen_problem;  // ParGen.xml unreadable or refused by its check
     std::vector<Hint> hints;
+    // Names of a DBC file, beside the catalogue's (not read from any
+    // document: the window that imported the file sets it).
+    Pgn_Names more_pgn_names;
 
     const Array_Map& array(Table t) const { return t == Table::Receive ? input : output; }
 };
@@ -71,7 +86,8 @@ std::optional<std::uint32_t> Receive_Row_Pgn(const Receive_Row& row);
 std::optional<std::uint32_t> Transmit_Row_Pgn(const Transmit_Row& row);
 
 // The short label of a placed row: its PGN's acronym, or its mnemonic when
-// the PGN is not in the catalogue or is a proprietary group.
+// the PGN is not in the catalogue or is a proprietary group, or else the
+// name map.more_pgn_names gives it.
 QString Row_Label(const Data_Map& map, Table table, int row);
 
 }  // namespace kt::j1939

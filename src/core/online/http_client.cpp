@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QNetworkProxy>
 #include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
 
 namespace kt {
@@ -74,6 +75,14 @@ Result<QByteArray> Network_Http_Client::Get(const QUrl& url) {
     timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
 
+    // A check on a thread of its own gives up as soon as its thread is
+    // asked to stop (the program is closing).
+    QTimer stop_poll;
+    QObject::connect(&stop_poll, &QTimer::timeout, &loop, [&] {
+        if (QThread::currentThread()->isInterruptionRequested()) loop.quit();
+    });
+    stop_poll.start(50);
+
     socket.connectToHost(url.host(), port);
     timer.start(static_cast<int>(deadline.remainingTime()));
     // User input waits until the answer is in, so no second command can
@@ -84,6 +93,9 @@ Result<QByteArray> Network_Http_Client::Get(const QUrl& url) {
     socket.abort();
 
     const QString host = url.host();
+    if (QThread::currentThread()->isInterruptionRequested() && reply.state() != Http_Reply::State::Done) {
+        return Error(QStringLiteral("The request to %1 was stopped").arg(host), Error_Kind::Read_Failed);
+    }
     if (deadline.hasExpired()) {
         return Error(QStringLiteral("No complete answer from %1 within %2 ms").arg(host).arg(timeout_ms_),
                      Error_Kind::Read_Failed);

@@ -20,8 +20,11 @@ public:
     virtual Result<QByteArray> Get(const QUrl& url) = 0;
 };
 
-// The real client on a TCP socket. It waits in a local event loop, so
-// windows keep painting while it runs. No proxy, no cookies, no redirects
+// The real client on a TCP socket. It waits in a local event loop that
+// takes no user input; the windows run it on a thread of their own
+// (Background_Version_Check), so they keep taking input meanwhile. A
+// request on a thread asked to stop (QThread::requestInterruption) gives up
+// within 50 ms. No proxy, no cookies, no redirects
 // followed; only a complete 200 answer counts, with a body of at most
 // `max_body_bytes`. `timeout_ms` bounds the whole exchange, from the request
 // to the last byte of the answer, whatever the server sends.

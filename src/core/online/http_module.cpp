@@ -27,6 +27,7 @@ Result<QByteArray> Module_Http_Client::Get(const QUrl& url) {
 }
 
 Http_Client* Module_Http_Client::Loaded() {
+    const std::lock_guard lock(load_mutex_);
     if (tried_) return client_.get();
     tried_ = true;
     const QString path = module_path_.isEmpty() ? Program_Http_Module_Path() : module_path_;

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <memory>
+#include <mutex>
 
 namespace kt {
 
@@ -24,7 +25,8 @@ QString Program_Http_Module_Path();
 
 // An Http_Client that loads the module on its first request and hands every
 // request to the client the module makes. A module that is missing or does
-// not load makes each request fail with an Error saying why.
+// not load makes each request fail with an Error saying why. Requests may
+// come from several threads at once.
 class Module_Http_Client final : public Http_Client {
 public:
     // The program's client: the module at Program_Http_Module_Path().
@@ -42,6 +44,7 @@ private:
     Http_Client* Loaded();
 
     QString module_path_;
+    std::mutex load_mutex_;
     bool tried_ = false;
     std::unique_ptr<Http_Client> client_;
     QString load_error_;

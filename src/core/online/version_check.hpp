@@ -4,8 +4,13 @@
 #include "core/online/http_client.hpp"
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 #include <QUrl>
+
+#include <functional>
+
+class QThread;
 
 namespace kt {
 
@@ -22,14 +27,36 @@ QUrl Download_Page_Url();
 QString Download_Link_Html(const QString& notice_text);
 
 // The number of a version text "d.ddd" (the part after the first blank when
-// there is one), 1.202 -> 1202; -1 when it is not such a text.
+// there is one), 1.202 -> 1202; -1 when it is not exactly such a text.
 int Conv_Version(const QString& Ver_str);
 
 // True when the service's reply names a release newer than this program.
+// The reply must be a version and nothing else ("VER. d.ddd" or "d.ddd");
+// any other reply is ignored (false).
 bool Interpret_Version_Reply(const QByteArray& body);
 
 // Asks the version service through `http`; true when a newer release is
 // reported. Every failure counts as no update.
 bool Check_Version(Http_Client& http, const QUrl& url = Version_Request_Url());
+
+// Runs Check_Version on a thread of its own, so the event loop of the
+// thread that starts it goes on (windows paint and take input while the
+// request waits, up to the client's time limit). The verdict arrives in
+// the starting thread through `done`. One check at a time.
+class Background_Version_Check final : public QObject {
+public:
+    explicit Background_Version_Check(QObject* parent = nullptr);
+    // A running check is asked to stop (the network client gives up at
+    // once) and waited for; its `done` is not called.
+    ~Background_Version_Check() override;
+
+    // Starts a check through `http`, which must outlive it; false, and
+    // nothing started, while one is running.
+    bool Start(Http_Client& http, const QUrl& url, std::function<void(bool newer)> done);
+    bool Is_Running() const { return thread_ != nullptr; }
+
+private:
+    QThread* thread_ = nullptr;
+};
 
 }  // namespace kt

@@ -3,6 +3,9 @@
 #include "core/common/result.hpp"
 
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 namespace kt {
 struct Locations;
@@ -10,22 +13,44 @@ struct Locations;
 
 namespace kt {
 
-// Port for starting the external updater and awaiting its end.
+// What the updater did, as far as the wait saw it.
+struct Updater_Outcome {
+    enum class End {
+        Exited,         // it ended by itself, with exit_code
+        Crashed,        // it was ended by a signal or crashed
+        Still_Running,  // the wait's limit passed first; it was left running
+    };
+    End end = End::Exited;
+    int exit_code = 0;
+    // The last lines it wrote (output and errors together), oldest first.
+    QStringList last_lines;
+
+    bool succeeded() const { return end == End::Exited && exit_code == 0; }
+};
+
+// The most lines of the updater's output an outcome keeps.
+inline constexpr int Updater_Lines_Kept = 8;
+
+// Port for starting the external updater and learning how it ended.
 class Updater_Runner {
 public:
+    using Done = std::function<void(const Result<Updater_Outcome>& outcome)>;
+
     virtual ~Updater_Runner() = default;
 
     // Starts `program` with no arguments and no shell, in `working_dir`
-    // (the current folder of this process when empty), and waits up to
-    // limit_ms for it to end without processing window messages; leaves it
-    // running past the limit.
-    virtual Status Run(const QString& program, const QString& working_dir, int limit_ms) = 0;
+    // (the current folder of this process when empty), and returns without
+    // waiting. `done` is called once from the event loop of the calling
+    // thread: with an Error when the updater could not start, with its
+    // outcome when it ended, or with End::Still_Running once limit_ms have
+    // passed (the updater is left running, never stopped).
+    virtual void Start(const QString& program, const QString& working_dir, int limit_ms, Done done) = 0;
 };
 
 // The real runner, on QProcess.
 class Process_Updater_Runner final : public Updater_Runner {
 public:
-    Status Run(const QString& program, const QString& working_dir, int limit_ms) override;
+    void Start(const QString& program, const QString& working_dir, int limit_ms, Done done) override;
 };
 
 // The updater program's file name: Ethernet_Update (with ".exe" on Windows).

@@ -311,7 +311,6 @@ QString Map_Picture::tooltip(Table table, int row) const {
     const QString& mnemonic = receive ? map_.receive[index].Mnemonic : map_.transmit[index].Mnemonic;
     const std::optional<std::uint32_t> pgn =
         receive ? j1939::Receive_Row_Pgn(map_.receive[index]) : j1939::Transmit_Row_Pgn(map_.transmit[index]);
-    const j1939::Pgn_Entry* entry = pgn ? j1939::Find_Pgn(*pgn) : nullptr;
 
     QStringList lines;
     lines << texts_.text(1909) + QString::number(row);
@@ -320,9 +319,8 @@ QString Map_Picture::tooltip(Table table, int row) const {
                             .arg(*pgn)
                             .arg(QString::number(*pgn, 16).toUpper().rightJustified(4, QLatin1Char('0')))
                       : QString());
-    lines << texts_.text(1910) + QStringLiteral(": ") +
-                 (entry ? QStringLiteral("%1 %2").arg(QLatin1String(entry->acronym), QLatin1String(entry->name))
-                        : texts_.text(1914));
+    const QString name = pgn ? j1939::Pgn_Label_With(*pgn, map_.more_pgn_names) : QString();
+    lines << texts_.text(1910) + QStringLiteral(": ") + (name.isEmpty() ? texts_.text(1914) : name);
     const std::optional<std::int32_t> sa = Try_Str_To_Int(sa_text);
     const QString sa_name = sa ? j1939::Source_Address_Name(*sa) : QString();
     lines << texts_.text(receive ? 1509 : 1610) + QStringLiteral(": ") + sa_text +

@@ -139,6 +139,17 @@ double Replay_Panel::Speed() const {
 
 void Replay_Panel::Set_Configuration(const j1939::Data_Map& map, const Configuration_Paths& paths,
                                      Map_Picture* picture) {
+    // A trace loaded for another configuration is not replayed through
+    // this one: the panel starts fresh.
+    if (paths.Folder != paths_.Folder && (!trace_path_.isEmpty() || timeline_ || !problem_.isEmpty())) {
+        Stop();
+        timeline_.reset();
+        flash_start_.clear();
+        trace_path_.clear();
+        images_.clear();
+        Update_Controls();
+        Show_Status();
+    }
     paths_ = paths;
     picture_ = picture;
     check_problem_.reset();

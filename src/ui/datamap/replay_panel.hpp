@@ -49,7 +49,8 @@ public:
 
     // The configuration as the window has just read it, and the picture that
     // shows it. A loaded trace stays when the compiled configuration is
-    // the same, and is loaded again when it changed.
+    // the same, and is loaded again when it changed; another configuration
+    // (another folder) starts with no trace.
     void Set_Configuration(const j1939::Data_Map& map, const Configuration_Paths& paths, Map_Picture* picture);
 
     // "Replay trace…": asks for a trace and loads it.

@@ -241,13 +241,16 @@ void Dbc_Import_Dialog::Fill_List() {
         if (Is_Any_Address(m)) {
             auto* box = new QSpinBox;
             box->setObjectName(QStringLiteral("SE_Any_SA"));
-            // -1 keeps the file's address and reads "any"; 0..253 are the
-            // addresses a node can claim.
+            // 0..253 are the addresses a node can claim. -1 keeps the file's
+            // address and reads "any" with peer-to-peer; without, the row
+            // would never fill, so -1 only says that a choice is missing.
             box->setRange(-1, 253);
-            box->setSpecialValueText(any);
+            box->setSpecialValueText(Needs_Address() ? texts_.text(dbc_texts::Choose_Address) : any);
             box->setValue(i < kept_addresses.size() ? kept_addresses[i] : -1);
-            box->setToolTip(texts_.text(dbc_texts::Any_Address_Hint));
+            box->setToolTip(
+                texts_.text(Needs_Address() ? dbc_texts::Choose_Address_Hint : dbc_texts::Any_Address_Hint));
             box->setFrame(false);
+            connect(box, &QSpinBox::valueChanged, this, &Dbc_Import_Dialog::Update_Status);
             tv_Messages->setItemWidget(item, Col_SA, box);
         }
     }
@@ -352,9 +355,31 @@ int Dbc_Import_Dialog::Ticked_Count() const {
     return count;
 }
 
+bool Dbc_Import_Dialog::Needs_Address() const {
+    return mode_ == Dbc_Import_Mode::Receive && !peer_to_peer_;
+}
+
+int Dbc_Import_Dialog::Missing_Addresses() const {
+    if (!Needs_Address()) return 0;
+    int missing = 0;
+    for (int i = 0; i < tv_Messages->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = tv_Messages->topLevelItem(i);
+        const QSpinBox* box = Any_SA_Box(i);
+        if (box != nullptr && box->value() < 0 && (item->flags() & Qt::ItemIsUserCheckable) &&
+            item->checkState(Col_PGN) == Qt::Checked) {
+            ++missing;
+        }
+    }
+    return missing;
+}
+
 void Dbc_Import_Dialog::Update_Status() {
     const int listed = database_ ? static_cast<int>(database_->messages.size()) : 0;
-    L_Status->setText(texts_.text(dbc_texts::List_Status).arg(listed).arg(Ticked_Count()));
+    QString status = texts_.text(dbc_texts::List_Status).arg(listed).arg(Ticked_Count());
+    const int missing = Missing_Addresses();
+    if (missing > 0) status += QStringLiteral("  ") + texts_.text(dbc_texts::Addresses_Missing).arg(missing);
+    L_Status->setText(status);
+    Btn_Import->setEnabled(missing == 0);
 }
 
 std::vector<dbc::Import_Choice> Dbc_Import_Dialog::Choices() const {
@@ -381,6 +406,7 @@ std::vector<dbc::Import_Choice> Dbc_Import_Dialog::Choices() const {
 }
 
 void Dbc_Import_Dialog::Btn_ImportClick() {
+    if (Missing_Addresses() > 0) return;  // the button is disabled meanwhile
     if (Ticked_Count() == 0) {
         dialogs_.Error(this, texts_.text(dbc_texts::Nothing_Ticked));
         return;
@@ -394,7 +420,7 @@ void Dbc_Import_Dialog::Btn_CancelClick() {
 
 std::optional<Dbc_Import_Result> Run_Dbc_Import(Dbc_Import_Mode mode, File_Chooser& files, Dialogs& dialogs,
                                                 const Text_Table& texts, QWidget* parent,
-                                                const Pgn_Name_Lookup& catalogue_names) {
+                                                const Pgn_Name_Lookup& catalogue_names, bool peer_to_peer) {
     const QString filter =
         texts.text(dbc_texts::File_Filter_Dbc) + QStringLiteral(";;") + texts.text(dbc_texts::File_Filter_All);
     const QString path = files.Open_File(parent, texts.text(dbc_texts::File_Caption), filter);
@@ -402,6 +428,7 @@ std::optional<Dbc_Import_Result> Run_Dbc_Import(Dbc_Import_Mode mode, File_Choos
 
     Dbc_Import_Dialog dialog(mode, texts, dialogs, parent);
     dialog.Set_Catalogue_Names(catalogue_names);
+    dialog.Set_Peer_To_Peer(peer_to_peer);
     if (!dialog.Load_File(path)) return std::nullopt;
     Center_On_Screen(&dialog);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;

@@ -69,6 +69,16 @@ public:
     // comment. Set it before Load_File.
     void Set_Catalogue_Names(Pgn_Name_Lookup lookup);
 
+    // Whether the configuration receives with peer-to-peer on (every source
+    // address matches). Off (the default), a receive row matches its source
+    // address exactly and no node sends from 254 or 255: a message of the
+    // file sent from "any" address then needs a real address (0..253) picked
+    // for its row, and Import stays disabled until every ticked one has one.
+    // Set it before Load_File.
+    void Set_Peer_To_Peer(bool on) { peer_to_peer_ = on; }
+    // Ticked messages from "any" address that still need an address.
+    int Missing_Addresses() const;
+
     // Reads the file and fills the list. A file that can't be read is
     // reported through the dialogs port and false is returned (the list is
     // left empty).
@@ -89,8 +99,9 @@ public:
     Dbc_Import_Mode Mode() const { return mode_; }
 
     // The list item of message `index` (file order) and, for an "any"
-    // message, its source address box (value -1 shows "any": keep the
-    // file's address).
+    // message, its source address box (value -1: with peer-to-peer it shows
+    // "any" and keeps the file's address; without, it shows that an address
+    // is still to be chosen).
     QTreeWidgetItem* Message_Item(int index) const;
     QSpinBox* Any_SA_Box(int index) const;
 
@@ -108,6 +119,7 @@ private:
     void Item_Changed(QTreeWidgetItem* item, int column);
     void Update_Status();
     int Ticked_Count() const;
+    bool Needs_Address() const;
 
     Dbc_Import_Mode mode_;
     const Text_Table& texts_;
@@ -115,14 +127,16 @@ private:
     Pgn_Name_Lookup catalogue_names_;
     std::shared_ptr<const dbc::Database> database_;
     bool filling_ = false;
+    bool peer_to_peer_ = false;
 };
 
 // The whole import as a frame window runs it: asks `files` for a DBC file,
 // reads it (errors go to `dialogs`), runs the dialog modally and returns
 // what the user ticked; nothing when the user cancelled at any step or the
-// file could not be read.
+// file could not be read. `peer_to_peer` as for Set_Peer_To_Peer.
 std::optional<Dbc_Import_Result> Run_Dbc_Import(Dbc_Import_Mode mode, File_Chooser& files, Dialogs& dialogs,
                                                 const Text_Table& texts, QWidget* parent,
-                                                const Pgn_Name_Lookup& catalogue_names = {});
+                                                const Pgn_Name_Lookup& catalogue_names = {},
+                                                bool peer_to_peer = false);
 
 }  // namespace kt

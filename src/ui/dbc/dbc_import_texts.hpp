@@ -32,5 +32,9 @@ inline constexpr int Rows_Left_Out = 2031;   // %1
 inline constexpr int Not_Importable = 2032;  // %1
 inline constexpr int Signals_Hint = 2033;
 inline constexpr int No_Row_Added = 2034;
+// An "any" message whose row needs a real source address (peer-to-peer off).
+inline constexpr int Choose_Address = 2239;       // the box before a choice
+inline constexpr int Choose_Address_Hint = 2240;  // its tool tip
+inline constexpr int Addresses_Missing = 2241;    // %1 messages
 
 }  // namespace kt::dbc_texts

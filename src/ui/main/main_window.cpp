@@ -261,16 +261,20 @@ void TFZelkoreFirmWare::Set_Update_Timer() {
 
 void TFZelkoreFirmWare::Timer_UpdateTimer() {
     // Stopped while the request runs, so a slow answer never lets a second
-    // check start; re-armed for two hours whatever the answer.
+    // check start; re-armed for two hours whatever the answer. The request
+    // runs on a thread of its own: the windows go on meanwhile.
     Timer_Update->Stop();
-    if (Check_Version(*http_, version_url_)) {
-        LL_Update->setText(Download_Link_Html(texts_.text(19)));
-        LL_Update->show();
-    } else {
-        LL_Update->hide();
-    }
-    Timer_Update->Set_Interval(Update_Check_Interval_Ms);
-    Timer_Update->Start();
+    // A check still running re-arms the timer when it ends.
+    version_check_.Start(*http_, version_url_, [this](bool newer) {
+        if (newer) {
+            LL_Update->setText(Download_Link_Html(texts_.text(19)));
+            LL_Update->show();
+        } else {
+            LL_Update->hide();
+        }
+        Timer_Update->Set_Interval(Update_Check_Interval_Ms);
+        Timer_Update->Start();
+    });
 }
 
 void TFZelkoreFirmWare::Update_Device() {

@@ -2,6 +2,7 @@
 
 #include "core/common/result.hpp"
 #include "core/online/http_module.hpp"
+#include "core/online/version_check.hpp"
 #include "ui/base/modal_window.hpp"
 #include "ui/base/window_link.hpp"
 #include "ui/base/ports.hpp"
@@ -61,7 +62,9 @@ public:
     void Change_Language();
     void L_NorvaneClick();
     void LL_UpdateLinkClick(const QString& link);
+    // Starts the version check; its answer shows or hides LL_Update later.
     void Timer_UpdateTimer();
+    bool Version_Check_Running() const { return version_check_.Is_Running(); }
     void FormClose();
 
     // Tells the user, once, what start-up found: a damaged settings file,
@@ -147,6 +150,8 @@ private:
     Module_Http_Client own_http_;
     Http_Client* http_ = &own_http_;
     QUrl version_url_;
+    // Destroyed before the clients above: a running check is stopped first.
+    Background_Version_Check version_check_;
 };
 
 }  // namespace kt

@@ -4,7 +4,6 @@
 #include "core/texts/language_list.hpp"
 #include "core/texts/text_table.hpp"
 #include "core/workspace/workspace.hpp"
-#include "ui/base/busy_cursor.hpp"
 
 #include <QBitmap>
 #include <QGuiApplication>
@@ -246,7 +245,7 @@ void TFSoftOptions::Update_CheckBox() {
     // A disabled box keeps its checked state; OK stores that state.
     const bool internet = CB_En_Con->isChecked();
     CB_Update->setEnabled(internet);
-    Btn_Check_Update->setEnabled(internet && CB_Update->isChecked());
+    Btn_Check_Update->setEnabled(internet && CB_Update->isChecked() && !version_check_.Is_Running());
 }
 
 void TFSoftOptions::Btn_Check_UpdateClick() {
@@ -254,11 +253,16 @@ void TFSoftOptions::Btn_Check_UpdateClick() {
     // while both options are on; no request is sent otherwise.
     if (!(CB_En_Con->isChecked() && CB_Update->isChecked())) return;
 
-    bool newer = false;
-    {
-        const Busy_Cursor busy;
-        newer = Check_Version(http_, version_url_);
-    }
+    // The request runs on a thread of its own: the windows go on, the
+    // button waits for the answer.
+    if (!version_check_.Start(http_, version_url_, [this](bool newer) { Show_Check_Result(newer); })) return;
+    Btn_Check_Update->setEnabled(false);
+    setCursor(Qt::BusyCursor);
+}
+
+void TFSoftOptions::Show_Check_Result(bool newer) {
+    unsetCursor();
+    Update_CheckBox();
     if (newer) {
         LL_Check_Update->setTextFormat(Qt::RichText);
         LL_Check_Update->setText(Download_Link_Html(texts_.text(314)));
@@ -272,6 +276,22 @@ void TFSoftOptions::Btn_Check_UpdateClick() {
 
 void TFSoftOptions::LL_Check_UpdateLinkClick(const QString& link) {
     url_opener_.Open(QUrl(link));
+}
+
+void TFSoftOptions::reject() {
+    // A language tried on the screen and not confirmed goes back to the
+    // stored one: screen and setting agree again.
+    const QString stored = workspace_.Current_Settings().language;
+    if (Language_In_Use != stored) {
+        Load_Language_Temporarily(texts_, stored, stored, workspace_.Language_Dirs());
+        Language_In_Use = stored;
+        if (change_language_)
+            change_language_();
+        else
+            Set_Lang();
+        Write_Language_Labels();
+    }
+    Modal_Dialog::reject();
 }
 
 void TFSoftOptions::Btn_OKClick() {

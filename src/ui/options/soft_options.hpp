@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/online/http_client.hpp"
+#include "core/online/version_check.hpp"
 #include "ui/base/modal_dialog.hpp"
 #include "ui/base/ports.hpp"
 #include "ui/base/window_style.hpp"
@@ -57,6 +58,10 @@ public:
     void Btn_Check_UpdateClick();
     void LL_Check_UpdateLinkClick(const QString& link);
     void Btn_OKClick();
+    // Cancel, Escape and the close box: a language switched to and not
+    // confirmed is switched back.
+    void reject() override;
+    bool Version_Check_Running() const { return version_check_.Is_Running(); }
 
     int Page_Count() const;
 
@@ -92,6 +97,7 @@ public:
 private:
     void Write_Language_Labels();
     void Show_Slot(int slot, const QString& file_name);
+    void Show_Check_Result(bool newer);
 
     Workspace& workspace_;
     Text_Table& texts_;
@@ -100,6 +106,7 @@ private:
     Http_Client& http_;
     std::function<void()> change_language_;
     QUrl version_url_;
+    Background_Version_Check version_check_;
 };
 
 }  // namespace kt

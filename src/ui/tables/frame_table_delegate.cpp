@@ -143,11 +143,19 @@ bool Frame_Table_Delegate::editorEvent(QEvent* event, QAbstractItemModel* model,
 }
 
 bool Frame_Table_Delegate::eventFilter(QObject* object, QEvent* event) {
-    // Moving the current cell commits and closes the open editor, so a
-    // consumed Enter needs nothing more here.
-    if (event->type() == QEvent::KeyPress && Is_Enter(static_cast<QKeyEvent*>(event)) && enter_pressed &&
-        enter_pressed()) {
-        return true;
+    if (event->type() == QEvent::KeyPress && Is_Enter(static_cast<QKeyEvent*>(event))) {
+        // Moving the current cell commits and closes the open editor, so a
+        // consumed Enter needs nothing more here.
+        if (enter_pressed && enter_pressed()) return true;
+        // Otherwise the cell is written and its editor closed now. The base
+        // delegate would do it later, from the event loop: a key typed
+        // meanwhile (Down) closes the editor first, and the late commit
+        // then names an editor the view no longer has.
+        if (auto* editor = qobject_cast<QWidget*>(object)) {
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
+            return true;
+        }
     }
     auto* list = qobject_cast<QComboBox*>(object);
     if (list != nullptr && event->type() == QEvent::KeyPress && Is_Clear(static_cast<QKeyEvent*>(event))) {

@@ -4,6 +4,7 @@
 // changes until the file has been read and accepted whole.
 #include "core/common/atomic_save.hpp"
 #include "core/exchange/csv_text.hpp"
+#include "core/documents/par_gen.hpp"
 #include "core/exchange/frame_csv.hpp"
 #include "core/j1939/pgn_catalogue.hpp"
 #include "core/texts/text_table.hpp"
@@ -14,6 +15,7 @@
 #include "ui/dbc/dbc_import_texts.hpp"
 #include "ui/tables/frame_table_model.hpp"
 #include "ui/tables/frame_table_window.hpp"
+#include "ui/tables/frame_view_model.hpp"
 
 #include <QDir>
 #include <QFileInfo>
@@ -176,12 +178,18 @@ void Frame_Table_Window::Btn_ImportDbcClick() {
     Finish_Cell_Edit();
     const Dbc_Import_Mode mode =
         kind_.side == Frame_Side::Receive ? Dbc_Import_Mode::Receive : Dbc_Import_Mode::Transmit;
+    // Peer-to-peer decides whether a message sent from "any" address can
+    // keep it; parameters that can't be read count as off, the strict case.
+    const Result<ParGen_Parameters> parameters = Load_ParGen(workspace_.Active_Configuration().ParGen);
+    const bool peer_to_peer = parameters && parameters->Can_Peer;
     const std::optional<Dbc_Import_Result> chosen = Run_Dbc_Import(
-        mode, files_, dialogs_, texts_, this, [](std::uint32_t pgn) { return j1939::Pgn_Label(pgn); });
+        mode, files_, dialogs_, texts_, this, [](std::uint32_t pgn) { return j1939::Pgn_Label(pgn); },
+        peer_to_peer);
     if (!chosen) return;
     // The choices point into the database; it names the rows' PGNs in the
     // status line as long as the window is open.
     dbc_names_ = chosen->database;
+    view_model_->Set_More_Pgn_Names(Dbc_Pgn_Names());
 
     const Grid_Rows rows = model_->Rows();
     QString status;

@@ -127,6 +127,7 @@ Frame_Table_Kind Make_Kind(Frame_Side side) {
     kind.data_page_column = 1 + Frame_Column_Index(side, "DataPage");
     kind.pgn_column = 1 + Frame_Column_Index(side, "PGN");
     kind.sa_column = 1 + Frame_Column_Index(side, "SA");
+    kind.pgn_max = rx ? 0xFFFF : 0x1FFFF;
     if (rx) {
         Set_Operations<Receive_Table, &To_Receive_Table, &Load_Receive_Table, &Save_Receive_Table,
                        &Receive_Bytes_Used, &Receive_Table_End, &j1939::Place_Receive_Rows,

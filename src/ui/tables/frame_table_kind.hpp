@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 namespace kt {
@@ -84,6 +85,9 @@ struct Frame_Table_Kind {
     int data_page_column;  // grid columns of the cells that name the frame
     int pgn_column;
     int sa_column;
+    // The largest PGN cell the table's check takes (0xFFFF receive, 0x1FFFF
+    // transmit); a larger one is named out of range, never wrapped.
+    std::int32_t pgn_max;
     // Where each row before the table's end lands in an array of `limit`
     // bytes: the frame image's own placement.
     std::vector<j1939::Row_Place> (*places)(const Grid_Rows& rows, int limit);

@@ -2,6 +2,7 @@
 #include "ui/tables/frame_table_window.hpp"
 
 #include "core/documents/byte_limit.hpp"
+#include "core/j1939/array_offsets.hpp"
 #include "core/tables/copy_buffer.hpp"
 #include "core/tables/row_operations.hpp"
 #include "core/texts/text_table.hpp"
@@ -34,6 +35,13 @@ constexpr int Client_Width = 940;
 constexpr int Client_Height = 391;  // the grid's room, with two button rows
 constexpr int Row_Height = 21;
 constexpr int Status_Height = 20;
+// "Do you want to exit without saving changes?", Set Communication's question.
+constexpr int Text_Leave_Unsaved = 474;
+// After "Bytes used": the rows counted, and the row that ends the table when
+// text follows it.
+constexpr int Text_Rows_Counted = 2242;         // "(rows 1 to %1)"
+constexpr int Text_Rows_Counted_To_End = 2243;  // ... "; row %2 has no PGN and ends the table)"
+constexpr int Text_First_Row_Ends = 2244;       // "(row 1 has no PGN and ends the table)"
 
 // Tahoma, with the usual sans-serif faces where it isn't installed.
 QFont Table_Font() {
@@ -329,13 +337,26 @@ void Frame_Table_Window::Set_Lang() {
     // Kept with the other texts: the status line stays in the window's
     // language when the language changes later.
     bytes_used_caption_ = texts_.text(kind_.bytes_used_text);
+    bytes_used_texts_ = {texts_.text(Text_Rows_Counted), texts_.text(Text_Rows_Counted_To_End),
+                         texts_.text(Text_First_Row_Ends)};
     Update_Bytes_Used();
     Set_J1939_Texts();
 }
 
 bool Frame_Table_Window::FormShow() {
-    const int old_column = grid_->current_column();
-    const int old_row = grid_->current_row();
+    // The cell the user left is kept for the same configuration only: one
+    // newly opened starts at its first cell.
+    const QString folder = workspace_.Active_Configuration().Folder;
+    const bool same_configuration = folder == shown_folder_;
+    shown_folder_ = folder;
+    if (!same_configuration) {
+        // Names of a DBC file imported for another configuration do not
+        // name this one's rows.
+        dbc_names_.reset();
+        view_model_->Set_More_Pgn_Names({});
+    }
+    const int old_column = same_configuration ? grid_->current_column() : 0;
+    const int old_row = same_configuration ? grid_->current_row() : 0;
 
     byte_limit_ = Read_Byte_Limit(workspace_.Active_Configuration().ParGen, kind_.limit_key);
     Do_Copy = false;
@@ -350,6 +371,7 @@ bool Frame_Table_Window::FormShow() {
     }
     document_read_ = loaded->stamp;
     model_->Set_Rows(loaded->value);
+    loaded_rows_ = model_->Rows();
 
     // Reloading the model forgets the current cell; keep the one the user
     // left, or start at the first data cell.
@@ -424,6 +446,18 @@ void Frame_Table_Window::Btn_CancelClick() {
     reject();
 }
 
+bool Frame_Table_Window::Table_Changed() const {
+    return model_->Rows() != loaded_rows_;
+}
+
+void Frame_Table_Window::reject() {
+    // Cancel and the close box ask before a changed table is dropped, as
+    // Set Communication does.
+    Finish_Cell_Edit();
+    if (Table_Changed() && !dialogs_.Ask_Yes_No(this, texts_.text(Text_Leave_Unsaved))) return;
+    Modal_Dialog::reject();
+}
+
 std::optional<int> Frame_Table_Window::Current_Data_Row() const {
     const int row = grid_->current_row();
     if (row > 0 && row < grid_->row_count()) return row;
@@ -494,9 +528,24 @@ QString Frame_Table_Window::sgaGridHint(int row, int column) const {
 }
 
 void Frame_Table_Window::Update_Bytes_Used() {
-    if (L_Bytes_Used == nullptr || model_ == nullptr) return;
-    L_Bytes_Used->setText(bytes_used_caption_ + QString::number(kind_.bytes_used(model_->Rows())) +
-                          QStringLiteral(" / ") + QString::number(byte_limit_));
+    if (L_Bytes_Used == nullptr || model_ == nullptr || grid_ == nullptr) return;
+    // The count is the offset column's placement: the bytes up to the end of
+    // the last row placed, every row before the table's end counted as the
+    // image places it. It says which rows it counts and, when text follows,
+    // the row without a PGN that ends the table there.
+    const std::vector<j1939::Row_Place> places = kind_.places(model_->Rows(), byte_limit_);
+    const std::uint32_t used = places.empty() ? 0u : places.back().first + places.back().bytes.advance;
+    QString text =
+        bytes_used_caption_ + QString::number(used) + QStringLiteral(" / ") + QString::number(byte_limit_);
+    const int placed = static_cast<int>(places.size());
+    const bool text_after = placed < model_->rowCount() && Any_Row_In_Use(*grid_, placed + 1);
+    if (text_after) {
+        text += QStringLiteral("  ") + (placed > 0 ? bytes_used_texts_.counted_to_end.arg(placed).arg(placed + 1)
+                                                   : bytes_used_texts_.first_row_ends);
+    } else if (placed > 0) {
+        text += QStringLiteral("  ") + bytes_used_texts_.counted.arg(placed);
+    }
+    L_Bytes_Used->setText(text);
 }
 
 }  // namespace kt

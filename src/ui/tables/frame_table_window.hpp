@@ -2,6 +2,7 @@
 
 #include "core/common/folder_lock.hpp"
 #include "core/documents/check_outcome.hpp"
+#include "core/j1939/data_map.hpp"
 #include "ui/base/modal_dialog.hpp"
 #include "ui/base/ports.hpp"
 #include "ui/base/row_window.hpp"
@@ -61,6 +62,10 @@ public:
     bool FormShow();  // false when the table document could not be read
     void Btn_OKClick();
     void Btn_CancelClick();
+    // Cancel, the close box: asks first when the table differs from the
+    // document it was loaded from.
+    void reject() override;
+    bool Table_Changed() const;
     void Btn_DelRowClick();
     void Btn_InsRowClick();
     void Btn_CopyRowClick();
@@ -182,6 +187,7 @@ private:
     void Set_J1939_Texts();
     void Update_J1939();
     void Update_Row_Names();
+    j1939::Pgn_Names Dbc_Pgn_Names() const;
     void Build_Exchange();
     void Set_Exchange_Lang();
     QString Csv_Filter() const;
@@ -205,6 +211,10 @@ private:
     // The document as the window read it: OK saves only over that.
     File_Stamp document_read_;
     QString bytes_used_caption_;
+    // What follows the count: the rows counted, the row that ends the table.
+    struct Bytes_Used_Texts {
+        QString counted, counted_to_end, first_row_ends;
+    } bytes_used_texts_;
     QUndoStack* undo_stack_ = nullptr;
     // Undo names and status texts, taken in Set_Lang like the other texts.
     struct Edit_Texts {
@@ -218,6 +228,9 @@ private:
     std::shared_ptr<const dbc::Database> dbc_names_;
     QTimer* map_redraw_ = nullptr;
     int row_on_show_ = 0;
+    // The rows as loaded at the last showing, and from which configuration.
+    Grid_Rows loaded_rows_;
+    QString shown_folder_;
     std::shared_ptr<const std::vector<sig::Signal_File>> signal_files_;
     std::shared_ptr<const sig::Signal_Map> signal_map_;
 };

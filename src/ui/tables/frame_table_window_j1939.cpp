@@ -26,6 +26,8 @@ namespace {
 
 constexpr int Offset_Column_Width = 96;
 constexpr int Map_Button_Width = 130;
+// "out of range (%1 to %2)" after a PGN the table does not take.
+constexpr int Text_Pgn_Out_Of_Range = 2220;
 
 }  // namespace
 
@@ -82,20 +84,26 @@ void Frame_Table_Window::Update_Row_Names() {
     }
     QStringList cells;
     for (int c = 1; c < model_->columnCount(); ++c) cells.append(model_->Cell(c, row));
-    // The DBC file imported last names its messages' PGNs too.
-    const auto dbc_name = [this](std::uint32_t pgn) {
-        if (dbc_names_ == nullptr) return QString();
-        for (const dbc::Message& message : dbc_names_->messages) {
-            if (message.is_j1939() && message.pgn == pgn) return message.name;
-        }
-        return QString();
-    };
-    QString names =
-        Row_Names_Text(kind_, cells, texts_.text(kind_.pgn_text), texts_.text(kind_.sa_text), dbc_name);
+    QString names = Row_Names_Text(
+        kind_, cells,
+        {texts_.text(kind_.pgn_text), texts_.text(kind_.sa_text), texts_.text(Text_Pgn_Out_Of_Range)},
+        Dbc_Pgn_Names());
     if (const QString signal_names = Signals_Status(row); !signal_names.isEmpty()) {
         names += (names.isEmpty() ? QString() : QStringLiteral("  |  ")) + signal_names;
     }
     L_Row_Names->setText(names);
+}
+
+j1939::Pgn_Names Frame_Table_Window::Dbc_Pgn_Names() const {
+    // The DBC file imported last names its messages' PGNs; the lookup keeps
+    // the file's messages alive as long as it is used.
+    if (dbc_names_ == nullptr) return {};
+    return [names = dbc_names_](std::uint32_t pgn) {
+        for (const dbc::Message& message : names->messages) {
+            if (message.is_j1939() && message.pgn == pgn) return message.name;
+        }
+        return QString();
+    };
 }
 
 void Frame_Table_Window::Make_Row_Current(int row) {
@@ -120,7 +128,9 @@ void Frame_Table_Window::Btn_DataMapClick() {
         map_window_->Source = [this] {
             j1939::Tables_In_Memory tables;
             kind_.keep_rows(model_->Rows(), tables);
-            return j1939::Load_Data_Map(workspace_.Active_Configuration(), texts_, tables);
+            j1939::Data_Map map = j1939::Load_Data_Map(workspace_.Active_Configuration(), texts_, tables);
+            map.more_pgn_names = Dbc_Pgn_Names();
+            return map;
         };
         // A block of this table makes its row current here; the other
         // table's rows are edited in their own window.

@@ -145,7 +145,7 @@ QString Frame_View_Model::Pgn_Name(int row) const {
     QStringList cells;
     for (int c = 1; c < table_.columnCount(); ++c) cells.append(table_.Cell(c, grid_cell::Grid_Row(row)));
     const std::optional<std::uint32_t> pgn = Grid_Row_Pgn(kind_, cells);
-    return pgn ? j1939::Pgn_Label(*pgn) : QString();
+    return pgn ? j1939::Pgn_Label_With(*pgn, more_pgn_names_) : QString();
 }
 
 }  // namespace kt

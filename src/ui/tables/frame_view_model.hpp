@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/j1939/array_offsets.hpp"
+#include "core/j1939/data_map.hpp"
 #include "ui/tables/frame_table_kind.hpp"
 
 #include <QIdentityProxyModel>
@@ -15,8 +16,8 @@ class Frame_Table_Model;
 // The frame table as the grid control shows it: the table model's columns
 // unchanged, plus one read-only column after them with the bytes of the
 // EtherNet/IP array each row fills ("24..31"), coloured where a row runs
-// past the array's end. The PGN cells carry their catalogue name as tool
-// tip. The extra column is the view's only: the table model, its rows, the
+// past the array's end. The PGN cells carry their catalogue name (and a
+// DBC file's) as tool tip. The extra column is the view's only: the table model, its rows, the
 // documents and the row operations never see it.
 class Frame_View_Model final : public QIdentityProxyModel {
     Q_OBJECT
@@ -39,6 +40,8 @@ public:
     // the array's end.
     void Set_Offset_Texts(const QString& header, const QString& hint, const QString& misfit);
 
+    // Further names of PGNs (a DBC file's) for the PGN cells' tool tips.
+    void Set_More_Pgn_Names(j1939::Pgn_Names names) { more_pgn_names_ = std::move(names); }
     // The signals of each row (row 1 first) for the offset column's tool
     // tip, and the rows with a signal only partly captured, which get their
     // own colour.
@@ -63,6 +66,7 @@ private:
     Frame_Table_Model& table_;
     const Frame_Table_Kind& kind_;
     std::vector<j1939::Row_Place> places_;
+    j1939::Pgn_Names more_pgn_names_;
     QString header_;
     QString hint_;
     QString misfit_;

@@ -7,7 +7,6 @@
 #include "core/update/updater_runner.hpp"
 #include "core/update/valid_ip.hpp"
 #include "core/workspace/workspace.hpp"
-#include "ui/base/busy_cursor.hpp"
 #include "ui/base/control_texts.hpp"
 #include "ui/base/octet_keys.hpp"
 #include "ui/base/ports.hpp"
@@ -15,9 +14,12 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QThread>
 
@@ -27,7 +29,21 @@ namespace kt {
 namespace {
 
 constexpr int Client_Width = 350;
-constexpr int Client_Height = 233;
+// Room on the options page for two lines of the updater's result.
+constexpr int Client_Height = 273;
+
+// Text slots of the updater's run and of the wizard's own checks.
+constexpr int Text_Updating = 2245;          // while the updater runs
+constexpr int Text_Updated = 2246;           // it ended with exit code 0
+constexpr int Text_Exit_Code = 2247;         // "... ended with exit code %1."
+constexpr int Text_Last_Output = 2248;       // before its last output lines
+constexpr int Text_Crashed = 2249;           // it ended abnormally
+constexpr int Text_Still_Running = 2250;     // %1 seconds waited
+constexpr int Text_Ping_First = 2251;        // Next before any Ping
+constexpr int Text_Firmware_Missing = 2252;  // %1 the missing firmware file
+
+const QColor Success_Colour(0, 128, 0);
+const QColor Failure_Colour(255, 0, 0);
 
 // The octets start at "0", not at the default device address: each opening
 // fills them from the stored address, and where none is stored (or it is not
@@ -73,6 +89,11 @@ TFBootTCP::TFBootTCP(Workspace& workspace, const Text_Table& texts, Dialogs& dia
     CB_Read_Firm = Make_Check_Box(this, 56, 119, true);
     CB_Conf = Make_Check_Box(this, 36, 142, true);
     CB_Read_Conf = Make_Check_Box(this, 56, 165, true);
+    L_Update = new QLabel(this);
+    L_Update->setObjectName(QStringLiteral("L_Update"));
+    L_Update->setWordWrap(true);
+    L_Update->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Place(L_Update, 16, 190, Client_Width - 32, 40);
 
     // Button panel along the bottom, shared by both pages.
     P_Buttons = Make_Button_Panel(this);
@@ -127,6 +148,24 @@ void TFBootTCP::FormShow() {
     Set_Label_Text(L_IP_Address,
                    texts_.text(1701) + QLatin1Char(' ') + QString::fromLatin1(product::Hardware_Code));
     Esegui_Ping = false;
+    ping_ = 0;
+    L_Update->clear();
+    Check_Firmware_File();
+}
+
+void TFBootTCP::Check_Firmware_File() {
+    // Without the firmware file the job could not send it: the box (and its
+    // read-back) goes off and says why. A file that comes back makes the
+    // box available again, for the user to tick.
+    const QString firmware = QDir(workspace_.Master_Dir()).filePath(QStringLiteral("Sim40815.sim"));
+    const bool present = QFileInfo(firmware).isFile();
+    const QString reason =
+        present ? QString() : texts_.text(Text_Firmware_Missing).arg(QDir::toNativeSeparators(firmware));
+    for (QCheckBox* box : {CB_Firmware, CB_Read_Firm}) {
+        if (!present) box->setChecked(false);
+        box->setEnabled(present && !update_running_);
+        box->setToolTip(reason);
+    }
 }
 
 QString TFBootTCP::Typed_Address() const {
@@ -186,7 +225,8 @@ void TFBootTCP::LbButton1Click() {
 
 void TFBootTCP::LbButton2Click() {
     if (!Esegui_Ping) {
-        dialogs_.Error(this, texts_.text(1715));
+        // Nothing pinged yet: say what to do rather than "not found".
+        dialogs_.Error(this, texts_.text(ping_ == 0 ? Text_Ping_First : 1715));
         return;
     }
     Show_Address_Page(false);
@@ -195,33 +235,84 @@ void TFBootTCP::LbButton2Click() {
 }
 
 void TFBootTCP::LbButton4Click() {
-    // The updater is awaited without processing window messages; the wait
-    // cursor shows that the program is busy meanwhile.
-    Busy_Cursor busy;
-    setEnabled(false);
-
-    // A missing updater is reported with the places it was looked for. The
-    // updater starts in the job's folder: beside the executable in portable
-    // use, the workspace in installed use.
+    if (update_running_) return;
+    // A missing updater is reported with the places it was looked for.
     Status status = Compile_XML_Parameter();
+    Result<QString> updater = Error{QString()};
     if (status) {
-        const Result<QString> updater = Locate_Updater(workspace_.Where());
-        if (updater) {
-            const QString working_dir =
-                workspace_.Where().layout == Layout::Installed ? workspace_.Where().update_job_dir : QString();
-            status = runner_.Run(*updater, working_dir, Updater_Wait_Limit_Ms);
-        } else {
-            status = updater.error();
-        }
+        updater = Locate_Updater(workspace_.Where());
+        if (!updater) status = updater.error();
+    }
+    if (!status) {
+        dialogs_.Error(this, status.error().message);
+        return;
     }
 
-    // Clicks and keys that queued up during the wait reach a disabled window
-    // and are dropped, so nothing the user did meanwhile starts a second run.
-    QCoreApplication::processEvents();
-    setEnabled(true);
-    busy.Release();
+    // The updater runs on its own while the window goes on painting; the
+    // wizard waits for its end (at most the limit) with its buttons off.
+    // It starts in the folder of its job: beside the executable in portable
+    // use, the workspace in installed use.
+    Set_Update_Running(true);
+    const QPointer<TFBootTCP> self(this);
+    runner_.Start(*updater, workspace_.Where().update_job_dir, Updater_Wait_Limit_Ms,
+                  [self](const Result<Updater_Outcome>& outcome) {
+                      if (self) self->Show_Update_Outcome(outcome);
+                  });
+}
 
-    if (!status) dialogs_.Error(this, status.error().message);
+void TFBootTCP::Show_Update_Outcome(const Result<Updater_Outcome>& outcome) {
+    Set_Update_Running(false);
+    if (!outcome) {
+        Show_Update_Result(outcome.error().message, Failure_Colour);
+        dialogs_.Error(this, outcome.error().message);
+        return;
+    }
+    QString result;
+    switch (outcome->end) {
+        case Updater_Outcome::End::Exited:
+            if (outcome->exit_code == 0) {
+                Show_Update_Result(texts_.text(Text_Updated), Success_Colour);
+                return;
+            }
+            result = texts_.text(Text_Exit_Code).arg(outcome->exit_code);
+            break;
+        case Updater_Outcome::End::Crashed:
+            result = texts_.text(Text_Crashed);
+            break;
+        case Updater_Outcome::End::Still_Running:
+            // Not a failure: the device may still be written; the user sees
+            // that the program stopped waiting.
+            Show_Update_Result(texts_.text(Text_Still_Running).arg(Updater_Wait_Limit_Ms / 1000),
+                               palette().color(QPalette::WindowText));
+            return;
+    }
+    Show_Update_Result(result, Failure_Colour);
+    QString message = result;
+    if (!outcome->last_lines.isEmpty()) {
+        message += QStringLiteral("\n\n") + texts_.text(Text_Last_Output) + QLatin1Char('\n') +
+                   outcome->last_lines.join(QLatin1Char('\n'));
+    }
+    dialogs_.Error(this, message);
+}
+
+void TFBootTCP::Show_Update_Result(const QString& text, const QColor& colour) {
+    QPalette palette = L_Update->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    L_Update->setPalette(palette);
+    L_Update->setText(text);
+}
+
+void TFBootTCP::Set_Update_Running(bool running) {
+    update_running_ = running;
+    Btn_Update->setEnabled(!running);
+    for (QCheckBox* box : {CB_Conf, CB_Read_Conf}) box->setEnabled(!running);
+    Check_Firmware_File();
+    if (running) {
+        setCursor(Qt::BusyCursor);
+        Show_Update_Result(texts_.text(Text_Updating), palette().color(QPalette::WindowText));
+    } else {
+        unsetCursor();
+    }
 }
 
 Status TFBootTCP::Compile_XML_Parameter() {
@@ -236,7 +327,7 @@ Status TFBootTCP::Compile_XML_Parameter() {
 }
 
 void TFBootTCP::reject() {
-    if (check_running_) return;
+    if (check_running_ || update_running_) return;
     QDialog::reject();
 }
 
@@ -247,8 +338,8 @@ void TFBootTCP::Show_Address_Page(bool shown) {
 }
 
 void TFBootTCP::Show_Options_Page(bool shown) {
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{L_Options, CB_Firmware, CB_Read_Firm, CB_Conf, CB_Read_Conf, Btn_Update})
+    for (QWidget* w : std::initializer_list<QWidget*>{L_Options, CB_Firmware, CB_Read_Firm, CB_Conf, CB_Read_Conf,
+                                                      L_Update, Btn_Update})
         w->setVisible(shown);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/common/result.hpp"
+#include "core/update/updater_runner.hpp"
 #include "ui/base/modal_dialog.hpp"
 
 #include <QDialog>
@@ -17,13 +18,15 @@ class Dialogs;
 class Echo_Client;
 class Text_Table;
 class Title_Area;
-class Updater_Runner;
 class Workspace;
 
 // The Update Device wizard. Page 1: the device address and a ping check
 // that must find the device before Next is accepted. Page 2: what to send
 // (firmware, configuration, each with or without read-back) and Execute,
-// which writes the update job next to the executable and runs the updater.
+// which writes the update job and runs the updater in its folder without
+// blocking the windows, then shows how the updater ended. Firmware is off
+// and disabled, with the reason as tool tip, while MASTER/Sim40815.sim is
+// missing.
 // Created once at start-up; every opening starts again on page 1.
 class TFBootTCP final : public Modal_Dialog {
     Q_OBJECT
@@ -43,7 +46,8 @@ public:
 
     void LbButton1Click();  // Ping: checks whether the device answers
     void LbButton2Click();  // Next: page 2, only after a successful check
-    void LbButton4Click();  // Execute: writes the job, runs the updater
+    void LbButton4Click();  // Execute: writes the job, starts the updater
+    bool Update_Running() const { return update_running_; }
 
     // Writes the update job from the edits and check boxes.
     Status Compile_XML_Parameter();
@@ -87,8 +91,10 @@ public:
     QCheckBox* CB_Conf;
     QCheckBox* CB_Read_Conf;
     QPushButton* Btn_Update;
+    QLabel* L_Update;  // the updater's progress and result
 
-    // Cancel, the close box and Escape; ignored while a check runs.
+    // Cancel, the close box and Escape; ignored while a check or the
+    // updater runs.
     void reject() override;
 
 private:
@@ -96,6 +102,10 @@ private:
     void Show_Options_Page(bool shown);
     void Show_Ping_Result(int text_number, const QColor& colour);
     void Set_Check_Running(bool running);
+    void Set_Update_Running(bool running);
+    void Show_Update_Outcome(const Result<Updater_Outcome>& outcome);
+    void Show_Update_Result(const QString& text, const QColor& colour);
+    void Check_Firmware_File();
     // Sleeps Poll_Sleep_Ms and processes pending window messages.
     void Pause_With_Messages();
 
@@ -105,6 +115,7 @@ private:
     Echo_Client& echo_;
     Updater_Runner& runner_;
     bool check_running_ = false;
+    bool update_running_ = false;
 };
 
 }  // namespace kt

@@ -41,7 +41,7 @@ TEXT = {
     1515: "Error in row ",
     1516: "!! Data Page must be 0 or 1",
     1517: "!! PGN must be between 0x0000 and 0xFFFF",
-    1518: "!! Source Address must be between 0 and 239",
+    1518: "!! Source Address must be between 0 and 255",
     1519: "!! Start Byte must be between 0 and 1785",
     1520: "!! Start Byte plus Number Bytes must be between 0 and 1785",
     1521: "Error!! Too many bytes of data, the max number is ",

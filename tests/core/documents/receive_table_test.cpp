@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 
+#include <functional>
 #include <vector>
 
 using kt::Receive_Row;
@@ -105,30 +106,44 @@ TEST(ReceiveCheck, RowRulesInOrder) {
     }
 }
 
-// The start-byte message of a single frame names the range the check takes,
-// in every shipped language.
-TEST(ReceiveCheck, StartByteMessageStatesTheAcceptedRange) {
-    std::vector<int> accepted;
-    for (int start = -2; start <= 10; ++start) {
-        const auto outcome = kt::Controllo_Dati(
-            Table({Row({.pgn = "1", .start = QString::number(start), .count = "1"})}), 496, English());
-        if (!outcome) {
-            accepted.push_back(start);
-        } else {
-            EXPECT_EQ(*outcome, Row_Error(1, 1524)) << start;
+// A range message names the range its check takes, in the catalogue and in
+// every shipped language: the start byte of a single frame, the source
+// address.
+TEST(ReceiveCheck, RangeMessagesStateTheAcceptedRange) {
+    const struct {
+        int text;
+        int from, to;  // values tried
+        std::function<Receive_Row(int)> row;
+    } cases[] = {
+        {1524, -2, 10, [](int v) { return Row({.pgn = "1", .start = QString::number(v), .count = "1"}); }},
+        {1518, -2, 300, [](int v) { return Row({.pgn = "1", .sa = QString::number(v)}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<int> accepted;
+        for (int value = c.from; value <= c.to; ++value) {
+            const auto outcome = kt::Controllo_Dati(Table({c.row(value)}), 496, English());
+            if (!outcome) {
+                accepted.push_back(value);
+            } else {
+                EXPECT_EQ(*outcome, Row_Error(1, c.text)) << value;
+            }
         }
-    }
-    ASSERT_FALSE(accepted.empty());
-    const QString low = QString::number(accepted.front());
-    const QString high = QString::number(accepted.back());
-    EXPECT_EQ(accepted.size(), static_cast<std::size_t>(accepted.back() - accepted.front() + 1));
-    for (const char* language : {"English", "Deutsch", "Francais", "Italiano", "Espanol"}) {
-        kt::Text_Table texts;
-        texts.Load_Default_Texts();
-        ASSERT_TRUE(texts.Load_Lng_File(QStringLiteral(KT_FIXTURES_DIR "/../../LANGUAGE/%1.lng").arg(language)));
-        const QString message = texts.text(1524);
-        const QStringList numbers = message.split(QRegularExpression("[^0-9]+"), Qt::SkipEmptyParts);
-        EXPECT_EQ(numbers, QStringList({low, high})) << language << ": " << message.toStdString();
+        ASSERT_FALSE(accepted.empty());
+        const QString low = QString::number(accepted.front());
+        const QString high = QString::number(accepted.back());
+        EXPECT_EQ(accepted.size(), static_cast<std::size_t>(accepted.back() - accepted.front() + 1));
+        for (const char* language : {"", "English", "Deutsch", "Francais", "Italiano", "Espanol"}) {
+            kt::Text_Table texts;
+            texts.Load_Default_Texts();
+            if (*language != 0) {
+                ASSERT_TRUE(
+                    texts.Load_Lng_File(QStringLiteral(KT_FIXTURES_DIR "/../../LANGUAGE/%1.lng").arg(language)));
+            }
+            const QString message = texts.text(c.text);
+            const QStringList numbers = message.split(QRegularExpression("[^0-9]+"), Qt::SkipEmptyParts);
+            EXPECT_EQ(numbers, QStringList({low, high})) << language << ": " << message.toStdString();
+        }
     }
 }
 

@@ -382,3 +382,54 @@ TEST(FrameCsv, TransmitRowsPastTheCheckAreRefused) {
     const kt::Frame_Import no_priority = Import(Frame_Side::Transmit, "3,0,1,0,8,N,N,N,,\n,0,1,0,8,N,N,N,,\n");
     EXPECT_EQ(Problems(no_priority), (std::vector<Problem>{{Import_Issue::Rows_After_End, 2, 1 + 1, 0}}));
 }
+
+// The problems of a refused import are worded in the user's language: every
+// kind, its place and its column title, in each shipped language.
+TEST(FrameCsvImport, ProblemsAreWordedInTheLanguageInUse) {
+    const std::vector<kt::Import_Problem> problems = {
+        {Import_Issue::Not_Text, 0, 0, -1, {}},
+        {Import_Issue::Unclosed_Quote, 0, 2, -1, {}},
+        {Import_Issue::Too_Many_Fields, 0, 3, -1, "64"},
+        {Import_Issue::Too_Many_Rows, 0, 514, -1, "512"},
+        {Import_Issue::Unknown_Title, 0, 1, -1, "Colour"},
+        {Import_Issue::Ambiguous_Title, 0, 1, -1, "SA"},
+        {Import_Issue::Repeated_Title, 0, 1, 2, "PGN"},
+        {Import_Issue::Untitled_Cell, 3, 4, -1, {}},
+        {Import_Issue::Extra_Cell, 3, 4, -1, {}},
+        {Import_Issue::Empty_Row, 2, 0, -1, {}},
+        {Import_Issue::Rows_After_End, 2, 3, 1, {}},
+        {Import_Issue::Bad_Character, 1, 2, 7, "U+0001"},
+    };
+    // English as before: the words, the place and the column.
+    EXPECT_EQ(kt::Describe_Import_Problem(Frame_Side::Receive, problems[10], English()),
+              "row 2 (line 3), column \"PGN\": the cell is empty, which ends the table; this row and the rows "
+              "after it would not be saved");
+    EXPECT_EQ(kt::Describe_Import_Problem(Frame_Side::Transmit, problems[4], English()),
+              "line 1: \"Colour\" is not the title of a column of the transmit table");
+    EXPECT_EQ(kt::Describe_Import_Problem(Frame_Side::Receive, problems[0], English()),
+              "file: the bytes are not text in the encoding their byte-order mark names");
+    for (const char* language : {"Deutsch", "Francais", "Italiano", "Espanol"}) {
+        SCOPED_TRACE(language);
+        kt::Text_Table texts;
+        texts.Load_Default_Texts();
+        ASSERT_TRUE(texts.Load_Lng_File(QStringLiteral(KT_BIN_DIR "/LANGUAGE/%1.lng").arg(language)));
+        for (const Frame_Side side : {Frame_Side::Receive, Frame_Side::Transmit}) {
+            for (const kt::Import_Problem& p : problems) {
+                const QString english = kt::Describe_Import_Problem(side, p, English());
+                const QString translated = kt::Describe_Import_Problem(side, p, texts);
+                SCOPED_TRACE(english.toStdString());
+                const QString place = english.section(QStringLiteral(": "), 0, 0);
+                const QString what = english.section(QStringLiteral(": "), 1);
+                EXPECT_FALSE(translated.contains(what)) << translated.toStdString();
+                if (p.row > 0 || p.line > 0) {
+                    EXPECT_FALSE(translated.startsWith(place)) << translated.toStdString();
+                }
+                if (!p.detail.isEmpty()) {
+                    EXPECT_TRUE(translated.contains(p.detail)) << translated.toStdString();
+                }
+                EXPECT_FALSE(translated.contains(QStringLiteral("%1")) ||
+                             translated.contains(QStringLiteral("%2")));
+            }
+        }
+    }
+}

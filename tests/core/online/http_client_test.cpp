@@ -13,10 +13,12 @@
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -309,6 +311,44 @@ TEST(Module_Http_Client, Fails_Like_The_Network_Without_A_Usable_Module) {
         EXPECT_TRUE(server.request.isEmpty());
     }
     QDir::setCurrent(previous);
+}
+
+// The check on a thread of its own: its verdict arrives in the thread that
+// started it, while that thread's event loop runs (here the server answers
+// from it); destroyed while waiting for a silent server, it stops at once
+// instead of at the 10 s limit.
+TEST(Background_Version_Check, Answers_In_The_Starting_Thread_And_Stops_When_Destroyed) {
+    kt::Network_Http_Client http;
+    Loopback_Server server(Response("HTTP/1.1 200 OK", "VER. 1.300"));
+    kt::Background_Version_Check check;
+    std::optional<bool> verdict;
+    QThread* answered_in = nullptr;
+    ASSERT_TRUE(check.Start(http, server.url(), [&](bool newer) {
+        verdict = newer;
+        answered_in = QThread::currentThread();
+    }));
+    EXPECT_TRUE(check.Is_Running());
+    EXPECT_FALSE(check.Start(http, server.url(), {}));  // one at a time
+    QElapsedTimer waited;
+    waited.start();
+    while (!verdict && waited.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(verdict, std::optional<bool>(true));
+    EXPECT_EQ(answered_in, QThread::currentThread());
+    EXPECT_FALSE(check.Is_Running());
+
+    Loopback_Server silent{QByteArray()};
+    bool called = false;
+    auto running = std::make_unique<kt::Background_Version_Check>();
+    ASSERT_TRUE(running->Start(http, silent.url(), [&](bool) { called = true; }));
+    waited.restart();
+    while (silent.request.isEmpty() && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_FALSE(silent.request.isEmpty());
+    waited.restart();
+    running.reset();
+    EXPECT_LT(waited.elapsed(), 2000);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(called);
 }
 
 int main(int argc, char** argv) {

@@ -21,7 +21,14 @@ TEST(Version_Check, Replies_Give_Their_Verdicts) {
         {"VER. 12.000", false},  // not a version text
         {"VER. 1.3", false},
         {"VER. x.yzw", false},
-        {"VER. 9.999 beta", true},
+        {"VER. 9.999 beta", false},  // more than a version: ignored
+        {"VER. 9x999", false},
+        {"9x999", false},
+        {"VER. 1,300", false},
+        {"VER. 1.3000", false},
+        {"NEW 1.300", false},
+        {"VER. 1.300 1.400", false},
+        {"VER.\t1.300\n", true},
         {"\r\nVER. 2.000\r\n", true},
         {"", false},
         {"   ", false},
@@ -37,9 +44,10 @@ TEST(Version_Check, Replies_Give_Their_Verdicts) {
 
 TEST(Version_Check, Conv_Version_Reads_Digit_Point_Three_Digits) {
     const std::vector<std::pair<QString, int>> cases = {
-        {"1.202", 1202},  {"VER. 1.300", 1300}, {"A B 1.300", -1}, {"v  2.345 ", 2345},
-        {"1.2345", 1234}, {"1.20", -1},         {"", -1},          {"1,202", 1202},
-        {"1.2a2", -1},    {"VER.1.300", -1},
+        {"1.202", 1202}, {"VER. 1.300", 1300}, {"A B 1.300", -1}, {"v  2.345 ", 2345},
+        {"1.2345", -1},  {"1.20", -1},         {"", -1},          {"1,202", -1},
+        {"1.2a2", -1},   {"VER.1.300", -1},    {"9x999", -1},     {"VER. 9x999", -1},
+        {"1.30 ", -1},
     };
     for (const auto& [text, number] : cases) {
         SCOPED_TRACE(text.toStdString());

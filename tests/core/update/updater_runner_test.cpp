@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <optional>
 
 #include <csignal>
 #include <sys/types.h>
@@ -25,6 +28,26 @@ QString Write_Script(const QString& path, const QByteArray& body) {
     return path;
 }
 
+// Starts `program` and runs the event loop until the runner reports (or
+// 30 s pass); also gives how long that took.
+struct Waited {
+    std::optional<kt::Result<kt::Updater_Outcome>> outcome;
+    qint64 elapsed_ms = 0;
+    bool returned_at_once = false;
+};
+Waited Run_And_Wait(kt::Updater_Runner& runner, const QString& program, const QString& working_dir,
+                    int limit_ms) {
+    Waited w;
+    QElapsedTimer clock;
+    clock.start();
+    runner.Start(program, working_dir, limit_ms,
+                 [&](const kt::Result<kt::Updater_Outcome>& outcome) { w.outcome = outcome; });
+    w.returned_at_once = clock.elapsed() < 1000;
+    while (!w.outcome && clock.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    w.elapsed_ms = clock.elapsed();
+    return w;
+}
+
 }  // namespace
 
 TEST(Updater_Runner, Path_Is_Next_To_The_Executable) {
@@ -38,30 +61,48 @@ TEST(Updater_Runner, Runs_Without_Arguments_Or_Shell_In_The_Current_Folder) {
     // A folder name a shell would split or interpret.
     const QString bin = dir.filePath("my tools; touch injected");
     ASSERT_TRUE(QDir().mkpath(bin));
-    const QString program =
-        Write_Script(bin + "/Ethernet_Update", "pwd > marker\necho \"$#\" >> marker\nexit 3\n");
+    const QString program = Write_Script(
+        bin + "/Ethernet_Update",
+        "pwd > marker\necho \"$#\" >> marker\nfor i in 1 2 3 4 5 6 7 8 9 10; do echo \"step $i\"; done\n"
+        "echo 'flash write failed' >&2\nprintf 'no line end'\nexit 3\n");
 
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
     kt::Process_Updater_Runner runner;
-    QElapsedTimer clock;
-    clock.start();
-    const kt::Status status = runner.Run(program, QString(), 60000);
-    const qint64 elapsed = clock.elapsed();
+    const Waited run = Run_And_Wait(runner, program, QString(), 60000);
     QDir::setCurrent(previous);
 
-    ASSERT_TRUE(status.ok()) << status.error().message.toStdString();
-    // An updater that ends at once, whatever its exit code, ends the wait at once.
-    EXPECT_LT(elapsed, 30000);
+    // The start returns at once; the end is reported with its exit code and
+    // the last lines of output and errors.
+    EXPECT_TRUE(run.returned_at_once);
+    ASSERT_TRUE(run.outcome.has_value());
+    ASSERT_TRUE(run.outcome->ok()) << run.outcome->error().message.toStdString();
+    const kt::Updater_Outcome& outcome = **run.outcome;
+    EXPECT_EQ(outcome.end, kt::Updater_Outcome::End::Exited);
+    EXPECT_EQ(outcome.exit_code, 3);
+    EXPECT_FALSE(outcome.succeeded());
+    EXPECT_EQ(outcome.last_lines, QStringList({"step 5", "step 6", "step 7", "step 8", "step 9", "step 10",
+                                               "flash write failed", "no line end"}));
+    EXPECT_LT(run.elapsed_ms, 30000);
     const QByteArray marker = kt::test::Read_File(dir.filePath("marker"));
     EXPECT_EQ(marker, QDir(dir.path()).canonicalPath().toUtf8() + "\n0\n");
     EXPECT_FALSE(QFile::exists(dir.filePath("injected")));
 
-    // Given a working folder, the updater starts there (installed use: the
-    // workspace holding the job).
-    const kt::Status in_bin = runner.Run(program, bin, 60000);
-    ASSERT_TRUE(in_bin.ok()) << in_bin.error().message.toStdString();
-    EXPECT_EQ(kt::test::Read_File(bin + "/marker"), QDir(bin).canonicalPath().toUtf8() + "\n0\n");
+    // Given a working folder, the updater starts there (the folder of its
+    // job); exit code 0 is success.
+    const QString ok = Write_Script(bin + "/ok", "pwd > marker\nexit 0\n");
+    const Waited in_bin = Run_And_Wait(runner, ok, bin, 60000);
+    ASSERT_TRUE(in_bin.outcome.has_value() && in_bin.outcome->ok());
+    EXPECT_TRUE((*in_bin.outcome)->succeeded());
+    EXPECT_TRUE((*in_bin.outcome)->last_lines.isEmpty());
+    EXPECT_EQ(kt::test::Read_File(bin + "/marker"), QDir(bin).canonicalPath().toUtf8() + "\n");
+
+    // Killed by a signal: not a success, whatever its code.
+    const QString crash = Write_Script(bin + "/crash", "echo dying\nkill -9 $$\n");
+    const Waited crashed = Run_And_Wait(runner, crash, bin, 60000);
+    ASSERT_TRUE(crashed.outcome.has_value() && crashed.outcome->ok());
+    EXPECT_EQ((*crashed.outcome)->end, kt::Updater_Outcome::End::Crashed);
+    EXPECT_FALSE((*crashed.outcome)->succeeded());
 }
 
 TEST(Updater_Runner, Lookup_Beside_The_Executable_Or_In_The_Install_Folder_Then_Path) {
@@ -127,14 +168,15 @@ TEST(Updater_Runner, Stops_Waiting_At_The_Limit_And_Leaves_The_Updater_Running) 
         }
     } cleanup{pid};
 
-    QElapsedTimer clock;
-    clock.start();
+    qint64 elapsed = 0;
     {
         kt::Process_Updater_Runner runner;
-        const kt::Status status = runner.Run(program, QString(), 400);
-        ASSERT_TRUE(status.ok()) << status.error().message.toStdString();
+        const Waited run = Run_And_Wait(runner, program, QString(), 400);
+        EXPECT_TRUE(run.returned_at_once);
+        ASSERT_TRUE(run.outcome.has_value() && run.outcome->ok());
+        EXPECT_EQ((*run.outcome)->end, kt::Updater_Outcome::End::Still_Running);
+        elapsed = run.elapsed_ms;
     }
-    const qint64 elapsed = clock.elapsed();
     EXPECT_GE(elapsed, 400);
     EXPECT_LT(elapsed, 20000);
 
@@ -153,10 +195,12 @@ TEST(Updater_Runner, Missing_Or_Unstartable_Updater_Is_Reported) {
     for (const QString& program : {dir.filePath("Ethernet_Update"), not_executable}) {
         SCOPED_TRACE(program.toStdString());
         kt::Process_Updater_Runner runner;
-        const kt::Status status = runner.Run(program, QString(), 60000);
-        ASSERT_FALSE(status.ok());
-        EXPECT_TRUE(status.error().message.startsWith("could not start")) << status.error().message.toStdString();
-        EXPECT_TRUE(status.error().message.contains(QDir::toNativeSeparators(program)));
-        EXPECT_EQ(status.error().kind, kt::Error_Kind::Not_Started);
+        const Waited run = Run_And_Wait(runner, program, QString(), 60000);
+        ASSERT_TRUE(run.outcome.has_value());
+        ASSERT_FALSE(run.outcome->ok());
+        const kt::Error& status = run.outcome->error();
+        EXPECT_TRUE(status.message.startsWith("could not start")) << status.message.toStdString();
+        EXPECT_TRUE(status.message.contains(QDir::toNativeSeparators(program)));
+        EXPECT_EQ(status.kind, kt::Error_Kind::Not_Started);
     }
 }

@@ -6,7 +6,12 @@
 #include "support/screenshot.hpp"
 #include "support/test_files.hpp"
 #include "ui/datamap/data_map_window.hpp"
+#include "ui/datamap/report_pdf.hpp"
 
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace kt;
@@ -16,6 +21,7 @@ class Test_Data_Map_Report : public QObject {
     Q_OBJECT
 private slots:
     void report_button_writes_the_chosen_format();
+    void pdf_cells_are_padded_and_short_sections_kept_together();
     void plc_export_button_writes_the_chosen_format();
     void screenshots();
 };
@@ -69,6 +75,60 @@ void Test_Data_Map_Report::report_button_writes_the_chosen_format() {
     QCOMPARE(errors[0], f.texts.text(2103));
     QVERIFY(errors[1].startsWith(f.texts.text(2104).arg(QString())));
     QVERIFY(errors[1].size() > f.texts.text(2104).arg(QString()).size());
+}
+
+namespace {
+
+// The text of each page of a PDF as pdftotext lays it out.
+QStringList Pdf_Pages(const QByteArray& pdf) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("report.pdf"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return {};
+    file.write(pdf);
+    file.close();
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!process.waitForFinished(30000)) return {};
+    QStringList pages = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+    return pages;
+}
+
+}  // namespace
+
+void Test_Data_Map_Report::pdf_cells_are_padded_and_short_sections_kept_together() {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    Ui_Fixture f;
+    f.Open_Example();
+    Mapping_Report report =
+        Build_Mapping_Report(QStringLiteral("Engine_Gateway"), f.workspace.Active_Configuration(), f.texts,
+                             QDateTime(QDate(2026, 1, 2), QTime(3, 4)));
+    // Neighbouring cells keep a gap between their texts.
+    const QString text = Pdf_Pages(Mapping_Report_Pdf(report)).join(QLatin1Char('\n'));
+    QVERIFY2(text.contains(QStringLiteral("61444")), qPrintable(text));
+    for (const char* glued : {"614440xF004", "0xF004EEC1", "2no", "8no"})
+        QVERIFY2(!text.contains(QLatin1String(glued)), glued);
+    QVERIFY(QRegularExpression(QStringLiteral("61444 +0xF004")).match(text).hasMatch());
+
+    // However many rows come before it, the short list of checks is never
+    // cut by a page end: its heading and its three lines share a page.
+    const Mapping_Report::Row model = report.input.rows.front();
+    for (int rows = 1; rows <= 70; rows += 3) {
+        report.input.rows.assign(static_cast<std::size_t>(rows), model);
+        const QStringList pages = Pdf_Pages(Mapping_Report_Pdf(report));
+        QVERIFY(!pages.isEmpty());
+        int heading_page = -1;
+        for (int p = 0; p < pages.size(); ++p)
+            if (QRegularExpression(QStringLiteral("(^|\n) *Checks *\n")).match(pages[p]).hasMatch())
+                heading_page = p;
+        QVERIFY2(heading_page >= 0, qPrintable(QString::number(rows)));
+        for (const char* line : {"ParGen.xml: passed", "Receive_Frame.xml: passed", "Send_Frame.xml: passed"})
+            QVERIFY2(pages[heading_page].contains(QLatin1String(line)),
+                     qPrintable(
+                         QStringLiteral("%1 rows: %2 not on page %3").arg(rows).arg(line).arg(heading_page + 1)));
+    }
 }
 
 void Test_Data_Map_Report::plc_export_button_writes_the_chosen_format() {

@@ -102,6 +102,7 @@ private slots:
     void a_long_load_shows_its_progress();
     void a_configuration_that_fails_its_check_is_not_replayed();
     void a_malformed_trace_is_reported();
+    void another_configuration_starts_without_the_trace();
     void screenshots();
 };
 
@@ -308,6 +309,35 @@ void Test_Replay_Panel::a_malformed_trace_is_reported() {
     QVERIFY(Load(f, w, QDir(f.dir.path()).filePath(QStringLiteral("missing.log"))));
     QVERIFY2(p.Status_Text().startsWith(f.texts.text(2061) + QStringLiteral("missing.log: ")),
              qPrintable(p.Status_Text()));
+}
+
+void Test_Replay_Panel::another_configuration_starts_without_the_trace() {
+    Ui_Fixture f;
+    f.Open_Example();
+    TFDataMap w(f.workspace, f.texts, f.files);
+    w.FormShow();
+    QVERIFY(Load(f, w, Write_Trace(f, Example_Trace())));
+    QVERIFY(w.P_Replay->Timeline() != nullptr);
+
+    // A copy of the example under another name: the same compiled
+    // configuration, yet another configuration, so its map starts fresh.
+    const QString copy = f.Projects(QStringLiteral("Copy"));
+    QDir().mkpath(copy + QStringLiteral("/bin"));
+    const QDir example(f.Projects(QStringLiteral("Engine_Gateway")));
+    for (const QString& name : example.entryList(QDir::Files))
+        QFile::copy(example.filePath(name), copy + '/' + name);
+    f.workspace.Set_Active_Configuration(QStringLiteral("Copy"));
+    w.FormShow();
+    QVERIFY(!w.P_Replay->Loading());
+    QVERIFY(w.P_Replay->Timeline() == nullptr);
+    QVERIFY(w.I_Map->Picture()->replay() == nullptr);
+    QVERIFY(!w.P_Replay->Btn_Play->isEnabled());
+    QCOMPARE(w.P_Replay->Status_Text(), f.texts.text(2068));
+
+    // Back to the first one: it does not come back either.
+    f.workspace.Set_Active_Configuration(QStringLiteral("Engine_Gateway"));
+    w.FormShow();
+    QVERIFY(w.P_Replay->Timeline() == nullptr);
 }
 
 void Test_Replay_Panel::screenshots() {

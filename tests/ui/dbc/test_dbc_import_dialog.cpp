@@ -77,6 +77,7 @@ private slots:
     void ticked_signals_narrow_the_row_to_their_bytes();
     void transmit_mode_ticks_whole_messages_only();
     void any_address_takes_the_users_choice();
+    void without_peer_to_peer_any_address_needs_a_real_one();
     void unreadable_files_are_reported();
     void import_needs_a_ticked_message();
     void rows_join_at_the_first_empty_row();
@@ -211,8 +212,10 @@ void Test_Dbc_Import_Dialog::transmit_mode_ticks_whole_messages_only() {
 }
 
 void Test_Dbc_Import_Dialog::any_address_takes_the_users_choice() {
+    // With peer-to-peer on every address matches: "any" may stay.
     Setup s;
     Dbc_Import_Dialog d(Dbc_Import_Mode::Receive, s.texts, s.dialogs);
+    d.Set_Peer_To_Peer(true);
     QVERIFY(d.Load_File(Windows_Tool));
     QCOMPARE(d.tv_Messages->topLevelItemCount(), 2);
     for (int i = 0; i < 2; ++i) {
@@ -248,6 +251,71 @@ void Test_Dbc_Import_Dialog::any_address_takes_the_users_choice() {
     Dbc_Import_Dialog sample(Dbc_Import_Mode::Receive, s.texts, s.dialogs);
     QVERIFY(sample.Load_File(Sample));
     QVERIFY(sample.Any_SA_Box(EEC1) == nullptr);
+}
+
+void Test_Dbc_Import_Dialog::without_peer_to_peer_any_address_needs_a_real_one() {
+    // Peer-to-peer off: the device matches the source address exactly and no
+    // node sends from 254 or 255, so such a row would never fill.
+    Setup s;
+    Dbc_Import_Dialog d(Dbc_Import_Mode::Receive, s.texts, s.dialogs);
+    QVERIFY(d.Load_File(Windows_Tool));
+    for (int i = 0; i < 2; ++i) {
+        QSpinBox* box = d.Any_SA_Box(i);
+        QVERIFY(box != nullptr);
+        QCOMPARE(box->value(), -1);  // nothing chosen for the user
+        QCOMPARE(box->text(), s.T(dbc_texts::Choose_Address));
+        QCOMPARE(box->toolTip(), s.T(dbc_texts::Choose_Address_Hint));
+        QCOMPARE(box->maximum(), 253);
+    }
+    QVERIFY(d.Btn_Import->isEnabled());  // nothing ticked yet: nothing missing
+    QCOMPARE(d.Missing_Addresses(), 0);
+
+    // Ticked without an address: Import is disabled and the status says why.
+    Tick(Item(d, 0));
+    Tick(Item(d, 1));
+    QCOMPARE(d.Missing_Addresses(), 2);
+    QVERIFY(!d.Btn_Import->isEnabled());
+    QVERIFY2(d.L_Status->text().endsWith(s.T(dbc_texts::Addresses_Missing).arg(2)),
+             qPrintable(d.L_Status->text()));
+    d.Btn_ImportClick();  // even when reached: nothing accepted
+    QCOMPARE(d.result(), int(QDialog::Rejected));
+    QVERIFY(!d.isVisible());
+    QVERIFY(s.dialogs.shown.empty());
+
+    // One chosen: still one missing; the other left out: none.
+    d.Any_SA_Box(0)->setValue(0);
+    QCOMPARE(d.Missing_Addresses(), 1);
+    QVERIFY(!d.Btn_Import->isEnabled());
+    Tick(Item(d, 1), false);
+    QCOMPARE(d.Missing_Addresses(), 0);
+    QVERIFY(d.Btn_Import->isEnabled());
+    QVERIFY(!d.L_Status->text().contains(s.T(dbc_texts::Addresses_Missing).arg(1)));
+    Tick(Item(d, 1));
+    d.Any_SA_Box(1)->setValue(253);
+    QVERIFY(d.Btn_Import->isEnabled());
+    const std::vector<dbc::Import_Choice> choices = d.Choices();
+    QCOMPARE(choices.size(), std::size_t{2});
+    QCOMPARE(choices[0].source_address, std::optional<int>(0));
+    QCOMPARE(choices[1].source_address, std::optional<int>(253));
+    const auto applied = Apply_Dbc_Import(Receive_Table{}, choices, s.texts);
+    QCOMPARE(applied.rows[0].SA, QStringLiteral("0"));
+    QCOMPARE(applied.rows[1].SA, QStringLiteral("253"));
+    d.Btn_ImportClick();
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+
+    // A transmit table is not matched against source addresses: unchanged.
+    Dbc_Import_Dialog transmit(Dbc_Import_Mode::Transmit, s.texts, s.dialogs);
+    QVERIFY(transmit.Load_File(Windows_Tool));
+    Tick(Item(transmit, 0));
+    QCOMPARE(transmit.Any_SA_Box(0)->text(), s.T(dbc_texts::Any_Address));
+    QVERIFY(transmit.Btn_Import->isEnabled());
+
+    // A refill (language change) keeps the choices and the rule.
+    d.Any_SA_Box(1)->setValue(-1);
+    d.Set_Lang();
+    QCOMPARE(d.Any_SA_Box(0)->value(), 0);
+    QCOMPARE(d.Missing_Addresses(), 1);
+    QVERIFY(!d.Btn_Import->isEnabled());
 }
 
 void Test_Dbc_Import_Dialog::unreadable_files_are_reported() {
@@ -457,6 +525,15 @@ void Test_Dbc_Import_Dialog::texts_fit_in_every_language() {
         any.show();
         QVERIFY(QTest::qWaitForWindowExposed(&any));
         QVERIFY(test::Save_Screenshot(&any, QStringLiteral("dbc_import_any_") + QLatin1String(language)));
+
+        Dbc_Import_Dialog choose(Dbc_Import_Mode::Receive, s.texts, s.dialogs);
+        QVERIFY(choose.Load_File(Windows_Tool));
+        choose.Any_SA_Box(1)->setValue(33);
+        Tick(Item(choose, 0));
+        Tick(Item(choose, 1));
+        choose.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&choose));
+        QVERIFY(test::Save_Screenshot(&choose, QStringLiteral("dbc_import_choose_") + QLatin1String(language)));
     }
 }
 

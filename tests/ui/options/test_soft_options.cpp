@@ -21,8 +21,12 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QElapsedTimer>
+#include <QSemaphore>
+#include <QThread>
 #include <QtTest>
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -148,6 +152,7 @@ private slots:
     void check_on_demand_against_local_server_data();
     void check_on_demand_against_local_server();
     void timer_firing_shows_and_hides_update_link();
+    void version_check_leaves_the_windows_going();
     void screenshots();
 };
 
@@ -339,28 +344,39 @@ void Test_Soft_Options::language_choice_no_and_yes() {
 }
 
 void Test_Soft_Options::language_yes_then_cancel_keeps_setting() {
-    Rig rig(true);
-    rig.Add_Language(QStringLiteral("Deutsch"), QStringLiteral("DE"));
-    rig.dialogs.answers = {true};
-    const test::Modal_Action act = test::When_Modal_Is<TFSoftOptions>([](TFSoftOptions* w) {
-        emit w->L_L[0]->clicked();
-        w->Btn_Cancel->click();
-    });
-    rig.main->Btn_Click(rig.main->Btn_Opz);
+    // Cancel and the close box, after a language was switched to with Yes:
+    // the windows go back to the stored language, which stays.
+    for (const bool close_box : {false, true}) {
+        Rig rig(true);
+        rig.Add_Language(QStringLiteral("Deutsch"), QStringLiteral("DE"));
+        rig.dialogs.answers = {true};
+        QString switched_tab;
+        const test::Modal_Action act = test::When_Modal_Is<TFSoftOptions>([&](TFSoftOptions* w) {
+            emit w->L_L[0]->clicked();
+            switched_tab = w->PC_Options->tabText(0);
+            if (close_box)
+                w->close();
+            else
+                w->Btn_Cancel->click();
+        });
+        rig.main->Btn_Click(rig.main->Btn_Opz);
+        QCOMPARE(switched_tab, QStringLiteral("DE Language"));  // the screen switched at once
 
-    // The windows show the new language ...
-    QCOMPARE(rig.main->L_Begin->text(), QStringLiteral("DE Begin"));
-    QCOMPARE(rig.options->PC_Options->tabText(0), QStringLiteral("DE Language"));
-    // ... while the setting, the settings file and the next start keep the
-    // old one.
-    QCOMPARE(rig.workspace.Current_Settings().language, QStringLiteral("English"));
-    QVERIFY(!QFile::exists(rig.Settings_File()));
-    Text_Table next_start;
-    QCOMPARE(Start_Up(rig.dir.path(), next_start).Current_Settings().language, QStringLiteral("English"));
+        // Screen and setting agree: English on both, and at the next start.
+        QCOMPARE(rig.main->L_Begin->text(), QStringLiteral("Begin"));
+        QCOMPARE(rig.options->PC_Options->tabText(0), QStringLiteral("Language"));
+        QCOMPARE(rig.texts.text(302), QStringLiteral("Language"));
+        QCOMPARE(rig.language_changes, 2);
+        QCOMPARE(rig.workspace.Current_Settings().language, QStringLiteral("English"));
+        QVERIFY(!QFile::exists(rig.Settings_File()));
+        Text_Table next_start;
+        QCOMPARE(Start_Up(rig.dir.path(), next_start).Current_Settings().language, QStringLiteral("English"));
+        QCOMPARE(next_start.text(302), QStringLiteral("Language"));
 
-    // The next showing names the setting again.
-    rig.options->FormShow();
-    QCOMPARE(rig.options->L_Sel_Lang->text(), QStringLiteral("DE Selected : English"));
+        // The next showing names the setting again.
+        rig.options->FormShow();
+        QCOMPARE(rig.options->L_Sel_Lang->text(), QStringLiteral("Selected Language : English"));
+    }
 }
 
 void Test_Soft_Options::options_ok_sets_timer_data() {
@@ -470,6 +486,7 @@ void Test_Soft_Options::check_box_rule() {
 
     // A disabled check sends nothing.
     w.Btn_Check_UpdateClick();
+    QTRY_VERIFY(!w.Version_Check_Running());
     QCOMPARE(rig.http.requests.isEmpty(), !(internet && update));
 
     // Unchecking internet keeps the update box's state, and OK stores it.
@@ -515,7 +532,9 @@ void Test_Soft_Options::check_on_demand_against_local_server() {
     QVERIFY(w.LL_Check_Update->isHidden());
 
     w.Btn_Check_Update->click();
-    QVERIFY(!w.LL_Check_Update->isHidden());
+    QVERIFY(!w.Btn_Check_Update->isEnabled());  // until the answer is in
+    QTRY_VERIFY(!w.LL_Check_Update->isHidden());
+    QVERIFY(w.Btn_Check_Update->isEnabled());
     if (!reply.isEmpty())
         QVERIFY(server.request.startsWith("GET /home/download/GetversionSW.asp?nomesw=KT40815 "));
     if (link) {
@@ -543,9 +562,9 @@ void Test_Soft_Options::timer_firing_shows_and_hides_update_link() {
     // The real timer calls the handler, which re-arms it for two hours.
     main.Timer_Update->Set_Interval(1);
     main.Timer_Update->Start();
-    QTRY_COMPARE(rig.http.requests.size(), 1);
+    QTRY_VERIFY(!main.LL_Update->isHidden());
+    QCOMPARE(rig.http.requests.size(), 1);
     QCOMPARE(rig.http.requests.first(), version_url);
-    QVERIFY(!main.LL_Update->isHidden());
     QCOMPARE(main.LL_Update->text(),
              Download_Link_Html(QStringLiteral("New Version Available. Click Here for more Details")));
     QVERIFY(main.Timer_Update->Is_Running());
@@ -556,11 +575,81 @@ void Test_Soft_Options::timer_firing_shows_and_hides_update_link() {
 
     // A later firing that finds none hides the link again.
     main.Timer_UpdateTimer();
+    QTRY_VERIFY(!main.Version_Check_Running());
     QVERIFY(main.LL_Update->isHidden());
     main.Timer_UpdateTimer();
+    QTRY_VERIFY(!main.Version_Check_Running());
     QVERIFY(main.LL_Update->isHidden());
     QCOMPARE(main.Timer_Update->Interval(), 7200000);
     QVERIFY(main.Timer_Update->Is_Running());
+}
+
+void Test_Soft_Options::version_check_leaves_the_windows_going() {
+    // The server's answer waits until the test lets it go (or 5 s pass):
+    // meanwhile the windows' own events must run.
+    class Held_Http final : public Http_Client {
+    public:
+        Result<QByteArray> Get(const QUrl&) override {
+            // Like the network client, it gives up when its thread is
+            // asked to stop.
+            waiting = true;
+            bool released = false;
+            QElapsedTimer held;
+            held.start();
+            while (!released && held.elapsed() < 5000 && !QThread::currentThread()->isInterruptionRequested())
+                released = release.tryAcquire(1, 20);
+            waiting = false;
+            if (!released) return Error(QStringLiteral("held too long"), Error_Kind::Read_Failed);
+            return QByteArray("VER. 9.999");
+        }
+        std::atomic<bool> waiting = false;
+        QSemaphore release;
+    };
+    Rig rig(true);
+    Held_Http held;
+    rig.main->Set_Http_Client(held);
+    rig.main->show();
+    bool event_ran = false;
+    QTimer::singleShot(0, rig.main.get(), [&] { event_ran = true; });
+
+    rig.main->Timer_UpdateTimer();  // the timer's handler returns at once
+    QVERIFY(rig.main->Version_Check_Running());
+    QTRY_VERIFY(held.waiting);
+    QTRY_VERIFY(event_ran);
+    QTest::keyClick(rig.main.get(), Qt::Key_Tab);  // input is taken meanwhile
+    QVERIFY(rig.main->LL_Update->isHidden());
+    held.release.release();
+    QTRY_VERIFY(!rig.main->LL_Update->isHidden());
+    QVERIFY(rig.main->Timer_Update->Is_Running());
+
+    // The Options window's check on demand: the button waits, the window
+    // does not.
+    QTRY_VERIFY(!held.waiting);
+    auto options = std::make_unique<TFSoftOptions>(rig.workspace, rig.texts, rig.dialogs, rig.urls, held,
+                                                   std::function<void()>{});
+    options->FormShow();
+    options->CB_En_Con->setChecked(true);
+    options->CB_Update->setChecked(true);
+    options->Btn_Check_UpdateClick();
+    QTRY_VERIFY(held.waiting);
+    QVERIFY(!options->Btn_Check_Update->isEnabled());
+    QVERIFY(options->LL_Check_Update->isHidden());
+    held.release.release();
+    QTRY_VERIFY(!options->LL_Check_Update->isHidden());
+    QVERIFY(options->Btn_Check_Update->isEnabled());
+    QTRY_VERIFY(!held.waiting);
+
+    // A window closed while its check runs stops it without waiting for the
+    // time limit.
+    rig.main->Timer_UpdateTimer();
+    QTRY_VERIFY(held.waiting);
+    QElapsedTimer closing;
+    closing.start();
+    options.reset();
+    rig.options.reset();
+    rig.main.reset();
+    QVERIFY(closing.elapsed() < 5000);
+    held.release.release();
 }
 
 void Test_Soft_Options::screenshots() {
@@ -593,12 +682,14 @@ void Test_Soft_Options::screenshots() {
     QVERIFY(test::Save_Screenshot(&w, QStringLiteral("soft_options_language_page_2")));
     w.PC_Options->setCurrentWidget(w.TS_Con_Options);
     w.Btn_Check_UpdateClick();
+    QTRY_VERIFY(!w.Version_Check_Running());
     QVERIFY(test::Save_Screenshot(&w, QStringLiteral("soft_options_connection")));
     w.PC_Options->setCurrentWidget(w.TS_Soft_Settings);
     QVERIFY(test::Save_Screenshot(&w, QStringLiteral("soft_options_settings")));
     w.hide();
 
     rig.main->Timer_UpdateTimer();
+    QTRY_VERIFY(!rig.main->Version_Check_Running());
     rig.main->show();
     QVERIFY(test::Save_Screenshot(rig.main.get(), QStringLiteral("main_window_update_link")));
     rig.main->hide();

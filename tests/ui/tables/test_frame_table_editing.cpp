@@ -266,6 +266,7 @@ void Test_Frame_Table_Editing::the_stack_starts_empty_each_time_the_window_is_sh
 
     // Cancel keeps its meaning: the next showing reads the document and
     // has nothing to undo.
+    s.dialogs.answers = {true};
     w->Btn_CancelClick();
     QVERIFY(w->FormShow());
     QCOMPARE(w->Undo_Stack().count(), 0);

@@ -2,11 +2,14 @@
 // a DBC file, each import one undo step; a refused file or a cancelled
 // question changes nothing. OK saves only over the document the window read.
 #include "frame_window_fixture.hpp"
+#include "ui/datamap/data_map_window.hpp"
+#include "ui/datamap/map_picture.hpp"
 #include "ui/dbc/dbc_import_dialog.hpp"
 
 #include <QDir>
 #include <QApplication>
 #include <QLabel>
+#include <QSpinBox>
 #include <QTimer>
 #include <QTreeWidgetItem>
 #include <QUndoStack>
@@ -58,6 +61,7 @@ private slots:
     void refused_csv_changes_nothing();
     void cancel_changes_nothing();
     void dbc_import_adds_rows_as_one_step();
+    void dbc_import_follows_the_peer_to_peer_setting();
     void csv_without_rows_asks_before_emptying_the_table();
     void ok_keeps_what_another_program_wrote_since_opening();
 };
@@ -204,6 +208,24 @@ void Test_Frame_Table_Exchange::dbc_import_adds_rows_as_one_step() {
     w->Make_Row_Current(6);
     QVERIFY2(w->L_Row_Names->text().startsWith(QStringLiteral("PGN 65296: PropB_Cab (")),
              qPrintable(w->L_Row_Names->text()));
+    // ... in the PGN cell's tool tip ...
+    const QAbstractItemModel& view = *w->sga->model();
+    QCOMPARE(view.data(view.index(5, 2), Qt::ToolTipRole).toString(),
+             QStringLiteral("PropB_Cab (PropB Proprietary B)"));
+    // ... and in the Data Map: the block's label, once no mnemonic names the
+    // row, and its tool tip.
+    Type(*w, 8, 6, QString());
+    w->Btn_DataMapClick();
+    TFDataMap* map = w->Data_Map();
+    QVERIFY(map != nullptr);
+    QCOMPARE(j1939::Row_Label(map->Map(), j1939::Table::Receive, 6), QStringLiteral("PropB_Cab"));
+    QVERIFY2(
+        map->I_Map->Picture()->tooltip(j1939::Table::Receive, 6).contains(QStringLiteral("PropB_Cab (PropB")),
+        qPrintable(map->I_Map->Picture()->tooltip(j1939::Table::Receive, 6)));
+    // Catalogue names stay first where the catalogue knows the group.
+    QCOMPARE(j1939::Row_Label(map->Map(), j1939::Table::Receive, 4), QStringLiteral("EEC1"));
+    map->hide();
+    w->Undo();  // the cleared mnemonic
     // The file was copied into the signals folder, so the row names its signals.
     QVERIFY(
         QFile::exists(s.workspace.Active_Configuration().Folder + QStringLiteral("/signals/j1939_sample.dbc")));
@@ -212,6 +234,39 @@ void Test_Frame_Table_Exchange::dbc_import_adds_rows_as_one_step() {
 
     w->Undo();
     QCOMPARE(w->Rows(), before);
+}
+
+void Test_Frame_Table_Exchange::dbc_import_follows_the_peer_to_peer_setting() {
+    // The messages of this file come from "any" address: with peer-to-peer
+    // off (as stored, or with no parameters saved) they need a real one.
+    const QString any_dbc = QStringLiteral(KT_FIXTURES_DIR "/dbc/windows_1252.dbc");
+    for (const bool peer : {false, true}) {
+        Setup s;
+        auto w = Opened(s, false, 0);
+        Write(s.workspace.Active_Configuration().ParGen,
+              QStringLiteral("<ParGen><Eth_NumByte_IN>400</Eth_NumByte_IN><Can_Peer>%1</Can_Peer></ParGen>")
+                  .arg(peer ? 1 : 0)
+                  .toUtf8());
+        s.files.paths = {any_dbc};
+        QString shown;
+        bool import_enabled = true;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<Dbc_Import_Dialog*>(QApplication::activeModalWidget());
+            if (d == nullptr) return;
+            d->Message_Item(0)->setCheckState(Dbc_Import_Dialog::Col_PGN, Qt::Checked);
+            shown = d->Any_SA_Box(0)->text();
+            import_enabled = d->Btn_Import->isEnabled();
+            if (!import_enabled) d->Any_SA_Box(0)->setValue(17);
+            d->Btn_Import->click();
+        });
+        QTimer::singleShot(5000, [] {
+            if (QWidget* d = QApplication::activeModalWidget()) d->close();
+        });
+        w->Btn_ImportDbcClick();
+        QCOMPARE(shown, s.T(peer ? 2013 : 2239));
+        QCOMPARE(import_enabled, peer);
+        QCOMPARE(w->Rows()[0][2], peer ? QStringLiteral("254") : QStringLiteral("17"));
+    }
 }
 
 QTEST_MAIN(Test_Frame_Table_Exchange)

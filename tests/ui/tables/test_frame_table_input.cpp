@@ -8,6 +8,7 @@
 #include "support/fake_dialogs.hpp"
 #include "ui/tables/j1939_frame_windows.hpp"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -15,6 +16,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -41,6 +43,7 @@ private slots:
     void delete_and_backspace_clear_a_list_cell_data();
     void delete_and_backspace_clear_a_list_cell();
     void bytes_used_keeps_the_language_of_the_window();
+    void digit_enter_down_typed_fast_commits_once();
 };
 
 void Test_Frame_Table_Input::header_clicks_leave_the_current_cell_and_the_selection_data() {
@@ -188,10 +191,13 @@ void Test_Frame_Table_Input::bytes_used_keeps_the_language_of_the_window() {
     s.texts.set_text(1500, QStringLiteral("Frame J1939 in ricezione"));
     s.texts.set_text(1544, QStringLiteral("Byte usati: "));
     s.texts.set_text(1645, QStringLiteral("Byte usati: "));
+    s.texts.set_text(2244, QStringLiteral("(la riga 1 non ha PGN e chiude la tabella)"));
     Type(*r, 8, 1, QStringLiteral("x"));
     Type(*t, 10, 1, QStringLiteral("x"));
     QCOMPARE(r->windowTitle(), title);
     QVERIFY2(r->L_Bytes_Used->text().startsWith(QStringLiteral("Bytes used: ")),
+             qPrintable(r->L_Bytes_Used->text()));
+    QVERIFY2(r->L_Bytes_Used->text().endsWith(QStringLiteral("(row 1 has no PGN and ends the table)")),
              qPrintable(r->L_Bytes_Used->text()));
     QVERIFY2(t->L_Bytes_Used->text().startsWith(QStringLiteral("Bytes used: ")),
              qPrintable(t->L_Bytes_Used->text()));
@@ -200,6 +206,44 @@ void Test_Frame_Table_Input::bytes_used_keeps_the_language_of_the_window() {
     r->Set_Lang();
     QCOMPARE(r->windowTitle(), QStringLiteral("Frame J1939 in ricezione"));
     QVERIFY(r->L_Bytes_Used->text().startsWith(QStringLiteral("Byte usati: ")));
+}
+
+void Test_Frame_Table_Input::digit_enter_down_typed_fast_commits_once() {
+    // Keys that come faster than the window handles its queue: nothing in
+    // between runs the event loop. The commit of Enter must not come after
+    // Down has closed the editor (Qt then warns that the editor does not
+    // belong to the view), and every digit lands in its own row.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("does not belong to this view")));
+    for (const bool jump : {false, true}) {
+        Setup s;
+        Settings settings = s.workspace.Current_Settings();
+        settings.enable_jump_field_tables = jump;
+        s.workspace.Set_Settings(settings);
+        auto w = s.Window(false);
+        QVERIFY(w->FormShow());
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QTableView* view = w->sga;
+        view->setFocus();
+        // The keys go where the user's would: the open editor, else the grid.
+        const auto target = [view] {
+            QWidget* focus = QApplication::focusWidget();
+            return focus != nullptr ? focus : static_cast<QWidget*>(view);
+        };
+        for (int row = 1; row <= 4; ++row) {
+            w->grid().set_current_cell(5, row);
+            const char digit = static_cast<char>('0' + row);
+            QTest::keyClick(target(), digit);
+            QVERIFY(view->indexWidget(view->currentIndex()) != nullptr);  // the editor took the digit
+            QTest::keyClick(target(), Qt::Key_Return);
+            QTest::keyClick(target(), Qt::Key_Down);
+        }
+        QCoreApplication::processEvents();
+        for (int row = 1; row <= 4; ++row) QCOMPARE(w->grid().cell(5, row), QString::number(row));
+        QVERIFY(view->indexWidget(view->currentIndex()) == nullptr);
+        w->hide();
+    }
 }
 
 QTEST_MAIN(Test_Frame_Table_Input)

@@ -234,6 +234,25 @@ void Test_Frame_Table_J1939::status_line_and_tooltip_name_the_current_row() {
     QCOMPARE(rx.L_Row_Names->text(), pgn + " 12345  |  " + sa + " 300");
     Type(rx, 2, 9, QStringLiteral("abc"));
     QCOMPARE(rx.L_Row_Names->text(), sa + " 300");
+    // A PGN the table does not take is named as typed and said to be out of
+    // range, never wrapped into another group (999999 is 0x3423F in 18 bits).
+    const QString out_of_range = f.texts.text(2220);
+    QCOMPARE(out_of_range, QStringLiteral("out of range (%1 to %2)"));
+    const struct {
+        const char* typed;
+        QString shown;
+    } outside[] = {
+        {"999999", pgn + " 999999: out of range (0x0000 to 0xFFFF)  |  " + sa + " 300"},
+        {"65536", pgn + " 65536: out of range (0x0000 to 0xFFFF)  |  " + sa + " 300"},
+        {"0x1FEF1", pgn + " 0x1FEF1: out of range (0x0000 to 0xFFFF)  |  " + sa + " 300"},
+        {"-1", pgn + " -1: out of range (0x0000 to 0xFFFF)  |  " + sa + " 300"},
+    };
+    for (const auto& c : outside) {
+        Type(rx, 2, 9, QString::fromLatin1(c.typed));
+        QCOMPARE(rx.L_Row_Names->text(), c.shown);
+        QVERIFY(!rx.L_Row_Names->text().contains(QStringLiteral("213567")));
+        QVERIFY(!rx.sga->model()->data(rx.sga->model()->index(8, 2), Qt::ToolTipRole).isValid());
+    }
     // The data page is part of the group.
     Type(rx, 1, 9, QStringLiteral("1"));
     Type(rx, 2, 9, QStringLiteral("61444"));
@@ -254,6 +273,14 @@ void Test_Frame_Table_J1939::status_line_and_tooltip_name_the_current_row() {
                                          f.texts.text(1666) + " 37: " + j1939::Source_Address_Name(37));
     QCOMPARE(tx.sga->model()->data(tx.sga->model()->index(2, 3), Qt::ToolTipRole).toString(),
              QStringLiteral("PropB Proprietary B"));
+    // The transmit table takes PGNs up to 0x1FFFF.
+    tx.grid().set_current_cell(3, 9);
+    Type(tx, 3, 9, QStringLiteral("0x1FEF1"));
+    QVERIFY2(tx.L_Row_Names->text().startsWith(f.texts.text(1665) + " 130801"),
+             qPrintable(tx.L_Row_Names->text()));
+    Type(tx, 3, 9, QStringLiteral("131072"));
+    QVERIFY2(tx.L_Row_Names->text().startsWith(f.texts.text(1665) + " 131072: out of range (0x00000 to 0x1FFFF)"),
+             qPrintable(tx.L_Row_Names->text()));
 }
 
 void Test_Frame_Table_J1939::live_map_follows_the_edits_and_its_double_click_selects_the_row() {

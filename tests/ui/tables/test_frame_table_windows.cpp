@@ -10,6 +10,7 @@
 #include "ui/tables/j1939_frame_windows.hpp"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -51,6 +52,16 @@ const QStringList Transmit_Req{"3", "1", "0x1FFFF", "255", "12", "Y", "N", "N", 
 
 }  // namespace
 
+namespace {
+
+// The offset column's text of a grid row.
+QString Offset_Text(Frame_Table_Window& w, int row) {
+    const QAbstractItemModel& view = *w.sga->model();
+    return view.data(view.index(row - 1, view.columnCount() - 1)).toString();
+}
+
+}  // namespace
+
 class Test_Frame_Table_Windows : public QObject {
     Q_OBJECT
 
@@ -58,6 +69,7 @@ private slots:
     void a_new_configuration_opens_empty_and_saves_an_empty_table();
     void ok_saves_what_was_typed_and_reopening_shows_it();
     void cancel_and_reopen_forget_the_edits();
+    void another_configuration_opens_at_its_first_cell();
     void a_failing_check_keeps_every_row_and_writes_nothing();
     void rows_after_the_end_are_saved_only_after_a_yes_data();
     void rows_after_the_end_are_saved_only_after_a_yes();
@@ -150,7 +162,21 @@ void Test_Frame_Table_Windows::cancel_and_reopen_forget_the_edits() {
     Type_Row(*w, 5, Transmit_Out);
     w->Btn_CopyRowClick();
     QVERIFY(w->Do_Copy);
+    // A changed table: Cancel and the close box ask Set Communication's
+    // question; No keeps the window and every edit.
+    const QString question = s.T(474);
+    w->show();
+    QSignalSpy finished(w.get(), &QDialog::finished);
     w->Btn_CancelClick();
+    QVERIFY(!w->close());
+    QCOMPARE(s.dialogs.Questions(), QStringList({question, question}));
+    QCOMPARE(finished.count(), 0);
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->grid().cell(3, 1), QStringLiteral("999"));
+    // Yes drops them.
+    s.dialogs.answers = {true};
+    w->Btn_CancelClick();
+    QCOMPARE(finished.count(), 1);
     QCOMPARE(w->result(), int(QDialog::Rejected));
     QCOMPARE(Read_File(s.workspace.Active_Configuration().Send_Frame), before);
 
@@ -158,6 +184,37 @@ void Test_Frame_Table_Windows::cancel_and_reopen_forget_the_edits() {
     QCOMPARE(w->grid().cell(3, 1), QStringLiteral("1"));
     QCOMPARE(Row(*w, 5), QStringList(10, QString()));
     QVERIFY(!w->Do_Copy);
+
+    // A table as loaded, or edited and undone back to it, closes without a
+    // question, by the close box or by Cancel.
+    s.dialogs.shown.clear();
+    w->show();
+    QVERIFY(w->close());
+    w->show();
+    Type(*w, 3, 1, QStringLiteral("7"));
+    w->Undo();
+    w->Btn_CancelClick();
+    QCOMPARE(finished.count(), 3);
+    QVERIFY(s.dialogs.shown.empty());
+    QVERIFY(s.dialogs.shown.empty());
+}
+
+void Test_Frame_Table_Windows::another_configuration_opens_at_its_first_cell() {
+    Setup s;
+    auto w = s.Receive();
+    QVERIFY(w->FormShow());
+    w->grid().set_current_cell(3, 9);
+    w->Btn_CancelClick();
+    // The same configuration again: the cell the user left.
+    QVERIFY(w->FormShow());
+    QCOMPARE(w->grid().current_row(), 9);
+    QCOMPARE(w->grid().current_column(), 3);
+    // Another one: its first cell.
+    QDir(s.dir.path()).mkpath(QStringLiteral("PROJECTS/Other"));
+    s.workspace.Set_Active_Configuration(QStringLiteral("Other"));
+    QVERIFY(w->FormShow());
+    QCOMPARE(w->grid().current_row(), 1);
+    QCOMPARE(w->grid().current_column(), 1);
     QVERIFY(s.dialogs.shown.empty());
 }
 
@@ -364,16 +421,26 @@ void Test_Frame_Table_Windows::status_line_shows_bytes_against_the_limit() {
     QCOMPARE(w->L_Bytes_Used->text(), s.T(1544) + "0 / 100");
     Type_Row(*w, 1, Receive_Speed);  // 8 bytes
     Type_Row(*w, 2, Receive_Long);   // 20 bytes by transport protocol
-    QCOMPARE(w->L_Bytes_Used->text(), s.T(1544) + "28 / 100");
+    QCOMPARE(w->L_Bytes_Used->text(), s.T(1544) + "28 / 100  (rows 1 to 2)");
+    // A row the check refuses (SA 300) is still placed by the offset column,
+    // and counted: one placement for both.
+    Type(*w, 3, 1, QStringLiteral("300"));
+    QCOMPARE(w->L_Bytes_Used->text(), s.T(1544) + "28 / 100  (rows 1 to 2)");
+    QCOMPARE(Offset_Text(*w, 2), QStringLiteral("8..27"));
+    Type(*w, 3, 1, QStringLiteral("0"));
+    // The count says where and why it stops: the row without a PGN.
+    Type(*w, 2, 2, QString());
+    QCOMPARE(w->L_Bytes_Used->text(), s.T(1544) + "8 / 100  (rows 1 to 1; row 2 has no PGN and ends the table)");
+    QCOMPARE(Offset_Text(*w, 2), QString());
     Type(*w, 2, 1, QString());  // row 1 now ends the table
-    QCOMPARE(w->L_Bytes_Used->text(), s.T(1544) + "0 / 100");
+    QCOMPARE(w->L_Bytes_Used->text(), s.T(1544) + "0 / 100  (row 1 has no PGN and ends the table)");
 
     auto t = s.Transmit();
     QVERIFY(t->FormShow());
     QCOMPARE(t->NUM_BYTE_OUT(), 300);
     Type_Row(*t, 1, Transmit_Out);
     Type_Row(*t, 2, Transmit_Req);
-    QCOMPARE(t->L_Bytes_Used->text(), s.T(1645) + "20 / 300");
+    QCOMPARE(t->L_Bytes_Used->text(), s.T(1645) + "20 / 300  (rows 1 to 2)");
 
     // A new limit applies from the next opening.
     Write_Limits(s, 400, 16);

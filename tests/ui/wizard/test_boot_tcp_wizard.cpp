@@ -52,8 +52,17 @@ struct Rig : test::Ui_Fixture {
         updater.close();
         updater.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         workspace.Set_Active_Configuration(QStringLiteral("Plant"));
+        // The firmware file the job sends.
+        QDir().mkpath(workspace.Master_Dir());
+        QFile firmware(Firmware_File());
+        if (firmware.open(QIODevice::WriteOnly)) firmware.write("firmware");
+        firmware.close();
         wizard = std::make_unique<TFBootTCP>(workspace, texts, dialogs, real_echo ? *real_echo : echo, runner);
         wizard->Check_Limit_Ms = 150;  // keeps "not found" checks short
+    }
+
+    QString Firmware_File() const {
+        return QDir(workspace.Master_Dir()).filePath(QStringLiteral("Sim40815.sim"));
     }
 
     // The workspace in other folders, with the same settings and
@@ -118,6 +127,8 @@ private slots:
     void execute_writes_the_job_and_runs_the_updater();
     void execute_reports_an_unwritable_job_and_a_failed_start();
     void execute_installed_and_without_updater();
+    void the_updaters_end_is_shown_and_the_window_goes_on_meanwhile();
+    void firmware_is_off_without_its_file();
     void loopback_check_with_the_real_client();
     void unroutable_network_ends_the_check_at_once();
     void show_modal_runs_form_show_and_cancel_closes();
@@ -186,7 +197,7 @@ void Test_Boot_Tcp_Wizard::reopening_starts_unverified_and_keeps_the_check_boxes
     QVERIFY(rig.wizard->CB_Firmware->isChecked());
     QCOMPARE(rig.Edits(), (QStringList{"127", "0", "0", "1"}));  // stored by Next
     rig.wizard->LbButton2Click();
-    QCOMPARE(rig.dialogs.Errors(), QStringList{"Device not found in network"});
+    QCOMPARE(rig.dialogs.Errors(), QStringList{rig.texts.text(2251)});
 }
 
 void Test_Boot_Tcp_Wizard::ping_check_verdict_data() {
@@ -319,9 +330,11 @@ void Test_Boot_Tcp_Wizard::next_needs_a_found_device_and_stores_the_typed_addres
     rig.workspace.Set_Ip_Address(QStringLiteral("127.0.0.1"));
     rig.wizard->FormShow();
 
-    // Right after opening, even with the right stored address.
+    // Right after opening, even with the right stored address: nothing was
+    // pinged yet, and the message says so.
     rig.wizard->LbButton2Click();
-    QCOMPARE(rig.dialogs.Errors(), QStringList{"Device not found in network"});
+    QCOMPARE(rig.dialogs.Errors(),
+             QStringList{"The device must be pinged first: click Ping and wait until the device is found."});
     QVERIFY(Address_Page_Shown(*rig.wizard));
 
     // After a failing check.
@@ -329,6 +342,7 @@ void Test_Boot_Tcp_Wizard::next_needs_a_found_device_and_stores_the_typed_addres
     QCOMPARE(rig.wizard->LPing->text(), QStringLiteral("Device Not Found!"));
     rig.wizard->LbButton2Click();
     QCOMPARE(rig.dialogs.Errors().size(), 2);
+    QCOMPARE(rig.dialogs.Errors().at(1), QStringLiteral("Device not found in network"));
     QVERIFY(Address_Page_Shown(*rig.wizard));
     QCOMPARE(rig.workspace.Current_Settings().ipaddress, QStringLiteral("127.0.0.1"));
 
@@ -376,8 +390,9 @@ void Test_Boot_Tcp_Wizard::execute_writes_the_job_and_runs_the_updater() {
     bool busy_during_run = false;
     rig.runner.on_run = [&] {
         job_written_first = QFile::exists(job_path);
-        busy_during_run = QApplication::overrideCursor() != nullptr &&
-                          QApplication::overrideCursor()->shape() == Qt::WaitCursor && !rig.wizard->isEnabled();
+        busy_during_run = rig.wizard->Update_Running() && rig.wizard->cursor().shape() == Qt::BusyCursor &&
+                          !rig.wizard->Btn_Update->isEnabled() &&
+                          rig.wizard->L_Update->text() == rig.texts.text(2245);
     };
 
     rig.wizard->LbButton4Click();
@@ -398,12 +413,16 @@ void Test_Boot_Tcp_Wizard::execute_writes_the_job_and_runs_the_updater() {
 
     QCOMPARE(int(rig.runner.calls.size()), 1);
     QCOMPARE(rig.runner.calls[0].program, Updater_Path(rig.workspace.Exe_Dir()));
-    QCOMPARE(rig.runner.calls[0].working_dir, QString());  // portable: the current folder
+    // Portable: the job is beside the executable, and so is the updater's
+    // working folder.
+    QCOMPARE(rig.runner.calls[0].working_dir, rig.workspace.Exe_Dir());
     QCOMPARE(rig.runner.calls[0].limit_ms, 150000);
     QVERIFY(job_written_first);
     QVERIFY(busy_during_run);
     QVERIFY(QApplication::overrideCursor() == nullptr);
     QVERIFY(rig.wizard->isEnabled());
+    QVERIFY(rig.wizard->Btn_Update->isEnabled());
+    QCOMPARE(rig.wizard->L_Update->text(), QStringLiteral("The updater has finished: the device was updated."));
     QVERIFY(rig.dialogs.shown.empty());
     QVERIFY(Options_Page_Shown(*rig.wizard));  // Execute can be pressed again
 }
@@ -414,7 +433,8 @@ void Test_Boot_Tcp_Wizard::execute_reports_an_unwritable_job_and_a_failed_start(
     rig.wizard->LbButton2Click();
 
     // The updater could not start: its reason is shown.
-    rig.runner.result = Error{QStringLiteral("could not start Ethernet_Update: No such file")};
+    rig.runner.answer =
+        Result<Updater_Outcome>(Error{QStringLiteral("could not start Ethernet_Update: No such file")});
     rig.wizard->LbButton4Click();
     QCOMPARE(rig.dialogs.Errors(), QStringList{"could not start Ethernet_Update: No such file"});
     QVERIFY(QApplication::overrideCursor() == nullptr);
@@ -467,6 +487,105 @@ void Test_Boot_Tcp_Wizard::execute_installed_and_without_updater() {
     QCOMPARE(int(rig.runner.calls.size()), 1);
     QVERIFY(QApplication::overrideCursor() == nullptr);
     QVERIFY(rig.wizard->isEnabled());
+}
+
+void Test_Boot_Tcp_Wizard::the_updaters_end_is_shown_and_the_window_goes_on_meanwhile() {
+    Rig rig;
+    rig.Verify_Loopback();
+    rig.wizard->LbButton2Click();
+    rig.wizard->show();
+
+    // While the updater runs, Execute returns; the window takes events and
+    // shows that it waits, Execute and Cancel do nothing.
+    rig.runner.answer.reset();
+    rig.wizard->LbButton4Click();
+    QVERIFY(rig.runner.Running());
+    QVERIFY(rig.wizard->Update_Running());
+    QVERIFY(!rig.wizard->Btn_Update->isEnabled());
+    QCOMPARE(rig.wizard->L_Update->text(), rig.texts.text(2245));
+    bool event_ran = false;
+    QTimer::singleShot(0, rig.wizard.get(), [&] { event_ran = true; });
+    QTRY_VERIFY(event_ran);
+    rig.wizard->LbButton4Click();
+    QCOMPARE(int(rig.runner.calls.size()), 1);
+    rig.wizard->reject();
+    QVERIFY(rig.wizard->isVisible());
+
+    // A failure: its exit code on the window, and in the message with the
+    // updater's last lines.
+    Updater_Outcome failed;
+    failed.exit_code = 4;
+    failed.last_lines = {"Connecting to 127.0.0.1", "Writing bank 1", "Error: verify failed at 0x8000"};
+    rig.runner.Finish(failed);
+    QVERIFY(!rig.wizard->Update_Running());
+    QVERIFY(rig.wizard->Btn_Update->isEnabled());
+    const QString exit_text = QStringLiteral("The update failed: the updater ended with exit code 4.");
+    QCOMPARE(rig.wizard->L_Update->text(), exit_text);
+    QCOMPARE(Text_Colour(rig.wizard->L_Update), QColor(255, 0, 0));
+    QCOMPARE(rig.dialogs.Errors(),
+             QStringList{exit_text + "\n\nThe updater's last output:\nConnecting to 127.0.0.1\n"
+                                     "Writing bank 1\nError: verify failed at 0x8000"});
+
+    // Ended abnormally; still running at the limit (not a failure: the user
+    // learns that the program stopped waiting); and success.
+    rig.dialogs.shown.clear();
+    Updater_Outcome crashed;
+    crashed.end = Updater_Outcome::End::Crashed;
+    rig.runner.answer = Result<Updater_Outcome>(crashed);
+    rig.wizard->LbButton4Click();
+    QCOMPARE(rig.wizard->L_Update->text(), rig.texts.text(2249));
+    QCOMPARE(rig.dialogs.Errors(), QStringList{rig.texts.text(2249)});
+    rig.dialogs.shown.clear();
+    Updater_Outcome waiting;
+    waiting.end = Updater_Outcome::End::Still_Running;
+    rig.runner.answer = Result<Updater_Outcome>(waiting);
+    rig.wizard->LbButton4Click();
+    QCOMPARE(rig.wizard->L_Update->text(),
+             QStringLiteral("The updater is still running after 150 s; the program no longer waits for it."));
+    QVERIFY(rig.dialogs.shown.empty());
+    rig.runner.answer = Result<Updater_Outcome>(Updater_Outcome{});
+    rig.wizard->LbButton4Click();
+    QCOMPARE(Text_Colour(rig.wizard->L_Update), QColor(0, 128, 0));
+    QVERIFY(rig.dialogs.shown.empty());
+    QVERIFY(test::Save_Screenshot(rig.wizard.get(), QStringLiteral("update_wizard_updated")));
+
+    // A wizard gone before the updater ends is not called back.
+    rig.runner.answer.reset();
+    rig.wizard->LbButton4Click();
+    rig.wizard.reset();
+    rig.runner.Finish(failed);
+    QVERIFY(rig.dialogs.shown.empty());
+}
+
+void Test_Boot_Tcp_Wizard::firmware_is_off_without_its_file() {
+    Rig rig;
+    QVERIFY(QFile::remove(rig.Firmware_File()));
+    rig.Verify_Loopback();
+    rig.wizard->LbButton2Click();
+    for (QCheckBox* box : {rig.wizard->CB_Firmware, rig.wizard->CB_Read_Firm}) {
+        QVERIFY(!box->isChecked());
+        QVERIFY(!box->isEnabled());
+        QCOMPARE(box->toolTip(), QStringLiteral("The firmware cannot be sent: %1 is missing.")
+                                     .arg(QDir::toNativeSeparators(rig.Firmware_File())));
+    }
+    QVERIFY(rig.wizard->CB_Conf->isEnabled() && rig.wizard->CB_Conf->isChecked());
+    rig.wizard->show();
+    QVERIFY(test::Save_Screenshot(rig.wizard.get(), QStringLiteral("update_wizard_no_firmware")));
+    // The job then sends the configuration only.
+    rig.wizard->LbButton4Click();
+    QFile job(QDir(rig.workspace.Exe_Dir()).filePath("Ethernet_Update.xml"));
+    QVERIFY(job.open(QIODevice::ReadOnly));
+    const QByteArray bytes = job.readAll();
+    QVERIFY(!bytes.contains("Sim40815.sim"));
+    QCOMPARE(int(bytes.count("<Operation>")), 2);
+
+    // Back again: the box can be ticked, and says nothing against it.
+    QFile firmware(rig.Firmware_File());
+    QVERIFY(firmware.open(QIODevice::WriteOnly));
+    firmware.close();
+    rig.wizard->FormShow();
+    QVERIFY(rig.wizard->CB_Firmware->isEnabled());
+    QVERIFY(rig.wizard->CB_Firmware->toolTip().isEmpty());
 }
 
 void Test_Boot_Tcp_Wizard::loopback_check_with_the_real_client() {
