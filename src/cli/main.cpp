@@ -42,6 +42,13 @@ const std::vector<Command>& Commands() {
          "replay CONFIG_DIR TRACE      replay a candump trace through the configuration\n"
          "                               (--out VALUES: the frames it would send; replay --help)",
          kt::cli::Run_Replay},
+        {"buses", "buses                        list the CAN interfaces Qt SerialBus reports (plugin, interface)",
+         kt::cli::Run_Buses},
+        {"monitor",
+         "monitor CONFIG --bus PLUGIN:INTERFACE [--duration S] [--final] [--record FILE]\n"
+         "                               listen to a CAN bus (never sending) and show the input array as\n"
+         "                               the replay does; --record writes a candump -L file (monitor --help)",
+         kt::cli::Run_Monitor},
         {"map",
          "map CONFIG_DIR [--svg FILE]  list where each row's bytes lie in the input and output arrays\n"
          "                               (exit 1 when a document fails its check); --svg also draws them",
