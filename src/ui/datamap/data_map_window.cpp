@@ -85,7 +85,7 @@ TFDataMap::TFDataMap(Workspace& workspace, const Text_Table& texts, File_Chooser
     Btn_Live = new Image_Button(P_Replay, QStringLiteral("receive"));
     Btn_Live->setObjectName(QStringLiteral("Btn_Live"));
     Btn_Live->setFont(Window_Font(11));
-    Btn_Live->setFixedSize(96, 28);
+    Btn_Live->setFixedSize(104, 28);
     if (auto* rows = qobject_cast<QVBoxLayout*>(P_Replay->layout())) {
         if (auto* first = qobject_cast<QHBoxLayout*>(rows->itemAt(0)->layout())) first->insertWidget(1, Btn_Live);
     }
