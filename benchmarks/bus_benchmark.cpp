@@ -115,7 +115,8 @@ void BM_Live_Full_Bus(benchmark::State& state) {
         probe.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0);
         const QString url = QStringLiteral("tcp://127.0.0.1:%1/can0").arg(probe.serverPort());
         probe.close();
-        std::unique_ptr<QCanBusDevice> sender(QCanBus::instance()->createDevice(QStringLiteral("virtualcan"), url));
+        std::unique_ptr<QCanBusDevice> sender(
+            QCanBus::instance()->createDevice(QStringLiteral("virtualcan"), url));
         if (!sender || !sender->connectDevice()) std::abort();
         kt::bus::Qt_Can_Bus_Backend backend;
         kt::Result<std::unique_ptr<kt::bus::Can_Bus>> opened = backend.open(QStringLiteral("virtualcan"), url);
