@@ -53,6 +53,7 @@ int Run_Replay(const QStringList& args, const Streams& io);
 int Run_Pgn(const QStringList& args, const Streams& io);
 int Run_Map(const QStringList& args, const Streams& io);
 int Run_Hints(const QStringList& args, const Streams& io);
+int Run_Signals(const QStringList& args, const Streams& io);
 int Run_Paths(const QStringList& args, const Streams& io);
 int Run_Export(const QStringList& args, const Streams& io);
 int Run_Import(const QStringList& args, const Streams& io);
@@ -60,5 +61,6 @@ int Run_Diff(const QStringList& args, const Streams& io);
 int Run_Report(const QStringList& args, const Streams& io);
 int Run_Buses(const QStringList& args, const Streams& io);
 int Run_Monitor(const QStringList& args, const Streams& io);
+int Run_Plc(const QStringList& args, const Streams& io);
 
 }  // namespace kt::cli
