@@ -107,7 +107,7 @@ void Test_Live_Panel::follows_the_bus_records_and_shows_a_loss() {
 
     QTRY_VERIFY_WITH_TIMEOUT(p.Source()->counts().received == 17, 10000);
     const std::vector<std::uint8_t> expected = Replayed(p.Source()->replay().model(), Test_Trace());
-    QVERIFY(p.Look().bytes == expected);
+    QTRY_VERIFY(p.Look().bytes == expected);  // the map follows on the panel's next tick
     QVERIFY(p.Look().flash[0] > 0 || p.Look().rows[0] == Input_Replay_Look::Row_State::Live);
     QCOMPARE(p.Look().rows[7], Input_Replay_Look::Row_State::Live);  // DM1, rebuilt from its BAM
     QVERIFY(w.I_Map->Picture()->replay() == &p.Look());
