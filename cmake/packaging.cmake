@@ -4,6 +4,7 @@
 #   bin/kt40815, bin/ktconf
 #   lib/<triplet>/kt40815/kt_http_module.so  HTTP client kt40815 loads for the version check
 #   lib/<triplet>/kt40815/kt_svg_module.so   SVG paint device for the data map's SVG pictures
+#   lib/<triplet>/kt40815/kt_bus_module.so   Qt SerialBus backend for listening to a CAN bus
 #   share/kt40815/LANGUAGE/        language files and flags
 #   share/kt40815/examples/        example configurations
 #   share/applications/, share/metainfo/, share/icons/hicolor/  menu entry
@@ -21,7 +22,7 @@ install(TARGETS kt40815 ktconf RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # linker searches, so the package needs no ldconfig call (CPack adds one to
 # the maintainer scripts for any shared object one level below /usr/lib,
 # which lintian reports as maintscript-calls-ldconfig).
-install(TARGETS kt_http_module kt_svg_module LIBRARY DESTINATION ${KT_INSTALL_MODULEDIR})
+install(TARGETS kt_http_module kt_svg_module kt_bus_module LIBRARY DESTINATION ${KT_INSTALL_MODULEDIR})
 # Shipped programs resolve every symbol at start and get a read-only
 # relocation table (full RELRO, as Debian's hardening=+all links). The
 # start-up benchmark's program is linked the same way, so it pays what
@@ -122,8 +123,11 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # (the About window's, the replay's play and pause) are drawn from the SVG
 # by Qt's SVG plugins at run time; dpkg-shlibdeps cannot see a plugin, so
 # its package is named here. It finds QtNetwork through kt_http_module.so and
-# QtSvg through kt_svg_module.so.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
+# QtSvg through kt_svg_module.so. The same holds for the CAN plugins
+# (socketcan, peakcan, tinycan, virtualcan) that kt_bus_module.so opens:
+# Debian 12 ships them in libqt6serialbus6 itself (there is no Qt 6 plugins
+# package), so that package is named too.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, libqt6serialbus6")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})

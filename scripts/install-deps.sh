@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-svg-dev libqt6svg6 libgl-dev qt6-translations-l10n
+  qt6-base-dev qt6-svg-dev libqt6svg6 qt6-serialbus-dev libqt6serialbus6 libgl-dev qt6-translations-l10n
   libpugixml-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core python3 python3-canmatrix

@@ -52,17 +52,20 @@ kt40815 --help | grep -q -- '--quit-after-start' || fail "kt40815 --help does no
 ktconf --help | grep -q -- '--workspace' || fail "ktconf --help does not list --workspace"
 # The window icons need Qt's SVG icon plugin, a dependency shlibdeps misses.
 ls /usr/lib/*/qt6/plugins/iconengines/libqsvgicon.so >/dev/null 2>&1 || fail "Qt's SVG icon plugin is not installed"
-# The modules (the version check's HTTP client, the SVG paint device), in the
-# one place both programs load them from; neither program links QtNetwork
-# or QtSvg itself.
-modules=$(ls /usr/lib/*/kt40815/kt_http_module.so /usr/lib/*/kt40815/kt_svg_module.so 2>/dev/null || true)
-[ "$(echo "$modules" | grep -c .)" -eq 2 ] || fail "the modules are not in /usr/lib/<triplet>/kt40815: $modules"
+# The modules (the version check's HTTP client, the SVG paint device, the
+# CAN bus backend), in the one place both programs load them from; neither
+# program links QtNetwork, QtSvg or QtSerialBus itself.
+modules=$(ls /usr/lib/*/kt40815/kt_http_module.so /usr/lib/*/kt40815/kt_svg_module.so \
+  /usr/lib/*/kt40815/kt_bus_module.so 2>/dev/null || true)
+[ "$(echo "$modules" | grep -c .)" -eq 3 ] || fail "the modules are not in /usr/lib/<triplet>/kt40815: $modules"
 for module in $modules; do
   [ -f "$module" ] || fail "$module is not installed"
   if ldd "$module" | grep -q 'not found'; then fail "$module: $(ldd "$module" | grep 'not found')"; fi
 done
 for program in /usr/bin/kt40815 /usr/bin/ktconf; do
-  if ldd "$program" | grep -qE 'libQt6(Network|Svg)'; then fail "$program links QtNetwork or QtSvg"; fi
+  if ldd "$program" | grep -qE 'libQt6(Network|Svg|SerialBus)'; then
+    fail "$program links QtNetwork, QtSvg or QtSerialBus"
+  fi
 done
 for page in kt40815 ktconf; do
   [ -s "/usr/share/man/man1/$page.1.gz" ] || fail "no manual page for $page"

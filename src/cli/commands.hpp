@@ -78,6 +78,8 @@ int Run_Export(const QStringList& args, const Streams& io);
 int Run_Import(const QStringList& args, const Streams& io);
 int Run_Diff(const QStringList& args, const Streams& io);
 int Run_Report(const QStringList& args, const Streams& io);
+int Run_Buses(const QStringList& args, const Streams& io);
+int Run_Monitor(const QStringList& args, const Streams& io);
 int Run_Plc(const QStringList& args, const Streams& io);
 
 }  // namespace kt::cli

@@ -54,6 +54,12 @@ const std::vector<Command>& Commands() {
          "signals' values at the end), or make the frames output values would send\n"
          "(ktconf replay --help tells the model)",
          kt::cli::Run_Replay},
+        {"buses", "buses", "list the CAN interfaces Qt SerialBus reports (plugin, interface, description)",
+         kt::cli::Run_Buses},
+        {"monitor", "monitor CONFIG --bus PLUGIN:INTERFACE [--duration S] [--final] [--record FILE]",
+         "listen to a CAN bus (never sending a frame) and show the input array as\n"
+         "the replay does; --record writes a candump -L file (monitor --help)",
+         kt::cli::Run_Monitor},
         {"map", "map CONFIG [--svg FILE]",
          "list where each row's bytes lie in the input and output arrays\n"
          "(exit 1 when a document fails its check); --svg also draws them",

@@ -7,6 +7,7 @@
 #include "core/signals/placed_signals.hpp"
 #include "core/texts/text_table.hpp"
 #include "core/workspace/workspace.hpp"
+#include "ui/datamap/live_panel.hpp"
 #include "ui/datamap/replay_panel.hpp"
 #include "ui/base/ports.hpp"
 #include "ui/datamap/report_pdf.hpp"
@@ -99,6 +100,18 @@ TFDataMap::TFDataMap(Workspace& workspace, const Text_Table& texts, File_Chooser
     P_Title->setFixedHeight(Title_Area::Height);
 
     P_Replay = new Replay_Panel(texts_, files, this);
+    // "Live…" goes beside "Replay trace…" in the replay panel's first row.
+    Btn_Live = new Image_Button(P_Replay, QStringLiteral("receive"));
+    Btn_Live->setObjectName(QStringLiteral("Btn_Live"));
+    Btn_Live->setFont(Window_Font(11));
+    Btn_Live->setFixedSize(104, 28);
+    if (auto* rows = qobject_cast<QVBoxLayout*>(P_Replay->layout())) {
+        if (auto* first = qobject_cast<QHBoxLayout*>(rows->itemAt(0)->layout())) first->insertWidget(1, Btn_Live);
+    }
+    connect(Btn_Live, &QPushButton::clicked, this, &TFDataMap::Btn_LiveClick);
+    P_Live = new Live_Panel(texts_, files, this);
+    P_Live->hide();
+    connect(P_Live, &Live_Panel::Back_Requested, this, &TFDataMap::Show_Replay);
 
     SB_Map = new QScrollArea(this);
     SB_Map->setObjectName(QStringLiteral("SB_Map"));
@@ -110,6 +123,7 @@ TFDataMap::TFDataMap(Workspace& workspace, const Text_Table& texts, File_Chooser
     connect(I_Map, &Data_Map_View::Row_Double_Clicked, this,
             [this](int table, int row) { sgaDblClickBlock(static_cast<j1939::Table>(table), row); });
     connect(P_Replay, &Replay_Panel::Look_Changed, I_Map, qOverload<>(&QWidget::update));
+    connect(P_Live, &Live_Panel::Look_Changed, I_Map, qOverload<>(&QWidget::update));
 
     L_Hints = new QLabel(this);
     L_Hints->setFont(Window_Font(11, true));
@@ -147,6 +161,7 @@ TFDataMap::TFDataMap(Workspace& workspace, const Text_Table& texts, File_Chooser
     layout->setSpacing(0);
     layout->addWidget(P_Title);
     layout->addWidget(P_Replay);
+    layout->addWidget(P_Live);
     layout->addWidget(SB_Map, 1);
     layout->addWidget(L_Help);
     layout->addWidget(L_Hints);
@@ -169,6 +184,9 @@ void TFDataMap::Set_Lang() {
     L_Hints->setText(texts_.text(1907));
     L_Help->setText(texts_.text(1915));
     P_Replay->Set_Lang();
+    Btn_Live->setText(texts_.text(2390));
+    Btn_Live->Set_Hint(texts_.text(2391));
+    P_Live->Set_Lang();
     if (picture_ && isVisible()) {
         // Texts drawn in the picture follow the language too.
         FormShow();
@@ -184,6 +202,7 @@ void TFDataMap::FormShow() {
     picture_->set_signals(signal_map_);
     I_Map->Set_Picture(picture_.get());
     P_Replay->Set_Configuration(map_, workspace_.Active_Configuration(), picture_.get());
+    P_Live->Set_Configuration(map_, workspace_.Active_Configuration(), picture_.get());
     Fill_Hints();
 }
 
@@ -241,6 +260,20 @@ void TFDataMap::Btn_ReportClick() {
     if (const Status written = Write_Mapping_Report(report, *format, path); !written) {
         dialogs_->Error(this, texts_.text(2104).arg(written.error().message));
     }
+}
+
+void TFDataMap::Btn_LiveClick() {
+    P_Replay->hide();  // stops playing
+    P_Live->show();
+    P_Live->Fill_Buses();
+    P_Live->Attach();
+}
+
+void TFDataMap::Show_Replay() {
+    P_Live->hide();  // stops listening
+    P_Replay->show();
+    // The replay's values back in the picture.
+    P_Replay->Set_Configuration(map_, workspace_.Active_Configuration(), picture_.get());
 }
 
 void TFDataMap::Btn_PlcExportClick() {

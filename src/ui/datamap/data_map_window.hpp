@@ -18,6 +18,7 @@ class QScrollArea;
 namespace kt {
 
 class File_Chooser;
+class Live_Panel;
 class Replay_Panel;
 class Dialogs;
 class Text_Table;
@@ -53,7 +54,9 @@ private:
 // Data Map: where the rows of both frame tables of the active configuration
 // lie in the EtherNet/IP input and output arrays, with the J1939 hints. It
 // reads the documents anew each time it is shown. Its replay panel plays a
-// CAN trace through the compiled configuration into the input array.
+// CAN trace through the compiled configuration into the input array; its
+// live panel, in the replay panel's place after "Live…", shows what a CAN
+// interface receives (listening only).
 class TFDataMap : public Modal_Dialog {
     Q_OBJECT
 public:
@@ -94,6 +97,11 @@ public:
     // Asks for a file and writes the mapping report of the active
     // configuration there, in the format its extension names.
     void Btn_ReportClick();
+    // "Live…": the live panel in the replay panel's place, with the buses
+    // Qt SerialBus reports.
+    void Btn_LiveClick();
+    // Back from the live panel to the replay panel.
+    void Show_Replay();
     // Asks for a file and writes the PLC import files of the active
     // configuration there (structured text, PLCopen XML or L5X by its
     // extension).
@@ -101,6 +109,8 @@ public:
 
     Title_Area* P_Title = nullptr;
     Replay_Panel* P_Replay = nullptr;
+    Image_Button* Btn_Live = nullptr;  // in the replay panel's row, beside "Replay trace…"
+    Live_Panel* P_Live = nullptr;      // hidden until "Live…"
     QScrollArea* SB_Map = nullptr;
     Data_Map_View* I_Map = nullptr;
     QLabel* L_Hints = nullptr;

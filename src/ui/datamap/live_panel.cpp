@@ -1,0 +1,515 @@
+#include "ui/datamap/live_panel.hpp"
+
+#include "core/bus/bus_module.hpp"
+#include "core/common/product.hpp"
+#include "core/compiler/compile.hpp"
+#include "core/texts/text_table.hpp"
+#include "ui/base/ports.hpp"
+#include "ui/base/window_style.hpp"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace kt {
+
+namespace {
+
+// The panel's texts.
+enum Live_Text : int {
+    Text_Live = 2390,
+    Text_Live_Hint = 2391,
+    Text_Plugin_Hint = 2392,
+    Text_Interface_Hint = 2393,
+    Text_Connect = 2394,
+    Text_Disconnect = 2395,
+    Text_Record = 2396,
+    Text_Record_Hint = 2397,
+    Text_Record_Title = 2398,
+    Text_Record_Filter = 2399,
+    Text_Back_Hint = 2400,
+    Text_Idle = 2401,
+    Text_Connecting = 2402,
+    Text_Listening = 2403,
+    Text_Recording = 2404,
+    Text_Lost = 2405,
+    Text_Cannot_Open = 2406,
+    Text_No_Buses = 2407,
+    Text_Check_Failed = 2408,
+    Text_Not_Compiled = 2409,
+    Text_Counts = 2410,
+    Text_Counts_Hint = 2411,
+    Text_Recording_Stopped = 2412,
+    Text_Disconnected = 2413,
+    Text_Choose = 2414,
+};
+
+std::int64_t Wall_us() {
+    return QDateTime::currentMSecsSinceEpoch() * 1000;
+}
+
+}  // namespace
+
+Live_Panel::Live_Panel(const Text_Table& texts, File_Chooser& files, QWidget* parent)
+    : QWidget(parent), texts_(texts), files_(files), backend_source_(bus::Program_Bus_Backend) {
+    setObjectName(QStringLiteral("P_Live"));
+    setFixedHeight(Height);
+    wall_.start();
+
+    CB_Plugin = new QComboBox(this);
+    CB_Plugin->setObjectName(QStringLiteral("CB_Plugin"));
+    CB_Plugin->setFont(Window_Font(11));
+    CB_Plugin->setFixedWidth(120);
+    CB_Interface = new QComboBox(this);
+    CB_Interface->setObjectName(QStringLiteral("CB_Interface"));
+    CB_Interface->setFont(Window_Font(11));
+    CB_Interface->setEditable(true);
+    CB_Interface->setInsertPolicy(QComboBox::NoInsert);
+    connect(CB_Plugin, &QComboBox::currentIndexChanged, this, [this] {
+        // The interfaces the chosen plugin reports, kept in the plugin's item.
+        const QStringList names = CB_Plugin->currentData().toStringList();
+        CB_Interface->clear();
+        CB_Interface->addItems(names);
+    });
+
+    Btn_Connect = new Image_Button(this, QStringLiteral("ping"));
+    Btn_Connect->setObjectName(QStringLiteral("Btn_Connect"));
+    Btn_Connect->setFont(Window_Font(11));
+    Btn_Connect->setFixedSize(120, 28);
+    connect(Btn_Connect, &QPushButton::clicked, this, &Live_Panel::Btn_ConnectClick);
+    Btn_Record = new Image_Button(this, QStringLiteral("report"));
+    Btn_Record->setObjectName(QStringLiteral("Btn_Record"));
+    Btn_Record->setFont(Window_Font(11));
+    Btn_Record->setFixedSize(120, 28);
+    Btn_Record->setCheckable(true);
+    connect(Btn_Record, &QPushButton::clicked, this, &Live_Panel::Btn_RecordClick);
+    Btn_Back = new Image_Button(this, QStringLiteral("close"), Image_Button::Kind::Picture_Only);
+    Btn_Back->setObjectName(QStringLiteral("Btn_Back"));
+    Btn_Back->setFixedSize(28, 28);
+    connect(Btn_Back, &QPushButton::clicked, this, [this] {
+        Disconnect();
+        emit Back_Requested();
+    });
+
+    L_Live = new QLabel(this);
+    L_Live->setObjectName(QStringLiteral("L_Live"));
+    L_Live->setFont(Window_Font(11));
+    L_Live->setTextFormat(Qt::PlainText);
+    L_Live->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    L_Counts = new QLabel(this);
+    L_Counts->setObjectName(QStringLiteral("L_Counts"));
+    L_Counts->setFont(Window_Font(11));
+    L_Counts->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    auto* controls = new QHBoxLayout;
+    controls->setSpacing(8);
+    controls->addWidget(CB_Plugin);
+    controls->addWidget(CB_Interface, 1);
+    controls->addWidget(Btn_Connect);
+    controls->addWidget(Btn_Record);
+    controls->addWidget(Btn_Back);
+    auto* status = new QHBoxLayout;
+    status->setSpacing(8);
+    status->addWidget(L_Live, 1);
+    status->addWidget(L_Counts);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 6, 16, 4);
+    layout->setSpacing(4);
+    layout->addLayout(controls);
+    layout->addLayout(status);
+
+    tick_timer_.setInterval(Tick_ms);
+    connect(&tick_timer_, &QTimer::timeout, this, &Live_Panel::Tick);
+
+    Set_Lang();
+    Update_Controls();
+}
+
+Live_Panel::~Live_Panel() {
+    Stop_Recording();
+    if (bus_) {
+        bus_->set_handlers({});
+        bus_->close();
+    }
+}
+
+void Live_Panel::Set_Lang() {
+    CB_Plugin->setToolTip(texts_.text(Text_Plugin_Hint));
+    CB_Interface->setToolTip(texts_.text(Text_Interface_Hint));
+    Btn_Connect->setText(texts_.text(Listening() ? Text_Disconnect : Text_Connect));
+    Btn_Record->setText(texts_.text(Text_Record));
+    Btn_Record->Set_Hint(texts_.text(Text_Record_Hint));
+    Btn_Back->Set_Hint(texts_.text(Text_Back_Hint));
+    L_Counts->setToolTip(texts_.text(Text_Counts_Hint));
+    if (problem_.isEmpty()) Show_Status();
+    Update_Counts();
+}
+
+bus::Can_Bus_Backend* Live_Panel::Backend(QString& error) {
+    return backend_source_ ? backend_source_(error) : nullptr;
+}
+
+void Live_Panel::Fill_Buses() {
+    QString error;
+    bus::Can_Bus_Backend* const backend = Backend(error);
+    if (backend == nullptr) {
+        Show_Problem(texts_.text(Text_No_Buses).arg(error));
+        return;
+    }
+    const QString chosen = CB_Plugin->currentText();
+    const QString typed = CB_Interface->currentText();
+    CB_Plugin->blockSignals(true);
+    CB_Plugin->clear();
+    int socketcan = -1;
+    for (const bus::Bus_Plugin& plugin : backend->plugins()) {
+        QStringList names;
+        for (const bus::Bus_Interface& i : plugin.interfaces) names.push_back(i.name);
+        if (plugin.name == QLatin1String("socketcan")) socketcan = CB_Plugin->count();
+        CB_Plugin->addItem(plugin.name, names);
+        // The description (and a reason the plugin has nothing) as the tool tip.
+        QStringList tip;
+        for (const bus::Bus_Interface& i : plugin.interfaces)
+            tip.push_back(i.description.isEmpty() ? i.name : i.name + QStringLiteral(": ") + i.description);
+        if (!plugin.error.isEmpty()) tip.push_back(plugin.error);
+        CB_Plugin->setItemData(CB_Plugin->count() - 1, tip.join(QLatin1Char('\n')), Qt::ToolTipRole);
+    }
+    const int again = CB_Plugin->findText(chosen);
+    CB_Plugin->setCurrentIndex(again >= 0 ? again : std::max(socketcan, 0));
+    CB_Plugin->blockSignals(false);
+    CB_Interface->clear();
+    CB_Interface->addItems(CB_Plugin->currentData().toStringList());
+    if (again >= 0 && !typed.isEmpty()) CB_Interface->setCurrentText(typed);
+}
+
+void Live_Panel::Set_Configuration(const j1939::Data_Map& map, const Configuration_Paths& paths,
+                                   Map_Picture* picture) {
+    paths_ = paths;
+    picture_ = picture;
+    check_problem_.reset();
+    const auto note = [this](const char* document, const std::optional<QString>& problem) {
+        if (problem && !check_problem_)
+            check_problem_ = QLatin1String(document) + QStringLiteral(": ") + *problem;
+    };
+    note(product::ParGen_File_Name, map.par_gen_problem);
+    note(product::Receive_Frame_File_Name, map.input.load_error);
+    note(product::Receive_Frame_File_Name, map.input.check);
+    note(product::Send_Frame_File_Name, map.output.load_error);
+    note(product::Send_Frame_File_Name, map.output.check);
+    if (Listening()) {
+        // Mended or changed documents: the same bus through the new
+        // configuration; one that no longer passes stops the listening.
+        QString problem;
+        const QByteArray before = images_;
+        if (!Make_Model(problem)) {
+            Disconnect();
+            Show_Problem(problem);
+        } else if (images_ != before) {
+            Start_Model();
+        }
+    }
+    if (isVisible()) Attach();
+}
+
+bool Live_Panel::Make_Model(QString& problem) {
+    if (check_problem_) {
+        problem = texts_.text(Text_Check_Failed).arg(*check_problem_);
+        return false;
+    }
+    const Result<Compiled_Images> images = Compile_Configuration(paths_);
+    if (!images) {
+        problem = texts_.text(Text_Not_Compiled).arg(images.error().message);
+        return false;
+    }
+    Result<replay::Device_Model> model = replay::Model_From_Images(*images);
+    if (!model) {
+        problem = texts_.text(Text_Not_Compiled).arg(model.error().message);
+        return false;
+    }
+    images_ = images->bank1 + images->bank2;
+    model_ = std::move(model).value();
+    return true;
+}
+
+void Live_Panel::Start_Model() {
+    live_ = std::make_unique<bus::Live_Source>(*model_);
+    int rows = 0;
+    rule_row_.clear();
+    for (const replay::Receive_Rule& r : model_->receive) {
+        rows = std::max(rows, r.row);
+        rule_row_.push_back(r.row - 1);
+    }
+    flash_start_.assign(static_cast<std::size_t>(rows), -1);
+    Update_Look();
+}
+
+void Live_Panel::Btn_ConnectClick() {
+    if (Listening()) {
+        Disconnect();
+        return;
+    }
+    Connect(CB_Plugin->currentText(), CB_Interface->currentText().trimmed());
+}
+
+void Live_Panel::Connect(const QString& plugin, const QString& interface) {
+    Disconnect();
+    if (plugin.isEmpty() || interface.isEmpty()) {
+        Show_Problem(texts_.text(Text_Choose));
+        return;
+    }
+    plugin_ = plugin;
+    interface_ = interface;
+    QString problem;
+    if (!Make_Model(problem)) {
+        Show_Problem(problem);
+        return;
+    }
+    QString error;
+    bus::Can_Bus_Backend* const backend = Backend(error);
+    if (backend == nullptr) {
+        Show_Problem(texts_.text(Text_No_Buses).arg(error));
+        return;
+    }
+    Result<std::unique_ptr<bus::Can_Bus>> opened = backend->open(plugin, interface);
+    if (!opened) {
+        Show_Problem(texts_.text(Text_Cannot_Open).arg(Bus_Name(), opened.error().message));
+        return;
+    }
+    bus_ = std::move(opened).value();
+    connected_ = false;
+    Start_Model();
+    problem_.clear();
+    bus_->set_handlers(
+        {[this] { Frames_Ready(); }, [this](bus::Can_Bus::State s, const QString& why) { Bus_State(s, why); }});
+    emit Started();
+    Attach();
+    tick_timer_.start();
+    Update_Controls();
+    Show_Status();
+    if (bus_->state() != bus::Can_Bus::State::Connecting) Bus_State(bus_->state(), QString());
+}
+
+void Live_Panel::Frames_Ready() {
+    if (!bus_ || !live_) return;
+    const qint64 now = wall_.elapsed();
+    const auto sink = [&](const replay::Input_Change& change) {
+        const std::size_t k = static_cast<std::size_t>(change.rule);
+        if (k < rule_row_.size()) {
+            const auto row = static_cast<std::size_t>(rule_row_[k]);
+            if (row < flash_start_.size()) flash_start_[row] = now;
+        }
+    };
+    for (;;) {
+        batch_.clear();
+        if (bus_->take_frames(batch_, Batch) == 0) break;
+        recorder_.write(batch_);
+        live_->take(batch_, Wall_us(), sink);
+    }
+}
+
+void Live_Panel::Bus_State(bus::Can_Bus::State state, const QString& why) {
+    if (state == bus::Can_Bus::State::Connected) {
+        connected_ = true;
+        Show_Status();
+    } else if (state == bus::Can_Bus::State::Lost) {
+        Frames_Ready();
+        Lost(connected_ ? texts_.text(Text_Lost).arg(Bus_Name(), why)
+                        : texts_.text(Text_Cannot_Open).arg(Bus_Name(), why));
+    }
+}
+
+// The bus is dropped after the signal that reported the loss has returned.
+void Live_Panel::Lost(const QString& text) {
+    Stop_Recording();
+    if (bus_) {
+        bus_->set_handlers({});
+        std::shared_ptr<bus::Can_Bus> gone(std::move(bus_));
+        QTimer::singleShot(0, this, [gone] {});
+    }
+    Update_Controls();
+    Update_Look();
+    Show_Problem(text);
+}
+
+void Live_Panel::Disconnect() {
+    if (!bus_) return;
+    Frames_Ready();
+    Stop_Recording();
+    bus_->set_handlers({});
+    bus_->close();
+    bus_.reset();
+    Update_Controls();
+    Update_Look();
+    problem_.clear();
+    Show_As_Problem(false);
+    Set_Status_Text(texts_.text(Text_Disconnected).arg(Bus_Name()));
+}
+
+void Live_Panel::Btn_RecordClick() {
+    if (recorder_.recording()) {
+        Stop_Recording();
+        Show_Status();
+        return;
+    }
+    Btn_Record->setChecked(false);
+    if (!Listening()) return;
+    const QString suggested =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+            .filePath(QDateTime::currentDateTime().toString(QStringLiteral("'can-'yyyyMMdd-HHmmss'.log'")));
+    const QString path = files_.Save_File(window(), texts_.text(Text_Record_Title), suggested,
+                                          texts_.text(Text_Record_Filter) + QStringLiteral(" (*.log)"));
+    if (path.isEmpty() || !Listening()) return;
+    if (const Status opened = recorder_.open(path, bus::Recording_Interface_Name(interface_)); !opened) {
+        Show_Problem(texts_.text(Text_Recording_Stopped).arg(opened.error().message));
+        return;
+    }
+    Btn_Record->setChecked(true);
+    Show_Status();
+}
+
+void Live_Panel::Stop_Recording() {
+    if (recorder_.recording() || recorder_.stopped()) {
+        const bool stopped_before = recorder_.stopped().has_value();
+        const Status closed = recorder_.close();
+        if (!closed && !stopped_before)
+            Show_Problem(texts_.text(Text_Recording_Stopped).arg(closed.error().message));
+    }
+    Btn_Record->setChecked(false);
+}
+
+void Live_Panel::Tick() {
+    if (live_ && Listening())
+        live_->advance(Wall_us(), [&](const replay::Input_Change& change) {
+            const std::size_t k = static_cast<std::size_t>(change.rule);
+            if (k < rule_row_.size() && static_cast<std::size_t>(rule_row_[k]) < flash_start_.size())
+                flash_start_[static_cast<std::size_t>(rule_row_[k])] = wall_.elapsed();
+        });
+    recorder_.tick();
+    if (recorder_.stopped() && Btn_Record->isChecked()) {
+        const QString why = recorder_.stopped()->message;
+        (void)recorder_.close();
+        Btn_Record->setChecked(false);
+        Show_Problem(texts_.text(Text_Recording_Stopped).arg(why));
+    }
+    Update_Look();
+    Update_Counts();
+    const bool flashing = std::any_of(look_.flash.begin(), look_.flash.end(), [](double f) { return f > 0; });
+    if (!Listening() && !flashing) tick_timer_.stop();
+}
+
+void Live_Panel::Update_Look() {
+    if (!live_) return;
+    const replay::Receive_Replay& replay = live_->replay();
+    look_.bytes = replay.input();
+    const std::size_t rows = flash_start_.size();
+    look_.rows.assign(rows, Input_Replay_Look::Row_State::Waiting);
+    look_.flash.assign(rows, 0.0);
+    const qint64 now = wall_.elapsed();
+    for (std::size_t k = 0; k < rule_row_.size(); ++k) {
+        const auto row = static_cast<std::size_t>(rule_row_[k]);
+        if (row >= rows) continue;
+        switch (replay.state(static_cast<int>(k))) {
+            case replay::Rule_State::Waiting:
+                look_.rows[row] = Input_Replay_Look::Row_State::Waiting;
+                break;
+            case replay::Rule_State::Live:
+                look_.rows[row] = Input_Replay_Look::Row_State::Live;
+                break;
+            case replay::Rule_State::Cleared:
+                look_.rows[row] = Input_Replay_Look::Row_State::Cleared;
+                break;
+        }
+        if (flash_start_[row] >= 0) {
+            const double age = static_cast<double>(now - flash_start_[row]);
+            look_.flash[row] = std::clamp(1.0 - age / Flash_ms, 0.0, 1.0);
+        }
+    }
+    emit Look_Changed();
+}
+
+void Live_Panel::Attach() {
+    if (picture_ != nullptr) picture_->set_replay(live_ ? &look_ : nullptr);
+    emit Look_Changed();
+}
+
+void Live_Panel::Update_Controls() {
+    const bool listening = Listening();
+    Btn_Connect->setText(texts_.text(listening ? Text_Disconnect : Text_Connect));
+    CB_Plugin->setEnabled(!listening);
+    CB_Interface->setEnabled(!listening);
+    Btn_Record->setEnabled(listening);
+    if (!recorder_.recording()) Btn_Record->setChecked(false);
+}
+
+void Live_Panel::Update_Counts() {
+    if (!live_) {
+        L_Counts->setText(QString());
+        return;
+    }
+    const bus::Live_Counts& c = live_->counts();
+    L_Counts->setText(texts_.text(Text_Counts)
+                          .arg(Listening() ? qRound(live_->frames_per_second()) : 0)
+                          .arg(c.matched)
+                          .arg(c.skipped()));
+}
+
+// The status line turns red while it shows a problem, as the replay's does.
+void Live_Panel::Show_As_Problem(bool problem) {
+    QPalette palette = L_Live->palette();
+    palette.setColor(QPalette::WindowText,
+                     problem ? QColor(190, 30, 30) : QApplication::palette(L_Live).color(QPalette::WindowText));
+    L_Live->setPalette(palette);
+}
+
+void Live_Panel::Show_Problem(const QString& text) {
+    problem_ = text;
+    Show_As_Problem(true);
+    Set_Status_Text(text);
+    L_Live->setToolTip(text);
+}
+
+void Live_Panel::Show_Status() {
+    problem_.clear();
+    Show_As_Problem(false);
+    L_Live->setToolTip(QString());
+    if (!Listening()) {
+        Set_Status_Text(texts_.text(Text_Idle));
+        return;
+    }
+    if (!connected_) {
+        Set_Status_Text(texts_.text(Text_Connecting).arg(Bus_Name()));
+        return;
+    }
+    if (recorder_.recording()) {
+        Set_Status_Text(texts_.text(Text_Recording).arg(Bus_Name(), QFileInfo(recorder_.path()).fileName()));
+        L_Live->setToolTip(QDir::toNativeSeparators(recorder_.path()));
+        return;
+    }
+    Set_Status_Text(texts_.text(Text_Listening).arg(Bus_Name()));
+}
+
+void Live_Panel::Set_Status_Text(const QString& text) {
+    status_text_ = text;
+    const int room = L_Live->contentsRect().width();
+    L_Live->setText(room > 0 ? L_Live->fontMetrics().elidedText(text, Qt::ElideRight, room) : text);
+}
+
+void Live_Panel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    QTimer::singleShot(0, this, [this] { Set_Status_Text(status_text_); });
+}
+
+void Live_Panel::hideEvent(QHideEvent* event) {
+    Disconnect();
+    QWidget::hideEvent(event);
+}
+
+}  // namespace kt
