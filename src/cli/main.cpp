@@ -42,6 +42,11 @@ const std::vector<Command>& Commands() {
          "replay CONFIG_DIR TRACE      replay a candump trace through the configuration\n"
          "                               (--out VALUES: the frames it would send; replay --help)",
          kt::cli::Run_Replay},
+        {"survey",
+         "survey TRACE [CONFIG]        list the parameter groups a trace holds: who sends them, how often,\n"
+         "                               which receive rows take them (--claims: the address claims;\n"
+         "                               survey --help)",
+         kt::cli::Run_Survey},
         {"map",
          "map CONFIG_DIR [--svg FILE]  list where each row's bytes lie in the input and output arrays\n"
          "                               (exit 1 when a document fails its check); --svg also draws them",
