@@ -52,7 +52,8 @@ std::vector<replay::Receive_Rule> Rules_Of_Table(const Receive_Table& rows, bool
     return rules;
 }
 
-Added_Rows Add_Survey_Rows(const Receive_Table& rows, std::span<const Survey_Group* const> groups, int input_size) {
+Added_Rows Add_Survey_Rows(const Receive_Table& rows, std::span<const Survey_Group* const> groups,
+                           int input_size) {
     Added_Rows out;
     out.rows = rows;
     out.first_row = Receive_Table_End(rows);

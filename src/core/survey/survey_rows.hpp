@@ -28,14 +28,15 @@ struct Added_Rows {
     Receive_Table rows;  // the table after the addition (unchanged when refused)
     int first_row = 0;   // 0-based index of the first row written
     int added = 0;
-    int free_rows = 0;   // rows free from the first free row on
-    int bytes_after = 0; // input bytes the rows would take
+    int free_rows = 0;    // rows free from the first free row on
+    int bytes_after = 0;  // input bytes the rows would take
 };
 
 // Writes one row per group from the table's first free row on, all or
 // nothing: refused when the rows free there (up to the table's last row or
 // the next row in use) are too few, or when the rows would take more than
 // `input_size` bytes of the input array.
-Added_Rows Add_Survey_Rows(const Receive_Table& rows, std::span<const Survey_Group* const> groups, int input_size);
+Added_Rows Add_Survey_Rows(const Receive_Table& rows, std::span<const Survey_Group* const> groups,
+                           int input_size);
 
 }  // namespace kt::survey

@@ -175,6 +175,7 @@ Frame_Table_Window::Frame_Table_Window(const Frame_Table_Kind& kind, Workspace& 
     status_layout->addWidget(L_Edit_Status, 1, 0, 1, 2);
     Build_J1939_Parts();
     Build_Exchange();
+    Build_Survey();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -313,6 +314,7 @@ void Frame_Table_Window::Set_Lang() {
     }
     Set_Undo_Lang();
     Set_Exchange_Lang();
+    Set_Survey_Lang();
 
     QStringList headers;
     QStringList hints;

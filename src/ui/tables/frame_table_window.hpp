@@ -13,6 +13,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QKeyEvent;
 class QLabel;
@@ -29,10 +30,14 @@ class Frame_Table_Model;
 class Frame_View_Model;
 class Grid;
 class TFDataMap;
+class Survey_Window;
 class Text_Table;
 class Workspace;
 namespace dbc {
 struct Database;
+}
+namespace survey {
+struct Survey_Group;
 }
 
 // The window that edits one J1939 frame table: a grid of 62 numbered rows
@@ -122,6 +127,16 @@ public:
     Image_Button* Btn_Import = nullptr;
     Image_Button* Btn_ImportDbc = nullptr;
 
+    // The receive window's survey (frame_table_survey.cpp): a CAN trace
+    // chosen by the user is surveyed in its own window, whose selected
+    // lines become rows at the first free rows as one undo step; refused,
+    // with the reason, when the table or the input array would overflow.
+    void Btn_SurveyClick();
+    // Opens the survey window on a trace without asking for it (tests).
+    Survey_Window* Open_Survey(const QString& trace_path);
+    bool Add_Survey_Rows(const std::vector<const survey::Survey_Group*>& groups);
+    Image_Button* Btn_Survey = nullptr;  // receive window only
+
     Title_Area* P_Title = nullptr;
     QTableView* sga = nullptr;
     QLabel* L_Bytes_Used = nullptr;
@@ -171,6 +186,9 @@ private:
     void Build_Exchange();
     void Set_Exchange_Lang();
     QString Csv_Filter() const;
+    void Build_Survey();
+    void Set_Survey_Lang();
+    void Update_Survey_Rules();
 
     const Frame_Table_Kind& kind_;
     Workspace& workspace_;
@@ -195,6 +213,7 @@ private:
     // in the status line.
     std::shared_ptr<const dbc::Database> dbc_names_;
     QTimer* map_redraw_ = nullptr;
+    Survey_Window* survey_window_ = nullptr;
     int row_on_show_ = 0;
 };
 
