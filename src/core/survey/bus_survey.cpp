@@ -3,6 +3,7 @@
 #include "core/j1939/identifier.hpp"
 
 #include <algorithm>
+#include <tuple>
 
 namespace kt::survey {
 

@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace kt::survey {
 
 Survey_Job::Survey_Job(const QString& trace_path, replay::Trace_Reader_Options options) : file_(trace_path) {

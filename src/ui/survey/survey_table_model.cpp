@@ -133,8 +133,8 @@ QVariant Survey_Table_Model::data(const QModelIndex& index, int role) const {
             return Sort_Value(g, line, index.column());
         case Qt::TextAlignmentRole:
             return index.column() == Acronym || index.column() == Transport
-                       ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
-                       : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+                       ? static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter)
+                       : static_cast<int>(Qt::AlignRight | Qt::AlignVCenter);
         case Qt::ToolTipRole: {
             if (Taken(line) && index.column() == Row)
                 return taken_hint_.arg(
