@@ -2,6 +2,8 @@
 
 #include "core/j1939/pgn_catalogue.hpp"
 
+#include <QByteArrayList>
+
 namespace kt::survey {
 
 namespace {
@@ -83,19 +85,19 @@ QByteArray Rows_Text(std::span<const int> rows) {
 }
 
 QByteArray Format_Group_Line(const Survey_Group& g, std::span<const int> rows) {
-    const QList<QByteArray> cells = {Number(g.row_pgn()),
-                                     Number(static_cast<std::uint64_t>(g.data_page())),
-                                     Number(g.sa),
-                                     Destination_Text(g),
-                                     Acronym_Text(g.pgn),
-                                     Number(g.count),
-                                     Period_Text(g),
-                                     Jitter_Text(g),
-                                     Length_Text(g),
-                                     Transport_Text(g),
-                                     Seconds_Text(g.first_us),
-                                     Seconds_Text(g.last_us),
-                                     Rows_Text(rows)};
+    const QByteArrayList cells = {Number(g.row_pgn()),
+                                  Number(static_cast<std::uint64_t>(g.data_page())),
+                                  Number(g.sa),
+                                  Destination_Text(g),
+                                  Acronym_Text(g.pgn),
+                                  Number(g.count),
+                                  Period_Text(g),
+                                  Jitter_Text(g),
+                                  Length_Text(g),
+                                  Transport_Text(g),
+                                  Seconds_Text(g.first_us),
+                                  Seconds_Text(g.last_us),
+                                  Rows_Text(rows)};
     return cells.join('\t');
 }
 
@@ -124,17 +126,17 @@ QByteArray Format_Request_Line(const Survey_Request& q) {
 
 QByteArray Format_Claim_Line(const Claim& c) {
     const Name_Fields f = Decode_Name(c.name);
-    return QList<QByteArray>{Number(c.sa),
-                             QByteArray::number(static_cast<qulonglong>(f.name), 16).rightJustified(16, '0'),
-                             Number(f.identity),
-                             Number(f.manufacturer),
-                             Number(f.ecu_instance),
-                             Number(f.function_instance),
-                             Number(f.function),
-                             Number(f.vehicle_system),
-                             Number(f.vehicle_system_instance),
-                             Number(f.industry_group),
-                             Number(f.arbitrary_address ? 1 : 0)}
+    return QByteArrayList{Number(c.sa),
+                          QByteArray::number(static_cast<qulonglong>(f.name), 16).rightJustified(16, '0'),
+                          Number(f.identity),
+                          Number(f.manufacturer),
+                          Number(f.ecu_instance),
+                          Number(f.function_instance),
+                          Number(f.function),
+                          Number(f.vehicle_system),
+                          Number(f.vehicle_system_instance),
+                          Number(f.industry_group),
+                          Number(f.arbitrary_address ? 1 : 0)}
         .join('\t');
 }
 
