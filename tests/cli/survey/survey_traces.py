@@ -211,8 +211,10 @@ def main():
 
         # Without a configuration: the table as the generator made it.
         header = ("pgn\tdp\tsa\tda\tacronym\tcount\tperiod_ms\tjitter_ms\tlength\ttransport\tfirst\tlast\trow")
+        requests = ["# request for PGN 65259 CI from 33 to 255: 2 times",
+                    "# request for PGN 65262 ET1 from 40 to 0: 1 time"]
         plain = run([log, "--skip-bad"])
-        check("table", plain.stdout.splitlines(), [header] + expected_table(g, {}))
+        check("table", plain.stdout.splitlines(), [header] + expected_table(g, {}) + requests)
         for what in ("2 malformed lines", "1 11-bit", "8 TP messages (0 sessions dropped)"):
             if what not in plain.stderr:
                 raise AssertionError(f"summary lacks '{what}': {plain.stderr}")
@@ -235,9 +237,7 @@ def main():
             "# row 7: PGN 65270 IC1 not seen at all",
             "# row 8: PGN 65226 DM1 came from the row's source address only as multi-packet messages, "
             "and the row has no TP",
-            "# request for PGN 65259 CI from 33 to 255: 2 times",
-            "# request for PGN 65262 ET1 from 40 to 0: 1 time",
-        ] + ["# hint: " + "{} row {}: {}".format(*line.split("\t")) for line in hints.splitlines()])
+        ] + requests + ["# hint: " + "{} row {}: {}".format(*line.split("\t")) for line in hints.splitlines()])
         if not hints:
             raise AssertionError("the configuration was meant to have a hint")
 
