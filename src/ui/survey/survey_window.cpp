@@ -78,7 +78,7 @@ Survey_Window::Survey_Window(const Text_Table& texts, Dialogs& dialogs, Add_Rows
     Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Table->verticalHeader()->hide();
     Table->verticalHeader()->setDefaultSectionSize(20);
-    Table->horizontalHeader()->setStretchLastSection(true);
+    Table->horizontalHeader()->setStretchLastSection(false);
     Table->setWordWrap(false);
     layout->addWidget(Table, 1);
 

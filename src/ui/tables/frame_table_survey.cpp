@@ -30,7 +30,7 @@ enum Survey_Button_Text : int {
 
 constexpr int Survey_Left = 16 + 3 * 138;
 constexpr int Survey_Top = 40;
-constexpr int Survey_Width = 130;
+constexpr int Survey_Width = 160;
 
 }  // namespace
 
@@ -38,7 +38,7 @@ void Frame_Table_Window::Build_Survey() {
     if (kind_.side != Frame_Side::Receive) return;
     Add_Buttons({{&Btn_Survey,
                   "Btn_Survey",
-                  "datamap",
+                  "report",
                   {Survey_Left, Survey_Top, Survey_Width, 28},
                   &Frame_Table_Window::Btn_SurveyClick}});
 }
