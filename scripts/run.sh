@@ -3,10 +3,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build
-if [ -x build/bin/kt40815 ]; then
-  exec build/bin/kt40815 "$@"
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build-release
+if [ -x build-release/bin/kt40815 ]; then
+  exec build-release/bin/kt40815 "$@"
 else
-  exec build/bin/ktconf --help
+  exec build-release/bin/ktconf --help
 fi
