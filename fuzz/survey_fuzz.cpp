@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<replay::Receive_Rule> rules = {rule};
     for (const survey::Survey_Group* g : groups) {
         if (g->count == 0 || g->intervals.count() != g->count - 1) std::abort();
-        if (g->min_length < 0 || g->min_length > g->max_length || g->max_length > replay::Tp_Max_Size) std::abort();
+        if (g->min_length < 0 || g->min_length > g->max_length || g->max_length > replay::Tp_Max_Size)
+            std::abort();
         if (g->first_us > g->last_us || g->first_us < 0) std::abort();
         (void)survey::Format_Group_Line(*g, survey::Rows_Taking(rules, 5, *g));
     }
