@@ -182,9 +182,12 @@ void Print_Counts(const Trace_Counts& c, std::uint64_t matched, const Tp_Reassem
     std::fprintf(to,
                  "%" PRIu64 " frames, %" PRIu64 " matches, %" PRIu64 " TP messages (%" PRIu64
                  " sessions dropped); skipped: %" PRIu64 " 11-bit, %" PRIu64 " remote, %" PRIu64
-                 " CAN FD, %" PRIu64 " error frames, %" PRIu64 " malformed lines\n",
+                 " CAN FD, %" PRIu64 " error frames, %" PRIu64 " malformed lines",
                  c.frames, matched, tp.completed(), tp.dropped(), c.standard, c.remote, c.fd, c.error_frames,
                  c.bad_lines);
+    // Header, comment and event lines: only ASC logs have them.
+    if (c.comments != 0) std::fprintf(to, ", %" PRIu64 " comment lines", c.comments);
+    std::fputc('\n', to);
 }
 
 int Run_Receive(const Arguments& a, const Device_Model& model, const Streams& io) {
