@@ -1,16 +1,24 @@
 // Feeds arbitrary bytes to the DBC reader and, for what it accepts, to the
-// byte-range and row conversions an import runs.
+// byte-range and row conversions an import runs, and to the signal layer:
+// matching a row's PGN, each signal's bit walk and its reading and ranges.
 #include "core/dbc/dbc_reader.hpp"
 #include "core/dbc/dbc_rows.hpp"
+#include "core/signals/placed_signals.hpp"
+#include "core/signals/signal_layout.hpp"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const kt::Result<kt::dbc::Database> db =
+    kt::Result<kt::dbc::Database> db =
         kt::dbc::Parse_Dbc(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
     if (!db) {
         return 0;
+    }
+    static std::array<std::uint8_t, kt::dbc::Max_Message_Bytes> message{};
+    for (std::size_t i = 0; i < message.size(); ++i) {
+        message[i] = static_cast<std::uint8_t>(i * 37u + size);
     }
     for (const kt::dbc::Message& m : db->messages) {
         std::vector<int> all;
@@ -22,6 +30,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             (void)kt::dbc::To_Receive_Row(choice);
             (void)kt::dbc::To_Transmit_Row(choice);
         }
+        for (const kt::dbc::Signal& s : m.signal_list) {
+            const int lsb = kt::sig::Lsb_Position(s);
+            const std::optional<std::uint64_t> raw = kt::sig::Read_Raw(message, lsb, s.length, s.order);
+            if (raw) {
+                (void)kt::sig::State_Of(*raw, s.length, s.is_signed);
+                (void)kt::sig::Value_Text(*raw, s.length, s.is_signed, s.factor, s.offset);
+            }
+            (void)kt::sig::Ranges_Text(s.length, s.is_signed);
+        }
+    }
+    std::vector<kt::sig::Signal_File> files(1);
+    files[0].name = QStringLiteral("fuzz.dbc");
+    files[0].database = std::move(*db);
+    for (const kt::dbc::Message& m : files[0].database->messages) {
+        (void)kt::sig::Match_Row(files, m.pgn, m.source_address);
     }
     return 0;
 }

@@ -9,7 +9,7 @@ packages=(
   libpugixml-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core python3 python3-canmatrix
-  python3-can can-utils poppler-utils libreoffice-calc-nogui
+  python3-can python3-lark can-utils poppler-utils libreoffice-calc-nogui
   dpkg-dev file fakeroot help2man desktop-file-utils appstream lintian
   mmdebstrap
   clang libclang-rt-14-dev

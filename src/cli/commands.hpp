@@ -54,10 +54,12 @@ int Run_Survey(const QStringList& args, const Streams& io);
 int Run_Pgn(const QStringList& args, const Streams& io);
 int Run_Map(const QStringList& args, const Streams& io);
 int Run_Hints(const QStringList& args, const Streams& io);
+int Run_Signals(const QStringList& args, const Streams& io);
 int Run_Paths(const QStringList& args, const Streams& io);
 int Run_Export(const QStringList& args, const Streams& io);
 int Run_Import(const QStringList& args, const Streams& io);
 int Run_Diff(const QStringList& args, const Streams& io);
 int Run_Report(const QStringList& args, const Streams& io);
+int Run_Plc(const QStringList& args, const Streams& io);
 
 }  // namespace kt::cli

@@ -2,6 +2,7 @@
 // configuration's documents and writes them into its bin folder.
 #include "cli/commands.hpp"
 
+#include "core/common/folder_lock.hpp"
 #include "core/compiler/compile.hpp"
 
 #include <QDir>
@@ -19,6 +20,13 @@ int Run_Compile(const QStringList& args, const Streams& io) {
                      "ktconf compile: %s belongs to the installed program and is not written to; "
                      "copy it into your workspace's PROJECTS folder first\n",
                      QDir::toNativeSeparators(dir).toLocal8Bit().constData());
+        return 1;
+    }
+    // The documents are read and the images renamed into place with no
+    // other writer of this configuration running.
+    const Result<Folder_Lock> lock = Folder_Lock::Take(dir);
+    if (!lock) {
+        std::fprintf(io.err, "ktconf compile: %s\n", lock.error().message.toLocal8Bit().constData());
         return 1;
     }
     const Result<Compiled_Images> images = Compile_Configuration(conf.paths);

@@ -3,11 +3,13 @@
 #include "cli/commands.hpp"
 
 #include "core/common/configuration_paths.hpp"
+#include "core/common/folder_lock.hpp"
 #include "core/dbc/dbc_reader.hpp"
 #include "core/dbc/dbc_rows.hpp"
 #include "core/documents/byte_limit.hpp"
 #include "core/documents/receive_table.hpp"
 #include "core/documents/transmit_table.hpp"
+#include "core/signals/signal_files.hpp"
 #include "core/texts/text_table.hpp"
 
 #include <QFileInfo>
@@ -109,8 +111,9 @@ enum class Table_Kind { Receive, Transmit };
 // Appends the rows, checks the table as the window's OK does and saves it
 // only when the check passes. Returns the exit status.
 template <typename Table>
-int Import_Into(const QString& path, Table rows, const std::vector<dbc::Import_Choice>& choices, int limit,
-                const Streams& io) {
+int Import_Into(const QString& path, Stamped<Table> read, const std::vector<dbc::Import_Choice>& choices,
+                int limit, const Streams& io) {
+    Table& rows = read.value;
     const Text_Table texts = [] {
         Text_Table t;
         t.Load_Default_Texts();
@@ -147,11 +150,15 @@ int Import_Into(const QString& path, Table rows, const std::vector<dbc::Import_C
                      Out(*failure).constData());
         return 1;
     }
-    Status saved = Status::success();
-    if constexpr (std::is_same_v<Table, Receive_Table>) {
-        saved = Save_Receive_Table(path, rows);
-    } else {
-        saved = Save_Transmit_Table(path, rows);
+    // The lock keeps other writers of this program out; a file changed by
+    // anything else since it was read is not overwritten.
+    Status saved = Check_Unchanged(path, read.stamp);
+    if (saved) {
+        if constexpr (std::is_same_v<Table, Receive_Table>) {
+            saved = Save_Receive_Table(path, rows);
+        } else {
+            saved = Save_Transmit_Table(path, rows);
+        }
     }
     if (!saved) {
         std::fprintf(io.err, "ktconf import-dbc: %s\n", Out(saved.error().message).constData());
@@ -170,37 +177,69 @@ int Import_Into(const QString& path, Table rows, const std::vector<dbc::Import_C
 
 int Run_Import_Dbc(const QStringList& args, const Streams& io) {
     const auto usage = [&] {
-        std::fputs("Usage: ktconf import-dbc FILE CONFIG_DIR receive|transmit [--message NAME|PGN]...\n", io.err);
+        std::fputs(
+            "Usage: ktconf import-dbc FILE CONFIG_DIR receive|transmit [--message NAME|PGN]... [--replace]\n",
+            io.err);
         return 2;
     };
     if (args.size() < 3) {
         return usage();
     }
     QStringList keys;
-    for (qsizetype i = 3; i < args.size(); i += 2) {
-        if (args[i] != QLatin1String("--message") || i + 1 >= args.size()) {
+    // --replace: a DBC file of the same name in the signals folder is replaced.
+    QStringList rest = args;
+    const bool replace = rest.removeAll(QStringLiteral("--replace")) > 0;
+    if (rest.size() < 3) {
+        return usage();
+    }
+    for (qsizetype i = 3; i < rest.size(); i += 2) {
+        if (rest[i] != QLatin1String("--message") || i + 1 >= rest.size()) {
             return usage();
         }
-        keys.append(args[i + 1]);
+        keys.append(rest[i + 1]);
     }
     Table_Kind kind;
-    if (args[2] == QLatin1String("receive")) {
+    if (rest[2] == QLatin1String("receive")) {
         kind = Table_Kind::Receive;
-    } else if (args[2] == QLatin1String("transmit")) {
+    } else if (rest[2] == QLatin1String("transmit")) {
         kind = Table_Kind::Transmit;
     } else {
         return usage();
     }
-    const QString& folder = args[1];
+    const QString& folder = rest[1];
     if (!QFileInfo(folder).isDir()) {
         std::fprintf(io.err, "ktconf import-dbc: '%s' is not a folder\n", Out(folder).constData());
         return 2;
     }
-    const Result<dbc::Database> db = dbc::Read_Dbc_File(args[0]);
+    const QString& source = rest[0];
+    const Result<dbc::Database> db = dbc::Read_Dbc_File(source);
     if (!db) {
         std::fprintf(io.err, "ktconf import-dbc: %s\n", Out(db.error().message).constData());
         return 1;
     }
+    // The DBC file goes into the signals folder too; one of the same name
+    // with other content is replaced only when asked.
+    if (!replace && sig::Would_Replace(folder, source)) {
+        std::fprintf(io.err,
+                     "ktconf import-dbc: signals/%s already exists with other content; nothing written "
+                     "(--replace replaces it)\n",
+                     Out(QFileInfo(source).fileName()).constData());
+        return 1;
+    }
+    const auto keep_copy = [&](int status) {
+        if (status != 0 && status != 3) {
+            return status;
+        }
+        const Result<sig::Add_Outcome> copied = sig::Add_Signal_File(folder, source, replace);
+        if (!copied || *copied == sig::Add_Outcome::Differs) {
+            std::fprintf(
+                io.err,
+                "ktconf import-dbc: the rows were written, but the DBC file was not copied to signals/: %s\n",
+                copied ? "a file of that name appeared meanwhile" : Out(copied.error().message).constData());
+            return 1;
+        }
+        return status;
+    };
 
     std::vector<dbc::Import_Choice> choices;
     if (keys.isEmpty()) {
@@ -227,24 +266,31 @@ int Run_Import_Dbc(const QStringList& args, const Streams& io) {
         }
     }
 
+    // From reading the table to renaming the new one into place, no other
+    // writer of this configuration runs.
+    const Result<Folder_Lock> lock = Folder_Lock::Take(folder);
+    if (!lock) {
+        std::fprintf(io.err, "ktconf import-dbc: %s\n", Out(lock.error().message).constData());
+        return 1;
+    }
     const Configuration_Paths paths(folder);
     const QString& par_gen = paths.ParGen;
     if (kind == Table_Kind::Receive) {
         const QString& path = paths.Receive_Frame;
-        const Result<Receive_Table> rows = Load_Receive_Table(path);
+        const auto rows = Load_Stamped(path, &Load_Receive_Table);
         if (!rows) {
             std::fprintf(io.err, "ktconf import-dbc: %s\n", Out(rows.error().message).constData());
             return 1;
         }
-        return Import_Into(path, *rows, choices, Read_Byte_Limit(par_gen, keys::Eth_NumByte_IN), io);
+        return keep_copy(Import_Into(path, *rows, choices, Read_Byte_Limit(par_gen, keys::Eth_NumByte_IN), io));
     }
     const QString& path = paths.Send_Frame;
-    const Result<Transmit_Table> rows = Load_Transmit_Table(path);
+    const auto rows = Load_Stamped(path, &Load_Transmit_Table);
     if (!rows) {
         std::fprintf(io.err, "ktconf import-dbc: %s\n", Out(rows.error().message).constData());
         return 1;
     }
-    return Import_Into(path, *rows, choices, Read_Byte_Limit(par_gen, keys::Eth_NumByte_OUT), io);
+    return keep_copy(Import_Into(path, *rows, choices, Read_Byte_Limit(par_gen, keys::Eth_NumByte_OUT), io));
 }
 
 }  // namespace kt::cli

@@ -4,6 +4,7 @@
 
 #include "core/common/atomic_save.hpp"
 #include "core/common/configuration_paths.hpp"
+#include "core/common/folder_lock.hpp"
 #include "core/workspace/locations.hpp"
 #include "core/documents/byte_limit.hpp"
 #include "core/exchange/csv_text.hpp"
@@ -90,17 +91,29 @@ int Run_Export(const QStringList& args, const Streams& io) {
 }
 
 int Run_Import(const QStringList& args, const Streams& io) {
-    if (args.size() != 3) {
-        std::fputs("Usage: ktconf import CONFIG_DIR receive|transmit FILE\n", io.err);
+    QStringList plain = args;
+    // An import that leaves the table empty is refused unless asked for, so
+    // that an empty or title-only file cannot wipe a table by accident.
+    const bool allow_empty = plain.removeAll(QStringLiteral("--allow-empty")) > 0;
+    if (plain.size() != 3) {
+        std::fputs("Usage: ktconf import CONFIG_DIR receive|transmit FILE [--allow-empty]\n", io.err);
         return 2;
     }
     Frame_Side side{};
-    if (!Read_Target("import", args[0], args[1], side, io)) {
+    if (!Read_Target("import", plain[0], plain[1], side, io)) {
         return 2;
     }
-    const Result<QByteArray> bytes = Read_Csv_File(args[2]);
+    const Result<QByteArray> bytes = Read_Csv_File(plain[2]);
     if (!bytes) {
         std::fprintf(io.err, "ktconf import: %s\n", bytes.error().message.toLocal8Bit().constData());
+        return 1;
+    }
+    const QString document = Document_Path(plain[0], side);
+    // From reading the byte limit to renaming the new table into place, no
+    // other writer of this configuration runs.
+    const Result<Folder_Lock> lock = Folder_Lock::Take(plain[0]);
+    if (!lock) {
+        std::fprintf(io.err, "ktconf import: %s\n", lock.error().message.toLocal8Bit().constData());
         return 1;
     }
     Text_Table texts;
@@ -108,19 +121,24 @@ int Run_Import(const QStringList& args, const Streams& io) {
     // The shipped language folder of this layout: next to the executable,
     // or the installed share folder.
     const Column_Titles titles = Column_Titles::Shipped(io.where->Shipped_Language_Dir());
-    const int limit = Read_Byte_Limit(Configuration_Paths(args[0]).ParGen,
+    const int limit = Read_Byte_Limit(Configuration_Paths(plain[0]).ParGen,
                                       side == Frame_Side::Receive ? keys::Eth_NumByte_IN : keys::Eth_NumByte_OUT);
     const Frame_Import imported = Import_Frame_Csv(side, *bytes, titles, limit, texts);
     if (!imported.ok()) {
         for (const Import_Problem& problem : imported.problems) {
-            std::fprintf(io.err, "%s: %s\n", Shown(args[2]).constData(),
+            std::fprintf(io.err, "%s: %s\n", Shown(plain[2]).constData(),
                          Describe_Import_Problem(side, problem, texts).toUtf8().constData());
         }
-        std::fprintf(io.err, "ktconf import: nothing written; %s is unchanged\n",
-                     Shown(Document_Path(args[0], side)).constData());
+        std::fprintf(io.err, "ktconf import: nothing written; %s is unchanged\n", Shown(document).constData());
         return 1;
     }
-    const QString document = Document_Path(args[0], side);
+    if (imported.rows.empty() && !allow_empty) {
+        std::fprintf(io.err,
+                     "ktconf import: %s holds no rows; nothing written, %s is unchanged. To empty the table "
+                     "on purpose, add --allow-empty\n",
+                     Shown(plain[2]).constData(), Shown(document).constData());
+        return 1;
+    }
     const Status saved = side == Frame_Side::Receive
                              ? Save_Receive_Table(document, To_Receive_Table(imported.rows))
                              : Save_Transmit_Table(document, To_Transmit_Table(imported.rows));

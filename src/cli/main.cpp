@@ -34,13 +34,16 @@ const std::vector<Command>& Commands() {
         {"dbc", "dbc FILE [--signals MESSAGE] list a DBC file's J1939 messages, or one message's signals",
          kt::cli::Run_Dbc},
         {"import-dbc",
-         "import-dbc FILE CONFIG_DIR receive|transmit [--message NAME|PGN]...\n"
+         "import-dbc FILE CONFIG_DIR receive|transmit [--message NAME|PGN]... [--replace]\n"
          "                               append DBC messages (all J1939 ones without --message)\n"
-         "                               as rows of a frame table; saved only when its check passes",
+         "                               as rows of a frame table; saved only when its check passes;\n"
+         "                               the file is copied to CONFIG_DIR/signals (--replace: over one\n"
+         "                               of the same name with other content)",
          kt::cli::Run_Import_Dbc},
         {"replay",
          "replay CONFIG_DIR TRACE      replay a candump trace through the configuration\n"
-         "                               (--out VALUES: the frames it would send; replay --help)",
+         "                               (--out VALUES: the frames it would send; --values: the DBC\n"
+         "                               signals' values at the end; replay --help)",
          kt::cli::Run_Replay},
         {"survey",
          "survey TRACE [CONFIG]        list the parameter groups a trace holds: who sends them, how often,\n"
@@ -51,6 +54,12 @@ const std::vector<Command>& Commands() {
          "map CONFIG_DIR [--svg FILE]  list where each row's bytes lie in the input and output arrays\n"
          "                               (exit 1 when a document fails its check); --svg also draws them",
          kt::cli::Run_Map},
+        {"signals",
+         "signals CONFIG [--add FILE.dbc [--replace] | --remove NAME]\n"
+         "                               list where each DBC signal of CONFIG/signals lies in the arrays\n"
+         "                               (exit 1 when a document fails its check or a DBC file cannot\n"
+         "                               be read), or add or remove a DBC file of that folder",
+         kt::cli::Run_Signals},
         {"hints", "hints CONFIG_DIR             list the J1939 hints of the frame tables (never fails)",
          kt::cli::Run_Hints},
         {"pgn", "pgn NUMBER|ACRONYM|WORD      look a parameter group up in the J1939 catalogue",
@@ -83,6 +92,14 @@ const std::vector<Command>& Commands() {
          "                               written or a document failed its check (the report says which),\n"
          "                               2 usage",
          kt::cli::Run_Report},
+        {"plc",
+         "plc CONFIG [--format st|plcopen|l5x] [-o FILE] [--prefix NAME]\n"
+         "                               PLC data types of the arrays (one byte-array member per row) and\n"
+         "                               the logic decoding and encoding their signals: structured text,\n"
+         "                               PLCopen XML or a Logix L5X file (with FILE_logic.st beside it);\n"
+         "                               exit 0 written, 1 a document failed its check or FILE not\n"
+         "                               written, 2 usage",
+         kt::cli::Run_Plc},
     };
     return commands;
 }

@@ -2,7 +2,10 @@
 // shows what the input array receives, or turns output array values into
 // the frames the device would send.
 #include "cli/commands.hpp"
+#include "cli/replay_values.hpp"
 #include "core/j1939/pgn_catalogue.hpp"
+
+#include "core/common/atomic_save.hpp"
 
 #include "core/replay/device_model.hpp"
 #include "core/replay/output_values.hpp"
@@ -14,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cinttypes>
 #include <memory>
@@ -28,6 +30,7 @@ using namespace kt::replay;
 
 constexpr const char* Usage =
     "Usage: ktconf replay CONFIG_DIR TRACE [--skip-bad] [--csv FILE] [--final]\n"
+    "       ktconf replay CONFIG_DIR TRACE --values [--skip-bad] [--csv FILE]\n"
     "       ktconf replay CONFIG_DIR --out VALUES [--duration S] [--trace TRACE] [--skip-bad]\n"
     "       ktconf replay --help\n";
 
@@ -75,6 +78,16 @@ constexpr const char* Help =
     "change. --final prints only the input array at the end, as one line of\n"
     "lowercase hex.\n"
     "\n"
+    "Values (--values): the signals of the DBC files in CONFIG_DIR/signals that\n"
+    "the receive rows capture, as the PLC would compute them from the input\n"
+    "array at the end of the trace, one line each:\n"
+    "  row  message  signal  raw  value  unit  state\n"
+    "(tab-separated, after a header line). value is raw * factor + offset as a\n"
+    "plain decimal number; state is valid, reserved, error or not available\n"
+    "by the J1939 ranges, or not received (no message yet, or cleared by the\n"
+    "row's time-out); value is - unless the state is valid. --csv FILE also\n"
+    "writes a time column and one column per signal, one line per change.\n"
+    "\n"
     "Transmit (--out VALUES): VALUES holds lines \"TIME OFFSET HEXBYTES\" (seconds\n"
     "from the start, byte offset in the output array of Eth_NumByte_OUT bytes)\n"
     "in time order, or one hex string: the array from the start. The array\n"
@@ -87,10 +100,16 @@ constexpr const char* Help =
     "1785 bytes cannot be sent. The frames are printed in candump -L form on\n"
     "interface can0, for canplayer. The run starts at the trace's first frame\n"
     "(0 without a trace) and lasts S seconds; without --duration, until 1 s\n"
-    "after the last value or trace frame, and at least 10 s.\n"
+    "after the last value or trace frame, and at least 10 s. A run without\n"
+    "--duration refuses a value or trace frame more than 24 hours (86400 s) of\n"
+    "bus time after the start; with --duration, values and frames after its\n"
+    "end are not read.\n"
     "\n"
     "Exit status: 0 done, 1 the configuration, trace or values could not be\n"
     "read or are malformed, or a file could not be written, 2 wrong arguments.\n";
+
+// The longest bus time a run without --duration covers: 24 hours.
+constexpr std::int64_t Unbounded_Run_Limit_Us = std::int64_t{24} * 3600 * 1000000;
 
 // The acronym of a catalogued parameter group, empty for others.
 QString Pgn_Acronym(std::uint32_t pgn) {
@@ -106,6 +125,7 @@ struct Arguments {
     std::optional<std::int64_t> duration_us;
     bool skip_bad = false;
     bool final_only = false;
+    bool signal_values = false;
 };
 
 std::optional<Arguments> Parse(const QStringList& args, const Streams& io) {
@@ -118,6 +138,8 @@ std::optional<Arguments> Parse(const QStringList& args, const Streams& io) {
             a.skip_bad = true;
         } else if (arg == "--final") {
             a.final_only = true;
+        } else if (arg == "--values") {
+            a.signal_values = true;
         } else if ((arg == "--csv" || arg == "--out" || arg == "--trace" || arg == "--duration") && has_value) {
             const QString& value = args[++i];
             if (arg == "--csv") a.csv = value;
@@ -142,8 +164,9 @@ std::optional<Arguments> Parse(const QStringList& args, const Streams& io) {
         }
     }
     const bool transmit = !a.values.isEmpty();
-    if (transmit ? (plain.size() != 1 || a.final_only || !a.csv.isEmpty())
-                 : (plain.size() != 2 || a.duration_us || !a.trace.isEmpty())) {
+    if (transmit
+            ? (plain.size() != 1 || a.final_only || !a.csv.isEmpty() || a.signal_values)
+            : (plain.size() != 2 || a.duration_us || !a.trace.isEmpty() || (a.signal_values && a.final_only))) {
         std::fputs(Usage, io.err);
         return std::nullopt;
     }
@@ -193,33 +216,32 @@ void Print_Counts(const Trace_Counts& c, std::uint64_t matched, const Tp_Reassem
 int Run_Receive(const Arguments& a, const Device_Model& model, const Streams& io) {
     const std::unique_ptr<QFile> file = Open_Input(a.trace, io);
     if (!file) return 1;
-    std::unique_ptr<QSaveFile> csv;
-    if (!a.csv.isEmpty()) {
-        csv = std::make_unique<QSaveFile>(a.csv);
-        if (!csv->open(QIODevice::WriteOnly)) {
-            std::fprintf(io.err, "ktconf replay: cannot write %s\n", Shown(a.csv).constData());
-            return 1;
-        }
-        csv->write(Csv_Header(model, Pgn_Acronym) + "\r\n");
-    }
     Receive_Replay replay(model);
-    const Change_Sink sink = [&](const Input_Change& change) {
-        if (!a.final_only) Put_Line(io.out, Format_Change_Line(change, model, Pgn_Acronym));
-        if (csv) csv->write(Csv_Line(change.time_us, model, replay.input()) + "\r\n");
-    };
     Trace_Reader reader(*file, Trace_Reader_Options{a.skip_bad, 1024});
-    Can_Frame frame;
-    Trace_Reader::Status status;
-    while ((status = reader.next(frame)) == Trace_Reader::Status::Frame) {
-        replay.feed(frame, sink);
-    }
-    if (status == Trace_Reader::Status::Failed) {
-        std::fprintf(io.err, "ktconf replay: %s, %s\n", Shown(a.trace).constData(),
-                     reader.error().message.toLocal8Bit().constData());
-        return 1;
-    }
-    if (csv && !csv->commit()) {
-        std::fprintf(io.err, "ktconf replay: cannot write %s\n", Shown(a.csv).constData());
+    // The replay itself, writing each CSV line to `csv` when one is asked
+    // for; an Error once the trace failed.
+    const auto run = [&](const Save_Sink* csv) -> Status {
+        if (csv && !(*csv)(Csv_Header(model, Pgn_Acronym) + "\r\n")) return Status::success();
+        const Change_Sink sink = [&](const Input_Change& change) {
+            if (!a.final_only) Put_Line(io.out, Format_Change_Line(change, model, Pgn_Acronym));
+            if (csv) (*csv)(Csv_Line(change.time_us, model, replay.input()) + "\r\n");
+        };
+        Can_Frame frame;
+        Trace_Reader::Status status;
+        while ((status = reader.next(frame)) == Trace_Reader::Status::Frame) {
+            replay.feed(frame, sink);
+        }
+        if (status == Trace_Reader::Status::Failed) {
+            return Error{QStringLiteral("%1, %2").arg(QDir::toNativeSeparators(a.trace), reader.error().message)};
+        }
+        return Status::success();
+    };
+    // The CSV goes through the atomic save like every other file: a run
+    // that fails, or a disk that fills up, leaves an earlier CSV as it was.
+    const Status done =
+        a.csv.isEmpty() ? run(nullptr) : Save_File_Atomic(a.csv, [&](const Save_Sink& put) { return run(&put); });
+    if (!done) {
+        std::fprintf(io.err, "ktconf replay: %s\n", done.error().message.toLocal8Bit().constData());
         return 1;
     }
     if (a.final_only) {
@@ -286,6 +308,17 @@ int Run_Transmit(const Arguments& a, const Device_Model& model, const Streams& i
     if (!next_change()) return values_failed();
 
     const std::optional<std::int64_t> end = a.duration_us ? std::optional(start + *a.duration_us) : std::nullopt;
+    // Without --duration the run ends after the last input, so an input far
+    // in the future would make it print frames without end: such inputs are
+    // refused.
+    const auto past_limit = [&](const QString& from, std::int64_t t) {
+        std::fprintf(io.err,
+                     "ktconf replay: %s: an entry %s s after the start lies past the %s s (24-hour) limit of a "
+                     "run without --duration; give --duration S to replay the first S seconds\n",
+                     Shown(from).constData(), Format_Time(t - start).constData(),
+                     Format_Time(Unbounded_Run_Limit_Us).constData());
+        return 1;
+    };
     std::int64_t last_input = start;
     std::int64_t trace_time = start;
     for (;;) {
@@ -296,6 +329,7 @@ int Run_Transmit(const Arguments& a, const Device_Model& model, const Streams& i
         const bool take_value = value_time && (!frame_time || *value_time <= *frame_time);
         const std::optional<std::int64_t> t = take_value ? value_time : frame_time;
         if (!t || (end && *t >= *end)) break;
+        if (!end && *t - start > Unbounded_Run_Limit_Us) return past_limit(take_value ? a.values : a.trace, *t);
         last_input = *t;
         if (take_value) {
             replay.set_output(*t, change->offset, change->bytes);
@@ -337,6 +371,7 @@ int Run_Replay(const QStringList& args, const Streams& io) {
         std::fprintf(io.err, "ktconf replay: %s\n", model.error().message.toLocal8Bit().constData());
         return 1;
     }
+    if (a->signal_values) return Run_Replay_Values(a->dir, a->trace, a->csv, a->skip_bad, *model, io);
     return a->values.isEmpty() ? Run_Receive(*a, *model, io) : Run_Transmit(*a, *model, io);
 }
 

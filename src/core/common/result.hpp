@@ -20,6 +20,8 @@ enum class Error_Kind {
     Out_Of_Range,     // a number or a count beyond what the format holds
     Write_Failed,     // a file or folder could not be written
     Not_Started,      // a program could not be started
+    Busy,             // another program holds the folder's writer lock
+    Changed,          // the file changed on disk since it was read
 };
 
 // An error carried back as a value: the message is what the caller shows,

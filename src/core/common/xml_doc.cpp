@@ -175,7 +175,23 @@ Status Write_File(const QString& path, const pugi::xml_document& doc) {
     if (Status s = Refuse_Symlink(path); !s) {
         return s;
     }
-    return Save_File_Atomic(path, To_Bytes(doc));
+    const QByteArray bytes = To_Bytes(doc);
+    if (Status s = Check_Readable_Size(path, bytes); !s) {
+        return s;
+    }
+    return Save_File_Atomic(path, bytes);
+}
+
+Status Check_Readable_Size(const QString& path, const QByteArray& bytes) {
+    if (bytes.size() <= Max_Text_File_Bytes) {
+        return Status::success();
+    }
+    return Error{QStringLiteral("Not written: %1 would take %2 bytes, more than the %3 bytes the program "
+                                "reads back; the file is unchanged")
+                     .arg(QDir::toNativeSeparators(path))
+                     .arg(bytes.size())
+                     .arg(Max_Text_File_Bytes),
+                 Error_Kind::Too_Large};
 }
 
 }  // namespace kt::xml

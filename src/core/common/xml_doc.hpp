@@ -77,8 +77,14 @@ Document New_Document(const char* root_name, const char* comment = nullptr);
 QByteArray To_Bytes(const pugi::xml_document& doc);
 
 // To_Bytes, then Save_File_Atomic; refused when `path` is a symbolic link,
-// since every document is written inside a configuration folder.
+// since every document is written inside a configuration folder. A
+// document the program's own readers would refuse as too large is refused
+// here, before anything is written.
 Status Write_File(const QString& path, const pugi::xml_document& doc);
+
+// Success when `bytes` fit the readers' limit (Max_Text_File_Bytes); else
+// an Error of kind Too_Large naming `path`, which is left unchanged.
+Status Check_Readable_Size(const QString& path, const QByteArray& bytes);
 
 QString To_QString(const char* utf8);
 std::string To_Utf8(const QString& text);

@@ -6,6 +6,7 @@
 #include "core/documents/par_gen.hpp"
 #include "core/exchange/config_diff.hpp"
 #include "core/exchange/csv_text.hpp"
+#include "core/exchange/mapping_report_signals.hpp"
 #include "core/j1939/data_map.hpp"
 #include "core/j1939/identifier.hpp"
 #include "core/j1939/pgn_catalogue.hpp"
@@ -167,6 +168,7 @@ void Html_Array(QString& out, const Report::Array& a) {
         out += QStringLiteral("<td>%1</td><td>%2</td></tr>\n").arg(Esc(r.timing), Esc(r.mnemonic));
     }
     out += QStringLiteral("</tbody>\n</table>\n");
+    out += Signals_Html(a.signal_list);
 }
 
 // ---- Markdown ----
@@ -205,6 +207,7 @@ void Md_Array(QString& out, const Report::Array& a) {
         out += QStringLiteral(" %1 | %2 |\n").arg(Md(r.timing), Md(r.mnemonic));
     }
     out += QLatin1Char('\n');
+    out += Signals_Markdown(a.signal_list);
 }
 
 }  // namespace
@@ -226,6 +229,9 @@ Mapping_Report Build_Mapping_Report(const QString& name, const Configuration_Pat
     report.input = Make_Array(map.input, map.receive, "in", "Input array (the PLC reads it)", Receive_Timing);
     report.output =
         Make_Array(map.output, map.transmit, "out", "Output array (the PLC writes it)", Transmit_Timing);
+    const sig::Signal_Map signal_map = sig::Load_Signal_Map(paths.Folder, map);
+    if (report.input.accepted) report.input.signal_list = Report_Signals(signal_map, sig::Array_Kind::Input);
+    if (report.output.accepted) report.output.signal_list = Report_Signals(signal_map, sig::Array_Kind::Output);
     for (const j1939::Hint& hint : map.hints) {
         const char* document = hint.table == j1939::Table::Receive ? product::Receive_Frame_File_Name
                                                                    : product::Send_Frame_File_Name;
@@ -233,6 +239,9 @@ Mapping_Report Build_Mapping_Report(const QString& name, const Configuration_Pat
                                    .arg(QLatin1String(document))
                                    .arg(hint.row)
                                    .arg(j1939::Hint_Text(hint, texts)));
+    }
+    for (const sig::Signal_Hint& hint : signal_map.hints) {
+        report.hints.push_back(sig::Hint_Text(hint, texts));
     }
     return report;
 }
@@ -301,6 +310,10 @@ QByteArray Mapping_Report_Csv(const Mapping_Report& report) {
                                QString::number(r.pgn), QString::number(r.sa), r.acronym, r.mnemonic, r.pgn_name,
                                r.sa_name});
         }
+    }
+    if (std::vector<QStringList> signal_records = Signals_Csv_Records(report); !signal_records.empty()) {
+        records.push_back({QString()});
+        records.insert(records.end(), signal_records.begin(), signal_records.end());
     }
     return Write_Csv(records);
 }

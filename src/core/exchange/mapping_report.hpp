@@ -39,14 +39,30 @@ struct Mapping_Report {
         QString timing;           // receive: time-out handling; transmit: sending modes and period
         QString mnemonic;
     };
+    // A DBC signal of the configuration's signals folder placed through a row.
+    struct Signal {
+        int row = 0;
+        QString message, name;
+        QString spn;          // empty when the file gives none
+        QString array_bytes;  // 0-based array bytes "12-13" or "12"; "-" when not wholly captured
+        QString lsb;          // array bit of the least significant bit, "12.3"; "-" when not captured
+        QString j1939;        // 1-based position in the message, "4-5" or "5.3"
+        int bits = 0;
+        QString order;  // "Intel" or "Motorola"
+        bool is_signed = false;
+        QString factor, offset, unit, minimum, maximum;  // plain decimal numbers
+        QString error, not_available;                    // raw ranges that apply, or empty
+        QString captured;                                // "yes", "partly: why", "no: why"
+    };
     struct Array {
-        QString key;             // "in" or "out", as `ktconf map` names the arrays
-        QString title;           // "Input array (PLC reads): Receive_Frame.xml"
-        QString document;        // file name of the frame document
-        int size = 0;            // bytes of the array
-        std::uint32_t used = 0;  // bytes the rows reach
-        std::vector<Row> rows;   // empty when the check refuses the table
-        QString verdict;         // "passed" or the check's message
+        QString key;                      // "in" or "out", as `ktconf map` names the arrays
+        QString title;                    // "Input array (PLC reads): Receive_Frame.xml"
+        QString document;                 // file name of the frame document
+        int size = 0;                     // bytes of the array
+        std::uint32_t used = 0;           // bytes the rows reach
+        std::vector<Row> rows;            // empty when the check refuses the table
+        std::vector<Signal> signal_list;  // the signals of the rows, empty when the check refuses the table
+        QString verdict;                  // "passed" or the check's message
         bool accepted = true;
     };
 
@@ -74,7 +90,9 @@ Mapping_Report Build_Mapping_Report(const QString& name, const Configuration_Pat
 // One self-contained HTML page (UTF-8, inline CSS for A4 printing, no scripts).
 QByteArray Mapping_Report_Html(const Mapping_Report& report);
 // RFC 4180 CSV (UTF-8 with a byte-order mark): one header line, then one
-// record per mapped row: the columns of `ktconf map` plus the names.
+// record per mapped row: the columns of `ktconf map` plus the names. When
+// the rows have DBC signals, an empty record follows, then a second header
+// line and one record per signal.
 QByteArray Mapping_Report_Csv(const Mapping_Report& report);
 // Markdown with pipe tables.
 QByteArray Mapping_Report_Markdown(const Mapping_Report& report);

@@ -85,7 +85,12 @@ QByteArray Settings_To_Bytes(const Settings& settings) {
 }
 
 Status Write_Settings(const QString& path, const Settings& settings) {
-    return Save_File_Atomic(path, Settings_To_Bytes(settings));
+    const QByteArray bytes = Settings_To_Bytes(settings);
+    // What Read_Settings would refuse is not written over a readable file.
+    if (Status s = xml::Check_Readable_Size(path, bytes); !s) {
+        return s;
+    }
+    return Save_File_Atomic(path, bytes);
 }
 
 }  // namespace kt

@@ -71,7 +71,25 @@ QStringList Workspace::Language_Dirs() const {
 Status Workspace::Save_Setting() const {
     Settings record = settings_;
     record.projectname = active_name_;
-    return Write_Settings(Settings_Path(), record);
+    const QString path = Settings_Path();
+    // Two running programs share the file: the lock keeps their writes
+    // apart, and the stamp keeps this one from overwriting what the other
+    // wrote after this one read it.
+    const Result<Folder_Lock> lock = Folder_Lock::Take(QFileInfo(path).absolutePath());
+    if (!lock) {
+        return lock.error();
+    }
+    if (settings_read_) {
+        if (Status unchanged = Check_Unchanged(path, *settings_read_); !unchanged) {
+            return unchanged;
+        }
+    }
+    if (Status written = Write_Settings(path, record); !written) {
+        return written;
+    }
+    const Result<File_Stamp> stamp = Stamp_File(path);
+    settings_read_ = stamp ? std::optional(*stamp) : std::nullopt;
+    return Status::success();
 }
 
 Workspace Start_Up(const QString& exe_dir, Text_Table& texts) {
@@ -79,8 +97,21 @@ Workspace Start_Up(const QString& exe_dir, Text_Table& texts) {
 }
 
 Workspace Start_Up(const Locations& where, Text_Table& texts) {
-    // A missing file gives every field its default.
-    Workspace ws(where, Read_Settings(where.Settings_Path()));
+    // A missing file gives every field its default. The file is read under
+    // the workspace folder's writer lock, so that the stamp kept for the next
+    // save is that of the bytes read; a lock that cannot be had (no folder
+    // yet, a folder that cannot be written) does not keep the program from
+    // starting.
+    Workspace ws(where);
+    {
+        const QString settings_path = where.Settings_Path();
+        const Result<Folder_Lock> lock =
+            Folder_Lock::Take(QFileInfo(settings_path).absolutePath(), std::chrono::milliseconds(1000));
+        ws.settings_ = Read_Settings(settings_path);
+        if (const Result<File_Stamp> stamp = Stamp_File(settings_path); stamp) {
+            ws.settings_read_ = *stamp;
+        }
+    }
     // Only one level is made: the program makes the workspace folder itself
     // before (it may be a new per-user data folder), so a workspace that is
     // gone is not made again under a wrong path here.

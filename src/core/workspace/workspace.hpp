@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/common/configuration_paths.hpp"
+#include "core/common/folder_lock.hpp"
 #include "core/common/result.hpp"
 #include "core/workspace/locations.hpp"
 
@@ -85,7 +86,10 @@ public:
 
     // Writes the settings record (with Active_Conf_Name as projectname) to
     // Zelkor.xml in the workspace folder. A failure is returned, never thrown: closing the
-    // program must still be possible.
+    // program must still be possible. The write holds the workspace folder's
+    // writer lock; when Start_Up read the file and another running program
+    // has written it since, nothing is written and the Error is of kind
+    // Changed (that program's settings stay).
     Status Save_Setting() const;
 
     // The update-check timer runs exactly when both flags are on.
@@ -105,6 +109,9 @@ private:
     QString active_name_;
     Configuration_Paths active_;
     bool projects_dir_created_ = false;
+    // The settings file as Start_Up read it, or as this workspace last
+    // wrote it; nullopt when it was never read here.
+    mutable std::optional<File_Stamp> settings_read_;
 };
 
 // The start-up sequence in the folders of `where`: creates MASTER, PROJECTS

@@ -2,6 +2,9 @@
 
 #include "core/common/product.hpp"
 #include "core/compiler/compile.hpp"
+#include "core/plc/plc_files.hpp"
+#include "core/plc/plc_load.hpp"
+#include "core/signals/placed_signals.hpp"
 #include "core/texts/text_table.hpp"
 #include "core/workspace/workspace.hpp"
 #include "ui/datamap/replay_panel.hpp"
@@ -25,6 +28,17 @@
 #include <QVBoxLayout>
 
 namespace kt {
+
+namespace {
+
+// The texts of the PLC export button.
+constexpr int Text_Plc_Export = 2430;
+constexpr int Text_Plc_Export_Hint = 2431;
+constexpr int Text_Plc_Export_Caption = 2432;
+constexpr int Text_Plc_Export_Bad_Name = 2433;
+constexpr int Text_Plc_Export_Failed = 2434;
+
+}  // namespace
 
 Data_Map_View::Data_Map_View(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
@@ -50,7 +64,12 @@ bool Data_Map_View::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip && picture_ != nullptr) {
         auto* help = static_cast<QHelpEvent*>(event);
         if (const auto hit = picture_->row_at(help->pos())) {
-            QToolTip::showText(help->globalPos(), picture_->tooltip(hit->table, hit->row), this);
+            QString tip = picture_->tooltip(hit->table, hit->row);
+            // The signal under the pointer follows its row.
+            if (const sig::Placed_Signal* signal = picture_->signal_at(help->pos())) {
+                tip += QStringLiteral("\n\n") + picture_->signal_tooltip(*signal);
+            }
+            QToolTip::showText(help->globalPos(), tip, this);
         } else {
             QToolTip::hideText();
             event->ignore();
@@ -116,6 +135,12 @@ TFDataMap::TFDataMap(Workspace& workspace, const Text_Table& texts, File_Chooser
     Place(Btn_Report, 134, 6, 110, 28);
     Btn_Report->hide();
     connect(Btn_Report, &QPushButton::clicked, this, &TFDataMap::Btn_ReportClick);
+    Btn_PlcExport = new Image_Button(P_Button, QStringLiteral("report"));
+    Btn_PlcExport->setObjectName(QStringLiteral("Btn_PlcExport"));
+    Btn_PlcExport->setFont(Window_Font(11));
+    Place(Btn_PlcExport, 252, 6, 130, 28);
+    Btn_PlcExport->hide();
+    connect(Btn_PlcExport, &QPushButton::clicked, this, &TFDataMap::Btn_PlcExportClick);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -139,6 +164,8 @@ void TFDataMap::Set_Lang() {
     Btn_Close->setText(texts_.text(1906));
     Btn_Report->setText(texts_.text(2100));
     Btn_Report->Set_Hint(texts_.text(2101));
+    Btn_PlcExport->setText(texts_.text(Text_Plc_Export));
+    Btn_PlcExport->Set_Hint(texts_.text(Text_Plc_Export_Hint));
     L_Hints->setText(texts_.text(1907));
     L_Help->setText(texts_.text(1915));
     P_Replay->Set_Lang();
@@ -152,6 +179,9 @@ void TFDataMap::FormShow() {
     map_ = Source ? Source() : j1939::Load_Data_Map(workspace_.Active_Configuration(), texts_);
     I_Map->Set_Picture(nullptr);
     picture_ = std::make_unique<Map_Picture>(map_, texts_);
+    signal_map_ = std::make_shared<const sig::Signal_Map>(
+        sig::Load_Signal_Map(workspace_.Active_Configuration().Folder, map_));
+    picture_->set_signals(signal_map_);
     I_Map->Set_Picture(picture_.get());
     P_Replay->Set_Configuration(map_, workspace_.Active_Configuration(), picture_.get());
     Fill_Hints();
@@ -159,7 +189,7 @@ void TFDataMap::FormShow() {
 
 void TFDataMap::Fill_Hints() {
     LB_Hints->clear();
-    if (map_.hints.empty()) {
+    if (map_.hints.empty() && (signal_map_ == nullptr || signal_map_->hints.empty())) {
         LB_Hints->addItem(texts_.text(1908));
         return;
     }
@@ -171,12 +201,17 @@ void TFDataMap::Fill_Hints() {
                               .arg(hint.row)
                               .arg(j1939::Hint_Text(hint, texts_)));
     }
+    // The signals folder's: a file that cannot be read, a PGN two files define.
+    if (signal_map_ != nullptr) {
+        for (const sig::Signal_Hint& hint : signal_map_->hints) LB_Hints->addItem(sig::Hint_Text(hint, texts_));
+    }
 }
 
 void TFDataMap::Set_Report_Ports(File_Chooser& files, Dialogs& dialogs) {
     files_ = &files;
     dialogs_ = &dialogs;
     Btn_Report->show();
+    Btn_PlcExport->show();
 }
 
 void TFDataMap::Btn_ReportClick() {
@@ -205,6 +240,37 @@ void TFDataMap::Btn_ReportClick() {
         Build_Mapping_Report(name, workspace_.Active_Configuration(), texts_, QDateTime::currentDateTime());
     if (const Status written = Write_Mapping_Report(report, *format, path); !written) {
         dialogs_->Error(this, texts_.text(2104).arg(written.error().message));
+    }
+}
+
+void TFDataMap::Btn_PlcExportClick() {
+    if (files_ == nullptr || dialogs_ == nullptr) {
+        return;
+    }
+    const QString name =
+        workspace_.Active_Conf_Name().isEmpty() ? QStringLiteral("configuration") : workspace_.Active_Conf_Name();
+    const QString suggested =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(name + "_plc.st");
+    QString path =
+        files_->Save_File(this, texts_.text(Text_Plc_Export_Caption), suggested,
+                          QStringLiteral("Structured text (*.st);;PLCopen XML (*.xml);;Logix L5X (*.L5X)"));
+    if (path.isEmpty()) {
+        return;
+    }
+    if (QFileInfo(path).suffix().isEmpty()) {
+        path += QStringLiteral(".st");  // the first format offered
+    }
+    const std::optional<plc::Plc_Format> format = plc::Plc_Format_From_Path(path);
+    if (!format) {
+        dialogs_->Error(this, texts_.text(Text_Plc_Export_Bad_Name));
+        return;
+    }
+    const Result<plc::Plc_Export> made =
+        plc::Load_Plc_Export(workspace_.Active_Configuration().Folder, name, QString(), texts_,
+                             QDateTime::currentDateTime().toOffsetFromUtc(0));
+    const Status written = made ? plc::Write_Plc_Files(*made, *format, path) : Status(made.error());
+    if (!written) {
+        dialogs_->Error(this, texts_.text(Text_Plc_Export_Failed).arg(written.error().message));
     }
 }
 

@@ -22,6 +22,9 @@ class Replay_Panel;
 class Dialogs;
 class Text_Table;
 class Workspace;
+namespace sig {
+struct Signal_Map;
+}
 
 // The painted map inside the window's scroll area: paints only what is
 // exposed, shows a row's details as tool tip and reports a double click on
@@ -91,6 +94,10 @@ public:
     // Asks for a file and writes the mapping report of the active
     // configuration there, in the format its extension names.
     void Btn_ReportClick();
+    // Asks for a file and writes the PLC import files of the active
+    // configuration there (structured text, PLCopen XML or L5X by its
+    // extension).
+    void Btn_PlcExportClick();
 
     Title_Area* P_Title = nullptr;
     Replay_Panel* P_Replay = nullptr;
@@ -102,6 +109,7 @@ public:
     QWidget* P_Button = nullptr;
     Image_Button* Btn_Close = nullptr;
     Image_Button* Btn_Report = nullptr;
+    Image_Button* Btn_PlcExport = nullptr;
 
 private:
     void Fill_Hints();
@@ -110,6 +118,7 @@ private:
     const Text_Table& texts_;
     j1939::Data_Map map_;
     std::unique_ptr<Map_Picture> picture_;
+    std::shared_ptr<const sig::Signal_Map> signal_map_;  // the DBC signals placed on map_
     File_Chooser* files_ = nullptr;
     Dialogs* dialogs_ = nullptr;
 };

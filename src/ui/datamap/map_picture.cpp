@@ -104,6 +104,8 @@ void Map_Picture::paint(QPainter& painter, const QRect& clip) const {
     painter.fillRect(area, QColor(255, 255, 255));
     paint_grid(painter, input_, area);
     paint_grid(painter, output_, area);
+    paint_signal_marks(painter, input_, area);
+    paint_signal_marks(painter, output_, area);
     painter.restore();
 }
 

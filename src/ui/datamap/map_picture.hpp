@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -16,6 +17,10 @@ class QPainter;
 namespace kt {
 
 class Text_Table;
+namespace sig {
+struct Placed_Signal;
+struct Signal_Map;
+}  // namespace sig
 
 // Replayed values of the input array, drawn into the input grid's cells.
 struct Input_Replay_Look {
@@ -66,6 +71,13 @@ public:
     // sending modes, mnemonic.
     QString tooltip(j1939::Table table, int row) const;
 
+    // The DBC signals placed in the arrays (map_signals.cpp): a thin mark
+    // inside a block where each captured signal begins; the signal under a
+    // point and its hover text (with its value while a replay is shown).
+    void set_signals(std::shared_ptr<const sig::Signal_Map> signal_map);
+    const sig::Placed_Signal* signal_at(QPoint point) const;
+    QString signal_tooltip(const sig::Placed_Signal& signal) const;
+
 private:
     struct Grid {
         const j1939::Array_Map* array = nullptr;
@@ -78,6 +90,7 @@ private:
     void paint_grid(QPainter& painter, const Grid& grid, const QRect& clip) const;
     void paint_values(QPainter& painter, const QRect& box, std::uint32_t first_byte, int cells, int row) const;
     QRect cell_rect(const Grid& grid, std::uint32_t byte) const;
+    void paint_signal_marks(QPainter& painter, const Grid& grid, const QRect& clip) const;
     const Grid& grid_of(j1939::Table table) const { return table == j1939::Table::Receive ? input_ : output_; }
 
     const j1939::Data_Map& map_;
@@ -86,6 +99,7 @@ private:
     Grid output_;
     int height_ = 0;
     const Input_Replay_Look* replay_ = nullptr;
+    std::shared_ptr<const sig::Signal_Map> signal_map_;
 };
 
 // Draws the map of `map` into an SVG file at `path`, on the paint device of

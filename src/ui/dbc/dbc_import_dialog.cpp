@@ -405,7 +405,9 @@ std::optional<Dbc_Import_Result> Run_Dbc_Import(Dbc_Import_Mode mode, File_Choos
     if (!dialog.Load_File(path)) return std::nullopt;
     Center_On_Screen(&dialog);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    return dialog.Import_Result();
+    Dbc_Import_Result result = dialog.Import_Result();
+    result.path = path;
+    return result;
 }
 
 }  // namespace kt

@@ -38,6 +38,7 @@ using Pgn_Name_Lookup = std::function<QString(std::uint32_t pgn)>;
 struct Dbc_Import_Result {
     std::shared_ptr<const dbc::Database> database;
     std::vector<dbc::Import_Choice> choices;
+    QString path;  // the DBC file the choices come from
 };
 
 // The "Import DBC" dialog: lists the messages of one DBC file (J1939
@@ -83,7 +84,7 @@ public:
     // The ticked messages in list order, each with its ticked signals and
     // the chosen source address for an "any" message.
     std::vector<dbc::Import_Choice> Choices() const;
-    Dbc_Import_Result Import_Result() const { return {database_, Choices()}; }
+    Dbc_Import_Result Import_Result() const { return {database_, Choices(), {}}; }
     const dbc::Database* Loaded_Database() const { return database_.get(); }
     Dbc_Import_Mode Mode() const { return mode_; }
 

@@ -7,11 +7,14 @@
 #include "core/workspace/workspace.hpp"
 #include "ui/base/busy_cursor.hpp"
 #include "ui/base/control_texts.hpp"
+#include "ui/base/write_refusal.hpp"
 #include "ui/datamap/data_map_window.hpp"
 #include "ui/main/open_conf.hpp"
 
 #include <QCloseEvent>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QUrl>
 
 namespace kt {
@@ -222,8 +225,7 @@ void TFZelkoreFirmWare::Open_Project() {
 void TFZelkoreFirmWare::Open_Options() {
     if (links_.Options == nullptr) return;
     if (links_.Options->Show_Modal() != QDialog::Accepted) return;
-    const Status saved = workspace_.Save_Setting();
-    if (!saved) dialogs_.Error(this, saved.error().message);
+    Report_Settings_Save(workspace_.Save_Setting());
     Set_Update_Timer();
 }
 
@@ -261,12 +263,19 @@ void TFZelkoreFirmWare::Update_Device() {
     // Compile the active configuration and write bank1.bin and bank2.bin;
     // the wizard opens only when both images are on disk.
     Busy_Cursor busy;
-    const Result<Compiled_Images> images = Compile_Configuration(workspace_.Active_Configuration());
-    const Status written =
-        images ? Write_Images(workspace_.Active_Configuration().Folder, *images) : Status(images.error());
+    const Configuration_Paths& paths = workspace_.Active_Configuration();
+    Status written = Status::success();
+    {
+        // No other writer of the configuration runs from reading the
+        // documents to renaming the images into place.
+        const Result<Folder_Lock> lock = Folder_Lock::Take(paths.Folder);
+        const Result<Compiled_Images> images =
+            lock ? Compile_Configuration(paths) : Result<Compiled_Images>(lock.error());
+        written = images ? Write_Images(paths.Folder, *images) : Status(images.error());
+    }
     busy.Release();
     if (!written) {
-        dialogs_.Error(this, written.error().message);
+        dialogs_.Error(this, Write_Refusal_Message(written.error(), paths.Folder, paths.Folder, texts_));
         return;
     }
     Show_Link(links_.Wizard.Get());
@@ -285,8 +294,16 @@ void TFZelkoreFirmWare::FormClose() {
     closed_ = true;
     // A settings file that can't be written is reported, but never keeps the
     // program from ending.
-    const Status saved = workspace_.Save_Setting();
-    if (!saved) dialogs_.Error(this, saved.error().message);
+    Report_Settings_Save(workspace_.Save_Setting());
+}
+
+void TFZelkoreFirmWare::Report_Settings_Save(const Status& saved) {
+    if (saved) return;
+    const QString path = workspace_.Settings_Path();
+    dialogs_.Error(this,
+                   saved.error().kind == Error_Kind::Changed
+                       ? texts_.text(Text_Settings_Changed).arg(QDir::toNativeSeparators(path))
+                       : Write_Refusal_Message(saved.error(), QFileInfo(path).absolutePath(), path, texts_));
 }
 
 void TFZelkoreFirmWare::closeEvent(QCloseEvent* event) {

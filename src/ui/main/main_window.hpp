@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/result.hpp"
 #include "core/online/http_module.hpp"
 #include "ui/base/modal_window.hpp"
 #include "ui/base/window_link.hpp"
@@ -125,6 +126,9 @@ protected:
 
 private:
     void Open_Options();
+    // Tells the user when the settings could not be saved, naming another
+    // running copy when that one changed them.
+    void Report_Settings_Save(const Status& saved);
     void Update_Device();
     void Show_Link(Modal_Window* window);
 

@@ -3,7 +3,9 @@
 #include "core/documents/par_rules.hpp"
 #include "core/texts/text_table.hpp"
 #include "core/workspace/workspace.hpp"
+#include "ui/base/busy_cursor.hpp"
 #include "ui/base/octet_keys.hpp"
+#include "ui/base/write_refusal.hpp"
 
 #include <QKeyEvent>
 #include <QScreen>
@@ -198,9 +200,10 @@ void TFParGen::Write_Controls(const ParGen_Parameters& p) {
 }
 
 Status TFParGen::FormShow() {
-    const Result<ParGen_Parameters> loaded = Load_ParGen(workspace_.Active_Configuration().ParGen);
+    const auto loaded = Load_Stamped(workspace_.Active_Configuration().ParGen, &Load_ParGen);
     if (!loaded) return loaded.error();
-    Write_Controls(loaded.value());
+    document_read_ = loaded->stamp;
+    Write_Controls(loaded->value);
     Is_Change = false;
     return Status::success();
 }
@@ -288,10 +291,17 @@ void TFParGen::Btn_OKClick() {
         dialogs_.Error(this, *failed);
         return;
     }
-    const Status saved = Save_ParGen(workspace_.Active_Configuration().ParGen, p);
+    // Saved under the configuration's writer lock, and only over the
+    // document this window read: what another program wrote since stays.
+    const Configuration_Paths& paths = workspace_.Active_Configuration();
+    Busy_Cursor busy;
+    const Result<Folder_Lock> lock = Folder_Lock::Take(paths.Folder);
+    Status saved = lock ? Check_Unchanged(paths.ParGen, document_read_) : Status(lock.error());
+    if (saved) saved = Save_ParGen(paths.ParGen, p);
+    busy.Release();
     if (!saved) {
         // Nothing typed is lost: the window stays open as it is.
-        dialogs_.Error(this, saved.error().message);
+        dialogs_.Error(this, Write_Refusal_Message(saved.error(), paths.Folder, paths.ParGen, texts_));
         return;
     }
     accept();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/folder_lock.hpp"
 #include "core/documents/par_gen.hpp"
 #include "ui/base/modal_dialog.hpp"
 #include "ui/base/ports.hpp"
@@ -117,6 +118,8 @@ private:
     Workspace& workspace_;
     Text_Table& texts_;
     Dialogs& dialogs_;
+    // The document as the window read it: OK saves only over that.
+    File_Stamp document_read_;
 };
 
 }  // namespace kt

@@ -8,6 +8,7 @@
 #include "core/j1939/pgn_catalogue.hpp"
 #include "core/texts/text_table.hpp"
 #include "core/workspace/workspace.hpp"
+#include "ui/base/write_refusal.hpp"
 #include "ui/dbc/dbc_import_apply.hpp"
 #include "ui/dbc/dbc_import_dialog.hpp"
 #include "ui/dbc/dbc_import_texts.hpp"
@@ -161,8 +162,12 @@ void Frame_Table_Window::Btn_ImportClick() {
         return;
     }
     const QString file = QFileInfo(path).fileName();
-    if (!dialogs_.Ask_Yes_No(this, texts_.text(Text_Replace_Question).arg(imported.rows.size()).arg(file)))
-        return;
+    // A file without rows would empty the table: that is asked in so many
+    // words, so an empty or title-only file is not taken by accident.
+    const QString question = imported.rows.empty()
+                                 ? texts_.text(Text_Import_Empties).arg(file)
+                                 : texts_.text(Text_Replace_Question).arg(imported.rows.size()).arg(file);
+    if (!dialogs_.Ask_Yes_No(this, question)) return;
     if (!Replace_Rows(imported.rows, texts_.text(Text_Import_Step).arg(file))) return;
     L_Edit_Status->setText(texts_.text(Text_Imported).arg(imported.rows.size()).arg(file));
 }
@@ -185,6 +190,8 @@ void Frame_Table_Window::Btn_ImportDbcClick() {
                                 : Rows_With_Dbc(rows, To_Transmit_Table(rows), chosen->choices, texts_, status);
     Replace_Rows(after, texts_.text(Text_Dbc_Step));
     L_Edit_Status->setText(status);
+    // The file goes into the signals folder too, so the rows' signals are known.
+    Keep_Imported_Dbc(chosen->path);
     Update_Row_Names();
 }
 

@@ -28,7 +28,8 @@ enum Survey_Button_Text : int {
     Text_All_Files = 2057,
 };
 
-constexpr int Survey_Left = 16 + 3 * 138;
+// After the three exchange buttons and the signals button.
+constexpr int Survey_Left = 16 + 4 * 138;
 constexpr int Survey_Top = 40;
 constexpr int Survey_Width = 160;
 

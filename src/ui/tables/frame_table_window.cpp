@@ -6,7 +6,9 @@
 #include "core/tables/row_operations.hpp"
 #include "core/texts/text_table.hpp"
 #include "core/workspace/workspace.hpp"
+#include "ui/base/busy_cursor.hpp"
 #include "ui/base/ports.hpp"
+#include "ui/base/write_refusal.hpp"
 #include "ui/base/window_style.hpp"
 #include "ui/tables/frame_table_delegate.hpp"
 #include "ui/tables/frame_table_model.hpp"
@@ -175,6 +177,7 @@ Frame_Table_Window::Frame_Table_Window(const Frame_Table_Kind& kind, Workspace& 
     status_layout->addWidget(L_Edit_Status, 1, 0, 1, 2);
     Build_J1939_Parts();
     Build_Exchange();
+    Build_Signals();
     Build_Survey();
 
     auto* layout = new QVBoxLayout(this);
@@ -314,6 +317,7 @@ void Frame_Table_Window::Set_Lang() {
     }
     Set_Undo_Lang();
     Set_Exchange_Lang();
+    Set_Signals_Lang();
     Set_Survey_Lang();
 
     QStringList headers;
@@ -340,13 +344,14 @@ bool Frame_Table_Window::FormShow() {
     undo_stack_->clear();
     L_Edit_Status->clear();
     model_->Clear();
-    const Result<Grid_Rows> loaded = kind_.load(workspace_.Active_Configuration().*kind_.document);
+    const auto loaded = Load_Stamped(workspace_.Active_Configuration().*kind_.document, kind_.load);
     if (!loaded) {
         row_on_show_ = 0;
         dialogs_.Error(this, loaded.error().message);
         return false;
     }
-    model_->Set_Rows(*loaded);
+    document_read_ = loaded->stamp;
+    model_->Set_Rows(loaded->value);
 
     // Reloading the model forgets the current cell; keep the one the user
     // left, or start at the first data cell.
@@ -358,6 +363,7 @@ bool Frame_Table_Window::FormShow() {
     // The row asked for (Set_Row_On_Show) goes before both, once.
     if (row_on_show_ > 0) Make_Row_Current(row_on_show_);
     row_on_show_ = 0;
+    Load_Signal_Files();
     // The offsets follow the limit read above, even when no cell changed.
     Update_J1939();
     return true;
@@ -386,9 +392,17 @@ void Frame_Table_Window::Btn_OKClick() {
         return;
     }
 
-    const Status saved = kind_.save(workspace_.Active_Configuration().*kind_.document, rows);
+    // Saved under the configuration's writer lock, and only over the
+    // document this window read: what another program wrote since stays.
+    const Configuration_Paths& paths = workspace_.Active_Configuration();
+    const QString& path = paths.*kind_.document;
+    Busy_Cursor busy;
+    const Result<Folder_Lock> lock = Folder_Lock::Take(paths.Folder);
+    Status saved = lock ? Check_Unchanged(path, document_read_) : Status(lock.error());
+    if (saved) saved = kind_.save(path, rows);
+    busy.Release();
     if (!saved) {
-        dialogs_.Error(this, saved.error().message);
+        dialogs_.Error(this, Write_Refusal_Message(saved.error(), paths.Folder, path, texts_));
         return;
     }
     accept();

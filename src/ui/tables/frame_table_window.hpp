@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/folder_lock.hpp"
 #include "core/documents/check_outcome.hpp"
 #include "ui/base/modal_dialog.hpp"
 #include "ui/base/ports.hpp"
@@ -36,6 +37,10 @@ class Workspace;
 namespace dbc {
 struct Database;
 }
+namespace sig {
+struct Signal_File;
+struct Signal_Map;
+}  // namespace sig
 namespace survey {
 struct Survey_Group;
 }
@@ -150,6 +155,15 @@ public:
     Image_Button* Btn_PasteRow = nullptr;
     Image_Button* Btn_DataMap = nullptr;
 
+    // The signals of the DBC files in the configuration's signals folder
+    // (frame_table_signals.cpp): the Signals… button lists and changes the
+    // files; the status line names the current row's signals and the
+    // offset column's tool tips place them.
+    void Btn_SignalsClick();
+    Image_Button* Btn_Signals = nullptr;
+    // The signals placed through the rows as typed (nullptr before loading).
+    const sig::Signal_Map* Placed_Signals() const { return signal_map_.get(); }
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -186,6 +200,12 @@ private:
     void Build_Exchange();
     void Set_Exchange_Lang();
     QString Csv_Filter() const;
+    void Build_Signals();
+    void Set_Signals_Lang();
+    void Load_Signal_Files();
+    void Update_Signals();
+    QString Signals_Status(int row) const;
+    void Keep_Imported_Dbc(const QString& path);
     void Build_Survey();
     void Set_Survey_Lang();
     void Update_Survey_Rules();
@@ -200,6 +220,8 @@ private:
     Frame_Table_Delegate* delegate_ = nullptr;
     std::unique_ptr<Grid> grid_;
     int byte_limit_ = 0;
+    // The document as the window read it: OK saves only over that.
+    File_Stamp document_read_;
     QString bytes_used_caption_;
     QUndoStack* undo_stack_ = nullptr;
     // Undo names and status texts, taken in Set_Lang like the other texts.
@@ -215,6 +237,8 @@ private:
     QTimer* map_redraw_ = nullptr;
     Survey_Window* survey_window_ = nullptr;
     int row_on_show_ = 0;
+    std::shared_ptr<const std::vector<sig::Signal_File>> signal_files_;
+    std::shared_ptr<const sig::Signal_Map> signal_map_;
 };
 
 }  // namespace kt

@@ -68,6 +68,7 @@ void Frame_Table_Window::Set_J1939_Texts() {
 void Frame_Table_Window::Update_J1939() {
     if (view_model_ == nullptr || map_redraw_ == nullptr) return;
     view_model_->Set_Places(kind_.places(model_->Rows(), Byte_Limit()));
+    Update_Signals();
     Update_Row_Names();
     if (map_window_ != nullptr && map_window_->isVisible()) map_redraw_->start();
 }
@@ -89,8 +90,12 @@ void Frame_Table_Window::Update_Row_Names() {
         }
         return QString();
     };
-    L_Row_Names->setText(
-        Row_Names_Text(kind_, cells, texts_.text(kind_.pgn_text), texts_.text(kind_.sa_text), dbc_name));
+    QString names =
+        Row_Names_Text(kind_, cells, texts_.text(kind_.pgn_text), texts_.text(kind_.sa_text), dbc_name);
+    if (const QString signal_names = Signals_Status(row); !signal_names.isEmpty()) {
+        names += (names.isEmpty() ? QString() : QStringLiteral("  |  ")) + signal_names;
+    }
+    L_Row_Names->setText(names);
 }
 
 void Frame_Table_Window::Make_Row_Current(int row) {

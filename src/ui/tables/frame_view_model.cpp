@@ -110,17 +110,34 @@ QVariant Frame_View_Model::Offset_Data(int row, int role) const {
     const std::size_t at = static_cast<std::size_t>(row);
     const j1939::Row_Place* place = at < places_.size() ? &places_[at] : nullptr;
     const bool misfit = place != nullptr && !place->fits;
+    const bool partly = at < partly_.size() && partly_[at];
+    const QString signal_tip = at < signal_tips_.size() ? signal_tips_[at] : QString();
     switch (role) {
         case Qt::DisplayRole:
             return place != nullptr ? place->Range_Text() : QString();
         case Qt::BackgroundRole:
-            return QBrush(misfit ? Misfit_Colour : Offset_Colour);
-        case Qt::ToolTipRole:
-            return misfit ? QVariant(misfit_) : QVariant();
+            return QBrush(misfit ? Misfit_Colour : partly ? Partly_Colour : Offset_Colour);
+        case Qt::ToolTipRole: {
+            QStringList tip;
+            if (misfit) tip.append(misfit_);
+            if (!signal_tip.isEmpty()) tip.append(signal_tip);
+            return tip.isEmpty() ? QVariant() : QVariant(tip.join(QLatin1Char('\n')));
+        }
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
         default:
             return {};
+    }
+}
+
+void Frame_View_Model::Set_Signal_Tips(std::vector<QString> tips, std::vector<bool> partly) {
+    if (tips == signal_tips_ && partly == partly_) return;
+    signal_tips_ = std::move(tips);
+    partly_ = std::move(partly);
+    const int rows = rowCount();
+    if (rows > 0) {
+        emit dataChanged(index(0, Offset_Column()), index(rows - 1, Offset_Column()),
+                         {Qt::BackgroundRole, Qt::ToolTipRole});
     }
 }
 

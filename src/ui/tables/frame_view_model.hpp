@@ -23,6 +23,7 @@ class Frame_View_Model final : public QIdentityProxyModel {
 public:
     static inline const QColor Offset_Colour{236, 236, 236};
     static inline const QColor Misfit_Colour{255, 170, 170};
+    static inline const QColor Partly_Colour{255, 222, 150};
 
     Frame_View_Model(Frame_Table_Model& table, const Frame_Table_Kind& kind, QObject* parent = nullptr);
 
@@ -37,6 +38,11 @@ public:
     // Header text and hint of the offset column, tool tip of a row past
     // the array's end.
     void Set_Offset_Texts(const QString& header, const QString& hint, const QString& misfit);
+
+    // The signals of each row (row 1 first) for the offset column's tool
+    // tip, and the rows with a signal only partly captured, which get their
+    // own colour.
+    void Set_Signal_Tips(std::vector<QString> tips, std::vector<bool> partly);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -60,6 +66,8 @@ private:
     QString header_;
     QString hint_;
     QString misfit_;
+    std::vector<QString> signal_tips_;
+    std::vector<bool> partly_;
 };
 
 }  // namespace kt

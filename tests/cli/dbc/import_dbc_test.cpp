@@ -100,6 +100,32 @@ TEST_F(Import_Dbc, A_Full_Table_Takes_What_Fits_And_Says_How_Many_Were_Left_Out)
     EXPECT_EQ((*loaded)[kt::Table_Rows_Max - 1].Mnemonic, "ET1");
 }
 
+TEST_F(Import_Dbc, Copies_The_File_Into_Signals_And_Replaces_It_Only_When_Asked) {
+    const QString copied = dir.filePath("signals/j1939_sample.dbc");
+    Run_Result r = Run_Ktconf({"import-dbc", Sample, dir.path(), "transmit", "--message", "EEC1"});
+    ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
+    EXPECT_EQ(Read(copied), Read(Sample));
+    // The rows now have their signals: EEC1's engine speed lands in bytes 3-4.
+    r = Run_Ktconf({"signals", dir.path()});
+    EXPECT_EQ(r.exit_code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("out\t3\t4\t24\t16\tintel\tno\t0.125\t0\trpm\t1\t61444\t0\tEEC1\tEngSpeed\tyes\n"))
+        << r.out.toStdString();
+
+    // Another file of the same name: nothing written without --replace.
+    QTemporaryDir other;
+    const QString changed = other.filePath("j1939_sample.dbc");
+    Write(changed, Read(Sample) + "\nCM_ \"changed\";\n");
+    const QByteArray rows_before = Read(transmit_path());
+    r = Run_Ktconf({"import-dbc", changed, dir.path(), "transmit", "--message", "EEC1"});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_TRUE(r.err.contains("already exists with other content")) << r.err.toStdString();
+    EXPECT_EQ(Read(transmit_path()), rows_before);
+    EXPECT_EQ(Read(copied), Read(Sample));
+    r = Run_Ktconf({"import-dbc", changed, dir.path(), "transmit", "--message", "EEC1", "--replace"});
+    EXPECT_EQ(r.exit_code, 0) << r.err.toStdString();
+    EXPECT_EQ(Read(copied), Read(changed));
+}
+
 TEST_F(Import_Dbc, Usage_And_File_Errors) {
     const struct {
         QStringList args;

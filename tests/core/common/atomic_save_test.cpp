@@ -102,3 +102,44 @@ TEST(Atomic_Save, Success_Removes_Leftovers_Of_The_Same_File_Only) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file made piece by piece: a write that fails part way, or a maker that
+// gives up, leaves the earlier file whole.
+TEST(Atomic_Save, Piecewise_Save_Keeps_The_Earlier_File_When_It_Fails) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("replay.csv");
+    ASSERT_TRUE(kt::Save_File_Atomic(path, "earlier csv").ok());
+
+    const auto pieces = [](int count) {
+        return [count](const kt::Save_Sink& put) {
+            for (int i = 0; i < count; ++i) {
+                if (!put(QByteArray(1000, 'z'))) break;
+            }
+            return kt::Status::success();
+        };
+    };
+    kt::Status status;
+    {
+        File_Size_Limit limit(4096);
+        status = kt::Save_File_Atomic(path, pieces(100));
+    }
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(status.error().kind, kt::Error_Kind::Write_Failed);
+    EXPECT_EQ(Read_All(path), "earlier csv");
+
+    status = kt::Save_File_Atomic(path, [](const kt::Save_Sink& put) {
+        put("half a file");
+        return kt::Status(kt::Error{"the trace broke off"});
+    });
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(status.error().message, "the trace broke off");
+    EXPECT_EQ(Read_All(path), "earlier csv");
+
+    ASSERT_TRUE(kt::Save_File_Atomic(path, pieces(3)).ok());
+    EXPECT_EQ(Read_All(path), QByteArray(3000, 'z'));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"replay.csv"});
+}
+
+}  // namespace

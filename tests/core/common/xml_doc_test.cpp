@@ -67,6 +67,29 @@ TEST(Xml_Doc, Writes_Root_First_Without_Declaration_Or_White_Space) {
                          "</Par_Gen><!--SW_VERSION = 1.202-->"));
 }
 
+// Escaping grows text fivefold: a document the readers would refuse as too
+// large is not written, and the file it would replace stays.
+TEST(Xml_Doc, Document_Above_The_Read_Limit_Is_Not_Written) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Receive_Frame.xml");
+    auto small = kt::xml::New_Document("Receive_J1939");
+    ASSERT_TRUE(kt::xml::Write_File(path, *small).ok());
+    QFile before(path);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray earlier = before.readAll();
+
+    auto big = kt::xml::New_Document("Receive_J1939");
+    kt::xml::Add_Attribute(kt::xml::First_Node(*big).append_child("row"), "Mnemonic",
+                           QString(4 * 1024 * 1024, QLatin1Char('&')));
+    const kt::Status written = kt::xml::Write_File(path, *big);
+    ASSERT_FALSE(written.ok());
+    EXPECT_EQ(written.error().kind, kt::Error_Kind::Too_Large);
+    EXPECT_TRUE(written.error().message.contains("Receive_Frame.xml"));
+    QFile after(path);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), earlier);
+}
+
 TEST(Xml_Doc, Errors_Carry_Parser_Message_And_Position) {
     auto bad = kt::xml::Parse_Bytes("<a><b></a>", "doc.xml");
     ASSERT_FALSE(bad.ok());

@@ -180,3 +180,45 @@ TEST_F(Start_Up, First_Start_Copies_The_Examples_Without_Activating_Them) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two running programs share Zelkor.xml: one that saves after the other
+// wrote the file since it started does not overwrite that.
+TEST_F(Start_Up, Settings_Written_By_Another_Program_Since_Start_Up_Are_Not_Overwritten) {
+    Write_Settings(QStringLiteral("Plant A"), QStringLiteral("English"));
+    const kt::Workspace first = kt::Start_Up(Exe_Dir(), texts_);
+    kt::Workspace second = kt::Start_Up(Exe_Dir(), texts_);
+    // Its own saves one after the other go through.
+    ASSERT_TRUE(first.Save_Setting().ok());
+    ASSERT_TRUE(first.Save_Setting().ok());
+
+    kt::Settings changed = second.Current_Settings();
+    changed.language = QStringLiteral("Deutsch");
+    second.Set_Settings(changed);
+    second.Set_Active_Configuration(QStringLiteral("Plant B"));
+    // The second read the file before the first saved it again, but the
+    // bytes are the same: nothing was lost, so it may save.
+    ASSERT_TRUE(second.Save_Setting().ok());
+
+    const kt::Status refused = first.Save_Setting();
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().kind, kt::Error_Kind::Changed);
+    EXPECT_TRUE(refused.error().message.contains(QStringLiteral("Zelkor.xml")));
+    const kt::Settings kept = kt::Read_Settings(first.Settings_Path());
+    EXPECT_EQ(kept.language, QStringLiteral("Deutsch"));
+    EXPECT_EQ(kept.projectname, QStringLiteral("Plant B"));
+}
+
+// A settings record the reader would refuse as too large is not written.
+TEST_F(Start_Up, Settings_Above_The_Read_Limit_Are_Not_Written) {
+    Write_Settings(QStringLiteral("Plant A"), QStringLiteral("English"));
+    kt::Settings huge;
+    huge.ipaddress = QString(4 * 1024 * 1024, QLatin1Char('<'));
+    const kt::Status written = kt::Write_Settings(In_Exe_Dir(QStringLiteral("Zelkor.xml")), huge);
+    ASSERT_FALSE(written.ok());
+    EXPECT_EQ(written.error().kind, kt::Error_Kind::Too_Large);
+    EXPECT_EQ(kt::Read_Settings(In_Exe_Dir(QStringLiteral("Zelkor.xml"))).projectname, QStringLiteral("Plant A"));
+}
+
+}  // namespace

@@ -16,6 +16,7 @@ class Test_Data_Map_Report : public QObject {
     Q_OBJECT
 private slots:
     void report_button_writes_the_chosen_format();
+    void plc_export_button_writes_the_chosen_format();
     void screenshots();
 };
 
@@ -70,6 +71,48 @@ void Test_Data_Map_Report::report_button_writes_the_chosen_format() {
     QVERIFY(errors[1].size() > f.texts.text(2104).arg(QString()).size());
 }
 
+void Test_Data_Map_Report::plc_export_button_writes_the_chosen_format() {
+    Ui_Fixture f;
+    f.Open_Example();
+    QTemporaryDir out;
+    TFDataMap w(f.workspace, f.texts, f.files);
+    w.show();
+    w.FormShow();
+    QVERIFY(!w.Btn_PlcExport->isVisible());
+    Fake_File_Chooser files;
+    w.Set_Report_Ports(files, f.dialogs);
+    QVERIFY(w.Btn_PlcExport->isVisible());
+
+    const QString st = out.filePath(QStringLiteral("gw.st"));
+    const QString bare = out.filePath(QStringLiteral("gw"));
+    const QString xml = out.filePath(QStringLiteral("gw.xml"));
+    const QString l5x = out.filePath(QStringLiteral("gw.L5X"));
+    const QString txt = out.filePath(QStringLiteral("gw.txt"));
+    const QString unreachable = out.filePath(QStringLiteral("no/such/gw.st"));
+    files.paths = {st, bare, xml, l5x, txt, unreachable, QString()};
+    for (int press = 0; press < 7; ++press) QTest::mouseClick(w.Btn_PlcExport, Qt::LeftButton);
+
+    QCOMPARE(files.asked.size(), std::size_t{7});
+    QCOMPARE(files.asked[0].caption, f.texts.text(2432));
+    QVERIFY(files.asked[0].filter.contains(QStringLiteral("*.L5X")));
+    QVERIFY(files.suggestions[0].endsWith(QStringLiteral("/Engine_Gateway_plc.st")));
+    const QByteArray text = kt::test::Read_File(st);
+    QVERIFY(text.contains("TYPE Engine_Gateway_IN :"));
+    QVERIFY(text.contains("    EEC1_SA00 : ARRAY[0..7] OF BYTE;"));
+    QVERIFY(text.contains("    Spare_40 : ARRAY[0..23] OF BYTE;"));
+    QCOMPARE(kt::test::Read_File(bare + QStringLiteral(".st")), text);
+    QVERIFY(kt::test::Read_File(xml).contains("<project xmlns=\"http://www.plcopen.org/xml/tc6_0201\""));
+    QVERIFY(kt::test::Read_File(l5x).contains("TargetType=\"DataType\""));
+    QVERIFY(QFileInfo::exists(out.filePath(QStringLiteral("gw_logic.st"))));
+
+    QVERIFY(!QFileInfo::exists(txt));
+    const QStringList errors = f.dialogs.Errors();
+    QCOMPARE(errors.size(), 2);
+    QCOMPARE(errors[0], f.texts.text(2433));
+    QVERIFY(errors[1].startsWith(f.texts.text(2434).arg(QString())));
+    QVERIFY(errors[1].size() > f.texts.text(2434).arg(QString()).size());
+}
+
 void Test_Data_Map_Report::screenshots() {
     Ui_Fixture f;
     f.Open_Example();
@@ -82,6 +125,7 @@ void Test_Data_Map_Report::screenshots() {
     QVERIFY(f.texts.Load_Lng_File(QStringLiteral(KT_SOURCE_LANGUAGE_DIR "/Deutsch.lng")));
     w.Set_Lang();
     QCOMPARE(w.Btn_Report->text(), QStringLiteral("Bericht…"));
+    QCOMPARE(w.Btn_PlcExport->text(), QStringLiteral("SPS-Export…"));
     QVERIFY(Save_Screenshot(&w, QStringLiteral("data_map_report_de")));
 }
 

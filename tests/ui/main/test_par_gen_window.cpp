@@ -68,6 +68,7 @@ private slots:
     void failed_check_shows_its_message_and_writes_nothing_data();
     void failed_check_shows_its_message_and_writes_nothing();
     void failed_save_keeps_the_window_open();
+    void ok_keeps_what_another_program_wrote_since_opening();
     void unreadable_document_is_reported_and_not_opened();
     void dot_key_walks_the_octet_chain_data();
     void dot_key_walks_the_octet_chain();
@@ -199,6 +200,35 @@ void Test_Par_Gen_Window::failed_save_keeps_the_window_open() {
     QVERIFY(!s.f.dialogs.Errors().front().isEmpty());
     QVERIFY(s.window.isVisible());
     QCOMPARE(s.window.Read_Controls(), typed);
+}
+
+// Another program (a second copy, ktconf) writes the document while the
+// window is open: OK says so and leaves that file as it is; the window
+// stays open with what was typed.
+void Test_Par_Gen_Window::ok_keeps_what_another_program_wrote_since_opening() {
+    Par_Gen_Set s;
+    s.Write_Document("<Par_Gen><Eth_IP1>10</Eth_IP1></Par_Gen>");
+    QVERIFY(s.window.FormShow().ok());
+    s.window.E_IP3->setText(QStringLiteral("9"));
+    const QByteArray other = "<Par_Gen><Eth_IP1>11</Eth_IP1></Par_Gen>";
+    s.Write_Document(other);
+
+    s.window.show();
+    s.window.Btn_OKClick();
+    QCOMPARE(s.f.dialogs.Errors().size(), 1);
+    const QString path = QDir::toNativeSeparators(s.f.workspace.Active_Configuration().ParGen);
+    QCOMPARE(s.f.dialogs.Errors().front(), s.f.texts.text(2281).arg(path));
+    QVERIFY(s.window.isVisible());
+    QFile file(s.f.workspace.Active_Configuration().ParGen);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), other);
+
+    // Opened again, it reads the new file and OK saves over it.
+    QVERIFY(s.window.FormShow().ok());
+    QCOMPARE(s.window.E_IP1->text(), QStringLiteral("11"));
+    s.window.Btn_OKClick();
+    QCOMPARE(s.f.dialogs.Errors().size(), 1);
+    QCOMPARE(Load_ParGen(s.f.workspace.Active_Configuration().ParGen)->Eth_IP1, QStringLiteral("11"));
 }
 
 void Test_Par_Gen_Window::unreadable_document_is_reported_and_not_opened() {

@@ -1,6 +1,6 @@
 // The frame windows' exchange buttons: CSV export and import, and rows from
 // a DBC file, each import one undo step; a refused file or a cancelled
-// question changes nothing.
+// question changes nothing. OK saves only over the document the window read.
 #include "frame_window_fixture.hpp"
 #include "ui/dbc/dbc_import_dialog.hpp"
 
@@ -41,6 +41,13 @@ int Mnemonic_Column(bool transmit) {
     return transmit ? 10 : 8;
 }
 
+// Rows with any text in them.
+int Used_Row_Count(const Grid_Rows& rows) {
+    return static_cast<int>(std::count_if(rows.cbegin(), rows.cend(), [](const QStringList& row) {
+        return std::any_of(row.cbegin(), row.cend(), [](const QString& cell) { return !cell.isEmpty(); });
+    }));
+}
+
 }  // namespace
 
 class Test_Frame_Table_Exchange : public QObject {
@@ -51,6 +58,8 @@ private slots:
     void refused_csv_changes_nothing();
     void cancel_changes_nothing();
     void dbc_import_adds_rows_as_one_step();
+    void csv_without_rows_asks_before_emptying_the_table();
+    void ok_keeps_what_another_program_wrote_since_opening();
 };
 
 void Test_Frame_Table_Exchange::csv_round_trip_data() {
@@ -195,10 +204,61 @@ void Test_Frame_Table_Exchange::dbc_import_adds_rows_as_one_step() {
     w->Make_Row_Current(6);
     QVERIFY2(w->L_Row_Names->text().startsWith(QStringLiteral("PGN 65296: PropB_Cab (")),
              qPrintable(w->L_Row_Names->text()));
+    // The file was copied into the signals folder, so the row names its signals.
+    QVERIFY(
+        QFile::exists(s.workspace.Active_Configuration().Folder + QStringLiteral("/signals/j1939_sample.dbc")));
+    w->Make_Row_Current(4);
+    QVERIFY2(w->L_Row_Names->text().contains(QStringLiteral("signals: ")), qPrintable(w->L_Row_Names->text()));
 
     w->Undo();
     QCOMPARE(w->Rows(), before);
 }
 
 QTEST_MAIN(Test_Frame_Table_Exchange)
+void Test_Frame_Table_Exchange::csv_without_rows_asks_before_emptying_the_table() {
+    Setup s;
+    auto w = Opened(s, false, 3);
+    const Grid_Rows before = w->Rows();
+    const QString csv = s.dir.filePath(QStringLiteral("titles.csv"));
+    Write(csv, "DataPage,PGN,SA,TP,TP_Start,TP_NByte,Delete,Mnemonic\r\n");
+    s.files.paths = {csv};
+    s.dialogs.answers = {false};
+    w->Btn_ImportClick();
+    QCOMPARE(s.dialogs.Questions(), QStringList{s.T(2283).arg(QStringLiteral("titles.csv"))});
+    QCOMPARE(w->Rows(), before);
+
+    // Asked for on purpose, it empties the table as one undo step.
+    s.files.paths = {csv};
+    s.dialogs.answers = {true};
+    w->Btn_ImportClick();
+    QCOMPARE(Used_Row_Count(w->Rows()), 0);
+    w->Undo();
+    QCOMPARE(w->Rows(), before);
+}
+
+// Another program writes the document while the window is open: OK says
+// so and leaves that file as it is; the window stays open with its rows.
+void Test_Frame_Table_Exchange::ok_keeps_what_another_program_wrote_since_opening() {
+    for (bool transmit : {false, true}) {
+        Setup s;
+        auto w = Opened(s, transmit, 3);
+        Type(*w, Mnemonic_Column(transmit), 1, QStringLiteral("mine"));
+        const QByteArray other = Document_Of(transmit, 4);
+        Write(s.Document(transmit), other);
+
+        w->show();
+        w->Btn_OKClick();
+        QCOMPARE(s.dialogs.Errors(), QStringList{s.T(2281).arg(QDir::toNativeSeparators(s.Document(transmit)))});
+        QVERIFY(w->isVisible());
+        QCOMPARE(Read_File(s.Document(transmit)), other);
+        QCOMPARE(w->Rows()[0][Mnemonic_Column(transmit) - 1], QStringLiteral("mine"));
+
+        // Read again, OK saves.
+        QVERIFY(w->FormShow());
+        w->Btn_OKClick();
+        QCOMPARE(s.dialogs.Errors().size(), 1);
+        QVERIFY(!w->isVisible());
+    }
+}
+
 #include "test_frame_table_exchange.moc"

@@ -1,0 +1,155 @@
+#include "cli/replay_values.hpp"
+
+#include "core/j1939/data_map.hpp"
+#include "core/replay/receive_replay.hpp"
+#include "core/replay/replay_report.hpp"
+#include "core/replay/trace_reader.hpp"
+#include "core/signals/placed_signals.hpp"
+#include "core/signals/signal_reading.hpp"
+#include "core/texts/text_table.hpp"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <memory>
+#include <unordered_map>
+
+namespace kt::cli {
+
+namespace {
+
+QByteArray Cell(QString text) {
+    for (QChar& c : text) {
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r')) c = QLatin1Char(' ');
+    }
+    return text.toUtf8();
+}
+
+// A CSV field, quoted when it holds a comma, a quote or a line break.
+QByteArray Csv_Field(const QString& text) {
+    QByteArray bytes = text.toUtf8();
+    if (bytes.contains(',') || bytes.contains('"') || bytes.contains('\n') || bytes.contains('\r')) {
+        bytes.replace("\"", "\"\"");
+        bytes = '"' + bytes + '"';
+    }
+    return bytes;
+}
+
+QByteArray Shown(const QString& path) {
+    return QDir::toNativeSeparators(path).toLocal8Bit();
+}
+
+// What a signal shows in a value column: the value when valid, else the state
+// (with the raw value for a reserved one).
+QString Shown_Value(const sig::Signal_Reading& r) {
+    if (r.state == sig::Value_State::Valid) return r.value_text;
+    if (r.state == sig::Value_State::Reserved) return r.raw_text + QStringLiteral(" reserved");
+    return sig::State_Word(r.state);
+}
+
+}  // namespace
+
+int Run_Replay_Values(const QString& dir, const QString& trace, const QString& csv_path, bool skip_bad,
+                      const replay::Device_Model& model, const Streams& io) {
+    Text_Table texts;
+    texts.Load_Default_Texts();
+    const j1939::Data_Map map = j1939::Load_Data_Map(dir, texts);
+    const sig::Signal_Map placed = sig::Load_Signal_Map(dir, map);
+    for (const sig::Signal_Hint& h : placed.hints) {
+        std::fprintf(io.err, "ktconf replay: %s\n", sig::Hint_English(h).toUtf8().constData());
+    }
+    std::vector<const sig::Placed_Signal*> shown;
+    for (const sig::Placed_Signal& s : placed.input) {
+        if (s.capture == sig::Capture::Captured) shown.push_back(&s);
+    }
+    // Row -> index of its record in the model, for the row's state.
+    std::unordered_map<int, int> rule_of_row;
+    for (std::size_t k = 0; k < model.receive.size(); ++k) {
+        rule_of_row.emplace(model.receive[k].row, static_cast<int>(k));
+    }
+
+    auto file = std::make_unique<QFile>();
+    bool opened = false;
+    if (trace == QLatin1String("-")) {
+        opened = file->open(stdin, QIODevice::ReadOnly);
+    } else {
+        file->setFileName(trace);
+        opened = QFileInfo(trace).isFile() && file->open(QIODevice::ReadOnly);
+    }
+    if (!opened) {
+        std::fprintf(io.err, "ktconf replay: cannot read %s\n", Shown(trace).constData());
+        return 1;
+    }
+
+    replay::Receive_Replay replay(model);
+    const auto reading = [&](const sig::Placed_Signal& s) {
+        const auto it = rule_of_row.find(s.row);
+        const bool received = it != rule_of_row.end() && replay.state(it->second) == replay::Rule_State::Live;
+        return sig::Read_Signal(s, replay.input(), received);
+    };
+
+    std::unique_ptr<QSaveFile> csv;
+    std::vector<QString> last_line;
+    if (!csv_path.isEmpty()) {
+        csv = std::make_unique<QSaveFile>(csv_path);
+        if (!csv->open(QIODevice::WriteOnly)) {
+            std::fprintf(io.err, "ktconf replay: cannot write %s\n", Shown(csv_path).constData());
+            return 1;
+        }
+        QByteArray header = "time";
+        for (const sig::Placed_Signal* s : shown) {
+            QString title = QStringLiteral("row %1 %2.%3").arg(s->row).arg(s->message, s->name);
+            if (!s->unit.isEmpty()) title += QStringLiteral(" [%1]").arg(s->unit);
+            header += ',' + Csv_Field(title);
+        }
+        csv->write(header + "\r\n");
+    }
+    // One CSV line each time a value shown changes: after each frame, and at
+    // the moment a time-out clears a row.
+    const auto write_if_changed = [&](std::int64_t time_us) {
+        if (!csv) return;
+        std::vector<QString> line;
+        line.reserve(shown.size());
+        for (const sig::Placed_Signal* s : shown) line.push_back(Shown_Value(reading(*s)));
+        if (line == last_line) return;
+        QByteArray text = replay::Format_Time(time_us);
+        for (const QString& v : line) text += ',' + Csv_Field(v);
+        csv->write(text + "\r\n");
+        last_line = std::move(line);
+    };
+    const replay::Change_Sink sink = [&](const replay::Input_Change& change) {
+        if (change.cleared) write_if_changed(change.time_us);
+    };
+
+    replay::Trace_Reader reader(*file, replay::Trace_Reader_Options{skip_bad, 1024});
+    replay::Can_Frame frame;
+    replay::Trace_Reader::Status status;
+    while ((status = reader.next(frame)) == replay::Trace_Reader::Status::Frame) {
+        replay.feed(frame, sink);
+        write_if_changed(replay.now());
+    }
+    if (status == replay::Trace_Reader::Status::Failed) {
+        std::fprintf(io.err, "ktconf replay: %s, %s\n", Shown(trace).constData(),
+                     reader.error().message.toLocal8Bit().constData());
+        return 1;
+    }
+    if (csv && !csv->commit()) {
+        std::fprintf(io.err, "ktconf replay: cannot write %s\n", Shown(csv_path).constData());
+        return 1;
+    }
+    std::fputs("row\tmessage\tsignal\traw\tvalue\tunit\tstate\n", io.out);
+    for (const sig::Placed_Signal* s : shown) {
+        const sig::Signal_Reading r = reading(*s);
+        const QString dash = QStringLiteral("-");
+        QByteArray line = QByteArray::number(s->row) + '\t' + Cell(s->message) + '\t' + Cell(s->name) + '\t' +
+                          Cell(r.raw_text.isEmpty() ? dash : r.raw_text) + '\t' +
+                          Cell(r.value_text.isEmpty() ? dash : r.value_text) + '\t' + Cell(s->unit) + '\t' +
+                          Cell(sig::State_Word(r.state)) + '\n';
+        std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), io.out);
+    }
+    return 0;
+}
+
+}  // namespace kt::cli

@@ -1,0 +1,154 @@
+// The DBC signals on the data map: a thin mark where each captured signal
+// begins inside its row's block, and the hover text of the signal under the
+// pointer, with its value while a replay is shown.
+#include "core/signals/placed_signals.hpp"
+#include "core/signals/signal_reading.hpp"
+#include "core/texts/text_table.hpp"
+#include "ui/datamap/map_picture.hpp"
+
+#include <QPainter>
+
+namespace kt {
+
+namespace {
+
+const QColor Mark_Colour{30, 30, 30};
+
+// Text slots of the hover text.
+enum Slot {
+    Signal_Word = 2368,
+    Spn_Word = 2369,
+    Array_Bit_Word = 2370,
+    Length_Word = 2371,
+    Bits_Word = 2372,
+    Order_Word = 2373,
+    Intel_Word = 2374,
+    Motorola_Word = 2375,
+    Factor_Word = 2376,
+    Offset_Word = 2377,
+    Unit_Word = 2378,
+    Range_Word = 2379,
+    Value_Word = 2380,
+    Not_Available_Word = 2381,
+    Error_Word = 2382,
+    Not_Received_Word = 2383,
+    Reserved_Word = 2384,
+    Signed_Word = 2385,
+    Unsigned_Word = 2386,
+};
+
+// Where a signal begins: the lowest array bit it covers.
+int First_Bit(const sig::Placed_Signal& s) {
+    int lowest = s.lsb;
+    int position = s.lsb;
+    for (int i = 1; i < s.bits; ++i) {
+        position = sig::More_Significant(position, s.order);
+        lowest = std::min(lowest, position);
+    }
+    return lowest;
+}
+
+}  // namespace
+
+void Map_Picture::set_signals(std::shared_ptr<const sig::Signal_Map> signal_map) {
+    signal_map_ = std::move(signal_map);
+}
+
+void Map_Picture::paint_signal_marks(QPainter& painter, const Grid& grid, const QRect& clip) const {
+    if (signal_map_ == nullptr) return;
+    const sig::Array_Kind kind =
+        grid.array->table == j1939::Table::Receive ? sig::Array_Kind::Input : sig::Array_Kind::Output;
+    painter.save();
+    painter.setPen(QPen(Mark_Colour, 2));
+    for (const sig::Placed_Signal& s : signal_map_->array(kind)) {
+        if (s.capture != sig::Capture::Captured) continue;
+        const int first_bit = First_Bit(s);
+        const auto byte = static_cast<std::uint32_t>(first_bit / 8);
+        if (byte >= grid.owner.size() || grid.owner[byte] < 0) continue;
+        const QRect cell = cell_rect(grid, byte);
+        if (!cell.intersects(clip)) continue;
+        // Bit 0 at the left of a cell, so a signal that begins with a whole
+        // byte is marked at the byte's left edge.
+        const int x = cell.left() + (first_bit % 8) * Cell_Width / 8 + (first_bit % 8 == 0 ? 2 : 0);
+        painter.drawLine(x, cell.top() + 3, x, cell.bottom() - 3);
+    }
+    painter.restore();
+}
+
+const sig::Placed_Signal* Map_Picture::signal_at(QPoint point) const {
+    if (signal_map_ == nullptr) return nullptr;
+    for (const Grid* grid : {&input_, &output_}) {
+        const int x = point.x() - (Margin + Offset_Width);
+        const int y = point.y() - (grid->top + Header_Height);
+        if (x < 0 || y < 0 || x >= Bytes_Per_Line * Cell_Width || y >= grid->lines * Cell_Height) continue;
+        const int byte = (y / Cell_Height) * Bytes_Per_Line + x / Cell_Width;
+        const int bit = byte * 8 + (x % Cell_Width) * 8 / Cell_Width;  // bit 0 at the left
+        const sig::Array_Kind kind =
+            grid->array->table == j1939::Table::Receive ? sig::Array_Kind::Input : sig::Array_Kind::Output;
+        const sig::Placed_Signal* in_byte = nullptr;
+        for (const sig::Placed_Signal& s : signal_map_->array(kind)) {
+            if (s.capture != sig::Capture::Captured || byte < s.first || byte > s.last) continue;
+            // The signal holding the bit under the pointer, else one in the byte.
+            int position = s.lsb;
+            for (int i = 0; i < s.bits; ++i) {
+                if (position == bit) return &s;
+                position = sig::More_Significant(position, s.order);
+            }
+            if (in_byte == nullptr) in_byte = &s;
+        }
+        return in_byte;
+    }
+    return nullptr;
+}
+
+QString Map_Picture::signal_tooltip(const sig::Placed_Signal& s) const {
+    const QString colon = QStringLiteral(": ");
+    QStringList lines;
+    lines << texts_.text(Signal_Word) + colon + s.name +
+                 (s.spn ? QStringLiteral(" (%1 %2)").arg(texts_.text(Spn_Word)).arg(*s.spn) : QString());
+    lines << texts_.text(Array_Bit_Word) + colon + s.Array_Bit_Text();
+    lines << texts_.text(Length_Word) + colon +
+                 QStringLiteral("%1 %2, %3")
+                     .arg(s.bits)
+                     .arg(texts_.text(Bits_Word), texts_.text(s.is_signed ? Signed_Word : Unsigned_Word));
+    lines << texts_.text(Order_Word) + colon +
+                 texts_.text(s.order == dbc::Byte_Order::Intel ? Intel_Word : Motorola_Word);
+    lines << texts_.text(Factor_Word) + colon + sig::Plain_Number(s.factor) + QStringLiteral(", ") +
+                 texts_.text(Offset_Word) + colon + sig::Plain_Number(s.offset);
+    if (!s.unit.isEmpty()) lines << texts_.text(Unit_Word) + colon + s.unit;
+    lines << texts_.text(Range_Word) + colon + sig::Plain_Number(s.minimum) + QStringLiteral(" .. ") +
+                 sig::Plain_Number(s.maximum);
+    const sig::Range_Texts ranges = sig::Ranges_Text(s.bits, s.is_signed);
+    if (!ranges.error.isEmpty()) {
+        lines << texts_.text(Error_Word) + colon + ranges.error + QStringLiteral(", ") +
+                     texts_.text(Not_Available_Word) + colon + ranges.not_available;
+    }
+    if (replay_ != nullptr && s.array == sig::Array_Kind::Input) {
+        const auto row = static_cast<std::size_t>(s.row - 1);
+        const bool received =
+            row < replay_->rows.size() && replay_->rows[row] == Input_Replay_Look::Row_State::Live;
+        const sig::Signal_Reading r = sig::Read_Signal(s, replay_->bytes, received);
+        QString value;
+        switch (r.state) {
+            case sig::Value_State::Valid:
+                value = r.value_text + (s.unit.isEmpty() ? QString() : QLatin1Char(' ') + s.unit);
+                break;
+            case sig::Value_State::Reserved:
+                value = r.raw_text + QLatin1Char(' ') + texts_.text(Reserved_Word);
+                break;
+            case sig::Value_State::Error:
+                value = texts_.text(Error_Word);
+                break;
+            case sig::Value_State::Not_Available:
+                value = texts_.text(Not_Available_Word);
+                break;
+            case sig::Value_State::Not_Received:
+                value = texts_.text(Not_Received_Word);
+                break;
+        }
+        lines << texts_.text(Value_Word) + colon + value;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace kt
