@@ -69,6 +69,7 @@ int Run_Dump(const QStringList& args, const Streams& io);
 int Run_Dbc(const QStringList& args, const Streams& io);
 int Run_Import_Dbc(const QStringList& args, const Streams& io);
 int Run_Replay(const QStringList& args, const Streams& io);
+int Run_Survey(const QStringList& args, const Streams& io);
 int Run_Pgn(const QStringList& args, const Streams& io);
 int Run_Map(const QStringList& args, const Streams& io);
 int Run_Hints(const QStringList& args, const Streams& io);

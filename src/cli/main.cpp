@@ -54,6 +54,10 @@ const std::vector<Command>& Commands() {
          "signals' values at the end), or make the frames output values would send\n"
          "(ktconf replay --help tells the model)",
          kt::cli::Run_Replay},
+        {"survey", "survey TRACE [CONFIG] [--skip-bad] [--claims]",
+         "list the parameter groups a trace holds: who sends them, how often, which\n"
+         "receive rows take them (--claims: the address claims; survey --help)",
+         kt::cli::Run_Survey},
         {"buses", "buses", "list the CAN interfaces Qt SerialBus reports (plugin, interface, description)",
          kt::cli::Run_Buses},
         {"monitor", "monitor CONFIG --bus PLUGIN:INTERFACE [--duration S] [--final] [--record FILE]",

@@ -52,7 +52,10 @@ constexpr const char* Help =
     "A malformed line (or one longer than 1024 characters) stops the replay\n"
     "with its line number; --skip-bad counts and skips it instead. TRACE may be\n"
     "- for standard input. Time never runs backwards: an earlier time stamp\n"
-    "counts as the time of the frame before.\n"
+    "counts as the time of the frame before. A Vector ASC log is read too\n"
+    "(\"base hex|dec  timestamps absolute|relative\", frame lines\n"
+    "\"TIME CHANNEL ID[x] Rx|Tx d DLC BYTES...\"); the first line that is not\n"
+    "blank tells the format.\n"
     "\n"
     "Receive: a frame matches a used receive row when its data page, PGN and\n"
     "source address equal the row's identifier; priority is ignored. A PDU1\n"
@@ -214,9 +217,12 @@ void Print_Counts(const Trace_Counts& c, std::uint64_t matched, const Tp_Reassem
     std::fprintf(to,
                  "%" PRIu64 " frames, %" PRIu64 " matches, %" PRIu64 " TP messages (%" PRIu64
                  " sessions dropped); skipped: %" PRIu64 " 11-bit, %" PRIu64 " remote, %" PRIu64
-                 " CAN FD, %" PRIu64 " error frames, %" PRIu64 " malformed lines\n",
+                 " CAN FD, %" PRIu64 " error frames, %" PRIu64 " malformed lines",
                  c.frames, matched, tp.completed(), tp.dropped(), c.standard, c.remote, c.fd, c.error_frames,
                  c.bad_lines);
+    // Header, comment and event lines: only ASC logs have them.
+    if (c.comments != 0) std::fprintf(to, ", %" PRIu64 " comment lines", c.comments);
+    std::fputc('\n', to);
 }
 
 int Run_Receive(const Arguments& a, const Device_Model& model, const Streams& io) {

@@ -24,8 +24,30 @@ Tp_Reassembly::Tp_Reassembly(int device_address, std::vector<std::uint32_t> want
     std::sort(wanted_.begin(), wanted_.end());
 }
 
+Tp_Reassembly::Tp_Reassembly(Tp_Watch_All) : device_address_(-1), all_(true) {}
+
 bool Tp_Reassembly::wanted(std::uint32_t pgn) const {
-    return std::binary_search(wanted_.begin(), wanted_.end(), pgn);
+    return all_ || std::binary_search(wanted_.begin(), wanted_.end(), pgn);
+}
+
+bool Tp_Reassembly::follows_receiver(std::uint8_t da) const {
+    if (all_) return da != j1939::Global_Address;
+    return device_address_ >= 0 && da == device_address_;
+}
+
+Tp_Reassembly::Session* Tp_Reassembly::rts_session(std::uint8_t sender, std::uint8_t receiver, bool open_new) {
+    if (!follows_receiver(receiver)) return nullptr;
+    if (!all_) return &rts_[sender];
+    const auto key = static_cast<std::uint16_t>(sender << 8 | receiver);
+    if (open_new) return &rts_all_[key];
+    const auto it = rts_all_.find(key);
+    return it != rts_all_.end() ? &it->second : nullptr;
+}
+
+// A session that ended; between any two nodes it is forgotten.
+void Tp_Reassembly::finish(Session& s, std::uint8_t sender, std::uint8_t receiver) {
+    s.open = false;
+    if (all_ && &s != &bam_[sender]) rts_all_.erase(static_cast<std::uint16_t>(sender << 8 | receiver));
 }
 
 void Tp_Reassembly::open(Session& s, std::uint32_t pgn, int size, int packets, std::int64_t now) {
@@ -56,38 +78,40 @@ bool Tp_Reassembly::feed(const Can_Frame& frame, const j1939::Identifier_Fields&
 bool Tp_Reassembly::control(const Can_Frame& frame, const j1939::Identifier_Fields& id) {
     const std::uint8_t kind = frame.data[0];
     const std::uint8_t da = id.ps;
-    const bool to_device = device_address_ >= 0 && da == device_address_;
     if (kind == Cm_Bam || kind == Cm_Rts) {
-        if (kind == Cm_Bam ? da != j1939::Global_Address : !to_device) return false;
-        Session& s = (kind == Cm_Bam ? bam_ : rts_)[id.sa];
+        Session* session = kind == Cm_Bam ? (da == j1939::Global_Address ? &bam_[id.sa] : nullptr)
+                                          : rts_session(id.sa, da, true);
+        if (!session) return false;
+        Session& s = *session;
         const int size = frame.data[1] | (frame.data[2] << 8);
         const int packets = frame.data[3];
         const std::uint32_t pgn = Carried_Pgn(frame);
         if (size < 9 || size > Tp_Max_Size || packets != (size + 6) / 7 || !wanted(pgn)) {
             // Not a session we follow; an earlier one from this sender ends.
             if (s.open) drop(s);
+            finish(s, id.sa, da);
             return false;
         }
         open(s, pgn, size, packets, frame.time_us);
         return false;
     }
     if (kind == Cm_Cts || kind == Cm_End_Of_Msg_Ack || kind == Cm_Abort) {
-        // Sent by the device to the sender (or, for an abort, either way).
-        Session* s = nullptr;
-        if (device_address_ >= 0 && id.sa == device_address_ && rts_[da].open) {
-            s = &rts_[da];
-        } else if (kind == Cm_Abort && to_device && rts_[id.sa].open) {
-            s = &rts_[id.sa];
+        // Sent by the receiver to the sender (or, for an abort, either way).
+        std::uint8_t sender = da;
+        std::uint8_t receiver = id.sa;
+        Session* s = rts_session(sender, receiver, false);
+        if ((!s || !s->open) && kind == Cm_Abort) {
+            std::swap(sender, receiver);
+            s = rts_session(sender, receiver, false);
         }
-        if (!s || Carried_Pgn(frame) != s->pgn) return false;
-        if (kind == Cm_Abort || frame.time_us - s->last_us > Rts_Gap_Us) {
-            drop(*s);
-        } else if (kind == Cm_Cts) {
+        if (!s || !s->open || Carried_Pgn(frame) != s->pgn) return false;
+        if (kind == Cm_Cts && frame.time_us - s->last_us <= Rts_Gap_Us) {
             s->last_us = frame.time_us;
         } else {
-            // An acknowledgement before every packet was seen: nothing to
-            // rebuild from what this trace holds.
+            // An abort, a pause too long, or an acknowledgement before every
+            // packet was seen: nothing to rebuild from what this trace holds.
             drop(*s);
+            finish(*s, sender, receiver);
         }
     }
     return false;
@@ -96,16 +120,14 @@ bool Tp_Reassembly::control(const Can_Frame& frame, const j1939::Identifier_Fiel
 bool Tp_Reassembly::data(const Can_Frame& frame, const j1939::Identifier_Fields& id, Tp_Message& message) {
     const std::uint8_t da = id.ps;
     const bool bam = da == j1939::Global_Address;
-    if (!bam && (device_address_ < 0 || da != device_address_)) return false;
-    Session& s = (bam ? bam_ : rts_)[id.sa];
-    if (!s.open) return false;
+    Session* session = bam ? &bam_[id.sa] : rts_session(id.sa, da, false);
+    if (!session || !session->open) return false;
+    Session& s = *session;
     const int seq = frame.data[0];
-    if (frame.time_us - s.last_us > (bam ? Bam_Gap_Us : Rts_Gap_Us)) {
+    if (frame.time_us - s.last_us > (bam ? Bam_Gap_Us : Rts_Gap_Us) ||
+        (bam ? seq != s.next : (seq < 1 || seq > s.packets))) {
         drop(s);
-        return false;
-    }
-    if (bam ? seq != s.next : (seq < 1 || seq > s.packets)) {
-        drop(s);
+        finish(s, id.sa, da);
         return false;
     }
     s.last_us = frame.time_us;
@@ -121,13 +143,20 @@ bool Tp_Reassembly::data(const Can_Frame& frame, const j1939::Identifier_Fields&
         }
         if (s.received < s.packets) return false;
     }
-    s.open = false;
     ++completed_;
     message.time_us = frame.time_us;
     message.pgn = s.pgn;
     message.sa = id.sa;
     message.da = da;
-    message.data = std::span<const std::uint8_t>(s.data.data(), static_cast<std::size_t>(s.size));
+    const auto size = static_cast<std::size_t>(s.size);
+    if (all_ && !bam) {
+        // The session goes: its bytes are kept until the next call.
+        finished_.swap(s.data);
+        message.data = std::span<const std::uint8_t>(finished_.data(), size);
+    } else {
+        message.data = std::span<const std::uint8_t>(s.data.data(), size);
+    }
+    finish(s, id.sa, da);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <bitset>
 #include <cstdint>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 namespace kt::replay {
@@ -24,9 +25,13 @@ inline constexpr int Tp_Max_Size = 1785;             // 255 packets of 7 bytes
 inline constexpr std::int64_t Bam_Gap_Us = 750000;   // longest pause inside a BAM
 inline constexpr std::int64_t Rts_Gap_Us = 1250000;  // longest pause inside an RTS/CTS session
 
+// The reassembly of everything on the bus (see Tp_Reassembly).
+struct Tp_Watch_All {};
+
 // Watches TP.CM (60416) and TP.DT (60160) frames passively and rebuilds the
 // messages of the wanted PGNs, BAM to everybody and RTS/CTS to the device's
-// own address. A session is dropped when it is aborted, replaced by a new
+// own address; with Tp_Watch_All, of every PGN and RTS/CTS sessions between
+// any two nodes. A session is dropped when it is aborted, replaced by a new
 // announcement from the same sender, when a BAM packet is missing or comes
 // out of order, or when a pause inside it is longer than Bam_Gap_Us or
 // Rts_Gap_Us. Memory is bounded: one session per sender and kind.
@@ -34,6 +39,7 @@ class Tp_Reassembly {
 public:
     // wanted: the PGNs (PDU1 rule applied) worth rebuilding.
     Tp_Reassembly(int device_address, std::vector<std::uint32_t> wanted);
+    explicit Tp_Reassembly(Tp_Watch_All);
 
     // Takes one frame (any frame; others are ignored). True when it completed
     // a message; `message` is then valid until the next call.
@@ -56,6 +62,11 @@ private:
     };
 
     bool wanted(std::uint32_t pgn) const;
+    bool follows_receiver(std::uint8_t da) const;
+    // The RTS/CTS session from sender to receiver; null when it is not
+    // followed. `open_new` makes one for a new announcement.
+    Session* rts_session(std::uint8_t sender, std::uint8_t receiver, bool open_new);
+    void finish(Session& s, std::uint8_t sender, std::uint8_t receiver);
     void open(Session& s, std::uint32_t pgn, int size, int packets, std::int64_t now);
     void drop(Session& s);
     bool control(const Can_Frame& frame, const j1939::Identifier_Fields& id);
@@ -65,6 +76,11 @@ private:
     std::vector<std::uint32_t> wanted_;  // sorted
     std::array<Session, 256> bam_;       // by sender
     std::array<Session, 256> rts_;       // by sender; receiver is the device
+    bool all_ = false;                   // Tp_Watch_All
+    // Tp_Watch_All: the open RTS/CTS sessions by sender * 256 + receiver, so
+    // memory follows the sessions under way, not the trace.
+    std::unordered_map<std::uint16_t, Session> rts_all_;
+    std::vector<std::uint8_t> finished_;  // the last message of a session already gone
     std::uint64_t completed_ = 0;
     std::uint64_t dropped_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "core/replay/trace_reader.hpp"
 
+#include "core/replay/asc_line.hpp"
 #include "core/replay/output_values.hpp"
 
 #include <array>
@@ -215,7 +216,9 @@ Trace_Reader::Trace_Reader(QIODevice& in, Trace_Reader_Options options)
 Trace_Reader::Trace_Reader(QIODevice& in, Trace_Reader_Options options, const Trace_Position& from)
     : lines_(in, options.max_line_length, from.line, from.offset),
       options_(options),
-      last_time_us_(from.time_us) {}
+      last_time_us_(from.time_us),
+      format_(from.format),
+      asc_(from.asc) {}
 
 Trace_Reader::Status Trace_Reader::next(Can_Frame& frame) {
     for (;;) {
@@ -230,7 +233,14 @@ Trace_Reader::Status Trace_Reader::next(Can_Frame& frame) {
         if (s == Line_Reader::Status::Too_Long) {
             p = Malformed("");
         } else {
-            p = Parse_Trace_Line(line);
+            if (format_ == Trace_Format::Unknown) format_ = Detect_Trace_Format(line);
+            if (format_ == Trace_Format::Asc) {
+                p = Parse_Asc_Line(line, asc_);
+                // Relative time stamps count from the line before.
+                if (p.has_time && asc_.relative) p.frame.time_us += last_time_us_;
+            } else {
+                p = Parse_Trace_Line(line);
+            }
         }
         if (p.has_time) last_time_us_ = p.frame.time_us;
         switch (p.kind) {
@@ -252,6 +262,9 @@ Trace_Reader::Status Trace_Reader::next(Can_Frame& frame) {
                 ++counts_.error_frames;
                 break;
             case Line_Kind::Blank:
+                break;
+            case Line_Kind::Comment:
+                ++counts_.comments;
                 break;
             case Line_Kind::Malformed:
                 if (options_.skip_bad) {

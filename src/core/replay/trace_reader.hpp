@@ -19,6 +19,16 @@ struct Trace_Counts {
     std::uint64_t fd = 0;            // CAN FD frames, skipped
     std::uint64_t error_frames = 0;  // error frames, skipped
     std::uint64_t bad_lines = 0;     // malformed lines skipped with skip_bad
+    std::uint64_t comments = 0;      // header, comment and event lines of an ASC log, skipped
+};
+
+// The two trace formats, told by the first line that is not blank.
+enum class Trace_Format : std::uint8_t { Unknown, Candump, Asc };
+
+// What the header of an ASC log says about the lines after it.
+struct Asc_Settings {
+    bool decimal = false;   // "base dec": identifiers and data bytes in decimal
+    bool relative = false;  // "timestamps relative": each time counts from the line before
 };
 
 struct Trace_Reader_Options {
@@ -26,8 +36,9 @@ struct Trace_Reader_Options {
     int max_line_length = 1024;  // longer lines are malformed
 };
 
-// Reads a candump trace as a stream of extended data frames. Two line forms
-// are read, and may be mixed:
+// Reads a candump trace or a Vector ASC log (see asc_line.hpp) as a stream
+// of extended data frames; the first line that is not blank tells which.
+// Two candump line forms are read, and may be mixed:
 //   candump -L:      (1700000000.123456) can0 18FEF100#0102030405060708
 //   screen format:   can0  18FEF100   [8]  01 02 03 04 05 06 07 08
 // The screen format may start with a "(seconds.fraction)" time stamp, as
@@ -41,6 +52,8 @@ struct Trace_Position {
     std::int64_t offset = 0;   // byte offset of the next line
     std::uint64_t line = 0;    // lines before it
     std::int64_t time_us = 0;  // the time a line without a time stamp takes
+    Trace_Format format = Trace_Format::Unknown;
+    Asc_Settings asc;
 };
 
 class Trace_Reader {
@@ -60,7 +73,10 @@ public:
     const Error& error() const { return error_; }
     std::uint64_t line_number() const { return lines_.line_number(); }
     std::int64_t bytes_read() const { return lines_.bytes_read(); }
-    Trace_Position position() const { return {lines_.consumed(), lines_.line_number(), last_time_us_}; }
+    Trace_Position position() const {
+        return {lines_.consumed(), lines_.line_number(), last_time_us_, format_, asc_};
+    }
+    Trace_Format format() const { return format_; }
 
 private:
     Line_Reader lines_;
@@ -68,10 +84,12 @@ private:
     Trace_Counts counts_;
     Error error_;
     std::int64_t last_time_us_ = 0;
+    Trace_Format format_ = Trace_Format::Unknown;
+    Asc_Settings asc_;
 };
 
 // What one line holds. Exposed for tests and for readers of single lines.
-enum class Line_Kind { Data, Standard, Remote, Fd, Error_Frame, Blank, Malformed };
+enum class Line_Kind { Data, Standard, Remote, Fd, Error_Frame, Blank, Comment, Malformed };
 
 struct Parsed_Line {
     Line_Kind kind = Line_Kind::Malformed;

@@ -186,6 +186,7 @@ Frame_Table_Window::Frame_Table_Window(const Frame_Table_Kind& kind, Workspace& 
     Build_J1939_Parts();
     Build_Exchange();
     Build_Signals();
+    Build_Survey();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -325,6 +326,7 @@ void Frame_Table_Window::Set_Lang() {
     Set_Undo_Lang();
     Set_Exchange_Lang();
     Set_Signals_Lang();
+    Set_Survey_Lang();
 
     QStringList headers;
     QStringList hints;

@@ -15,6 +15,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QKeyEvent;
 class QLabel;
@@ -31,6 +32,7 @@ class Frame_Table_Model;
 class Frame_View_Model;
 class Grid;
 class TFDataMap;
+class Survey_Window;
 class Text_Table;
 class Workspace;
 namespace dbc {
@@ -40,6 +42,9 @@ namespace sig {
 struct Signal_File;
 struct Signal_Map;
 }  // namespace sig
+namespace survey {
+struct Survey_Group;
+}
 
 // The window that edits one J1939 frame table: a grid of 62 numbered rows
 // with the row buttons, OK (check and save) and Cancel. The receive and the
@@ -132,6 +137,16 @@ public:
     Image_Button* Btn_Import = nullptr;
     Image_Button* Btn_ImportDbc = nullptr;
 
+    // The receive window's survey (frame_table_survey.cpp): a CAN trace
+    // chosen by the user is surveyed in its own window, whose selected
+    // lines become rows at the first free rows as one undo step; refused,
+    // with the reason, when the table or the input array would overflow.
+    void Btn_SurveyClick();
+    // Opens the survey window on a trace without asking for it (tests).
+    Survey_Window* Open_Survey(const QString& trace_path);
+    bool Add_Survey_Rows(const std::vector<const survey::Survey_Group*>& groups);
+    Image_Button* Btn_Survey = nullptr;  // receive window only
+
     Title_Area* P_Title = nullptr;
     QTableView* sga = nullptr;
     QLabel* L_Bytes_Used = nullptr;
@@ -197,6 +212,9 @@ private:
     void Update_Signals();
     QString Signals_Status(int row) const;
     void Keep_Imported_Dbc(const QString& path);
+    void Build_Survey();
+    void Set_Survey_Lang();
+    void Update_Survey_Rules();
 
     const Frame_Table_Kind& kind_;
     Workspace& workspace_;
@@ -227,6 +245,7 @@ private:
     // in the status line.
     std::shared_ptr<const dbc::Database> dbc_names_;
     QTimer* map_redraw_ = nullptr;
+    Survey_Window* survey_window_ = nullptr;
     int row_on_show_ = 0;
     // The rows as loaded at the last showing, and from which configuration.
     Grid_Rows loaded_rows_;
