@@ -211,10 +211,13 @@ int Run_Monitor(const QStringList& args, const Streams& io) {
     }
     const std::optional<Monitor_Arguments> a = Parse_Monitor(args, io);
     if (!a) return 2;
-    const QString dir = Configuration_Folder(a->config, io);
-    if (dir.isEmpty()) {
-        std::fprintf(io.err, "ktconf monitor: %s is not a configuration folder\n", Local(a->config).constData());
-        return 1;
+    const Configuration_Argument conf = Find_Configuration(a->config, "monitor", io);
+    if (conf.paths.Is_Empty()) {
+        return conf.status;
+    }
+    const QString& dir = conf.paths.Folder;
+    if (!a->record.isEmpty() && Refuse_Shipped_Data(a->record, "monitor", io)) {
+        return Exit_Failed;
     }
     const Result<Device_Model> model = Compile_Model(dir);
     if (!model) {

@@ -258,8 +258,9 @@ int Run(QString& command) {
         Print_Usage(stderr);
         return kt::cli::Exit_Usage;
     }
-    // replay tells its model in its own, longer help.
-    if (Asks_For_Help(args) && name != QLatin1String("replay")) {
+    // replay, survey and monitor tell their models in their own, longer help.
+    if (Asks_For_Help(args) && name != QLatin1String("replay") && name != QLatin1String("survey") &&
+        name != QLatin1String("monitor")) {
         Print_Command_Help(*c, stdout);
         return 0;
     }

@@ -67,12 +67,11 @@ int Run_Plc(const QStringList& args, const Streams& io) {
                      prefix.toLocal8Bit().constData());
         return 2;
     }
-    const QString dir = Configuration_Folder(folder, io);
-    if (dir.isEmpty()) {
-        std::fprintf(io.err, "ktconf plc: '%s' is not a folder nor a configuration in PROJECTS\n",
-                     folder.toLocal8Bit().constData());
-        return 2;
+    const Configuration_Argument conf = Find_Configuration(folder, "plc", io);
+    if (conf.paths.Is_Empty()) {
+        return conf.status;
     }
+    const QString& dir = conf.paths.Folder;
     Text_Table texts;
     texts.Load_Default_Texts();
     const QString name = QDir(QFileInfo(dir).absoluteFilePath()).dirName();
@@ -89,6 +88,9 @@ int Run_Plc(const QStringList& args, const Streams& io) {
         const QByteArray bytes = format == plc::Plc_Format::St ? plc::St_File(*made) : plc::PlcOpen_File(*made);
         std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), io.out);
         return 0;
+    }
+    if (Refuse_Shipped_Data(out_path, "plc", io)) {
+        return Exit_Failed;
     }
     if (const Status written = plc::Write_Plc_Files(*made, format, out_path); !written) {
         std::fprintf(io.err, "ktconf plc: %s\n", written.error().message.toLocal8Bit().constData());

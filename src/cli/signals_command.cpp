@@ -158,16 +158,14 @@ int Run_Signals(const QStringList& args, const Streams& io) {
         std::fputs(Usage, io.err);
         return 2;
     }
-    const QString dir = Configuration_Folder(plain.front(), io);
-    if (dir.isEmpty()) {
-        std::fprintf(io.err, "ktconf signals: '%s' is not a folder\n", plain.front().toLocal8Bit().constData());
-        return 2;
+    const Configuration_Argument conf = Find_Configuration(plain.front(), "signals", io);
+    if (conf.paths.Is_Empty()) {
+        return conf.status;
     }
+    const QString& dir = conf.paths.Folder;
     if (!add.isEmpty() || !remove.isEmpty()) {
-        if (In_Shipped_Data(dir, io)) {
-            std::fprintf(io.err, "ktconf signals: %s is part of the installed program; nothing written\n",
-                         QDir::toNativeSeparators(dir).toLocal8Bit().constData());
-            return 1;
+        if (Refuse_Shipped_Data(dir, "signals", io)) {
+            return Exit_Failed;
         }
         if (!add.isEmpty()) return Add(dir, add, replace, io);
         const Status removed = sig::Remove_Signal_File(dir, remove);

@@ -101,13 +101,12 @@ std::optional<Arguments> Parse(const QStringList& args, const Streams& io, int& 
     }
     a.trace = plain[0];
     if (plain.size() == 2) {
-        a.config = Configuration_Folder(plain[1], io);
-        if (a.config.isEmpty()) {
-            std::fprintf(io.err, "ktconf survey: '%s' is not a folder nor a configuration in PROJECTS\n",
-                         Shown(plain[1]).constData());
-            status = 1;
+        const Configuration_Argument conf = Find_Configuration(plain[1], "survey", io);
+        if (conf.paths.Is_Empty()) {
+            status = conf.status;
             return std::nullopt;
         }
+        a.config = conf.paths.Folder;
     }
     return a;
 }
