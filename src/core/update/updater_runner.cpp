@@ -95,6 +95,8 @@ void Process_Updater_Runner::Start(const QString& program, const QString& workin
                      });
     auto* limit = new QTimer(process);
     limit->setSingleShot(true);
+    // A coarse timer may fire up to 5% early; the limit is a promise.
+    limit->setTimerType(Qt::PreciseTimer);
     QObject::connect(limit, &QTimer::timeout, process, [run] {
         Updater_Outcome outcome;
         outcome.end = Updater_Outcome::End::Still_Running;

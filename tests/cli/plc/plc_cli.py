@@ -597,8 +597,9 @@ def main():
         check(code == 2, f"l5x without -o: exit {code}")
         code, _, err = run("plc", EXAMPLE, "--format", "pdf")
         check(code == 2, f"unknown format: exit {code}")
+        # A folder that is not there is a failure (1), not wrong usage (2).
         code, _, err = run("plc", os.path.join(root, "missing"))
-        check(code == 2, f"missing folder: exit {code}")
+        check(code == 1, f"missing folder: exit {code}")
     if failures:
         print(f"{len(failures)} failures", file=sys.stderr)
         return 1

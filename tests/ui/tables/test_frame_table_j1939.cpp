@@ -314,8 +314,13 @@ void Test_Frame_Table_J1939::live_map_follows_the_edits_and_its_double_click_sel
     QTRY_COMPARE(map->Map().input.places.size(), std::size_t{9});
     // The hints read the rows as typed too: row 9 captures what row 3 does.
     Type(rx, 1, 9, QStringLiteral("0"));
-    QTRY_VERIFY(!map->Map().hints.empty());
-    QCOMPARE(map->Map().hints[0].row, 9);
+    const auto duplicate_of_row_3 = [&] {
+        for (const j1939::Hint& h : map->Map().hints) {
+            if (h.row == 9 && h.kind == j1939::Hint_Kind::Duplicate_Capture && h.other_row == 3) return true;
+        }
+        return false;
+    };
+    QTRY_VERIFY(duplicate_of_row_3());
     QCOMPARE(Read_File(f.workspace.Active_Configuration().Receive_Frame), document);
 
     // A double click on a block makes its row current in the window.
@@ -328,7 +333,8 @@ void Test_Frame_Table_J1939::live_map_follows_the_edits_and_its_double_click_sel
     Double_Click_Block(*map, j1939::Table::Transmit, 2);
     QCOMPARE(rx.grid().current_row(), 9);
 
-    // The map goes with the window.
+    // The map goes with the window (the edits are dropped on purpose).
+    f.dialogs.answers.push_back(true);
     rx.Btn_CancelClick();
     QVERIFY(!map->isVisible());
     // Opened again, the map shows the rows loaded anew.
