@@ -2,6 +2,7 @@
 // and a live bus watched through a configuration. The program only listens:
 // no frame is ever written to the bus.
 #include "cli/commands.hpp"
+#include "cli/replay_values.hpp"
 
 #include "core/bus/bus_module.hpp"
 #include "core/bus/candump_recorder.hpp"
@@ -32,6 +33,7 @@ using namespace kt::replay;
 
 constexpr const char* Monitor_Usage =
     "Usage: ktconf monitor CONFIG --bus PLUGIN:INTERFACE [--duration S] [--final] [--record FILE]\n"
+    "       ktconf monitor CONFIG --bus PLUGIN:INTERFACE --values [--duration S] [--record FILE]\n"
     "       ktconf monitor --help\n";
 
 constexpr const char* Monitor_Help =
@@ -49,7 +51,9 @@ constexpr const char* Monitor_Help =
     "\n"
     "Output: one line per change of the input array, as ktconf replay prints\n"
     "them; at the end, the counts on standard error. --final prints only the\n"
-    "input array at the end, as one line of lowercase hex. The run ends after\n"
+    "input array at the end, as one line of lowercase hex. --values prints only,\n"
+    "at the end, the value of each captured signal of CONFIG_DIR/signals, as\n"
+    "ktconf replay --values does (see its help). The run ends after\n"
     "--duration S seconds, or on SIGINT or SIGTERM.\n"
     "--record FILE writes every frame received to FILE in candump -L form\n"
     "(written out every second; the recording stops, keeping what it wrote,\n"
@@ -92,6 +96,7 @@ struct Monitor_Arguments {
     QString record;
     std::optional<std::int64_t> duration_us;
     bool final_only = false;
+    bool signal_values = false;
 };
 
 std::optional<Monitor_Arguments> Parse_Monitor(const QStringList& args, const Streams& io) {
@@ -103,6 +108,8 @@ std::optional<Monitor_Arguments> Parse_Monitor(const QStringList& args, const St
         const bool has_value = i + 1 < args.size();
         if (arg == "--final") {
             a.final_only = true;
+        } else if (arg == "--values") {
+            a.signal_values = true;
         } else if ((arg == "--bus" || arg == "--duration" || arg == "--record") && has_value) {
             const QString& value = args[++i];
             if (arg == "--bus") bus = value;
@@ -127,7 +134,7 @@ std::optional<Monitor_Arguments> Parse_Monitor(const QStringList& args, const St
         }
     }
     const qsizetype colon = bus.indexOf(QLatin1Char(':'));
-    if (plain.size() != 1 || colon <= 0 || colon + 1 >= bus.size()) {
+    if (plain.size() != 1 || colon <= 0 || colon + 1 >= bus.size() || (a.final_only && a.signal_values)) {
         if (!bus.isEmpty() && (colon <= 0 || colon + 1 >= bus.size()))
             std::fprintf(io.err, "ktconf monitor: --bus takes PLUGIN:INTERFACE, not '%s'\n",
                          Local(bus).constData());
@@ -224,6 +231,8 @@ int Run_Monitor(const QStringList& args, const Streams& io) {
         std::fprintf(io.err, "ktconf monitor: %s\n", Local(model.error().message).constData());
         return 1;
     }
+    std::optional<Signal_Values> values;
+    if (a->signal_values) values.emplace(dir, *model, "monitor", io);
     Can_Bus_Backend* const backend = Backend("monitor", io);
     if (backend == nullptr) return 1;
 
@@ -240,7 +249,8 @@ int Run_Monitor(const QStringList& args, const Streams& io) {
     Candump_Recorder recorder;
     Live_Source live(*model);
     const Change_Sink sink = [&](const Input_Change& change) {
-        if (!a->final_only) Put_Line(io.out, Format_Change_Line(change, *model, Pgn_Acronym));
+        if (!a->final_only && !a->signal_values)
+            Put_Line(io.out, Format_Change_Line(change, *model, Pgn_Acronym));
     };
 
     QEventLoop loop;
@@ -336,6 +346,8 @@ int Run_Monitor(const QStringList& args, const Streams& io) {
     }
     if (a->final_only) {
         Put_Line(io.out, Hex_Bytes(live.replay().input()));
+    } else if (values) {
+        values->Print(live.replay(), io.out);
     } else {
         const Live_Counts& c = live.counts();
         std::fprintf(io.err,

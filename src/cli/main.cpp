@@ -60,9 +60,10 @@ const std::vector<Command>& Commands() {
          kt::cli::Run_Survey},
         {"buses", "buses", "list the CAN interfaces Qt SerialBus reports (plugin, interface, description)",
          kt::cli::Run_Buses},
-        {"monitor", "monitor CONFIG --bus PLUGIN:INTERFACE [--duration S] [--final] [--record FILE]",
+        {"monitor", "monitor CONFIG --bus PLUGIN:INTERFACE [--duration S] [--final | --values] [--record FILE]",
          "listen to a CAN bus (never sending a frame) and show the input array as\n"
-         "the replay does; --record writes a candump -L file (monitor --help)",
+         "the replay does (--values: the signal values at the end); --record writes\n"
+         "a candump -L file (monitor --help)",
          kt::cli::Run_Monitor},
         {"map", "map CONFIG [--svg FILE]",
          "list where each row's bytes lie in the input and output arrays\n"

@@ -1,11 +1,8 @@
 #include "cli/replay_values.hpp"
 
 #include "core/j1939/data_map.hpp"
-#include "core/replay/receive_replay.hpp"
 #include "core/replay/replay_report.hpp"
 #include "core/replay/trace_reader.hpp"
-#include "core/signals/placed_signals.hpp"
-#include "core/signals/signal_reading.hpp"
 #include "core/texts/text_table.hpp"
 
 #include <QDir>
@@ -14,7 +11,6 @@
 #include <QSaveFile>
 
 #include <memory>
-#include <unordered_map>
 
 namespace kt::cli {
 
@@ -51,24 +47,46 @@ QString Shown_Value(const sig::Signal_Reading& r) {
 
 }  // namespace
 
-int Run_Replay_Values(const QString& dir, const QString& trace, const QString& csv_path, bool skip_bad,
-                      const replay::Device_Model& model, const Streams& io) {
+Signal_Values::Signal_Values(const QString& dir, const replay::Device_Model& model, const char* command,
+                             const Streams& io) {
     Text_Table texts;
     texts.Load_Default_Texts();
     const j1939::Data_Map map = j1939::Load_Data_Map(dir, texts);
-    const sig::Signal_Map placed = sig::Load_Signal_Map(dir, map);
-    for (const sig::Signal_Hint& h : placed.hints) {
-        std::fprintf(io.err, "ktconf replay: %s\n", sig::Hint_English(h).toUtf8().constData());
+    placed_ = sig::Load_Signal_Map(dir, map);
+    for (const sig::Signal_Hint& h : placed_.hints) {
+        std::fprintf(io.err, "ktconf %s: %s\n", command, sig::Hint_English(h).toUtf8().constData());
     }
-    std::vector<const sig::Placed_Signal*> shown;
-    for (const sig::Placed_Signal& s : placed.input) {
-        if (s.capture == sig::Capture::Captured) shown.push_back(&s);
+    for (const sig::Placed_Signal& s : placed_.input) {
+        if (s.capture == sig::Capture::Captured) shown_.push_back(&s);
     }
-    // Row -> index of its record in the model, for the row's state.
-    std::unordered_map<int, int> rule_of_row;
     for (std::size_t k = 0; k < model.receive.size(); ++k) {
-        rule_of_row.emplace(model.receive[k].row, static_cast<int>(k));
+        rule_of_row_.emplace(model.receive[k].row, static_cast<int>(k));
     }
+}
+
+sig::Signal_Reading Signal_Values::Read(const sig::Placed_Signal& s, const replay::Receive_Replay& replay) const {
+    const auto it = rule_of_row_.find(s.row);
+    const bool received = it != rule_of_row_.end() && replay.state(it->second) == replay::Rule_State::Live;
+    return sig::Read_Signal(s, replay.input(), received);
+}
+
+void Signal_Values::Print(const replay::Receive_Replay& replay, std::FILE* out) const {
+    std::fputs("row\tmessage\tsignal\traw\tvalue\tunit\tstate\n", out);
+    for (const sig::Placed_Signal* s : shown_) {
+        const sig::Signal_Reading r = Read(*s, replay);
+        const QString dash = QStringLiteral("-");
+        QByteArray line = QByteArray::number(s->row) + '\t' + Cell(s->message) + '\t' + Cell(s->name) + '\t' +
+                          Cell(r.raw_text.isEmpty() ? dash : r.raw_text) + '\t' +
+                          Cell(r.value_text.isEmpty() ? dash : r.value_text) + '\t' + Cell(s->unit) + '\t' +
+                          Cell(sig::State_Word(r.state)) + '\n';
+        std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), out);
+    }
+}
+
+int Run_Replay_Values(const QString& dir, const QString& trace, const QString& csv_path, bool skip_bad,
+                      const replay::Device_Model& model, const Streams& io) {
+    const Signal_Values values(dir, model, "replay", io);
+    const std::vector<const sig::Placed_Signal*>& shown = values.shown();
 
     auto file = std::make_unique<QFile>();
     bool opened = false;
@@ -84,11 +102,7 @@ int Run_Replay_Values(const QString& dir, const QString& trace, const QString& c
     }
 
     replay::Receive_Replay replay(model);
-    const auto reading = [&](const sig::Placed_Signal& s) {
-        const auto it = rule_of_row.find(s.row);
-        const bool received = it != rule_of_row.end() && replay.state(it->second) == replay::Rule_State::Live;
-        return sig::Read_Signal(s, replay.input(), received);
-    };
+    const auto reading = [&](const sig::Placed_Signal& s) { return values.Read(s, replay); };
 
     std::unique_ptr<QSaveFile> csv;
     std::vector<QString> last_line;
@@ -139,16 +153,7 @@ int Run_Replay_Values(const QString& dir, const QString& trace, const QString& c
         std::fprintf(io.err, "ktconf replay: cannot write %s\n", Shown(csv_path).constData());
         return 1;
     }
-    std::fputs("row\tmessage\tsignal\traw\tvalue\tunit\tstate\n", io.out);
-    for (const sig::Placed_Signal* s : shown) {
-        const sig::Signal_Reading r = reading(*s);
-        const QString dash = QStringLiteral("-");
-        QByteArray line = QByteArray::number(s->row) + '\t' + Cell(s->message) + '\t' + Cell(s->name) + '\t' +
-                          Cell(r.raw_text.isEmpty() ? dash : r.raw_text) + '\t' +
-                          Cell(r.value_text.isEmpty() ? dash : r.value_text) + '\t' + Cell(s->unit) + '\t' +
-                          Cell(sig::State_Word(r.state)) + '\n';
-        std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), io.out);
-    }
+    values.Print(replay, io.out);
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "core/workspace/workspace.hpp"
 #include "ui/datamap/live_panel.hpp"
 #include "ui/datamap/replay_panel.hpp"
+#include "ui/datamap/signal_values_list.hpp"
 #include "ui/base/ports.hpp"
 #include "ui/datamap/report_pdf.hpp"
 
@@ -124,6 +125,10 @@ TFDataMap::TFDataMap(Workspace& workspace, const Text_Table& texts, File_Chooser
             [this](int table, int row) { sgaDblClickBlock(static_cast<j1939::Table>(table), row); });
     connect(P_Replay, &Replay_Panel::Look_Changed, I_Map, qOverload<>(&QWidget::update));
     connect(P_Live, &Live_Panel::Look_Changed, I_Map, qOverload<>(&QWidget::update));
+    LV_Signals = new Signal_Values_List(texts_, this);
+    LV_Signals->hide();
+    connect(P_Replay, &Replay_Panel::Look_Changed, this, &TFDataMap::Show_Signal_Values);
+    connect(P_Live, &Live_Panel::Look_Changed, this, &TFDataMap::Show_Signal_Values);
 
     L_Hints = new QLabel(this);
     L_Hints->setFont(Window_Font(11, true));
@@ -162,7 +167,12 @@ TFDataMap::TFDataMap(Workspace& workspace, const Text_Table& texts, File_Chooser
     layout->addWidget(P_Title);
     layout->addWidget(P_Replay);
     layout->addWidget(P_Live);
-    layout->addWidget(SB_Map, 1);
+    auto* map_row = new QHBoxLayout;
+    map_row->setContentsMargins(0, 0, 0, 0);
+    map_row->setSpacing(0);
+    map_row->addWidget(SB_Map, 1);
+    map_row->addWidget(LV_Signals);
+    layout->addLayout(map_row, 1);
     layout->addWidget(L_Help);
     layout->addWidget(L_Hints);
     layout->addWidget(LB_Hints);
@@ -187,6 +197,7 @@ void TFDataMap::Set_Lang() {
     Btn_Live->setText(texts_.text(2390));
     Btn_Live->Set_Hint(texts_.text(2391));
     P_Live->Set_Lang();
+    LV_Signals->Set_Lang();
     if (picture_ && isVisible()) {
         // Texts drawn in the picture follow the language too.
         FormShow();
@@ -203,7 +214,15 @@ void TFDataMap::FormShow() {
     I_Map->Set_Picture(picture_.get());
     P_Replay->Set_Configuration(map_, workspace_.Active_Configuration(), picture_.get());
     P_Live->Set_Configuration(map_, workspace_.Active_Configuration(), picture_.get());
+    LV_Signals->Set_Signals(signal_map_);
+    Show_Signal_Values();
     Fill_Hints();
+}
+
+void TFDataMap::Show_Signal_Values() {
+    const Input_Replay_Look* look = picture_ != nullptr ? picture_->replay() : nullptr;
+    LV_Signals->setVisible(look != nullptr && LV_Signals->Has_Signals());
+    LV_Signals->Show_Values(look);
 }
 
 void TFDataMap::Fill_Hints() {
@@ -267,6 +286,7 @@ void TFDataMap::Btn_LiveClick() {
     P_Live->show();
     P_Live->Fill_Buses();
     P_Live->Attach();
+    Show_Signal_Values();
 }
 
 void TFDataMap::Show_Replay() {
@@ -274,6 +294,7 @@ void TFDataMap::Show_Replay() {
     P_Replay->show();
     // The replay's values back in the picture.
     P_Replay->Set_Configuration(map_, workspace_.Active_Configuration(), picture_.get());
+    Show_Signal_Values();
 }
 
 void TFDataMap::Btn_PlcExportClick() {

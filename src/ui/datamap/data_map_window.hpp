@@ -20,6 +20,7 @@ namespace kt {
 class File_Chooser;
 class Live_Panel;
 class Replay_Panel;
+class Signal_Values_List;
 class Dialogs;
 class Text_Table;
 class Workspace;
@@ -106,12 +107,16 @@ public:
     // configuration there (structured text, PLCopen XML or L5X by its
     // extension).
     void Btn_PlcExportClick();
+    // The side list of signal values follows the map's replayed or live
+    // values (shown while there are some and captured signals to list).
+    void Show_Signal_Values();
 
     Title_Area* P_Title = nullptr;
     Replay_Panel* P_Replay = nullptr;
     Image_Button* Btn_Live = nullptr;  // in the replay panel's row, beside "Replay trace…"
     Live_Panel* P_Live = nullptr;      // hidden until "Live…"
     QScrollArea* SB_Map = nullptr;
+    Signal_Values_List* LV_Signals = nullptr;  // beside the map during a replay or live
     Data_Map_View* I_Map = nullptr;
     QLabel* L_Hints = nullptr;
     QListWidget* LB_Hints = nullptr;

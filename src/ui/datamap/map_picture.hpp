@@ -30,6 +30,12 @@ struct Input_Replay_Look {
     std::vector<double> flash;        // per receive row: 1 just changed .. 0 not lately
 };
 
+// The value of an input signal in `look`, as the hover text and the signal
+// list show it: the value in its unit, or "not available", "error", "not
+// received", "RAW reserved" (map_signals.cpp).
+QString Signal_Value_Text(const sig::Placed_Signal& signal, const Input_Replay_Look& look,
+                          const Text_Table& texts);
+
 // The data map drawn with QPainter (no widgets): the input and the output
 // array as grids of 16 bytes a line with the offset at the left; each row's
 // bytes one coloured block labelled with its row number and PGN acronym (or

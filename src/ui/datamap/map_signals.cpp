@@ -124,31 +124,28 @@ QString Map_Picture::signal_tooltip(const sig::Placed_Signal& s) const {
                      texts_.text(Not_Available_Word) + colon + ranges.not_available;
     }
     if (replay_ != nullptr && s.array == sig::Array_Kind::Input) {
-        const auto row = static_cast<std::size_t>(s.row - 1);
-        const bool received =
-            row < replay_->rows.size() && replay_->rows[row] == Input_Replay_Look::Row_State::Live;
-        const sig::Signal_Reading r = sig::Read_Signal(s, replay_->bytes, received);
-        QString value;
-        switch (r.state) {
-            case sig::Value_State::Valid:
-                value = r.value_text + (s.unit.isEmpty() ? QString() : QLatin1Char(' ') + s.unit);
-                break;
-            case sig::Value_State::Reserved:
-                value = r.raw_text + QLatin1Char(' ') + texts_.text(Reserved_Word);
-                break;
-            case sig::Value_State::Error:
-                value = texts_.text(Error_Word);
-                break;
-            case sig::Value_State::Not_Available:
-                value = texts_.text(Not_Available_Word);
-                break;
-            case sig::Value_State::Not_Received:
-                value = texts_.text(Not_Received_Word);
-                break;
-        }
-        lines << texts_.text(Value_Word) + colon + value;
+        lines << texts_.text(Value_Word) + colon + Signal_Value_Text(s, *replay_, texts_);
     }
     return lines.join(QLatin1Char('\n'));
+}
+
+QString Signal_Value_Text(const sig::Placed_Signal& s, const Input_Replay_Look& look, const Text_Table& texts) {
+    const auto row = static_cast<std::size_t>(s.row - 1);
+    const bool received = row < look.rows.size() && look.rows[row] == Input_Replay_Look::Row_State::Live;
+    const sig::Signal_Reading r = sig::Read_Signal(s, look.bytes, received);
+    switch (r.state) {
+        case sig::Value_State::Valid:
+            return r.value_text + (s.unit.isEmpty() ? QString() : QLatin1Char(' ') + s.unit);
+        case sig::Value_State::Reserved:
+            return r.raw_text + QLatin1Char(' ') + texts.text(Reserved_Word);
+        case sig::Value_State::Error:
+            return texts.text(Error_Word);
+        case sig::Value_State::Not_Available:
+            return texts.text(Not_Available_Word);
+        case sig::Value_State::Not_Received:
+            return texts.text(Not_Received_Word);
+    }
+    return {};
 }
 
 }  // namespace kt

@@ -154,6 +154,58 @@ TEST_F(Monitor, a_lost_bus_is_reported_and_keeps_what_was_received) {
     EXPECT_EQ(Replay_Final(record), expected);
 }
 
+// --values: the signal values at the end are those ktconf replay --values
+// gives on the same frames: a valid value, a not-available one (all ones), an
+// error one and one of a row that received nothing.
+TEST_F(Monitor, values_match_the_replay_values) {
+    // Our own DBC file: two signals of EEC1, two of ET1, one of AMB.
+    const QByteArray dbc =
+        "VERSION \"\"\n\nBU_: X\n\n"
+        "BO_ 2364539904 EEC1: 8 X\n"
+        " SG_ Torque : 16|8@1+ (1,-125) [-125|125] \"%\" X\n"
+        " SG_ Speed : 24|16@1+ (0.125,0) [0|8031.875] \"rpm\" X\n\n"
+        "BO_ 2566843904 ET1: 8 X\n"
+        " SG_ Coolant : 0|8@1+ (1,-40) [-40|210] \"degC\" X\n"
+        " SG_ Fuel : 8|8@1+ (1,-40) [-40|210] \"degC\" X\n"
+        " SG_ Oil : 16|16@1+ (0.03125,-273) [-273|1735] \"degC\" X\n\n"
+        "BO_ 2566845696 AMB: 8 X\n"
+        " SG_ Ambient : 24|16@1+ (0.03125,-273) [-273|1735] \"degC\" X\n";
+    const QString dbc_path = Write_File(dir_.filePath(QStringLiteral("ours.dbc")), dbc);
+    const Run_Result added = Run_Ktconf({QStringLiteral("signals"), config_, QStringLiteral("--add"), dbc_path});
+    ASSERT_EQ(added.exit_code, 0) << added.err.toStdString();
+    // No AMB frame: its row receives nothing.
+    trace_ = Write_File(dir_.filePath(QStringLiteral("values.log")),
+                        "(1700000000.000000) can0 0CF00400#F07D8F2A1100FF14\n"
+                        "(1700000000.050000) can0 18FEEE00#5AFFFEFE0F000000\n"
+                        "(1700000000.100000) can0 0CF00400#E07D902A1100FF14\n");
+    Start({}, {QStringLiteral("--values")});
+    QByteArray done;
+    ASSERT_TRUE(Wait_For_Output(player_, done, "done", false));
+    QThread::msleep(200);
+    monitor_.terminate();
+    Finish_Monitor();
+    EXPECT_EQ(monitor_.exitCode(), 0) << monitor_err_.toStdString();
+    const Run_Result replayed =
+        Run_Ktconf({QStringLiteral("replay"), config_, trace_, QStringLiteral("--values")});
+    ASSERT_EQ(replayed.exit_code, 0) << replayed.err.toStdString();
+    EXPECT_EQ(monitor_out_, replayed.out);
+    // The table holds what the test is about, so equal tables cannot both be empty.
+    for (const char* line : {"\tEEC1\tSpeed\t", "\tET1\tCoolant\t90\t50\tdegC\tvalid\n", "\tET1\tFuel\t255\t",
+                             "\tET1\tOil\t", "\tAMB\tAmbient\t"}) {
+        EXPECT_TRUE(monitor_out_.contains(line)) << line << "\n" << monitor_out_.toStdString();
+    }
+    for (const char* state : {"not available", "error", "not received"}) {
+        EXPECT_TRUE(monitor_out_.contains(QByteArray("\t") + state + '\n')) << state << "\n"
+                                                                            << monitor_out_.toStdString();
+    }
+    // --values and --final exclude each other.
+    EXPECT_EQ(Run_Ktconf({QStringLiteral("monitor"), config_, QStringLiteral("--bus"),
+                          QStringLiteral("virtualcan:") + Virtual_Bus_Url(port_), QStringLiteral("--values"),
+                          QStringLiteral("--final")})
+                  .exit_code,
+              2);
+}
+
 TEST(Monitor_Errors, a_bus_that_cannot_be_opened_names_plugin_interface_and_reason) {
     QTemporaryDir dir;
     const QString config = Write_Test_Configuration(dir.path());

@@ -10,6 +10,7 @@
 #include "support/ui_fixture.hpp"
 #include "ui/datamap/data_map_window.hpp"
 #include "ui/datamap/live_panel.hpp"
+#include "ui/datamap/signal_values_list.hpp"
 #include "ui/datamap/replay_panel.hpp"
 
 #include <QBuffer>
@@ -67,6 +68,13 @@ private slots:
 void Test_Live_Panel::follows_the_bus_records_and_shows_a_loss() {
     Ui_Fixture f;
     f.Open_Example();
+    {
+        // A signal of EEC1 for the list of signal values beside the map.
+        QDir().mkpath(f.Projects(QStringLiteral("Engine_Gateway/signals")));
+        QFile dbc(f.Projects(QStringLiteral("Engine_Gateway/signals/ours.dbc")));
+        QVERIFY(dbc.open(QIODevice::WriteOnly));
+        dbc.write("BO_ 2364539904 EEC1: 8 X\n SG_ Speed : 24|16@1+ (0.125,0) [0|8031.875] \"rpm\" X\n");
+    }
     TFDataMap w(f.workspace, f.texts, f.files);
     w.resize(760, 720);
     w.show();
@@ -111,7 +119,13 @@ void Test_Live_Panel::follows_the_bus_records_and_shows_a_loss() {
     QVERIFY(p.Look().flash[0] > 0 || p.Look().rows[0] == Input_Replay_Look::Row_State::Live);
     QCOMPARE(p.Look().rows[7], Input_Replay_Look::Row_State::Live);  // DM1, rebuilt from its BAM
     QVERIFY(w.I_Map->Picture()->replay() == &p.Look());
+    // The last EEC1 of the trace: 0x112A * 0.125 rpm.
+    QVERIFY(w.LV_Signals->isVisible());
+    QCOMPARE(w.LV_Signals->topLevelItem(0)->text(0), QStringLiteral("EEC1.Speed"));
+    QCOMPARE(w.LV_Signals->topLevelItem(0)->text(1), QStringLiteral("549.25 rpm"));
     QVERIFY(p.L_Counts->text().contains(QStringLiteral("matched")));
+    w.resize(980, 720);
+    QTest::qWait(50);  // the list takes its place in the layout
     QVERIFY(Save_Screenshot(&w, QStringLiteral("data_map_live")));
 
     // The player leaves, ending the bus it hosts.

@@ -6,11 +6,15 @@
 #include "ui/datamap/data_map_window.hpp"
 #include "ui/datamap/map_picture.hpp"
 #include "ui/datamap/replay_panel.hpp"
+#include "ui/datamap/signal_values_list.hpp"
 
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QMap>
+#include <QProcess>
+#include <QSet>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QSlider>
@@ -91,6 +95,36 @@ int Hatch_Pixels(const TFDataMap& w, int row) {
     return n;
 }
 
+// Our own DBC file in the example's signals folder: vehicle speed (row 2),
+// ambient conditions (row 6, one signal all ones), engine hours (row 7) and
+// EEC1 (row 1, cleared at the end of the trace).
+void Write_Signals(const Ui_Fixture& f) {
+    const QString dir = f.Projects(QStringLiteral("Engine_Gateway/signals"));
+    QDir().mkpath(dir);
+    QFile file(QDir(dir).filePath(QStringLiteral("ours.dbc")));
+    file.open(QIODevice::WriteOnly);
+    file.write(
+        "VERSION \"\"\n\nBU_: X\n\n"
+        "BO_ 2566844672 CCVS1: 8 X\n"
+        " SG_ Wheel : 8|16@1+ (0.00390625,0) [0|250.996] \"km/h\" X\n\n"
+        "BO_ 2566845696 AMB: 8 X\n"
+        " SG_ Baro : 0|8@1+ (0.5,0) [0|125] \"kPa\" X\n"
+        " SG_ Cab : 8|16@1+ (0.03125,-273) [-273|1735] \"degC\" X\n"
+        " SG_ Air : 24|16@1+ (0.03125,-273) [-273|1735] \"degC\" X\n\n"
+        "BO_ 2566841600 HOURS: 8 X\n"
+        " SG_ Hours : 0|32@1+ (0.05,0) [0|210554060.75] \"h\" X\n\n"
+        "BO_ 2364539904 EEC1: 8 X\n"
+        " SG_ Speed : 24|16@1+ (0.125,0) [0|8031.875] \"rpm\" X\n");
+}
+
+// MESSAGE.SIGNAL -> the value column of the signal list.
+QMap<QString, QString> Listed(const Signal_Values_List& list) {
+    QMap<QString, QString> shown;
+    for (int i = 0; i < list.topLevelItemCount(); ++i)
+        shown.insert(list.topLevelItem(i)->text(0), list.topLevelItem(i)->text(1));
+    return shown;
+}
+
 }  // namespace
 
 class Test_Replay_Panel : public QObject {
@@ -103,6 +137,7 @@ private slots:
     void a_configuration_that_fails_its_check_is_not_replayed();
     void a_malformed_trace_is_reported();
     void another_configuration_starts_without_the_trace();
+    void the_signal_list_shows_what_ktconf_replay_values_gives();
     void screenshots();
 };
 
@@ -340,11 +375,59 @@ void Test_Replay_Panel::another_configuration_starts_without_the_trace() {
     QVERIFY(w.P_Replay->Timeline() == nullptr);
 }
 
+void Test_Replay_Panel::the_signal_list_shows_what_ktconf_replay_values_gives() {
+    Ui_Fixture f;
+    f.Open_Example();
+    Write_Signals(f);
+    TFDataMap w(f.workspace, f.texts, f.files);
+    w.show();
+    w.FormShow();
+    QVERIFY(!w.LV_Signals->isVisible());  // no values before a replay
+    const QString trace = Write_Trace(f, Example_Trace());
+    QVERIFY(Load(f, w, trace));
+    QVERIFY(w.LV_Signals->isVisible());
+
+    QProcess ktconf;
+    ktconf.start(QStringLiteral(KT_BIN_DIR "/ktconf"),
+                 {QStringLiteral("replay"), f.Projects(QStringLiteral("Engine_Gateway")), trace,
+                  QStringLiteral("--values")});
+    QVERIFY(ktconf.waitForFinished(20000));
+    QCOMPARE(ktconf.exitCode(), 0);
+    const QList<QByteArray> lines = ktconf.readAllStandardOutput().trimmed().split('\n');
+    QCOMPARE(lines.size(), 7);  // the header and six signals
+    const QMap<QString, QString> shown = Listed(*w.LV_Signals);
+    QCOMPARE(shown.size(), 6);
+    QSet<QString> states;
+    for (const QByteArray& line : lines.mid(1)) {
+        const QStringList cells = QString::fromUtf8(line).split(QLatin1Char('\t'));
+        QCOMPARE(cells.size(), 7);
+        const QString& state = cells[6];
+        states.insert(state);
+        QString expected = state;
+        if (state == QLatin1String("valid"))
+            expected = cells[4] + (cells[5].isEmpty() ? QString() : QLatin1Char(' ') + cells[5]);
+        else if (state == QLatin1String("reserved"))
+            expected = cells[3] + QStringLiteral(" reserved");
+        const QString name = cells[1] + QLatin1Char('.') + cells[2];
+        QVERIFY2(shown.contains(name), qPrintable(name));
+        QCOMPARE(shown.value(name), expected);
+    }
+    for (const char* state : {"valid", "not available", "not received"})
+        QVERIFY2(states.contains(QLatin1String(state)), state);
+    QCOMPARE(shown.value(QStringLiteral("AMB.Baro")), QStringLiteral("100 kPa"));
+    QCOMPARE(shown.value(QStringLiteral("EEC1.Speed")), f.texts.text(2383));
+
+    // The list follows the map: at 1.2 s EEC1 is received (AABBCCDD..: bytes 3-4 DDEE).
+    Show_At(w, 1.2);
+    QCOMPARE(Listed(*w.LV_Signals).value(QStringLiteral("EEC1.Speed")), QStringLiteral("7643.625 rpm"));
+}
+
 void Test_Replay_Panel::screenshots() {
     Ui_Fixture f;
     f.Open_Example();
+    Write_Signals(f);
     TFDataMap w(f.workspace, f.texts, f.files);
-    w.resize(760, 720);
+    w.resize(980, 720);  // the map and the signal list beside it
     w.show();
     w.FormShow();
     Replay_Panel& p = *w.P_Replay;
