@@ -7,6 +7,7 @@
 #include "support/screenshot.hpp"
 #include "ui/datamap/map_picture.hpp"
 
+#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QtTest>
@@ -62,6 +63,7 @@ BA_ "SPN" SG_ 2364539904 Speed 190;
     QVERIFY(plain.copy(speed_cell) != marked.copy(speed_cell));
     QCOMPARE(plain.copy(free_cell), marked.copy(free_cell));
     QImage shown = marked.copy(QRect(0, 0, picture.size().width(), cell.bottom() + 30));
+    QVERIFY(QDir().mkpath(QStringLiteral(KT_SCREENSHOT_DIR)));
     QVERIFY(shown.save(QStringLiteral(KT_SCREENSHOT_DIR "/data_map_signal_marks.png")));
 
     const sig::Placed_Signal* speed = picture.signal_at(speed_cell.center());
