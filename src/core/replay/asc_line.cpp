@@ -1,5 +1,6 @@
 #include "core/replay/asc_line.hpp"
 
+#include "core/replay/line_reader.hpp"
 #include "core/replay/output_values.hpp"
 
 namespace kt::replay {
@@ -7,20 +8,6 @@ namespace kt::replay {
 namespace {
 
 constexpr std::uint32_t Max_Standard_Id = 0x7FF;
-
-bool Is_Blank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view Token(std::string_view& rest) {
-    std::size_t i = 0;
-    while (i < rest.size() && Is_Blank(rest[i])) ++i;
-    std::size_t j = i;
-    while (j < rest.size() && !Is_Blank(rest[j])) ++j;
-    const std::string_view token = rest.substr(i, j - i);
-    rest.remove_prefix(j);
-    return token;
-}
 
 char Lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;

@@ -8,6 +8,22 @@
 
 namespace kt::replay {
 
+// A blank between the fields of a trace line.
+inline bool Is_Blank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// Splits off the next blank-separated field of `rest`.
+inline std::string_view Token(std::string_view& rest) {
+    std::size_t i = 0;
+    while (i < rest.size() && Is_Blank(rest[i])) ++i;
+    std::size_t j = i;
+    while (j < rest.size() && !Is_Blank(rest[j])) ++j;
+    const std::string_view token = rest.substr(i, j - i);
+    rest.remove_prefix(j);
+    return token;
+}
+
 // Reads a device line by line through one fixed buffer, so memory stays the
 // same whatever the length of the input. A line longer than the limit is
 // reported as such and the rest of it is passed over.

@@ -1,6 +1,7 @@
 #include "core/replay/trace_reader.hpp"
 
 #include "core/replay/asc_line.hpp"
+#include "core/replay/line_reader.hpp"
 #include "core/replay/output_values.hpp"
 
 #include <array>
@@ -23,21 +24,6 @@ constexpr std::array<std::int8_t, 256> Hex_Table = [] {
 
 int Hex(char c) {
     return Hex_Table[static_cast<unsigned char>(c)];
-}
-
-bool Is_Blank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-// Splits off the next blank-separated token.
-std::string_view Token(std::string_view& rest) {
-    std::size_t i = 0;
-    while (i < rest.size() && Is_Blank(rest[i])) ++i;
-    std::size_t j = i;
-    while (j < rest.size() && !Is_Blank(rest[j])) ++j;
-    const std::string_view token = rest.substr(i, j - i);
-    rest.remove_prefix(j);
-    return token;
 }
 
 // "(seconds.fraction)".
