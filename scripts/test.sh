@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting, builds everything and
-# runs every test:
+# runs every test, in two build trees:
 #   build/      gcc, RelWithDebInfo, warnings as errors: every test, then the
 #               Debian package installed on this machine and checked as a
 #               normal user (scripts/test-package.sh);
-#   build-asan/ gcc, AddressSanitizer and UndefinedBehaviorSanitizer: every
-#               test again;
-#   build-fuzz/ clang, the core libraries and the libFuzzer targets, each run
-#               over its seed corpus and then on new inputs for a few seconds.
+#   build-asan/ clang, AddressSanitizer and UndefinedBehaviorSanitizer: every
+#               test again, and the libFuzzer targets, each run over its seed
+#               corpus and then on new inputs for a few seconds.
 # Prints the time of each stage at the end. The same package checks in a
 # fresh Debian root: scripts/test-package-fresh-root.sh (slow, not run here).
 set -euo pipefail
@@ -42,14 +41,15 @@ stage "tests (gcc)"
 bash scripts/test-package.sh build
 stage "Debian package"
 
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKT_SANITIZE=ON >/dev/null
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
+  -DCMAKE_CXX_COMPILER=clang++ -DKT_SANITIZE=ON -DKT_FUZZ_TARGETS=ON >/dev/null
 cmake --build build-asan
-stage "build (sanitizers)"
+stage "build (clang, sanitizers, fuzz)"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan -j2 --output-on-failure
 stage "tests (sanitizers)"
 
 # Every fuzz target over its seed corpus, then 8 s of new inputs, so that a
 # regression in a reader fails here too.
-bash scripts/fuzz.sh 8
-stage "fuzz targets (build and run)"
+bash scripts/fuzz.sh --build build-asan 8
+stage "fuzz targets"
