@@ -1,5 +1,7 @@
 #pragma once
 
+// The mapping report as text; report_pdf.hpp lays the HTML out as PDF and
+// writes any of the formats to a file.
 #include "core/exchange/mapping_report.hpp"
 
 #include <QByteArray>
