@@ -58,7 +58,7 @@ int Refusal_Slot(dbc::Message::Refusal refusal) {
 Dbc_Import_Dialog::Dbc_Import_Dialog(Dbc_Import_Mode mode, const Text_Table& texts, Dialogs& dialogs,
                                      QWidget* parent)
     : QDialog(parent), mode_(mode), texts_(texts), dialogs_(dialogs) {
-    setObjectName(QStringLiteral("TFImportDbc"));
+    setObjectName(QStringLiteral("Dbc_Import_Dialog"));
     Apply_Window_Look(this);
     Set_Resizable_Client_Size(this, Client_Width, Client_Height);
 
