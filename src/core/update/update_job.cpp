@@ -90,8 +90,8 @@ QByteArray Build_Update_Job(const Update_Job_Options& o, const QString& master_d
     return xml::To_Bytes(*doc);
 }
 
-Status Compile_XML_Parameter(const Update_Job_Options& o, const QString& job_dir, const QString& master_dir,
-                             const QString& active_conf_dir) {
+Status Write_Update_Job(const Update_Job_Options& o, const QString& job_dir, const QString& master_dir,
+                        const QString& active_conf_dir) {
     return Save_File_Atomic(QDir(job_dir).filePath(Update_Job_File_Name),
                             Build_Update_Job(o, master_dir, active_conf_dir));
 }

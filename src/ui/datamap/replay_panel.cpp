@@ -45,12 +45,12 @@ Replay_Panel::Replay_Panel(const Text_Table& texts, File_Chooser& files, QWidget
     Btn_Replay->setObjectName(QStringLiteral("Btn_Replay"));
     Btn_Replay->setFont(Window_Font(11));
     Btn_Replay->setFixedSize(190, 28);
-    connect(Btn_Replay, &QPushButton::clicked, this, &Replay_Panel::Btn_ReplayClick);
+    connect(Btn_Replay, &QPushButton::clicked, this, &Replay_Panel::Choose_Trace);
 
     Btn_Play = new Image_Button(this, QStringLiteral("play"), Image_Button::Kind::Picture_Only);
     Btn_Play->setObjectName(QStringLiteral("Btn_Play"));
     Btn_Play->setFixedSize(28, 28);
-    connect(Btn_Play, &QPushButton::clicked, this, &Replay_Panel::Btn_PlayClick);
+    connect(Btn_Play, &QPushButton::clicked, this, &Replay_Panel::Play_Or_Pause);
 
     SL_Time = new QSlider(Qt::Horizontal, this);
     SL_Time->setObjectName(QStringLiteral("SL_Time"));
@@ -110,13 +110,13 @@ Replay_Panel::Replay_Panel(const Text_Table& texts, File_Chooser& files, QWidget
     tick_timer_.setInterval(Tick_ms);
     connect(&tick_timer_, &QTimer::timeout, this, &Replay_Panel::Tick);
 
-    Set_Lang();
+    Apply_Texts();
     Update_Controls();
 }
 
 Replay_Panel::~Replay_Panel() = default;
 
-void Replay_Panel::Set_Lang() {
+void Replay_Panel::Apply_Texts() {
     Btn_Replay->setText(texts_.text(2050));
     Btn_Replay->Set_Hint(texts_.text(2051));
     Btn_Play->Set_Hint(texts_.text(playing_ ? 2053 : 2052));
@@ -177,7 +177,7 @@ void Replay_Panel::Set_Configuration(const j1939::Data_Map& map, const Configura
     Attach();
 }
 
-void Replay_Panel::Btn_ReplayClick() {
+void Replay_Panel::Choose_Trace() {
     const QString path = files_.Open_File(window(), texts_.text(2055),
                                           texts_.text(2056) + QStringLiteral(" (*.log *.txt *.asc);;") +
                                               texts_.text(2057) + QStringLiteral(" (*)"));
@@ -271,7 +271,7 @@ void Replay_Panel::Loaded() {
     Show_Status();
 }
 
-void Replay_Panel::Btn_PlayClick() {
+void Replay_Panel::Play_Or_Pause() {
     if (!timeline_ || !timeline_->loaded()) return;
     if (playing_) {
         playing_ = false;
@@ -306,7 +306,7 @@ void Replay_Panel::Tick() {
         std::int64_t target = timeline_->now_us() + std::max<std::int64_t>(step, 1);
         if (target >= timeline_->end_us()) {
             target = timeline_->end_us();
-            Btn_PlayClick();  // pauses at the end
+            Play_Or_Pause();  // pauses at the end
         }
         const qint64 now = wall_.elapsed();
         const auto& rules = timeline_->replay().model().receive;
@@ -329,7 +329,7 @@ void Replay_Panel::Tick() {
 }
 
 void Replay_Panel::Stop() {
-    if (playing_) Btn_PlayClick();
+    if (playing_) Play_Or_Pause();
     tick_timer_.stop();
     if (Loading()) {
         load_timer_.stop();
