@@ -3,6 +3,7 @@
 #include "cli/commands.hpp"
 
 #include "core/common/atomic_save.hpp"
+#include "core/common/file_guard.hpp"
 #include "core/common/configuration_paths.hpp"
 #include "core/common/folder_lock.hpp"
 #include "core/workspace/locations.hpp"
@@ -110,7 +111,7 @@ int Run_Import(const QStringList& args, const Streams& io) {
     if (Refuse_Shipped_Data(dir, "import", io)) {
         return Exit_Failed;
     }
-    const Result<QByteArray> bytes = Read_Csv_File(plain[2]);
+    const Result<QByteArray> bytes = Read_File_Bounded(plain[2], Csv_File_Limit);
     if (!bytes) {
         std::fprintf(io.err, "ktconf import: %s\n", bytes.error().message.toLocal8Bit().constData());
         return 1;

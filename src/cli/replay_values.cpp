@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 
 #include <memory>
@@ -88,15 +87,8 @@ int Run_Replay_Values(const QString& dir, const QString& trace, const QString& c
     const Signal_Values values(dir, model, "replay", io);
     const std::vector<const sig::Placed_Signal*>& shown = values.shown();
 
-    auto file = std::make_unique<QFile>();
-    bool opened = false;
-    if (trace == QLatin1String("-")) {
-        opened = file->open(stdin, QIODevice::ReadOnly);
-    } else {
-        file->setFileName(trace);
-        opened = QFileInfo(trace).isFile() && file->open(QIODevice::ReadOnly);
-    }
-    if (!opened) {
+    const Result<std::unique_ptr<QFile>> file = Open_Stream_Input(trace);
+    if (!file) {
         std::fprintf(io.err, "ktconf replay: cannot read %s\n", Shown(trace).constData());
         return 1;
     }
@@ -137,7 +129,7 @@ int Run_Replay_Values(const QString& dir, const QString& trace, const QString& c
         if (change.cleared) write_if_changed(change.time_us);
     };
 
-    replay::Trace_Reader reader(*file, replay::Trace_Reader_Options{skip_bad, 1024});
+    replay::Trace_Reader reader(**file, replay::Trace_Reader_Options{skip_bad, 1024});
     replay::Can_Frame frame;
     replay::Trace_Reader::Status status;
     while ((status = reader.next(frame)) == replay::Trace_Reader::Status::Frame) {

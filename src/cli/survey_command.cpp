@@ -15,7 +15,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <cinttypes>
 #include <memory>
@@ -112,19 +111,12 @@ std::optional<Arguments> Parse(const QStringList& args, const Streams& io, int& 
 }
 
 std::unique_ptr<QFile> Open_Trace(const QString& path, const Streams& io) {
-    auto file = std::make_unique<QFile>();
-    bool ok = false;
-    if (path == "-") {
-        ok = file->open(stdin, QIODevice::ReadOnly);
-    } else {
-        file->setFileName(path);
-        ok = QFileInfo(path).isFile() && file->open(QIODevice::ReadOnly);
-    }
-    if (!ok) {
+    Result<std::unique_ptr<QFile>> file = Open_Stream_Input(path);
+    if (!file) {
         std::fprintf(io.err, "ktconf survey: cannot read %s\n", Shown(path).constData());
         return nullptr;
     }
-    return file;
+    return std::move(*file);
 }
 
 void Print_Skipped(const Trace_Counts& c, std::FILE* to) {
