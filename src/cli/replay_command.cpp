@@ -382,12 +382,12 @@ int Run_Replay(const QStringList& args, const Streams& io) {
     if (!a->csv.isEmpty() && Refuse_Shipped_Data(a->csv, "replay", io)) {
         return Exit_Failed;
     }
-    const Result<Device_Model> model = Compile_Model(conf.paths.Folder);
+    const Result<Device_Model> model = Compile_Model(conf.paths);
     if (!model) {
         std::fprintf(io.err, "ktconf replay: %s\n", model.error().message.toLocal8Bit().constData());
         return 1;
     }
-    if (a->signal_values) return Run_Replay_Values(a->dir, a->trace, a->csv, a->skip_bad, *model, io);
+    if (a->signal_values) return Run_Replay_Values(conf.paths, a->trace, a->csv, a->skip_bad, *model, io);
     return a->values.isEmpty() ? Run_Receive(*a, *model, io) : Run_Transmit(*a, *model, io);
 }
 

@@ -323,7 +323,7 @@ Status TFBootTCP::Compile_XML_Parameter() {
     options.configuration = CB_Conf->isChecked();
     options.read_configuration = CB_Read_Conf->isChecked();
     return kt::Compile_XML_Parameter(options, workspace_.Where().update_job_dir, workspace_.Master_Dir(),
-                                     workspace_.Active_Configuration().Folder);
+                                     workspace_.Active_Configuration());
 }
 
 void TFBootTCP::reject() {
