@@ -48,7 +48,7 @@ void Load_And_Check(const char* name, const QByteArray& input, Load load, Check 
 template <typename Load, typename Bytes_Used>
 void Load_And_Check_Table(const char* name, const QByteArray& input, Load load, Bytes_Used bytes_used) {
     Load_And_Check(name, input, load, [&bytes_used](const auto& rows, const Text_Table& texts) {
-        (void)Controllo_Dati(rows, 496, texts);
+        (void)First_Problem(rows, 496, texts);
         (void)bytes_used(rows);
     });
 }

@@ -11,7 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     kt::fuzz::Load_And_Check(
         "ParGen.xml", kt::fuzz::Bytes(data, size), kt::Load_ParGen,
-        [](const kt::ParGen_Parameters& p, const kt::Text_Table& texts) { (void)kt::Controllo_Dati(p, texts); });
+        [](const kt::ParGen_Parameters& p, const kt::Text_Table& texts) { (void)kt::First_Problem(p, texts); });
     (void)kt::Read_Byte_Limit(kt::fuzz::Path("ParGen.xml"), kt::keys::Eth_NumByte_IN);
     return 0;
 }

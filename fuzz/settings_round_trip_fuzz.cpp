@@ -9,11 +9,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         const QStringList texts = kt::fuzz::Typed_Texts(kt::fuzz::Bytes(data, size));
         kt::Settings typed;
-        typed.projectname = texts.value(0);
-        typed.ipaddress = texts.value(1);
+        typed.project_name = texts.value(0);
+        typed.ip_address = texts.value(1);
         typed.language = texts.value(2);
         typed.enable_internet = size > 0 && (data[0] & 1);
-        typed.Double_Click_Auto_Size = size > 0 && (data[0] & 2);
+        typed.double_click_auto_size = size > 0 && (data[0] & 2);
         const QString saved = kt::fuzz::Path("Typed.xml");
         if (!kt::Write_Settings(saved, typed).ok()) std::abort();
         if (!(kt::Read_Settings(saved) == typed)) {

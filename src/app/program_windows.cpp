@@ -19,40 +19,46 @@ Program_Windows::Program_Windows(Workspace& workspace, Text_Table& texts)
     QWidget* const parent = &main_window;
     Main_Window_Links links;
     links.New_Project = Made_On_Use<Modal_Window>(new_project, [this, parent] {
-        return std::make_unique<TFNew_Project>(workspace_, texts_, dialogs, parent);
+        return std::make_unique<New_Project_Window>(workspace_, texts_, dialogs, parent);
     });
-    links.Open_Conf = Made_On_Use<TFOpenConf>(
-        open_conf, [this, parent] { return std::make_unique<TFOpenConf>(workspace_, texts_, parent); });
+    links.Open_Configuration = Made_On_Use<Open_Configuration_Window>(open_configuration, [this, parent] {
+        return std::make_unique<Open_Configuration_Window>(workspace_, texts_, parent);
+    });
     links.About = Made_On_Use<Modal_Window>(
-        about, [this, parent] { return std::make_unique<TFAbout>(url_opener, parent); });
-    links.ParGen = Made_On_Use<Modal_Window>(
-        par_gen, [this, parent] { return std::make_unique<TFParGen>(workspace_, texts_, dialogs, parent); });
-    links.Options = Made_On_Use<Modal_Window>(soft_options, [this, parent] {
-        return std::make_unique<TFSoftOptions>(
+        about, [this, parent] { return std::make_unique<About_Window>(url_opener, parent); });
+    links.Communication = Made_On_Use<Modal_Window>(communication, [this, parent] {
+        return std::make_unique<Communication_Window>(workspace_, texts_, dialogs, parent);
+    });
+    links.Options = Made_On_Use<Modal_Window>(options, [this, parent] {
+        return std::make_unique<Options_Window>(
             workspace_, texts_, dialogs, url_opener, main_window.HTTP1(),
             [this] {
-                qt_translations.Use(soft_options->Language_In_Use);
+                qt_translations.Use(options->Language_In_Use);
                 main_window.Change_Language();
             },
             parent);
     });
-    links.Wizard = Made_On_Use<Modal_Window>(boot_tcp, [this, parent] {
-        return std::make_unique<TFBootTCP>(workspace_, texts_, dialogs, echo_client, updater_runner, parent);
+    links.Wizard = Made_On_Use<Modal_Window>(update_wizard, [this, parent] {
+        return std::make_unique<Update_Wizard>(workspace_, texts_, dialogs, echo_client, updater_runner, parent);
     });
     links.Receive = Made_On_Use<Modal_Window>(receive, [this, parent] {
-        return std::make_unique<TFReceiveJ1939>(workspace_, texts_, copy_buffer, dialogs, file_chooser, parent);
+        return std::make_unique<Frame_Table_Window>(Receive_Kind(), workspace_, texts_, copy_buffer, dialogs,
+                                                    file_chooser, parent);
     });
     links.Transmit = Made_On_Use<Modal_Window>(transmit, [this, parent] {
-        return std::make_unique<TFTransmitJ1939>(workspace_, texts_, copy_buffer, dialogs, file_chooser, parent);
+        return std::make_unique<Frame_Table_Window>(Transmit_Kind(), workspace_, texts_, copy_buffer, dialogs,
+                                                    file_chooser, parent);
     });
     links.Receive_Rows = Made_On_Use<Row_Window>(receive, [this, parent] {
-        return std::make_unique<TFReceiveJ1939>(workspace_, texts_, copy_buffer, dialogs, file_chooser, parent);
+        return std::make_unique<Frame_Table_Window>(Receive_Kind(), workspace_, texts_, copy_buffer, dialogs,
+                                                    file_chooser, parent);
     });
     links.Transmit_Rows = Made_On_Use<Row_Window>(transmit, [this, parent] {
-        return std::make_unique<TFTransmitJ1939>(workspace_, texts_, copy_buffer, dialogs, file_chooser, parent);
+        return std::make_unique<Frame_Table_Window>(Transmit_Kind(), workspace_, texts_, copy_buffer, dialogs,
+                                                    file_chooser, parent);
     });
-    links.Data_Map = Made_On_Use<TFDataMap>(data_map, [this, parent] {
-        auto map = std::make_unique<TFDataMap>(workspace_, texts_, file_chooser, parent);
+    links.Data_Map = Made_On_Use<Data_Map_Window>(data_map, [this, parent] {
+        auto map = std::make_unique<Data_Map_Window>(workspace_, texts_, file_chooser, parent);
         map->Set_Report_Ports(file_chooser, dialogs);
         return map;
     });
@@ -62,9 +68,9 @@ Program_Windows::Program_Windows(Workspace& workspace, Text_Table& texts)
     qt_translations.Use(workspace.Current_Settings().language);
 }
 
-TFSoftOptions& Program_Windows::Options() {
+Options_Window& Program_Windows::Options() {
     (void)main_window.Links().Options.Get();
-    return *soft_options;
+    return *options;
 }
 
 }  // namespace kt

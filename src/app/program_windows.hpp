@@ -6,14 +6,14 @@
 #include "ui/base/ports.hpp"
 #include "ui/base/qt_translations.hpp"
 #include "ui/datamap/data_map_window.hpp"
-#include "ui/main/about.hpp"
+#include "ui/main/about_window.hpp"
 #include "ui/main/main_window.hpp"
-#include "ui/main/new_project.hpp"
-#include "ui/main/open_conf.hpp"
-#include "ui/main/par_gen_window.hpp"
-#include "ui/options/soft_options.hpp"
-#include "ui/tables/j1939_frame_windows.hpp"
-#include "ui/wizard/boot_tcp_wizard.hpp"
+#include "ui/main/new_project_window.hpp"
+#include "ui/main/open_configuration_window.hpp"
+#include "ui/main/communication_window.hpp"
+#include "ui/options/options_window.hpp"
+#include "ui/tables/frame_table_window.hpp"
+#include "ui/wizard/update_wizard.hpp"
 
 #include <memory>
 
@@ -32,10 +32,10 @@ class Program_Windows {
 public:
     Program_Windows(Workspace& workspace, Text_Table& texts);
 
-    TFZelkoreFirmWare& Main() { return main_window; }
+    Main_Window& Main() { return main_window; }
     const Qt_Translations& Qt_Texts() const { return qt_translations; }
     // The options window, made now if it does not exist yet.
-    TFSoftOptions& Options();
+    Options_Window& Options();
 
 private:
     Workspace& workspace_;
@@ -49,17 +49,17 @@ private:
     // Qt's own texts follow the language of the program's texts.
     Qt_Translations qt_translations;
 
-    TFZelkoreFirmWare main_window;
+    Main_Window main_window;
     // Declared after the main window, so they go before it, their parent.
-    std::unique_ptr<TFNew_Project> new_project;
-    std::unique_ptr<TFOpenConf> open_conf;
-    std::unique_ptr<TFAbout> about;
-    std::unique_ptr<TFParGen> par_gen;
-    std::unique_ptr<TFSoftOptions> soft_options;
-    std::unique_ptr<TFBootTCP> boot_tcp;
-    std::unique_ptr<TFReceiveJ1939> receive;
-    std::unique_ptr<TFTransmitJ1939> transmit;
-    std::unique_ptr<TFDataMap> data_map;
+    std::unique_ptr<New_Project_Window> new_project;
+    std::unique_ptr<Open_Configuration_Window> open_configuration;
+    std::unique_ptr<About_Window> about;
+    std::unique_ptr<Communication_Window> communication;
+    std::unique_ptr<Options_Window> options;
+    std::unique_ptr<Update_Wizard> update_wizard;
+    std::unique_ptr<Frame_Table_Window> receive;
+    std::unique_ptr<Frame_Table_Window> transmit;
+    std::unique_ptr<Data_Map_Window> data_map;
 };
 
 }  // namespace kt

@@ -145,7 +145,7 @@ int Import_Into(const QString& path, Stamped<Table> read, const std::vector<dbc:
                      Out(name).constData(), checked_end + 1);
         return 1;
     }
-    if (const Check_Outcome failure = Controllo_Dati(rows, limit, texts)) {
+    if (const Check_Outcome failure = First_Problem(rows, limit, texts)) {
         std::fprintf(io.err, "ktconf import-dbc: %s: %s; nothing written\n", Out(name).constData(),
                      Out(*failure).constData());
         return 1;

@@ -74,7 +74,7 @@ std::array<Document_Verdict, 3> Check_Configuration(const Configuration_Paths& p
     } else if (!par_gen.parameters) {
         verdicts[0].problem = par_gen.parameters.error().message;
     } else {
-        verdicts[0].problem = Controllo_Dati(*par_gen.parameters, texts);
+        verdicts[0].problem = First_Problem(*par_gen.parameters, texts);
     }
     Check_Rows<Receive_Table>(
         Load_Receive_Table(paths.Receive_Frame), par_gen.num_byte_in, Receive_Table_End, "PGN",

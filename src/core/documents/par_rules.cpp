@@ -38,7 +38,7 @@ bool In_Range(const QString& text, int low, int high) {
 
 }  // namespace
 
-Check_Outcome Controllo_Dati(const ParGen_Parameters& p, const Text_Table& texts) {
+Check_Outcome First_Problem(const ParGen_Parameters& p, const Text_Table& texts) {
     for (const Rule& r : Address_Rules) {
         if (!In_Range(p.*r.field, r.low, r.high)) {
             return texts.text(r.text);

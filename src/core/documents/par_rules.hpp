@@ -8,6 +8,6 @@ namespace kt {
 
 // Runs the parameter rules in order; the first failing rule ends the check
 // and its message (from `texts`) is returned.
-Check_Outcome Controllo_Dati(const ParGen_Parameters& p, const Text_Table& texts);
+Check_Outcome First_Problem(const ParGen_Parameters& p, const Text_Table& texts);
 
 }  // namespace kt

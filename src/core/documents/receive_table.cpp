@@ -102,7 +102,7 @@ Status Save_Receive_Table(const QString& path, const Receive_Table& rows) {
 
 std::vector<Row_Problem> Receive_Row_Problems(const Receive_Table& rows, int NUM_BYTE_IN,
                                               const Text_Table& texts) {
-    // The rules run in the order Controllo_Dati runs them; a row that fails
+    // The rules run in the order First_Problem runs them; a row that fails
     // adds no bytes, and the byte limit is named once, at the row where the
     // sum first exceeds it.
     std::vector<Row_Problem> problems;
@@ -122,7 +122,7 @@ std::vector<Row_Problem> Receive_Row_Problems(const Receive_Table& rows, int NUM
     return problems;
 }
 
-Check_Outcome Controllo_Dati(const Receive_Table& rows, int NUM_BYTE_IN, const Text_Table& texts) {
+Check_Outcome First_Problem(const Receive_Table& rows, int NUM_BYTE_IN, const Text_Table& texts) {
     return First_Message(Receive_Row_Problems(rows, NUM_BYTE_IN, texts));
 }
 

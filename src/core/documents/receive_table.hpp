@@ -39,11 +39,11 @@ Status Save_Receive_Table(const QString& path, const Receive_Table& rows);
 
 // Checks the rows before the end against the row rules and the input byte
 // limit; the first failure's message is returned.
-Check_Outcome Controllo_Dati(const Receive_Table& rows, int NUM_BYTE_IN, const Text_Table& texts);
+Check_Outcome First_Problem(const Receive_Table& rows, int NUM_BYTE_IN, const Text_Table& texts);
 
 // Every rule the rows before the end break, in the order the check meets
-// them; the first is the one Controllo_Dati reports, and the list is empty
-// exactly when Controllo_Dati passes.
+// them; the first is the one First_Problem reports, and the list is empty
+// exactly when First_Problem passes.
 std::vector<Row_Problem> Receive_Row_Problems(const Receive_Table& rows, int NUM_BYTE_IN,
                                               const Text_Table& texts);
 

@@ -14,7 +14,7 @@ namespace kt {
 struct Row_Problem {
     int row;            // 0-based table row
     const char* field;  // document attribute of the cell at fault ("PGN", ...)
-    QString message;    // the check's message, as Controllo_Dati shows it
+    QString message;    // the check's message, as First_Problem shows it
 };
 
 // A row either fails one rule (the text number and the attribute of the
@@ -47,7 +47,7 @@ private:
     bool over_ = false;
 };
 
-// What Controllo_Dati reports: the first problem's message, if any.
+// What First_Problem reports: the first problem's message, if any.
 inline Check_Outcome First_Message(const std::vector<Row_Problem>& problems) {
     if (problems.empty()) {
         return std::nullopt;

@@ -93,7 +93,7 @@ Status Save_Transmit_Table(const QString& path, const Transmit_Table& rows) {
 
 std::vector<Row_Problem> Transmit_Row_Problems(const Transmit_Table& rows, int NUM_BYTE_OUT,
                                                const Text_Table& texts) {
-    // The rules run in the order Controllo_Dati runs them; a row that fails
+    // The rules run in the order First_Problem runs them; a row that fails
     // a rule up to its byte count adds no bytes, and the byte limit is named
     // once, at the row where the sum first exceeds it.
     const auto row_message = [&](int r, int text) {
@@ -130,7 +130,7 @@ std::vector<Row_Problem> Transmit_Row_Problems(const Transmit_Table& rows, int N
     return problems;
 }
 
-Check_Outcome Controllo_Dati(const Transmit_Table& rows, int NUM_BYTE_OUT, const Text_Table& texts) {
+Check_Outcome First_Problem(const Transmit_Table& rows, int NUM_BYTE_OUT, const Text_Table& texts) {
     return First_Message(Transmit_Row_Problems(rows, NUM_BYTE_OUT, texts));
 }
 

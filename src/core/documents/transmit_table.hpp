@@ -31,11 +31,11 @@ Status Save_Transmit_Table(const QString& path, const Transmit_Table& rows);
 // the first row with neither PGN nor Priority; the first failure's message
 // is returned. A row with a Priority and no PGN fails: the save would write
 // it and the compile refuse it.
-Check_Outcome Controllo_Dati(const Transmit_Table& rows, int NUM_BYTE_OUT, const Text_Table& texts);
+Check_Outcome First_Problem(const Transmit_Table& rows, int NUM_BYTE_OUT, const Text_Table& texts);
 
 // Every rule the rows before the first empty PGN break, in the order the
-// check meets them; the first is the one Controllo_Dati reports, and the
-// list is empty exactly when Controllo_Dati passes.
+// check meets them; the first is the one First_Problem reports, and the
+// list is empty exactly when First_Problem passes.
 std::vector<Row_Problem> Transmit_Row_Problems(const Transmit_Table& rows, int NUM_BYTE_OUT,
                                                const Text_Table& texts);
 

@@ -48,7 +48,7 @@ struct Frame_Import {
     std::vector<Import_Problem> problems;
 
     // True when the rows may replace the table: the file was read whole and
-    // the rows pass the table's check (Controllo_Dati) as OK runs it.
+    // the rows pass the table's check (First_Problem) as OK runs it.
     bool ok() const { return problems.empty(); }
 };
 

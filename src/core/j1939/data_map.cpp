@@ -48,7 +48,7 @@ Data_Map Load_Data_Map(const Configuration_Paths& paths, const Text_Table& texts
     if (!par_gen) {
         map.par_gen_problem = par_gen.error().message;
     } else {
-        if (const Check_Outcome refused = Controllo_Dati(*par_gen, texts)) {
+        if (const Check_Outcome refused = First_Problem(*par_gen, texts)) {
             map.par_gen_problem = *refused;
         }
         map.hint_inputs.peer_to_peer = par_gen->Can_Peer;
@@ -67,7 +67,7 @@ Data_Map Load_Data_Map(const Configuration_Paths& paths, const Text_Table& texts
         map.input.load_error = receive.error().message;
     } else {
         map.receive.assign(receive->begin(), receive->end());
-        map.input.check = Controllo_Dati(*receive, map.input.array_size, texts);
+        map.input.check = First_Problem(*receive, map.input.array_size, texts);
         map.input.places = Place_Receive_Rows(map.receive, map.input.array_size);
     }
 
@@ -80,7 +80,7 @@ Data_Map Load_Data_Map(const Configuration_Paths& paths, const Text_Table& texts
         map.output.load_error = transmit.error().message;
     } else {
         map.transmit.assign(transmit->begin(), transmit->end());
-        map.output.check = Controllo_Dati(*transmit, map.output.array_size, texts);
+        map.output.check = First_Problem(*transmit, map.output.array_size, texts);
         map.output.places = Place_Transmit_Rows(map.transmit, map.output.array_size);
     }
 

@@ -89,8 +89,8 @@ QByteArray Build_Update_Job(const Update_Job_Options& o, const QString& master_d
     return xml::To_Bytes(*doc);
 }
 
-Status Compile_XML_Parameter(const Update_Job_Options& o, const QString& job_dir, const QString& master_dir,
-                             const Configuration_Paths& active) {
+Status Write_Update_Job(const Update_Job_Options& o, const QString& job_dir, const QString& master_dir,
+                        const Configuration_Paths& active) {
     return Save_File_Atomic(QDir(job_dir).filePath(Update_Job_File_Name),
                             Build_Update_Job(o, master_dir, active));
 }

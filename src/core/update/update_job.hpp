@@ -34,7 +34,7 @@ QByteArray Build_Update_Job(const Update_Job_Options& o, const QString& master_d
 // Builds the job and writes it atomically as job_dir/Ethernet_Update.xml,
 // replacing any earlier job. A failed write comes back as an Error and
 // leaves the earlier file whole.
-Status Compile_XML_Parameter(const Update_Job_Options& o, const QString& job_dir, const QString& master_dir,
-                             const Configuration_Paths& active);
+Status Write_Update_Job(const Update_Job_Options& o, const QString& job_dir, const QString& master_dir,
+                        const Configuration_Paths& active);
 
 }  // namespace kt

@@ -31,8 +31,8 @@ struct Flag_Field {
 
 // The file's layout, in the order the fields are written.
 constexpr Text_Field Text_Fields[] = {
-    {"lastproj", "projectname", &Settings::projectname},
-    {"lastipadd", "ipaddress", &Settings::ipaddress},
+    {"lastproj", "projectname", &Settings::project_name},
+    {"lastipadd", "ipaddress", &Settings::ip_address},
     {"lastlang", "language", &Settings::language},
 };
 
@@ -42,7 +42,7 @@ constexpr Flag_Field Flag_Fields[] = {
     {"enable_internet", &Settings::enable_internet},
     {"enable_update", &Settings::enable_update},
     {"enable_jump_field_tables", &Settings::enable_jump_field_tables},
-    {"Double_Click_Auto_Size", &Settings::Double_Click_Auto_Size},
+    {"Double_Click_Auto_Size", &Settings::double_click_auto_size},
 };
 
 constexpr const char* Root_Name = "Conf_Settings";

@@ -84,7 +84,7 @@ Status Workspace::Save_Setting() const {
                      Error_Kind::Write_Failed};
     }
     Settings record = settings_;
-    record.projectname = active_name_;
+    record.project_name = active_name_;
     const QString path = Settings_Path();
     // Two running programs share the file: the lock keeps their writes
     // apart, and the stamp keeps this one from overwriting what the other
@@ -149,7 +149,7 @@ Workspace Start_Up(const Locations& where, Text_Table& texts) {
 
     // The name stays even when its folder is gone: it is written back on the
     // next save, so the configuration comes back if the folder reappears.
-    ws.active_name_ = ws.settings_.projectname;
+    ws.active_name_ = ws.settings_.project_name;
     const QString dir = Existing_Configuration_Dir(ws.Projects_Dir(), ws.active_name_);
     ws.active_ = dir.isEmpty() ? Configuration_Paths() : Configuration_Paths(dir);
     return ws;

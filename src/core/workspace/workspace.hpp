@@ -20,13 +20,13 @@ inline constexpr const char* Settings_File_Name = "Zelkor.xml";
 
 // The settings record kept in Zelkor.xml in the workspace folder.
 struct Settings {
-    QString projectname;
-    QString ipaddress = Default_Ip_Address;
+    QString project_name;
+    QString ip_address = Default_Ip_Address;
     QString language = Default_Language;
     bool enable_internet = false;
     bool enable_update = false;
     bool enable_jump_field_tables = false;
-    bool Double_Click_Auto_Size = false;
+    bool double_click_auto_size = false;
 
     bool operator==(const Settings&) const = default;
 };
@@ -90,7 +90,7 @@ public:
     // The choices confirmed in the Options window.
     void Set_Settings(const Settings& settings) { settings_ = settings; }
     // The device address the update wizard last used.
-    void Set_Ip_Address(const QString& address) { settings_.ipaddress = address; }
+    void Set_Ip_Address(const QString& address) { settings_.ip_address = address; }
 
     // The name of the active configuration; kept even when its folder is
     // gone, so that it is written back on the next save.

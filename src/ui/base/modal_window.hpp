@@ -14,7 +14,7 @@ public:
 
     // Writes the texts of the window's block of the text table into its
     // controls (at creation and after a language change).
-    virtual void Set_Lang() = 0;
+    virtual void Apply_Texts() = 0;
 };
 
 }  // namespace kt

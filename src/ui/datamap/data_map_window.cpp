@@ -91,7 +91,8 @@ void Data_Map_View::mouseDoubleClickEvent(QMouseEvent* event) {
     QWidget::mouseDoubleClickEvent(event);
 }
 
-TFDataMap::TFDataMap(Workspace& workspace, const Text_Table& texts, File_Chooser& files, QWidget* parent)
+Data_Map_Window::Data_Map_Window(Workspace& workspace, const Text_Table& texts, File_Chooser& files,
+                                 QWidget* parent)
     : Modal_Dialog(parent, Placement::Kept), workspace_(workspace), texts_(texts) {
     setObjectName(QStringLiteral("FDataMap"));
     Apply_Window_Look(this);
@@ -109,10 +110,10 @@ TFDataMap::TFDataMap(Workspace& workspace, const Text_Table& texts, File_Chooser
     if (auto* rows = qobject_cast<QVBoxLayout*>(P_Replay->layout())) {
         if (auto* first = qobject_cast<QHBoxLayout*>(rows->itemAt(0)->layout())) first->insertWidget(1, Btn_Live);
     }
-    connect(Btn_Live, &QPushButton::clicked, this, &TFDataMap::Btn_LiveClick);
+    connect(Btn_Live, &QPushButton::clicked, this, &Data_Map_Window::Toggle_Live_View);
     P_Live = new Live_Panel(texts_, files, this);
     P_Live->hide();
-    connect(P_Live, &Live_Panel::Back_Requested, this, &TFDataMap::Show_Replay);
+    connect(P_Live, &Live_Panel::Back_Requested, this, &Data_Map_Window::Show_Replay);
 
     SB_Map = new QScrollArea(this);
     SB_Map->setObjectName(QStringLiteral("SB_Map"));
@@ -122,13 +123,13 @@ TFDataMap::TFDataMap(Workspace& workspace, const Text_Table& texts, File_Chooser
     I_Map->setObjectName(QStringLiteral("I_Map"));
     SB_Map->setWidget(I_Map);
     connect(I_Map, &Data_Map_View::Row_Double_Clicked, this,
-            [this](int table, int row) { sgaDblClickBlock(static_cast<j1939::Table>(table), row); });
+            [this](int table, int row) { Block_Double_Clicked(static_cast<j1939::Table>(table), row); });
     connect(P_Replay, &Replay_Panel::Look_Changed, I_Map, qOverload<>(&QWidget::update));
     connect(P_Live, &Live_Panel::Look_Changed, I_Map, qOverload<>(&QWidget::update));
     LV_Signals = new Signal_Values_List(texts_, this);
     LV_Signals->hide();
-    connect(P_Replay, &Replay_Panel::Look_Changed, this, &TFDataMap::Show_Signal_Values);
-    connect(P_Live, &Live_Panel::Look_Changed, this, &TFDataMap::Show_Signal_Values);
+    connect(P_Replay, &Replay_Panel::Look_Changed, this, &Data_Map_Window::Show_Signal_Values);
+    connect(P_Live, &Live_Panel::Look_Changed, this, &Data_Map_Window::Show_Signal_Values);
 
     L_Hints = new QLabel(this);
     L_Hints->setFont(Window_Font(11, true));
@@ -153,13 +154,13 @@ TFDataMap::TFDataMap(Workspace& workspace, const Text_Table& texts, File_Chooser
     Btn_Report->setFont(Window_Font(11));
     Place(Btn_Report, 134, 6, 110, 28);
     Btn_Report->hide();
-    connect(Btn_Report, &QPushButton::clicked, this, &TFDataMap::Btn_ReportClick);
+    connect(Btn_Report, &QPushButton::clicked, this, &Data_Map_Window::Write_Report);
     Btn_PlcExport = new Image_Button(P_Button, QStringLiteral("report"));
     Btn_PlcExport->setObjectName(QStringLiteral("Btn_PlcExport"));
     Btn_PlcExport->setFont(Window_Font(11));
     Place(Btn_PlcExport, 252, 6, 130, 28);
     Btn_PlcExport->hide();
-    connect(Btn_PlcExport, &QPushButton::clicked, this, &TFDataMap::Btn_PlcExportClick);
+    connect(Btn_PlcExport, &QPushButton::clicked, this, &Data_Map_Window::Export_Plc);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -178,12 +179,12 @@ TFDataMap::TFDataMap(Workspace& workspace, const Text_Table& texts, File_Chooser
     layout->addWidget(LB_Hints);
     layout->addWidget(P_Button);
 
-    Set_Lang();
+    Apply_Texts();
 }
 
-TFDataMap::~TFDataMap() = default;
+Data_Map_Window::~Data_Map_Window() = default;
 
-void TFDataMap::Set_Lang() {
+void Data_Map_Window::Apply_Texts() {
     setWindowTitle(texts_.text(1900));
     P_Title->Set_Description(texts_.text(1900));
     Btn_Close->setText(texts_.text(1906));
@@ -193,18 +194,18 @@ void TFDataMap::Set_Lang() {
     Btn_PlcExport->Set_Hint(texts_.text(Text_Plc_Export_Hint));
     L_Hints->setText(texts_.text(1907));
     L_Help->setText(texts_.text(1915));
-    P_Replay->Set_Lang();
+    P_Replay->Apply_Texts();
     Btn_Live->setText(texts_.text(2390));
     Btn_Live->Set_Hint(texts_.text(2391));
-    P_Live->Set_Lang();
-    LV_Signals->Set_Lang();
+    P_Live->Apply_Texts();
+    LV_Signals->Apply_Texts();
     if (picture_ && isVisible()) {
         // Texts drawn in the picture follow the language too.
-        FormShow();
+        Reset_For_Opening();
     }
 }
 
-void TFDataMap::FormShow() {
+void Data_Map_Window::Reset_For_Opening() {
     map_ = Source ? Source() : j1939::Load_Data_Map(workspace_.Active_Configuration(), texts_);
     I_Map->Set_Picture(nullptr);
     picture_ = std::make_unique<Map_Picture>(map_, texts_);
@@ -219,13 +220,13 @@ void TFDataMap::FormShow() {
     Fill_Hints();
 }
 
-void TFDataMap::Show_Signal_Values() {
+void Data_Map_Window::Show_Signal_Values() {
     const Input_Replay_Look* look = picture_ != nullptr ? picture_->replay() : nullptr;
     LV_Signals->setVisible(look != nullptr && LV_Signals->Has_Signals());
     LV_Signals->Show_Values(look);
 }
 
-void TFDataMap::Fill_Hints() {
+void Data_Map_Window::Fill_Hints() {
     LB_Hints->clear();
     if (map_.hints.empty() && (signal_map_ == nullptr || signal_map_->hints.empty())) {
         LB_Hints->addItem(texts_.text(1908));
@@ -245,14 +246,14 @@ void TFDataMap::Fill_Hints() {
     }
 }
 
-void TFDataMap::Set_Report_Ports(File_Chooser& files, Dialogs& dialogs) {
+void Data_Map_Window::Set_Report_Ports(File_Chooser& files, Dialogs& dialogs) {
     files_ = &files;
     dialogs_ = &dialogs;
     Btn_Report->show();
     Btn_PlcExport->show();
 }
 
-void TFDataMap::Btn_ReportClick() {
+void Data_Map_Window::Write_Report() {
     if (files_ == nullptr || dialogs_ == nullptr) {
         return;
     }
@@ -281,7 +282,7 @@ void TFDataMap::Btn_ReportClick() {
     }
 }
 
-void TFDataMap::Btn_LiveClick() {
+void Data_Map_Window::Toggle_Live_View() {
     P_Replay->hide();  // stops playing
     P_Live->show();
     P_Live->Fill_Buses();
@@ -289,7 +290,7 @@ void TFDataMap::Btn_LiveClick() {
     Show_Signal_Values();
 }
 
-void TFDataMap::Show_Replay() {
+void Data_Map_Window::Show_Replay() {
     P_Live->hide();  // stops listening
     P_Replay->show();
     // The replay's values back in the picture.
@@ -297,7 +298,7 @@ void TFDataMap::Show_Replay() {
     Show_Signal_Values();
 }
 
-void TFDataMap::Btn_PlcExportClick() {
+void Data_Map_Window::Export_Plc() {
     if (files_ == nullptr || dialogs_ == nullptr) {
         return;
     }
@@ -328,12 +329,12 @@ void TFDataMap::Btn_PlcExportClick() {
     }
 }
 
-void TFDataMap::sgaDblClickBlock(j1939::Table table, int row) {
+void Data_Map_Window::Block_Double_Clicked(j1939::Table table, int row) {
     if (!Open_Row) {
         return;
     }
     Open_Row(table, row);
-    FormShow();
+    Reset_For_Opening();
 }
 
 }  // namespace kt

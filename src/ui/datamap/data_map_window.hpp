@@ -58,28 +58,29 @@ private:
 // CAN trace through the compiled configuration into the input array; its
 // live panel, in the replay panel's place after "Live…", shows what a CAN
 // interface receives (listening only).
-class TFDataMap : public Modal_Dialog {
+class Data_Map_Window : public Modal_Dialog {
     Q_OBJECT
 public:
     static constexpr int Client_Width = 740;
     static constexpr int Client_Height = 640;
 
-    TFDataMap(Workspace& workspace, const Text_Table& texts, File_Chooser& files, QWidget* parent = nullptr);
-    ~TFDataMap() override;
+    Data_Map_Window(Workspace& workspace, const Text_Table& texts, File_Chooser& files,
+                    QWidget* parent = nullptr);
+    ~Data_Map_Window() override;
 
-    void Set_Lang() override;
+    void Apply_Texts() override;
     bool Load_For_Opening() override {
-        FormShow();
+        Reset_For_Opening();
         return true;
     }
 
     // Reads the three documents of the active configuration (or Source)
     // and redraws.
-    void FormShow();
+    void Reset_For_Opening();
     // Handler of a double click on the block of `row` (1-based) of `table`:
     // asks the owner to open that table's window (Open_Row), then redraws
     // from the documents, which the frame window may have changed.
-    void sgaDblClickBlock(j1939::Table table, int row);
+    void Block_Double_Clicked(j1939::Table table, int row);
 
     // Opens the frame window of `table` with `row` current; set by the main
     // window. Without it a double click does nothing.
@@ -87,7 +88,7 @@ public:
 
     // Where the map comes from: the documents of the active configuration
     // unless set. A frame window sets it to its rows as typed and calls
-    // FormShow as they change.
+    // Reset_For_Opening as they change.
     std::function<j1939::Data_Map()> Source;
 
     const j1939::Data_Map& Map() const { return map_; }
@@ -97,16 +98,16 @@ public:
     void Set_Report_Ports(File_Chooser& files, Dialogs& dialogs);
     // Asks for a file and writes the mapping report of the active
     // configuration there, in the format its extension names.
-    void Btn_ReportClick();
+    void Write_Report();
     // "Live…": the live panel in the replay panel's place, with the buses
     // Qt SerialBus reports.
-    void Btn_LiveClick();
+    void Toggle_Live_View();
     // Back from the live panel to the replay panel.
     void Show_Replay();
     // Asks for a file and writes the PLC import files of the active
     // configuration there (structured text, PLCopen XML or L5X by its
     // extension).
-    void Btn_PlcExportClick();
+    void Export_Plc();
     // The side list of signal values follows the map's replayed or live
     // values (shown while there are some and captured signals to list).
     void Show_Signal_Values();

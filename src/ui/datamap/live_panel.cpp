@@ -85,13 +85,13 @@ Live_Panel::Live_Panel(const Text_Table& texts, File_Chooser& files, QWidget* pa
     Btn_Connect->setObjectName(QStringLiteral("Btn_Connect"));
     Btn_Connect->setFont(Window_Font(11));
     Btn_Connect->setFixedSize(120, 28);
-    connect(Btn_Connect, &QPushButton::clicked, this, &Live_Panel::Btn_ConnectClick);
+    connect(Btn_Connect, &QPushButton::clicked, this, &Live_Panel::Connect_Or_Disconnect);
     Btn_Record = new Image_Button(this, QStringLiteral("report"));
     Btn_Record->setObjectName(QStringLiteral("Btn_Record"));
     Btn_Record->setFont(Window_Font(11));
     Btn_Record->setFixedSize(120, 28);
     Btn_Record->setCheckable(true);
-    connect(Btn_Record, &QPushButton::clicked, this, &Live_Panel::Btn_RecordClick);
+    connect(Btn_Record, &QPushButton::clicked, this, &Live_Panel::Start_Or_Stop_Recording);
     Btn_Back = new Image_Button(this, QStringLiteral("close"), Image_Button::Kind::Picture_Only);
     Btn_Back->setObjectName(QStringLiteral("Btn_Back"));
     Btn_Back->setFixedSize(28, 28);
@@ -128,7 +128,7 @@ Live_Panel::Live_Panel(const Text_Table& texts, File_Chooser& files, QWidget* pa
     tick_timer_.setInterval(Tick_ms);
     connect(&tick_timer_, &QTimer::timeout, this, &Live_Panel::Tick);
 
-    Set_Lang();
+    Apply_Texts();
     Update_Controls();
 }
 
@@ -140,7 +140,7 @@ Live_Panel::~Live_Panel() {
     }
 }
 
-void Live_Panel::Set_Lang() {
+void Live_Panel::Apply_Texts() {
     CB_Plugin->setToolTip(texts_.text(Text_Plugin_Hint));
     CB_Interface->setToolTip(texts_.text(Text_Interface_Hint));
     Btn_Connect->setText(texts_.text(Listening() ? Text_Disconnect : Text_Connect));
@@ -249,7 +249,7 @@ void Live_Panel::Start_Model() {
     Update_Look();
 }
 
-void Live_Panel::Btn_ConnectClick() {
+void Live_Panel::Connect_Or_Disconnect() {
     if (Listening()) {
         Disconnect();
         return;
@@ -351,7 +351,7 @@ void Live_Panel::Disconnect() {
     L_Live->Set_Status(texts_.text(Text_Disconnected).arg(Bus_Name()));
 }
 
-void Live_Panel::Btn_RecordClick() {
+void Live_Panel::Start_Or_Stop_Recording() {
     if (recorder_.recording()) {
         Stop_Recording();
         Show_Status();

@@ -55,7 +55,7 @@ public:
     Live_Panel(const Text_Table& texts, File_Chooser& files, QWidget* parent = nullptr);
     ~Live_Panel() override;
 
-    void Set_Lang();
+    void Apply_Texts();
     void Set_Backend_Source(Backend_Source source) { backend_source_ = std::move(source); }
 
     // The configuration as the window has just read it. While listening, a
@@ -65,14 +65,14 @@ public:
     // Fills the plugin and interface lists from what Qt SerialBus reports.
     void Fill_Buses();
     // "Connect" / "Disconnect".
-    void Btn_ConnectClick();
+    void Connect_Or_Disconnect();
     // Compiles the configuration and starts listening to `interface` of
     // `plugin`.
     void Connect(const QString& plugin, const QString& interface);
     // Stops listening; the map keeps the values received.
     void Disconnect();
     // "Record…": asks for a file and records to it; pressed again, stops.
-    void Btn_RecordClick();
+    void Start_Or_Stop_Recording();
     // Shows the live values in the picture (the panel is shown).
     void Attach();
 

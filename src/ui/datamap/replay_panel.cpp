@@ -36,12 +36,12 @@ Replay_Panel::Replay_Panel(const Text_Table& texts, File_Chooser& files, QWidget
     Btn_Replay->setObjectName(QStringLiteral("Btn_Replay"));
     Btn_Replay->setFont(Window_Font(11));
     Btn_Replay->setFixedSize(190, 28);
-    connect(Btn_Replay, &QPushButton::clicked, this, &Replay_Panel::Btn_ReplayClick);
+    connect(Btn_Replay, &QPushButton::clicked, this, &Replay_Panel::Choose_Trace);
 
     Btn_Play = new Image_Button(this, QStringLiteral("play"), Image_Button::Kind::Picture_Only);
     Btn_Play->setObjectName(QStringLiteral("Btn_Play"));
     Btn_Play->setFixedSize(28, 28);
-    connect(Btn_Play, &QPushButton::clicked, this, &Replay_Panel::Btn_PlayClick);
+    connect(Btn_Play, &QPushButton::clicked, this, &Replay_Panel::Play_Or_Pause);
 
     SL_Time = new QSlider(Qt::Horizontal, this);
     SL_Time->setObjectName(QStringLiteral("SL_Time"));
@@ -101,7 +101,7 @@ Replay_Panel::Replay_Panel(const Text_Table& texts, File_Chooser& files, QWidget
     tick_timer_.setInterval(Tick_ms);
     connect(&tick_timer_, &QTimer::timeout, this, &Replay_Panel::Tick);
 
-    Set_Lang();
+    Apply_Texts();
     Update_Controls();
 }
 
@@ -111,7 +111,7 @@ const QString& Replay_Panel::Status_Text() const {
     return L_Replay->Full_Text();
 }
 
-void Replay_Panel::Set_Lang() {
+void Replay_Panel::Apply_Texts() {
     Btn_Replay->setText(texts_.text(2050));
     Btn_Replay->Set_Hint(texts_.text(2051));
     Btn_Play->Set_Hint(texts_.text(Playing() ? 2053 : 2052));
@@ -165,7 +165,7 @@ void Replay_Panel::Set_Configuration(const j1939::Data_Map& map, const Configura
     Attach();
 }
 
-void Replay_Panel::Btn_ReplayClick() {
+void Replay_Panel::Choose_Trace() {
     const QString path = files_.Open_File(window(), texts_.text(2055),
                                           texts_.text(2056) + QStringLiteral(" (*.log *.txt *.asc);;") +
                                               texts_.text(2057) + QStringLiteral(" (*)"));
@@ -235,7 +235,7 @@ void Replay_Panel::Loaded() {
     Show_Status();
 }
 
-void Replay_Panel::Btn_PlayClick() {
+void Replay_Panel::Play_Or_Pause() {
     if (!session_.loaded()) return;
     if (Playing()) {
         session_.pause();

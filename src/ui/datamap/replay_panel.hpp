@@ -42,7 +42,7 @@ public:
     Replay_Panel(const Text_Table& texts, File_Chooser& files, QWidget* parent = nullptr);
     ~Replay_Panel() override;
 
-    void Set_Lang();
+    void Apply_Texts();
 
     // The configuration as the window has just read it, and the picture that
     // shows it. A loaded trace stays when the compiled configuration is
@@ -51,12 +51,12 @@ public:
     void Set_Configuration(const j1939::Data_Map& map, const Configuration_Paths& paths, Map_Picture* picture);
 
     // "Replay trace…": asks for a trace and loads it.
-    void Btn_ReplayClick();
+    void Choose_Trace();
     // Compiles the configuration and starts loading `path`; the map shows the
     // end of the trace once it is loaded.
     void Load_Trace(const QString& path);
     // Play/pause. Playing from the end starts again at the beginning.
-    void Btn_PlayClick();
+    void Play_Or_Pause();
     // Shows the moment `offset_us` after the trace's first frame.
     void Go_To(std::int64_t offset_us);
     // Stops playing and abandons a load under way.

@@ -30,10 +30,10 @@ Signal_Values_List::Signal_Values_List(const Text_Table& texts, QWidget* parent)
     header()->setStretchLastSection(true);
     header()->setSectionResizeMode(0, QHeaderView::Interactive);
     setColumnWidth(0, 120);
-    Set_Lang();
+    Apply_Texts();
 }
 
-void Signal_Values_List::Set_Lang() {
+void Signal_Values_List::Apply_Texts() {
     setHeaderLabels({texts_.text(Signal_Title), texts_.text(Value_Title)});
 }
 

@@ -24,7 +24,7 @@ public:
 
     Signal_Values_List(const Text_Table& texts, QWidget* parent = nullptr);
 
-    void Set_Lang();
+    void Apply_Texts();
     // The signals listed: the captured input signals of `signal_map`.
     void Set_Signals(std::shared_ptr<const sig::Signal_Map> signal_map);
     // Shows the values in `look` (nullptr: no values yet).

@@ -58,7 +58,7 @@ int Refusal_Slot(dbc::Message::Refusal refusal) {
 Dbc_Import_Dialog::Dbc_Import_Dialog(Dbc_Import_Mode mode, const Text_Table& texts, Dialogs& dialogs,
                                      QWidget* parent)
     : QDialog(parent), mode_(mode), texts_(texts), dialogs_(dialogs) {
-    setObjectName(QStringLiteral("TFImportDbc"));
+    setObjectName(QStringLiteral("Dbc_Import_Dialog"));
     Apply_Window_Look(this);
     Set_Resizable_Client_Size(this, Client_Width, Client_Height);
 
@@ -76,7 +76,7 @@ Dbc_Import_Dialog::Dbc_Import_Dialog(Dbc_Import_Mode mode, const Text_Table& tex
     filter_layout->setContentsMargins(16, 8, 16, 4);
     filter_layout->addWidget(L_Filter);
     filter_layout->addWidget(E_Filter, 1);
-    connect(E_Filter, &QLineEdit::textChanged, this, &Dbc_Import_Dialog::E_FilterChange);
+    connect(E_Filter, &QLineEdit::textChanged, this, &Dbc_Import_Dialog::Filter_Messages);
 
     tv_Messages = new QTreeWidget(this);
     tv_Messages->setObjectName(QStringLiteral("tv_Messages"));
@@ -107,8 +107,8 @@ Dbc_Import_Dialog::Dbc_Import_Dialog(Dbc_Import_Mode mode, const Text_Table& tex
     button_layout->addWidget(Btn_Import);
     button_layout->addWidget(Btn_Cancel);
     button_layout->addStretch(1);
-    connect(Btn_Import, &QPushButton::clicked, this, &Dbc_Import_Dialog::Btn_ImportClick);
-    connect(Btn_Cancel, &QPushButton::clicked, this, &Dbc_Import_Dialog::Btn_CancelClick);
+    connect(Btn_Import, &QPushButton::clicked, this, &Dbc_Import_Dialog::Import_Ticked);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &Dbc_Import_Dialog::Cancel);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -122,7 +122,7 @@ Dbc_Import_Dialog::Dbc_Import_Dialog(Dbc_Import_Mode mode, const Text_Table& tex
     layout->addWidget(L_Status);
     layout->addWidget(P_Button);
 
-    Set_Lang();
+    Apply_Texts();
 }
 
 Dbc_Import_Dialog::~Dbc_Import_Dialog() = default;
@@ -131,7 +131,7 @@ void Dbc_Import_Dialog::Set_Catalogue_Names(Pgn_Name_Lookup lookup) {
     catalogue_names_ = std::move(lookup);
 }
 
-void Dbc_Import_Dialog::Set_Lang() {
+void Dbc_Import_Dialog::Apply_Texts() {
     setWindowTitle(texts_.text(dbc_texts::Caption));
     P_Title->Set_Description(texts_.text(dbc_texts::Description));
     L_Filter->setText(texts_.text(dbc_texts::Filter_Label));
@@ -160,7 +160,7 @@ bool Dbc_Import_Dialog::Load_File(const QString& path) {
     }
     database_ = std::make_shared<const dbc::Database>(std::move(*read));
     Fill_List();
-    E_FilterChange(E_Filter->text());
+    Filter_Messages(E_Filter->text());
     return true;
 }
 
@@ -267,7 +267,7 @@ void Dbc_Import_Dialog::Fill_List() {
     }
     filling_ = false;
     for (int i = 0; i < tv_Messages->topLevelItemCount(); ++i) Item_Changed(Message_Item(i), Col_PGN);
-    E_FilterChange(E_Filter->text());
+    Filter_Messages(E_Filter->text());
 }
 
 QTreeWidgetItem* Dbc_Import_Dialog::Message_Item(int index) const {
@@ -316,7 +316,7 @@ void Dbc_Import_Dialog::Item_Changed(QTreeWidgetItem* item, int column) {
     Update_Status();
 }
 
-void Dbc_Import_Dialog::E_FilterChange(const QString& text) {
+void Dbc_Import_Dialog::Filter_Messages(const QString& text) {
     if (E_Filter->text() != text) E_Filter->setText(text);  // calls back here
     const QString needle = text.trimmed();
     QString hex_needle = needle;
@@ -405,7 +405,7 @@ std::vector<dbc::Import_Choice> Dbc_Import_Dialog::Choices() const {
     return choices;
 }
 
-void Dbc_Import_Dialog::Btn_ImportClick() {
+void Dbc_Import_Dialog::Import_Ticked() {
     if (Missing_Addresses() > 0) return;  // the button is disabled meanwhile
     if (Ticked_Count() == 0) {
         dialogs_.Error(this, texts_.text(dbc_texts::Nothing_Ticked));
@@ -414,7 +414,7 @@ void Dbc_Import_Dialog::Btn_ImportClick() {
     accept();
 }
 
-void Dbc_Import_Dialog::Btn_CancelClick() {
+void Dbc_Import_Dialog::Cancel() {
     reject();
 }
 

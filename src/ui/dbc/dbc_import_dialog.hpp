@@ -84,12 +84,12 @@ public:
     // left empty).
     bool Load_File(const QString& path);
 
-    void Set_Lang();
+    void Apply_Texts();
 
     // Handlers, public so tests can drive the dialog without a modal loop.
-    void E_FilterChange(const QString& text);
-    void Btn_ImportClick();  // accepts when at least one message is ticked
-    void Btn_CancelClick();
+    void Filter_Messages(const QString& text);
+    void Import_Ticked();  // accepts when at least one message is ticked
+    void Cancel();
 
     // The ticked messages in list order, each with its ticked signals and
     // the chosen source address for an "any" message.

@@ -9,7 +9,7 @@
 #include "ui/base/control_texts.hpp"
 #include "ui/base/write_refusal.hpp"
 #include "ui/datamap/data_map_window.hpp"
-#include "ui/main/open_conf.hpp"
+#include "ui/main/open_configuration_window.hpp"
 
 #include <QCloseEvent>
 #include <QDialog>
@@ -41,8 +41,8 @@ Image_Button* Make_Icon_Button(QWidget* parent, const char* icon, int left) {
 
 }  // namespace
 
-TFZelkoreFirmWare::TFZelkoreFirmWare(Workspace& workspace, Text_Table& texts, Dialogs& dialogs,
-                                     Url_Opener& url_opener, QWidget* parent)
+Main_Window::Main_Window(Workspace& workspace, Text_Table& texts, Dialogs& dialogs, Url_Opener& url_opener,
+                         QWidget* parent)
     : QWidget(parent), workspace_(workspace), texts_(texts), dialogs_(dialogs), url_opener_(url_opener) {
     Apply_Window_Look(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -53,7 +53,7 @@ TFZelkoreFirmWare::TFZelkoreFirmWare(Workspace& workspace, Text_Table& texts, Di
     L_SW_Desc = P_Title->L_SW_Desc;
 
     L_Begin = Make_Label(this, 16, 84, {}, true, true);
-    Shape2 = Make_Outline(this, QRect(80, 70, 348, 36), QColor(192, 192, 192));
+    Title_Rule = Make_Outline(this, QRect(80, 70, 348, 36), QColor(192, 192, 192));
     L_Name_Conf = Make_Label(this, 87, 75, {}, true);
     L_Name_Conf_L2 = Make_Label(this, 87, 88, {}, true);
 
@@ -63,10 +63,10 @@ TFZelkoreFirmWare::TFZelkoreFirmWare(Workspace& workspace, Text_Table& texts, Di
     LL_Update->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     LL_Update->setOpenExternalLinks(false);
     LL_Update->hide();
-    connect(LL_Update, &QLabel::linkActivated, this, &TFZelkoreFirmWare::LL_UpdateLinkClick);
+    connect(LL_Update, &QLabel::linkActivated, this, &Main_Window::Open_Update_Link);
 
     Btn_Info = Make_Icon_Button(this, "info", 516);
-    Btn_Opz = Make_Icon_Button(this, "options", 574);
+    Btn_Options = Make_Icon_Button(this, "options", 574);
     Btn_Close = Make_Icon_Button(this, "close", 632);
 
     L_Step_1 = Make_Label(this, 16, 128, {}, true, true);
@@ -79,7 +79,7 @@ TFZelkoreFirmWare::TFZelkoreFirmWare(Workspace& workspace, Text_Table& texts, Di
     L_Step_4 = Make_Label(this, 16, 260, {}, true, true);
     Btn_J1939_Send_Frame = Make_Step_Button(this, "send", 80, 244);
     L_Step_5 = Make_Label(this, 16, 304, {}, true, true);
-    Btn_CreateBin = Make_Step_Button(this, "update", 80, 288);
+    Btn_Update_Device = Make_Step_Button(this, "update", 80, 288);
 
     L_Norvane = new Clickable_Label(this, QString::fromLatin1(product::Maker_Domain));
     L_Norvane->setFont(Window_Font(11, true));
@@ -91,34 +91,34 @@ TFZelkoreFirmWare::TFZelkoreFirmWare(Workspace& workspace, Text_Table& texts, Di
     // space to the right edge.
     if (L_Norvane->geometry().right() > Client_Width - 8)
         L_Norvane->move(Client_Width - 8 - L_Norvane->width(), L_Norvane->y());
-    connect(L_Norvane, &Clickable_Label::clicked, this, &TFZelkoreFirmWare::L_NorvaneClick);
+    connect(L_Norvane, &Clickable_Label::clicked, this, &Main_Window::Open_Maker_Site);
 
-    const int bottom_button_top = Btn_CreateBin->y();
-    Shape1 = Make_Filled_Rect(this, QRect(10, bottom_button_top + 51, 674, 1), QColor(192, 192, 192));
+    const int bottom_button_top = Btn_Update_Device->y();
+    Data_Map_Rule = Make_Filled_Rect(this, QRect(10, bottom_button_top + 51, 674, 1), QColor(192, 192, 192));
     Btn_Data_Map = Make_Step_Button(this, "datamap", 80, bottom_button_top + 68);
 
     for (QAbstractButton* button :
          {static_cast<QAbstractButton*>(Btn_New), static_cast<QAbstractButton*>(Btn_Open),
           static_cast<QAbstractButton*>(Btn_Close), static_cast<QAbstractButton*>(Btn_Info),
-          static_cast<QAbstractButton*>(Btn_Opz), static_cast<QAbstractButton*>(Btn_Prm_Gen),
+          static_cast<QAbstractButton*>(Btn_Options), static_cast<QAbstractButton*>(Btn_Prm_Gen),
           static_cast<QAbstractButton*>(Btn_J1939_Rec_Frame), static_cast<QAbstractButton*>(Btn_J1939_Send_Frame),
-          static_cast<QAbstractButton*>(Btn_CreateBin), static_cast<QAbstractButton*>(Btn_Data_Map)}) {
-        connect(button, &QAbstractButton::clicked, this, [this, button] { Btn_Click(button); });
+          static_cast<QAbstractButton*>(Btn_Update_Device), static_cast<QAbstractButton*>(Btn_Data_Map)}) {
+        connect(button, &QAbstractButton::clicked, this, [this, button] { Run_Step(button); });
     }
 
     version_url_ = Version_Request_Url();
     Timer_Update->Set_Interval(Update_Check_First_Interval_Ms);
-    Timer_Update->Set_Handler([this] { Timer_UpdateTimer(); });
+    Timer_Update->Set_Handler([this] { Start_Version_Check(); });
     Set_Update_Timer();
 
     setWindowTitle(QString::fromLatin1(product::Main_Caption));
     P_Title->Set_Description(QString::fromLatin1(product::SW_Desc));
     setFixedSize(Client_Width, bottom_button_top + 152);
-    Set_Lang();
+    Apply_Texts();
     Center_On_Screen(this);
 }
 
-void TFZelkoreFirmWare::Set_Configuration_Labels() {
+void Main_Window::Set_Configuration_Labels() {
     if (workspace_.Has_Active_Configuration()) {
         Set_Label_Text(L_Name_Conf, texts_.text(11));
         Set_Label_Text(L_Name_Conf_L2, workspace_.Active_Conf_Name());
@@ -128,7 +128,7 @@ void TFZelkoreFirmWare::Set_Configuration_Labels() {
     }
 }
 
-void TFZelkoreFirmWare::Set_Lang() {
+void Main_Window::Apply_Texts() {
     Set_Texts(texts_, {{L_Begin, 0},
                        {L_Step_1, 1},
                        {L_Step_2, 2},
@@ -140,37 +140,38 @@ void TFZelkoreFirmWare::Set_Lang() {
                        {Btn_Prm_Gen, 20},
                        {Btn_J1939_Rec_Frame, 44},
                        {Btn_J1939_Send_Frame, 45},
-                       {Btn_CreateBin, 17},
+                       {Btn_Update_Device, 17},
                        {Btn_Data_Map, 48}});
     Set_Hints(texts_, {{Btn_Info, 12},
-                       {Btn_Opz, 13},
+                       {Btn_Options, 13},
                        {Btn_Close, 14},
                        {Btn_New, 30},
                        {Btn_Open, 31},
                        {Btn_Prm_Gen, 32},
                        {Btn_J1939_Rec_Frame, 46},
                        {Btn_J1939_Send_Frame, 47},
-                       {Btn_CreateBin, 33},
+                       {Btn_Update_Device, 33},
                        {Btn_Data_Map, 49}});
     Set_Configuration_Labels();
 }
 
-void TFZelkoreFirmWare::Change_Language() {
-    Set_Lang();
+void Main_Window::Change_Language() {
+    Apply_Texts();
     // Only the windows made so far; one made later writes the texts of the
     // language in use then.
     for (Modal_Window* window :
-         {links_.Wizard.Made(), links_.New_Project.Made(), static_cast<Modal_Window*>(links_.Open_Conf.Made()),
-          links_.ParGen.Made(), links_.Options.Made(), static_cast<Modal_Window*>(links_.Data_Map.Made()),
-          links_.Receive.Made(), links_.Transmit.Made()}) {
-        if (window != nullptr) window->Set_Lang();
+         {links_.Wizard.Made(), links_.New_Project.Made(),
+          static_cast<Modal_Window*>(links_.Open_Configuration.Made()), links_.Communication.Made(),
+          links_.Options.Made(), static_cast<Modal_Window*>(links_.Data_Map.Made()), links_.Receive.Made(),
+          links_.Transmit.Made()}) {
+        if (window != nullptr) window->Apply_Texts();
     }
 }
 
-void TFZelkoreFirmWare::Set_Links(const Main_Window_Links& links) {
+void Main_Window::Set_Links(const Main_Window_Links& links) {
     links_ = links;
     // A double-clicked block opens its table's window with its row current.
-    links_.Data_Map.On_Made([this](TFDataMap& map) {
+    links_.Data_Map.On_Made([this](Data_Map_Window& map) {
         map.Open_Row = [this](j1939::Table table, int row) {
             const bool receive = table == j1939::Table::Receive;
             if (Row_Window* rows = (receive ? links_.Receive_Rows : links_.Transmit_Rows).Get())
@@ -180,11 +181,11 @@ void TFZelkoreFirmWare::Set_Links(const Main_Window_Links& links) {
     });
 }
 
-void TFZelkoreFirmWare::Show_Link(Modal_Window* window) {
+void Main_Window::Show_Link(Modal_Window* window) {
     if (window != nullptr) window->Show_Modal();
 }
 
-void TFZelkoreFirmWare::Tell_Start_Up_Problems() {
+void Main_Window::Tell_Start_Up_Problems() {
     const std::optional<Damaged_Settings> damaged = workspace_.Take_Damaged_Settings();
     if (!damaged) return;
     const QString file = QDir::toNativeSeparators(damaged->path);
@@ -196,7 +197,7 @@ void TFZelkoreFirmWare::Tell_Start_Up_Problems() {
     }
 }
 
-void TFZelkoreFirmWare::Btn_Click(QAbstractButton* button) {
+void Main_Window::Run_Step(QAbstractButton* button) {
     if (button == Btn_New) {
         Create_New_Project();
     } else if (button == Btn_Open) {
@@ -205,61 +206,61 @@ void TFZelkoreFirmWare::Btn_Click(QAbstractButton* button) {
         close();
     } else if (button == Btn_Info) {
         Show_Link(links_.About.Get());
-    } else if (button == Btn_Opz) {
+    } else if (button == Btn_Options) {
         Open_Options();
     } else if (!workspace_.Has_Active_Configuration()) {
         dialogs_.Error(this, texts_.text(18));
     } else if (button == Btn_Prm_Gen) {
-        Show_Link(links_.ParGen.Get());
+        Show_Link(links_.Communication.Get());
     } else if (button == Btn_J1939_Rec_Frame) {
         Show_Link(links_.Receive.Get());
     } else if (button == Btn_J1939_Send_Frame) {
         Show_Link(links_.Transmit.Get());
-    } else if (button == Btn_CreateBin) {
+    } else if (button == Btn_Update_Device) {
         Update_Device();
     } else if (button == Btn_Data_Map) {
         Show_Link(links_.Data_Map.Get());
     }
 }
 
-void TFZelkoreFirmWare::Create_New_Project() {
+void Main_Window::Create_New_Project() {
     if (links_.New_Project == nullptr) return;
     // On OK the dialog has already made the new configuration active.
     if (links_.New_Project->Show_Modal() == QDialog::Accepted) Set_Configuration_Labels();
 }
 
-void TFZelkoreFirmWare::Open_Project() {
-    if (links_.Open_Conf == nullptr) return;
-    if (links_.Open_Conf->Show_Modal() != QDialog::Accepted) return;
+void Main_Window::Open_Project() {
+    if (links_.Open_Configuration == nullptr) return;
+    if (links_.Open_Configuration->Show_Modal() != QDialog::Accepted) return;
     // The folder is not checked again: the dialog listed what was there.
-    workspace_.Set_Active_Configuration(links_.Open_Conf->Name_Conf);
+    workspace_.Set_Active_Configuration(links_.Open_Configuration->Chosen_Name);
     Set_Configuration_Labels();
 }
 
-void TFZelkoreFirmWare::Open_Options() {
+void Main_Window::Open_Options() {
     if (links_.Options == nullptr) return;
     if (links_.Options->Show_Modal() != QDialog::Accepted) return;
     Report_Settings_Save(workspace_.Save_Setting());
     Set_Update_Timer();
 }
 
-void TFZelkoreFirmWare::Set_Update_Countdown(Countdown& countdown) {
+void Main_Window::Set_Update_Countdown(Countdown& countdown) {
     const bool running = Timer_Update->Is_Running();
     countdown.Set_Interval(Timer_Update->Interval());
     Timer_Update->Stop();
     Timer_Update = &countdown;
-    Timer_Update->Set_Handler([this] { Timer_UpdateTimer(); });
+    Timer_Update->Set_Handler([this] { Start_Version_Check(); });
     if (running) Timer_Update->Start();
 }
 
-void TFZelkoreFirmWare::Set_Update_Timer() {
+void Main_Window::Set_Update_Timer() {
     if (!workspace_.Update_Timer_Enabled())
         Timer_Update->Stop();
     else if (!Timer_Update->Is_Running())
         Timer_Update->Start();
 }
 
-void TFZelkoreFirmWare::Timer_UpdateTimer() {
+void Main_Window::Start_Version_Check() {
     // Stopped while the request runs, so a slow answer never lets a second
     // check start; re-armed for two hours whatever the answer. The request
     // runs on a thread of its own: the windows go on meanwhile.
@@ -277,7 +278,7 @@ void TFZelkoreFirmWare::Timer_UpdateTimer() {
     });
 }
 
-void TFZelkoreFirmWare::Update_Device() {
+void Main_Window::Update_Device() {
     // Check and compile the active configuration and write bank1.bin and
     // bank2.bin; the wizard opens only when both images are on disk. A
     // configuration the checks refuse is not compiled: the earlier images
@@ -309,15 +310,15 @@ void TFZelkoreFirmWare::Update_Device() {
     Show_Link(links_.Wizard.Get());
 }
 
-void TFZelkoreFirmWare::L_NorvaneClick() {
+void Main_Window::Open_Maker_Site() {
     url_opener_.Open(QUrl(QString::fromLatin1(product::Maker_Home_Url)));
 }
 
-void TFZelkoreFirmWare::LL_UpdateLinkClick(const QString& link) {
+void Main_Window::Open_Update_Link(const QString& link) {
     url_opener_.Open(QUrl(link));
 }
 
-void TFZelkoreFirmWare::FormClose() {
+void Main_Window::Save_Settings_On_Close() {
     if (closed_) return;
     closed_ = true;
     // A settings file that can't be written is reported, but never keeps the
@@ -325,7 +326,7 @@ void TFZelkoreFirmWare::FormClose() {
     Report_Settings_Save(workspace_.Save_Setting());
 }
 
-void TFZelkoreFirmWare::Report_Settings_Save(const Status& saved) {
+void Main_Window::Report_Settings_Save(const Status& saved) {
     if (saved) return;
     const QString path = workspace_.Settings_Path();
     dialogs_.Error(this,
@@ -334,8 +335,8 @@ void TFZelkoreFirmWare::Report_Settings_Save(const Status& saved) {
                        : Write_Refusal_Message(saved.error(), QFileInfo(path).absolutePath(), path, texts_));
 }
 
-void TFZelkoreFirmWare::closeEvent(QCloseEvent* event) {
-    FormClose();
+void Main_Window::closeEvent(QCloseEvent* event) {
+    Save_Settings_On_Close();
     event->accept();
 }
 

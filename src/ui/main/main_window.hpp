@@ -19,22 +19,22 @@ namespace kt {
 
 class Text_Table;
 class Workspace;
-class TFOpenConf;
-class TFDataMap;
+class Open_Configuration_Window;
+class Data_Map_Window;
 
 // The windows the main window opens, handed over with Set_Links: each one
 // either made already or made the first time it is opened. A null link is a
 // window this build does not have.
 struct Main_Window_Links {
     Window_Link<Modal_Window> New_Project;
-    Window_Link<TFOpenConf> Open_Conf;
+    Window_Link<Open_Configuration_Window> Open_Configuration;
     Window_Link<Modal_Window> About;
-    Window_Link<Modal_Window> ParGen;
+    Window_Link<Modal_Window> Communication;
     Window_Link<Modal_Window> Receive;
     Window_Link<Modal_Window> Transmit;
     Window_Link<Modal_Window> Wizard;
     Window_Link<Modal_Window> Options;
-    Window_Link<TFDataMap> Data_Map;
+    Window_Link<Data_Map_Window> Data_Map;
     // The frame windows again, as windows that can open at a row: the Data
     // Map's double click opens them with the row current.
     Window_Link<Row_Window> Receive_Rows;
@@ -44,28 +44,28 @@ struct Main_Window_Links {
 // The main window: product identity, the active configuration and the five
 // numbered steps. It edits nothing itself; every command opens another
 // window modally or runs one operation. Closing it saves the settings.
-class TFZelkoreFirmWare : public QWidget {
+class Main_Window : public QWidget {
     Q_OBJECT
 public:
     static constexpr int Client_Width = 694;
 
-    TFZelkoreFirmWare(Workspace& workspace, Text_Table& texts, Dialogs& dialogs, Url_Opener& url_opener,
-                      QWidget* parent = nullptr);
+    Main_Window(Workspace& workspace, Text_Table& texts, Dialogs& dialogs, Url_Opener& url_opener,
+                QWidget* parent = nullptr);
 
     // Also lets the Data Map open the frame window of a double-clicked row.
     void Set_Links(const Main_Window_Links& links);
     const Main_Window_Links& Links() const { return links_; }
 
     // Handlers.
-    void Btn_Click(QAbstractButton* button);
-    void Set_Lang();
+    void Run_Step(QAbstractButton* button);
+    void Apply_Texts();
     void Change_Language();
-    void L_NorvaneClick();
-    void LL_UpdateLinkClick(const QString& link);
+    void Open_Maker_Site();
+    void Open_Update_Link(const QString& link);
     // Starts the version check; its answer shows or hides LL_Update later.
-    void Timer_UpdateTimer();
+    void Start_Version_Check();
     bool Version_Check_Running() const { return version_check_.Is_Running(); }
-    void FormClose();
+    void Save_Settings_On_Close();
 
     // Tells the user, once, what start-up found: a damaged settings file,
     // kept aside (text 2260) or left in place (text 2261).
@@ -83,12 +83,12 @@ public:
     QLabel* L_SW_Code;
     QLabel* L_SW_Desc;
     QLabel* L_Begin;
-    QFrame* Shape2;
+    QFrame* Title_Rule;
     QLabel* L_Name_Conf;
     QLabel* L_Name_Conf_L2;
     QLabel* LL_Update;
     Image_Button* Btn_Info;
-    Image_Button* Btn_Opz;
+    Image_Button* Btn_Options;
     Image_Button* Btn_Close;
     QLabel* L_Step_1;
     Image_Button* Btn_New;
@@ -100,9 +100,9 @@ public:
     QLabel* L_Step_4;
     Image_Button* Btn_J1939_Send_Frame;
     QLabel* L_Step_5;
-    Image_Button* Btn_CreateBin;
+    Image_Button* Btn_Update_Device;
     Clickable_Label* L_Norvane;
-    QFrame* Shape1;
+    QFrame* Data_Map_Rule;
     Image_Button* Btn_Data_Map;  // below the separator: the Data Map window
 
     // Update-check timer: runs only when internet use and update checks are

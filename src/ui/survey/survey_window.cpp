@@ -109,15 +109,15 @@ Survey_Window::Survey_Window(const Text_Table& texts, Dialogs& dialogs, Add_Rows
     connect(E_Filter, &QLineEdit::textChanged, Proxy, &QSortFilterProxyModel::setFilterFixedString);
     connect(Table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &Survey_Window::Update_Add_Button);
-    connect(Btn_Add, &QPushButton::clicked, this, &Survey_Window::Btn_AddClick);
+    connect(Btn_Add, &QPushButton::clicked, this, &Survey_Window::Add_Chosen_Rows);
     connect(Btn_Close, &QPushButton::clicked, this, &QDialog::accept);
-    Set_Lang();
+    Apply_Texts();
     Update_Add_Button();
 }
 
 Survey_Window::~Survey_Window() = default;
 
-void Survey_Window::Set_Lang() {
+void Survey_Window::Apply_Texts() {
     setWindowTitle(texts_.text(Text_Title));
     L_Filter->setText(texts_.text(Text_Filter));
     E_Filter->setPlaceholderText(texts_.text(Text_Filter_Hint));
@@ -194,7 +194,7 @@ void Survey_Window::Update_Add_Button() {
     Btn_Add->setEnabled(Table->selectionModel()->hasSelection());
 }
 
-void Survey_Window::Btn_AddClick() {
+void Survey_Window::Add_Chosen_Rows() {
     // The selected lines in the order the table shows them.
     std::set<int> seen;
     std::vector<std::pair<int, int>> shown;  // proxy row, source line

@@ -43,7 +43,7 @@ public:
     Survey_Window(const Text_Table& texts, Dialogs& dialogs, Add_Rows add_rows, QWidget* parent = nullptr);
     ~Survey_Window() override;
 
-    void Set_Lang();
+    void Apply_Texts();
     // Starts reading the trace; the table fills when it is read.
     void Start(const QString& trace_path);
     // Reads the rest of the trace now (tests, and a trace already read).
@@ -52,7 +52,7 @@ public:
     // The receive rows as the table holds them now: which lines are taken.
     void Set_Rules(std::vector<replay::Receive_Rule> rules, int device_address);
 
-    void Btn_AddClick();
+    void Add_Chosen_Rows();
 
     Survey_Table_Model& Model() { return *model_; }
     QTableView* Table = nullptr;

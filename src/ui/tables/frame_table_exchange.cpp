@@ -86,21 +86,21 @@ void Frame_Table_Window::Build_Exchange() {
          "Btn_ImportDbc",
          "open",
          {16, Exchange_Top, Exchange_Width, 28},
-         &Frame_Table_Window::Btn_ImportDbcClick},
+         &Frame_Table_Window::Import_Dbc},
         {&Btn_Import,
          "Btn_Import",
          "receive",
          {16 + step, Exchange_Top, Exchange_Width, 28},
-         &Frame_Table_Window::Btn_ImportClick},
+         &Frame_Table_Window::Import_Table},
         {&Btn_Export,
          "Btn_Export",
          "send",
          {16 + 2 * step, Exchange_Top, Exchange_Width, 28},
-         &Frame_Table_Window::Btn_ExportClick},
+         &Frame_Table_Window::Export_Table},
     });
 }
 
-void Frame_Table_Window::Set_Exchange_Lang() {
+void Frame_Table_Window::Apply_Exchange_Texts() {
     const struct {
         Image_Button* button;
         int text;
@@ -121,7 +121,7 @@ QString Frame_Table_Window::Csv_Filter() const {
     return texts_.text(Text_Csv_Filter) + QStringLiteral(";;") + texts_.text(dbc_texts::File_Filter_All);
 }
 
-void Frame_Table_Window::Btn_ExportClick() {
+void Frame_Table_Window::Export_Table() {
     Finish_Cell_Edit();
     const QString name =
         workspace_.Active_Conf_Name().isEmpty() ? QStringLiteral("configuration") : workspace_.Active_Conf_Name();
@@ -139,7 +139,7 @@ void Frame_Table_Window::Btn_ExportClick() {
     L_Edit_Status->setText(texts_.text(Text_Exported).arg(rows.size()).arg(QFileInfo(path).fileName()));
 }
 
-void Frame_Table_Window::Btn_ImportClick() {
+void Frame_Table_Window::Import_Table() {
     Finish_Cell_Edit();
     const QString path = files_.Open_File(this, texts_.text(Text_Import_Caption), Csv_Filter());
     if (path.isEmpty()) return;
@@ -175,7 +175,7 @@ void Frame_Table_Window::Btn_ImportClick() {
     L_Edit_Status->setText(texts_.text(Text_Imported).arg(imported.rows.size()).arg(file));
 }
 
-void Frame_Table_Window::Btn_ImportDbcClick() {
+void Frame_Table_Window::Import_Dbc() {
     Finish_Cell_Edit();
     const Dbc_Import_Mode mode =
         kind_.side == Frame_Side::Receive ? Dbc_Import_Mode::Receive : Dbc_Import_Mode::Transmit;

@@ -83,7 +83,7 @@ void Set_Operations(Frame_Table_Kind& kind) {
         return rows;
     };
     kind.check = [](const Grid_Rows& rows, int limit, const Text_Table& texts) {
-        return Controllo_Dati(As_Table(rows), limit, texts);
+        return First_Problem(As_Table(rows), limit, texts);
     };
     kind.save = [](const QString& path, const Grid_Rows& rows) { return Save(path, As_Table(rows)); };
     kind.bytes_used = [](const Grid_Rows& rows) { return Used(As_Table(rows)); };
@@ -99,7 +99,7 @@ Frame_Table_Kind Make_Kind(Frame_Side side) {
     const bool rx = side == Frame_Side::Receive;
     Frame_Table_Kind kind{};
     kind.side = side;
-    kind.object_name = rx ? "TFReceiveJ1939" : "TFTransmitJ1939";
+    kind.object_name = rx ? "Receive_Frames_Window" : "Transmit_Frames_Window";
     kind.limit_key = rx ? keys::Eth_NumByte_IN : keys::Eth_NumByte_OUT;
     kind.document = rx ? &Configuration_Paths::Receive_Frame : &Configuration_Paths::Send_Frame;
     kind.caption_text = rx ? 1500 : 1600;

@@ -47,7 +47,7 @@ using Grid_Rows = std::vector<QStringList>;
 // operations, all on the grid's rows of texts.
 struct Frame_Table_Kind {
     Frame_Side side;          // the table, as the CSV exchange and ktconf name it
-    const char* object_name;  // "TFReceiveJ1939", "TFTransmitJ1939"
+    const char* object_name;  // "Receive_Frames_Window", "Transmit_Frames_Window"
     const char* limit_key;    // key of the byte limit in the parameter document
     QString Configuration_Paths::*document;
 

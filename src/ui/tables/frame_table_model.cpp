@@ -100,8 +100,8 @@ void Frame_Table_Model::Set_Headers(const QStringList& headers) {
 }
 
 QString Frame_Table_Model::Grid_Hint(int grid_row, int column) const {
-    if (grid_row != 0 || column < 1 || column - 1 >= Hint_sga.size()) return {};
-    return Hint_sga[column - 1];
+    if (grid_row != 0 || column < 1 || column - 1 >= Column_Hints.size()) return {};
+    return Column_Hints[column - 1];
 }
 
 void Frame_Table_Model::Clear() {

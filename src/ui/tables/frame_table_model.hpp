@@ -33,8 +33,8 @@ public:
     void Set_Cell(int column, int grid_row, const QString& text);
 
     void Set_Headers(const QStringList& headers);
-    // Hint_sga: entry c-1 is the hint of data column c.
-    void Set_Hints(const QStringList& hints) { Hint_sga = hints; }
+    // Column_Hints: entry c-1 is the hint of data column c.
+    void Set_Hints(const QStringList& hints) { Column_Hints = hints; }
     // The hint for the cell (row, column) of the grid: only header cells of
     // data columns have one.
     QString Grid_Hint(int grid_row, int column) const;
@@ -64,7 +64,7 @@ public:
     // record it for undo; it returns whether the edit was taken.
     std::function<bool(int column, int grid_row, const QString& text)> edit_request;
 
-    QStringList Hint_sga;
+    QStringList Column_Hints;
 
 private:
     std::vector<Column_Def> columns_;

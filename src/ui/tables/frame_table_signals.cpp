@@ -60,10 +60,10 @@ void Frame_Table_Window::Build_Signals() {
                   "Btn_Signals",
                   "info",
                   {Signals_Left, Exchange_Top, Signals_Width, 28},
-                  &Frame_Table_Window::Btn_SignalsClick}});
+                  &Frame_Table_Window::Edit_Signals}});
 }
 
-void Frame_Table_Window::Set_Signals_Lang() {
+void Frame_Table_Window::Apply_Signals_Texts() {
     if (Btn_Signals == nullptr) return;
     Btn_Signals->setText(texts_.text(signal_texts::Button));
     Btn_Signals->setAccessibleDescription(texts_.text(signal_texts::Button_Hint));
@@ -127,7 +127,7 @@ QString Frame_Table_Window::Signals_Status(int row) const {
                              : texts_.text(signal_texts::Status_Many).arg(found.size()).arg(list);
 }
 
-void Frame_Table_Window::Btn_SignalsClick() {
+void Frame_Table_Window::Edit_Signals() {
     Finish_Cell_Edit();
     Signals_Dialog dialog(workspace_.Active_Configuration().Folder, texts_, dialogs_, files_, this);
     Center_On_Screen(&dialog);

@@ -41,15 +41,15 @@ void Frame_Table_Window::Build_Survey() {
                   "Btn_Survey",
                   "report",
                   {Survey_Left, Survey_Top, Survey_Width, 28},
-                  &Frame_Table_Window::Btn_SurveyClick}});
+                  &Frame_Table_Window::Survey_Trace}});
 }
 
-void Frame_Table_Window::Set_Survey_Lang() {
+void Frame_Table_Window::Apply_Survey_Texts() {
     if (Btn_Survey == nullptr) return;
     Btn_Survey->setText(texts_.text(Text_Button));
     Btn_Survey->setAccessibleDescription(texts_.text(Text_Button_Hint));
     Btn_Survey->Set_Hint(texts_.text(Text_Button_Hint));
-    if (survey_window_ != nullptr) survey_window_->Set_Lang();
+    if (survey_window_ != nullptr) survey_window_->Apply_Texts();
 }
 
 void Frame_Table_Window::Update_Survey_Rules() {
@@ -105,7 +105,7 @@ Survey_Window* Frame_Table_Window::Open_Survey(const QString& trace_path) {
     return survey_window_;
 }
 
-void Frame_Table_Window::Btn_SurveyClick() {
+void Frame_Table_Window::Survey_Trace() {
     Finish_Cell_Edit();
     const QString filter = texts_.text(Text_Trace_Filter) + QStringLiteral(" (*.log *.txt *.asc);;") +
                            texts_.text(Text_All_Files) + QStringLiteral(" (*)");

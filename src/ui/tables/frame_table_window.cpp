@@ -196,7 +196,7 @@ Frame_Table_Window::Frame_Table_Window(const Frame_Table_Kind& kind, Workspace& 
     layout->addWidget(status);
     layout->addWidget(P_Button);
 
-    Set_Lang();
+    Apply_Texts();
     Update_Bytes_Used();
 }
 
@@ -245,17 +245,19 @@ void Frame_Table_Window::Build_Grid() {
     // the auto-size setting instead of the view's own fitting.
     disconnect(header, &QHeaderView::sectionHandleDoubleClicked, sga, nullptr);
     connect(header, &QHeaderView::sectionHandleDoubleClicked, this,
-            [this](int column) { sgaDblClickCell(0, column); });
-    connect(header, &QHeaderView::sectionDoubleClicked, this, [this](int column) { sgaDblClickCell(0, column); });
-    connect(sga, &QAbstractItemView::doubleClicked, this,
-            [this](const QModelIndex& index) { sgaDblClickCell(grid_cell::Grid_Row(index), index.column()); });
+            [this](int column) { Cell_Double_Clicked(0, column); });
+    connect(header, &QHeaderView::sectionDoubleClicked, this,
+            [this](int column) { Cell_Double_Clicked(0, column); });
+    connect(sga, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        Cell_Double_Clicked(grid_cell::Grid_Row(index), index.column());
+    });
 
-    view->key_press = [this](int key) { return sgaKeyPress(key); };
+    view->key_press = [this](int key) { return Table_Key_Press(key); };
     view->edit_key = [this](QKeyEvent* event) { return Edit_Key(event, true); };
     model_->edit_request = [this](int column, int grid_row, const QString& text) {
         return Cell_Edit_Request(column, grid_row, text);
     };
-    delegate_->enter_pressed = [this] { return sgaKeyPress(Enter_Key); };
+    delegate_->enter_pressed = [this] { return Table_Key_Press(Enter_Key); };
 
     connect(model_, &QAbstractItemModel::dataChanged, this, [this] {
         Update_Bytes_Used();
@@ -275,12 +277,12 @@ void Frame_Table_Window::Build_Buttons() {
 
     constexpr int top = 6;
     Add_Buttons({
-        {&Btn_OK, "Btn_OK", "ok", {16, top, 110, 28}, &Frame_Table_Window::Btn_OKClick},
-        {&Btn_Cancel, "Btn_Cancel", "cancel", {134, top, 110, 28}, &Frame_Table_Window::Btn_CancelClick},
-        {&Btn_DelRow, "Btn_DelRow", "row_delete", {252, top, 110, 28}, &Frame_Table_Window::Btn_DelRowClick},
-        {&Btn_InsRow, "Btn_InsRow", "row_insert", {370, top, 110, 28}, &Frame_Table_Window::Btn_InsRowClick},
-        {&Btn_CopyRow, "Btn_CopyRow", "row_copy", {488, top, 110, 28}, &Frame_Table_Window::Btn_CopyRowClick},
-        {&Btn_PasteRow, "Btn_PasteRow", "row_paste", {606, top, 110, 28}, &Frame_Table_Window::Btn_PasteRowClick},
+        {&Btn_OK, "Btn_OK", "ok", {16, top, 110, 28}, &Frame_Table_Window::Accept},
+        {&Btn_Cancel, "Btn_Cancel", "cancel", {134, top, 110, 28}, &Frame_Table_Window::Cancel},
+        {&Btn_DelRow, "Btn_DelRow", "row_delete", {252, top, 110, 28}, &Frame_Table_Window::Delete_Rows},
+        {&Btn_InsRow, "Btn_InsRow", "row_insert", {370, top, 110, 28}, &Frame_Table_Window::Insert_Blank_Row},
+        {&Btn_CopyRow, "Btn_CopyRow", "row_copy", {488, top, 110, 28}, &Frame_Table_Window::Copy_Rows},
+        {&Btn_PasteRow, "Btn_PasteRow", "row_paste", {606, top, 110, 28}, &Frame_Table_Window::Paste_Rows},
     });
 }
 
@@ -295,7 +297,7 @@ void Frame_Table_Window::Add_Buttons(std::initializer_list<Panel_Button> buttons
     }
 }
 
-void Frame_Table_Window::Set_Lang() {
+void Frame_Table_Window::Apply_Texts() {
     setWindowTitle(texts_.text(kind_.caption_text));
     P_Title->Set_Description(texts_.text(kind_.description_text));
 
@@ -323,10 +325,10 @@ void Frame_Table_Window::Set_Lang() {
         k.button->Set_Hint(texts_.text(kind_.button_hints[k.hint]) + QStringLiteral(" (") +
                            k.key.toString(QKeySequence::NativeText) + QLatin1Char(')'));
     }
-    Set_Undo_Lang();
-    Set_Exchange_Lang();
-    Set_Signals_Lang();
-    Set_Survey_Lang();
+    Apply_Undo_Texts();
+    Apply_Exchange_Texts();
+    Apply_Signals_Texts();
+    Apply_Survey_Texts();
 
     QStringList headers;
     QStringList hints;
@@ -345,7 +347,7 @@ void Frame_Table_Window::Set_Lang() {
     Set_J1939_Texts();
 }
 
-bool Frame_Table_Window::FormShow() {
+bool Frame_Table_Window::Reset_For_Opening() {
     // The cell the user left is kept for the same configuration only: one
     // newly opened starts at its first cell.
     const QString folder = workspace_.Active_Configuration().Folder;
@@ -395,12 +397,12 @@ Grid_Rows Frame_Table_Window::Rows() const {
     return model_->Rows();
 }
 
-Check_Outcome Frame_Table_Window::Controllo_Dati() const {
+Check_Outcome Frame_Table_Window::Check_Table() const {
     return kind_.check(model_->Rows(), byte_limit_, texts_);
 }
 
-void Frame_Table_Window::Btn_OKClick() {
-    if (const Check_Outcome failure = Controllo_Dati()) {
+void Frame_Table_Window::Accept() {
+    if (const Check_Outcome failure = Check_Table()) {
         dialogs_.Error(this, *failure);
         return;
     }
@@ -444,7 +446,7 @@ void Frame_Table_Window::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-void Frame_Table_Window::Btn_CancelClick() {
+void Frame_Table_Window::Cancel() {
     reject();
 }
 
@@ -466,7 +468,7 @@ std::optional<int> Frame_Table_Window::Current_Data_Row() const {
     return std::nullopt;
 }
 
-void Frame_Table_Window::Btn_DelRowClick() {
+void Frame_Table_Window::Delete_Rows() {
     const std::optional<int> current = Current_Data_Row();
     if (!current) return;
     const int row = *current;
@@ -475,7 +477,7 @@ void Frame_Table_Window::Btn_DelRowClick() {
     }
 }
 
-void Frame_Table_Window::Btn_InsRowClick() {
+void Frame_Table_Window::Insert_Blank_Row() {
     const std::optional<int> current = Current_Data_Row();
     if (!current) return;
     const int row = *current;
@@ -492,7 +494,7 @@ void Frame_Table_Window::Btn_InsRowClick() {
     });
 }
 
-void Frame_Table_Window::Btn_CopyRowClick() {
+void Frame_Table_Window::Copy_Rows() {
     const std::optional<int> current = Current_Data_Row();
     if (!current) return;
     const int row = *current;
@@ -500,7 +502,7 @@ void Frame_Table_Window::Btn_CopyRowClick() {
     Do_Copy = true;
 }
 
-void Frame_Table_Window::Btn_PasteRowClick() {
+void Frame_Table_Window::Paste_Rows() {
     const std::optional<int> current = Current_Data_Row();
     if (!current) return;
     const int row = *current;
@@ -513,17 +515,17 @@ void Frame_Table_Window::Finish_Cell_Edit() {
     static_cast<Frame_Table_View*>(sga)->Finish_Edit();
 }
 
-bool Frame_Table_Window::sgaKeyPress(int key) {
+bool Frame_Table_Window::Table_Key_Press(int key) {
     return Enter_Jump_Field(*grid_, key, workspace_.Current_Settings().enable_jump_field_tables);
 }
 
-void Frame_Table_Window::sgaDblClickCell(int row, int column) {
-    if (DblClick_Auto_Size(row, workspace_.Current_Settings().Double_Click_Auto_Size)) {
+void Frame_Table_Window::Cell_Double_Clicked(int row, int column) {
+    if (DblClick_Auto_Size(row, workspace_.Current_Settings().double_click_auto_size)) {
         sga->resizeColumnToContents(column);
     }
 }
 
-QString Frame_Table_Window::sgaGridHint(int row, int column) const {
+QString Frame_Table_Window::Cell_Hint(int row, int column) const {
     if (row == 0 && column == view_model_->Offset_Column())
         return view_model_->headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString();
     return model_->Grid_Hint(row, column);

@@ -31,7 +31,7 @@ class Frame_Table_Delegate;
 class Frame_Table_Model;
 class Frame_View_Model;
 class Grid;
-class TFDataMap;
+class Data_Map_Window;
 class Survey_Window;
 class Text_Table;
 class Workspace;
@@ -55,30 +55,31 @@ public:
     // `files` asks for the files of the exchange buttons and of the Data
     // Map's replay.
     Frame_Table_Window(const Frame_Table_Kind& kind, Workspace& workspace, const Text_Table& texts,
-                       Copy_Buffer& copy_buffer, Dialogs& dialogs, File_Chooser& files, QWidget* parent);
+                       Copy_Buffer& copy_buffer, Dialogs& dialogs, File_Chooser& files,
+                       QWidget* parent = nullptr);
     ~Frame_Table_Window() override;
 
-    void Set_Lang() override;
+    void Apply_Texts() override;
     // Loads limit and table at each opening. A table document that can't be
     // read is reported and the window stays closed (Rejected).
-    bool Load_For_Opening() override { return FormShow(); }
+    bool Load_For_Opening() override { return Reset_For_Opening(); }
 
     // Handlers, public so the window can be driven without a modal loop.
-    bool FormShow();  // false when the table document could not be read
-    void Btn_OKClick();
-    void Btn_CancelClick();
+    bool Reset_For_Opening();  // false when the table document could not be read
+    void Accept();
+    void Cancel();
     // Cancel, the close box: asks first when the table differs from the
     // document it was loaded from.
     void reject() override;
     bool Table_Changed() const;
-    void Btn_DelRowClick();
-    void Btn_InsRowClick();
-    void Btn_CopyRowClick();
-    void Btn_PasteRowClick();
-    bool sgaKeyPress(int key);  // true when the key was consumed
-    void sgaDblClickCell(int row, int column);
-    QString sgaGridHint(int row, int column) const;
-    Check_Outcome Controllo_Dati() const;
+    void Delete_Rows();
+    void Insert_Blank_Row();
+    void Copy_Rows();
+    void Paste_Rows();
+    bool Table_Key_Press(int key);  // true when the key was consumed
+    void Cell_Double_Clicked(int row, int column);
+    QString Cell_Hint(int row, int column) const;
+    Check_Outcome Check_Table() const;
 
     // The grid as the row operations see it (row 0 the header, column 0 the
     // row numbers) and the table rows as typed.
@@ -117,12 +118,12 @@ public:
 
     // J1939 aids (frame_table_window_j1939.cpp): the offset column, the
     // names of the current row and the Data Map of the rows as typed.
-    void Btn_DataMapClick();
+    void Open_Data_Map();
     // Makes `row` (1-based, clamped to the grid) the current row now.
     void Make_Row_Current(int row);
     void Set_Row_On_Show(int row) override { row_on_show_ = row; }
     // The Data Map opened from this window (nullptr until first opened).
-    TFDataMap* Data_Map() const { return map_window_; }
+    Data_Map_Window* Data_Map() const { return map_window_; }
     // The grid as shown, with the offset column after the data columns.
     Frame_View_Model& View_Model() const { return *view_model_; }
 
@@ -130,9 +131,9 @@ public:
     // rows as CSV; Import replaces them with the rows of a CSV file that
     // passes the table's check, after a question; Import DBC adds rows from
     // the messages ticked in a DBC file. Each import is one undo step.
-    void Btn_ExportClick();
-    void Btn_ImportClick();
-    void Btn_ImportDbcClick();
+    void Export_Table();
+    void Import_Table();
+    void Import_Dbc();
     Image_Button* Btn_Export = nullptr;
     Image_Button* Btn_Import = nullptr;
     Image_Button* Btn_ImportDbc = nullptr;
@@ -141,7 +142,7 @@ public:
     // chosen by the user is surveyed in its own window, whose selected
     // lines become rows at the first free rows as one undo step; refused,
     // with the reason, when the table or the input array would overflow.
-    void Btn_SurveyClick();
+    void Survey_Trace();
     // Opens the survey window on a trace without asking for it (tests).
     Survey_Window* Open_Survey(const QString& trace_path);
     bool Add_Survey_Rows(const std::vector<const survey::Survey_Group*>& groups);
@@ -164,7 +165,7 @@ public:
     // (frame_table_signals.cpp): the Signals… button lists and changes the
     // files; the status line names the current row's signals and the
     // offset column's tool tips place them.
-    void Btn_SignalsClick();
+    void Edit_Signals();
     Image_Button* Btn_Signals = nullptr;
     // The signals placed through the rows as typed (nullptr before loading).
     const sig::Signal_Map* Placed_Signals() const { return signal_map_.get(); }
@@ -189,7 +190,7 @@ private:
     // The current grid row when it is a table row.
     std::optional<int> Current_Data_Row() const;
     void Build_Undo();
-    void Set_Undo_Lang();
+    void Apply_Undo_Texts();
     // Runs `change` on the table and, when it changed anything, records it
     // as one undoable step named `name`.
     void Record(const QString& name, const std::function<void()>& change);
@@ -204,16 +205,16 @@ private:
     void Update_Row_Names();
     j1939::Pgn_Names Dbc_Pgn_Names() const;
     void Build_Exchange();
-    void Set_Exchange_Lang();
+    void Apply_Exchange_Texts();
     QString Csv_Filter() const;
     void Build_Signals();
-    void Set_Signals_Lang();
+    void Apply_Signals_Texts();
     void Load_Signal_Files();
     void Update_Signals();
     QString Signals_Status(int row) const;
     void Keep_Imported_Dbc(const QString& path);
     void Build_Survey();
-    void Set_Survey_Lang();
+    void Apply_Survey_Texts();
     void Update_Survey_Rules();
 
     const Frame_Table_Kind& kind_;
@@ -234,13 +235,13 @@ private:
         QString counted, counted_to_end, first_row_ends;
     } bytes_used_texts_;
     QUndoStack* undo_stack_ = nullptr;
-    // Undo names and status texts, taken in Set_Lang like the other texts.
+    // Undo names and status texts, taken in Apply_Texts like the other texts.
     struct Edit_Texts {
         QString edit_cell, delete_row, insert_row, paste_row, paste_cells, empty_cells;
         QString pasted, cut, refused;
     } edit_texts_;
     Frame_View_Model* view_model_ = nullptr;
-    TFDataMap* map_window_ = nullptr;
+    Data_Map_Window* map_window_ = nullptr;
     // The DBC file imported last: its message names join the catalogue's
     // in the status line.
     std::shared_ptr<const dbc::Database> dbc_names_;

@@ -45,7 +45,7 @@ void Frame_Table_Window::Build_J1939_Parts() {
     Btn_DataMap->setFont(Window_Font(11));
     // Set apart at the right: it opens a view, it changes no row.
     Place(Btn_DataMap, width() - 16 - Map_Button_Width, 6, Map_Button_Width, 28);
-    connect(Btn_DataMap, &QPushButton::clicked, this, &Frame_Table_Window::Btn_DataMapClick);
+    connect(Btn_DataMap, &QPushButton::clicked, this, &Frame_Table_Window::Open_Data_Map);
 
     // A burst of cell changes (a row deleted or inserted moves every cell
     // below it) redraws an open map once.
@@ -53,7 +53,7 @@ void Frame_Table_Window::Build_J1939_Parts() {
     map_redraw_->setSingleShot(true);
     map_redraw_->setInterval(0);
     connect(map_redraw_, &QTimer::timeout, this, [this] {
-        if (map_window_ != nullptr && map_window_->isVisible()) map_window_->FormShow();
+        if (map_window_ != nullptr && map_window_->isVisible()) map_window_->Reset_For_Opening();
     });
 }
 
@@ -64,7 +64,7 @@ void Frame_Table_Window::Set_J1939_Texts() {
     Btn_DataMap->setAccessibleDescription(texts_.text(kind_.map_button_hint));
     Btn_DataMap->Set_Hint(texts_.text(kind_.map_button_hint));
     Update_Row_Names();
-    if (map_window_ != nullptr) map_window_->Set_Lang();
+    if (map_window_ != nullptr) map_window_->Apply_Texts();
 }
 
 void Frame_Table_Window::Update_J1939() {
@@ -120,9 +120,9 @@ void Frame_Table_Window::Make_Row_Current(int row) {
     Update_Row_Names();
 }
 
-void Frame_Table_Window::Btn_DataMapClick() {
+void Frame_Table_Window::Open_Data_Map() {
     if (map_window_ == nullptr) {
-        map_window_ = new TFDataMap(workspace_, texts_, files_, this);
+        map_window_ = new Data_Map_Window(workspace_, texts_, files_, this);
         // The rows of this window as typed stand in for its document; the
         // other table and the parameters come from the documents.
         map_window_->Source = [this] {
@@ -142,7 +142,7 @@ void Frame_Table_Window::Btn_DataMapClick() {
         // The map shows this window's rows: it goes when the window does.
         connect(this, &QDialog::finished, map_window_, &QDialog::hide);
     }
-    map_window_->FormShow();
+    map_window_->Reset_For_Opening();
     map_window_->show();
     map_window_->raise();
     map_window_->activateWindow();

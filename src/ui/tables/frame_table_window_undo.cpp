@@ -75,7 +75,7 @@ void Frame_Table_Window::Build_Undo() {
     connect(undo_stack_, &QUndoStack::indexChanged, L_Edit_Status, &QLabel::clear);
 }
 
-void Frame_Table_Window::Set_Undo_Lang() {
+void Frame_Table_Window::Apply_Undo_Texts() {
     Btn_Undo->Set_Hint(With_Key(texts_.text(Text_Undo_Hint), {Undo_Key()}));
     Btn_Redo->Set_Hint(With_Key(texts_.text(Text_Redo_Hint), {Redo_Key(), Redo_Key_2()}));
     Btn_Undo->setAccessibleName(texts_.text(Text_Undo_Hint));
@@ -143,13 +143,13 @@ bool Frame_Table_Window::Edit_Key(QKeyEvent* event, bool from_grid) {
     } else if (is(Qt::ControlModifier, Qt::Key_Y) || is(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z)) {
         action = &Frame_Table_Window::Redo;
     } else if (is(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_C)) {
-        action = &Frame_Table_Window::Btn_CopyRowClick;
+        action = &Frame_Table_Window::Copy_Rows;
     } else if (is(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_V)) {
-        action = &Frame_Table_Window::Btn_PasteRowClick;
+        action = &Frame_Table_Window::Paste_Rows;
     } else if (is(Qt::ControlModifier, Qt::Key_I)) {
-        action = &Frame_Table_Window::Btn_InsRowClick;
+        action = &Frame_Table_Window::Insert_Blank_Row;
     } else if (is(Qt::ControlModifier, Qt::Key_D)) {
-        action = &Frame_Table_Window::Btn_DelRowClick;
+        action = &Frame_Table_Window::Delete_Rows;
     } else if (event->matches(QKeySequence::Copy)) {
         action = &Frame_Table_Window::Copy_Selection;
     } else if (event->matches(QKeySequence::Paste)) {

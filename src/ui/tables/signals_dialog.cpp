@@ -61,8 +61,8 @@ Signals_Dialog::Signals_Dialog(const QString& folder, const Text_Table& texts, D
     Btn_Remove->setObjectName(QStringLiteral("Btn_Remove"));
     Btn_Close = new QPushButton(texts_.text(signal_texts::Close), this);
     Btn_Close->setObjectName(QStringLiteral("Btn_Close"));
-    connect(Btn_Add, &QPushButton::clicked, this, &Signals_Dialog::Btn_AddClick);
-    connect(Btn_Remove, &QPushButton::clicked, this, &Signals_Dialog::Btn_RemoveClick);
+    connect(Btn_Add, &QPushButton::clicked, this, &Signals_Dialog::Add_Signal);
+    connect(Btn_Remove, &QPushButton::clicked, this, &Signals_Dialog::Remove_Signal);
     connect(Btn_Close, &QPushButton::clicked, this, &QDialog::accept);
     connect(Lst_Files, &QTableWidget::itemSelectionChanged, this,
             [this] { Btn_Remove->setEnabled(!Lst_Files->selectedItems().isEmpty()); });
@@ -99,7 +99,7 @@ void Signals_Dialog::Reload() {
     Btn_Remove->setEnabled(!Lst_Files->selectedItems().isEmpty());
 }
 
-void Signals_Dialog::Btn_AddClick() {
+void Signals_Dialog::Add_Signal() {
     const QString path =
         files_.Open_File(this, texts_.text(signal_texts::Add_Caption), texts_.text(signal_texts::File_Filter));
     if (path.isEmpty()) return;
@@ -107,7 +107,7 @@ void Signals_Dialog::Btn_AddClick() {
     Reload();
 }
 
-void Signals_Dialog::Btn_RemoveClick() {
+void Signals_Dialog::Remove_Signal() {
     const QList<QTableWidgetItem*> selected = Lst_Files->selectedItems();
     if (selected.isEmpty()) return;
     const QString name = Lst_Files->item(selected.front()->row(), 0)->text();

@@ -59,8 +59,8 @@ public:
                    QWidget* parent);
 
     // Handlers, public so the dialog can be driven without a modal loop.
-    void Btn_AddClick();
-    void Btn_RemoveClick();
+    void Add_Signal();
+    void Remove_Signal();
     // Reads the folder again and fills the list.
     void Reload();
     // True once a file was added, replaced or removed.

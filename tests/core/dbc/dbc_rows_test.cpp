@@ -126,8 +126,8 @@ TEST_F(Dbc_Rows, Imported_Rows_Pass_The_Table_Checks) {
     EXPECT_EQ(in.added + static_cast<int>(in.refused.size()), static_cast<int>(all.size()));
     EXPECT_EQ(in.refused.size(), 2u);  // DiagStd, whole and by its signal
     EXPECT_EQ(in.added, out.added);
-    EXPECT_EQ(Controllo_Dati(receive, 100000, texts), std::nullopt);
-    EXPECT_EQ(Controllo_Dati(transmit, 100000, texts), std::nullopt);
+    EXPECT_EQ(First_Problem(receive, 100000, texts), std::nullopt);
+    EXPECT_EQ(First_Problem(transmit, 100000, texts), std::nullopt);
 }
 
 TEST_F(Dbc_Rows, Rows_Join_At_The_First_Free_Row) {

@@ -16,7 +16,7 @@ QString T(int n) {
 }  // namespace
 
 TEST(ParRules, DefaultRecordPasses) {
-    EXPECT_EQ(kt::Controllo_Dati(ParGen_Parameters{}, English()), std::nullopt);
+    EXPECT_EQ(kt::First_Problem(ParGen_Parameters{}, English()), std::nullopt);
 }
 
 TEST(ParRules, FirstFailingRuleGivesItsMessage) {
@@ -138,7 +138,7 @@ TEST(ParRules, FirstFailingRuleGivesItsMessage) {
         SCOPED_TRACE(c.name);
         ParGen_Parameters p;
         c.edit(p);
-        const kt::Check_Outcome outcome = kt::Controllo_Dati(p, English());
+        const kt::Check_Outcome outcome = kt::First_Problem(p, English());
         if (c.message.isEmpty()) {
             EXPECT_EQ(outcome, std::nullopt) << outcome.value_or("").toStdString();
         } else {
@@ -153,5 +153,5 @@ TEST(ParRules, MessagesComeFromTheTableInUse) {
     table.set_text(458, "Eingang bis ");
     ParGen_Parameters p;
     p.Eth_NumByte_IN = "900";
-    EXPECT_EQ(kt::Controllo_Dati(p, table), std::optional<QString>("Eingang bis 500"));
+    EXPECT_EQ(kt::First_Problem(p, table), std::optional<QString>("Eingang bis 500"));
 }

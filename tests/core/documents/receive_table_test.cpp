@@ -97,7 +97,7 @@ TEST(ReceiveCheck, RowRulesInOrder) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto outcome = kt::Controllo_Dati(Table({ok, c.row}), 496, English());
+        const auto outcome = kt::First_Problem(Table({ok, c.row}), 496, English());
         if (c.text == 0) {
             EXPECT_EQ(outcome, std::nullopt) << outcome.value_or("").toStdString();
         } else {
@@ -122,7 +122,7 @@ TEST(ReceiveCheck, RangeMessagesStateTheAcceptedRange) {
         SCOPED_TRACE(c.text);
         std::vector<int> accepted;
         for (int value = c.from; value <= c.to; ++value) {
-            const auto outcome = kt::Controllo_Dati(Table({c.row(value)}), 496, English());
+            const auto outcome = kt::First_Problem(Table({c.row(value)}), 496, English());
             if (!outcome) {
                 accepted.push_back(value);
             } else {
@@ -149,7 +149,7 @@ TEST(ReceiveCheck, RangeMessagesStateTheAcceptedRange) {
 
 TEST(ReceiveCheck, MessageIsPrefixRowAndRuleText) {
     const auto outcome =
-        kt::Controllo_Dati(Table({Row({.pgn = "1"}), Row({.pgn = "2"}), Row({.pgn = "65536"})}), 496, English());
+        kt::First_Problem(Table({Row({.pgn = "1"}), Row({.pgn = "2"}), Row({.pgn = "65536"})}), 496, English());
     EXPECT_EQ(outcome, std::optional<QString>("Error in row 3!! PGN must be between 0x0000 and 0xFFFF"));
 }
 
@@ -157,42 +157,42 @@ TEST(ReceiveCheck, FirstEmptyPgnEndsTheTable) {
     Receive_Table t = Table({Row({.pgn = "1"}), Row({.pgn = "2"}), Row({.pgn = "3"}), Row({.pgn = "4"}),
                              Row({.pgn = ""}), Row({.pgn = "junk"}), Row({.pgn = "-5"})});
     EXPECT_EQ(kt::Receive_Table_End(t), 4);
-    EXPECT_EQ(kt::Controllo_Dati(t, 496, English()), std::nullopt);
+    EXPECT_EQ(kt::First_Problem(t, 496, English()), std::nullopt);
     t[0].PGN = "";
     EXPECT_EQ(kt::Receive_Table_End(t), 0);
-    EXPECT_EQ(kt::Controllo_Dati(t, 0, English()), std::nullopt);
+    EXPECT_EQ(kt::First_Problem(t, 0, English()), std::nullopt);
     EXPECT_EQ(kt::Receive_Table_End(Single_Frames(62)), 62);
     EXPECT_EQ(kt::Receive_Table_End(Single_Frames(512)), 512);
 }
 
 TEST(ReceiveCheck, ByteSumAgainstTheLimit) {
     // 62 single frames take exactly 496 bytes: equal to the limit passes.
-    EXPECT_EQ(kt::Controllo_Dati(Single_Frames(62), 496, English()), std::nullopt);
+    EXPECT_EQ(kt::First_Problem(Single_Frames(62), 496, English()), std::nullopt);
     EXPECT_EQ(kt::Receive_Bytes_Used(Single_Frames(62)), 496);
     // With 400 the row that crosses it (row 51) fails, before a bad row 55.
     Receive_Table t = Single_Frames(62);
     t[54].PGN = "junk";
-    EXPECT_EQ(kt::Controllo_Dati(t, 400, English()), std::optional<QString>(T(1521) + "400"));
-    EXPECT_EQ(kt::Controllo_Dati(t, 496, English()), std::optional<QString>(Row_Error(55, 1517)));
+    EXPECT_EQ(kt::First_Problem(t, 400, English()), std::optional<QString>(T(1521) + "400"));
+    EXPECT_EQ(kt::First_Problem(t, 496, English()), std::optional<QString>(Row_Error(55, 1517)));
     EXPECT_EQ(T(1521) + "496", "Error!! Too many bytes of data, the max number is 496");
 
     const Receive_Table tp = Table({Row({.pgn = "1", .start = "0", .count = "490", .tp = "Y"}),
                                     Row({.pgn = "2", .start = "3", .count = "5"}), Row({.pgn = "3"})});
     EXPECT_EQ(kt::Receive_Bytes_Used(tp), 503);
-    EXPECT_EQ(kt::Controllo_Dati(tp, 496, English()), std::optional<QString>(T(1521) + "496"));
-    EXPECT_EQ(kt::Controllo_Dati(tp, 503, English()), std::nullopt);
-    EXPECT_EQ(kt::Controllo_Dati(tp, -1, English()), std::optional<QString>(T(1521) + "-1"));
+    EXPECT_EQ(kt::First_Problem(tp, 496, English()), std::optional<QString>(T(1521) + "496"));
+    EXPECT_EQ(kt::First_Problem(tp, 503, English()), std::nullopt);
+    EXPECT_EQ(kt::First_Problem(tp, -1, English()), std::optional<QString>(T(1521) + "-1"));
 }
 
 TEST(ReceiveCheck, EveryRowUpTo512IsChecked) {
     // 512 rows of 1 byte each fit a limit of 512 and overrun 511 at the last
     // row; a bad last row is found too.
     Receive_Table t = Table(std::vector<Receive_Row>(512, Row({.pgn = "65265", .start = "0", .count = "1"})));
-    EXPECT_EQ(kt::Controllo_Dati(t, 512, English()), std::nullopt);
+    EXPECT_EQ(kt::First_Problem(t, 512, English()), std::nullopt);
     EXPECT_EQ(kt::Receive_Bytes_Used(t), 512);
-    EXPECT_EQ(kt::Controllo_Dati(t, 511, English()), std::optional<QString>(T(1521) + "511"));
+    EXPECT_EQ(kt::First_Problem(t, 511, English()), std::optional<QString>(T(1521) + "511"));
     t[511].SA = "256";
-    EXPECT_EQ(kt::Controllo_Dati(t, 512, English()), std::optional<QString>(Row_Error(512, 1518)));
+    EXPECT_EQ(kt::First_Problem(t, 512, English()), std::optional<QString>(Row_Error(512, 1518)));
 }
 
 TEST(ReceiveCheck, BytesUsedStopsAtTheFirstRejectedRow) {

@@ -69,8 +69,8 @@ TEST(Text_Round_Trip, Parameter_Document) {
 
 TEST(Text_Round_Trip, Settings_File) {
     const std::vector<std::pair<const char*, QString kt::Settings::*>> fields = {
-        {"projectname", &kt::Settings::projectname},
-        {"ipaddress", &kt::Settings::ipaddress},
+        {"projectname", &kt::Settings::project_name},
+        {"ipaddress", &kt::Settings::ip_address},
         {"language", &kt::Settings::language},
     };
     const auto load = [](const QString& path) { return kt::Result<kt::Settings>(kt::Read_Settings(path)); };

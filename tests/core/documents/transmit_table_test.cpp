@@ -95,7 +95,7 @@ TEST(TransmitCheck, RowRulesInOrder) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto outcome = kt::Controllo_Dati(Table({Row({.pgn = "1"}), c.row}), 496, English());
+        const auto outcome = kt::First_Problem(Table({Row({.pgn = "1"}), c.row}), 496, English());
         if (c.message.isEmpty()) {
             EXPECT_EQ(outcome, std::nullopt) << outcome.value_or("").toStdString();
         } else {
@@ -105,18 +105,18 @@ TEST(TransmitCheck, RowRulesInOrder) {
 }
 
 TEST(TransmitCheck, MessagesJoinWithoutBlanks) {
-    EXPECT_EQ(kt::Controllo_Dati(Table({Row({.pgn = "1", .count = "497"})}), 496, English()),
+    EXPECT_EQ(kt::First_Problem(Table({Row({.pgn = "1", .count = "497"})}), 496, English()),
               std::optional<QString>("Error in row 1!! Num Byte must be between 1 and496"));
-    EXPECT_EQ(kt::Controllo_Dati(Table({Row({.pgn = "1", .count = "490"}), Row({.pgn = "2"})}), 496, English()),
+    EXPECT_EQ(kt::First_Problem(Table({Row({.pgn = "1", .count = "490"}), Row({.pgn = "2"})}), 496, English()),
               std::optional<QString>("Error!! Too many bytes of data, the max number is 496"));
-    EXPECT_EQ(kt::Controllo_Dati(Table({Row({.pgn = "1", .count = "9"})}), 8, English()),
+    EXPECT_EQ(kt::First_Problem(Table({Row({.pgn = "1", .count = "9"})}), 8, English()),
               std::optional<QString>(Row_Error(1, 1621) + "8"));
 }
 
 TEST(TransmitCheck, ByteSumAndEnds) {
     const Transmit_Table full = Table(std::vector<Transmit_Row>(62, Row({.pgn = "65280"})));
-    EXPECT_EQ(kt::Controllo_Dati(full, 496, English()), std::nullopt);
-    EXPECT_EQ(kt::Controllo_Dati(full, 495, English()), std::optional<QString>(T(1622) + "495"));
+    EXPECT_EQ(kt::First_Problem(full, 496, English()), std::nullopt);
+    EXPECT_EQ(kt::First_Problem(full, 495, English()), std::optional<QString>(T(1622) + "495"));
     EXPECT_EQ(kt::Transmit_Bytes_Used(full), 496);
 
     // Row 3 has a priority but no PGN: the save would write it and the
@@ -126,28 +126,28 @@ TEST(TransmitCheck, ByteSumAndEnds) {
                Row({.pgn = "junk"}), Row({.pgn = "5"})});
     EXPECT_EQ(kt::Transmit_Check_End(t), 2);
     EXPECT_EQ(kt::Transmit_Save_End(t), 5);
-    EXPECT_EQ(kt::Controllo_Dati(t, 496, English()), std::optional<QString>(Row_Error(3, 1650)));
+    EXPECT_EQ(kt::First_Problem(t, 496, English()), std::optional<QString>(Row_Error(3, 1650)));
     EXPECT_EQ(kt::Transmit_Bytes_Used(t), 16);
     // Without its priority too, row 3 ends both the check and the save.
     t[2].Priority = "";
-    EXPECT_EQ(kt::Controllo_Dati(t, 496, English()), std::nullopt);
+    EXPECT_EQ(kt::First_Problem(t, 496, English()), std::nullopt);
     EXPECT_EQ(kt::Transmit_Save_End(t), 2);
 
     // A PGN without a priority is checked and fails.
     t[2] = Row({.pgn = "3", .priority = ""});
     t[3] = Row({.pgn = "4"});
-    EXPECT_EQ(kt::Controllo_Dati(t, 496, English()), std::optional<QString>(Row_Error(3, 1617)));
+    EXPECT_EQ(kt::First_Problem(t, 496, English()), std::optional<QString>(Row_Error(3, 1617)));
     EXPECT_EQ(kt::Transmit_Save_End(t), 2);
 }
 
 TEST(TransmitCheck, EveryRowUpTo512IsChecked) {
     Transmit_Table t = Table(std::vector<Transmit_Row>(512, Row({.pgn = "65280", .count = "1"})));
-    EXPECT_EQ(kt::Controllo_Dati(t, 496, English()), std::optional<QString>(T(1622) + "496"));
+    EXPECT_EQ(kt::First_Problem(t, 496, English()), std::optional<QString>(T(1622) + "496"));
     EXPECT_EQ(kt::Transmit_Bytes_Used(t), 512);
     t.resize(496);
-    EXPECT_EQ(kt::Controllo_Dati(t, 496, English()), std::nullopt);
+    EXPECT_EQ(kt::First_Problem(t, 496, English()), std::nullopt);
     t.back().DataPage = "one";
-    EXPECT_EQ(kt::Controllo_Dati(t, 496, English()), std::optional<QString>(Row_Error(496, 1651)));
+    EXPECT_EQ(kt::First_Problem(t, 496, English()), std::optional<QString>(Row_Error(496, 1651)));
 }
 
 TEST(TransmitCheck, BytesUsedStopsAtTheFirstRejectedRow) {

@@ -114,15 +114,15 @@ TEST(Update_Job, Compile_Writes_The_Job_Next_To_The_Executable_And_Replaces_An_E
     const QString job = dir.filePath("Ethernet_Update.xml");
     ASSERT_TRUE(kt::test::Write_File(job, QByteArray(10000, 'x')));
     const kt::Update_Job_Options o = Options(false, false, true, true);
-    ASSERT_TRUE(kt::Compile_XML_Parameter(o, dir.path(), Master, kt::Configuration_Paths(Conf)).ok());
+    ASSERT_TRUE(kt::Write_Update_Job(o, dir.path(), Master, kt::Configuration_Paths(Conf)).ok());
     EXPECT_EQ(kt::test::Read_File(job), kt::Build_Update_Job(o, Master, kt::Configuration_Paths(Conf)));
 }
 
 TEST(Update_Job, Compile_Into_A_Missing_Folder_Reports_An_Error) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const kt::Status status = kt::Compile_XML_Parameter(Options(true, true, true, true), dir.filePath("missing"),
-                                                        Master, kt::Configuration_Paths(Conf));
+    const kt::Status status = kt::Write_Update_Job(Options(true, true, true, true), dir.filePath("missing"),
+                                                   Master, kt::Configuration_Paths(Conf));
     ASSERT_FALSE(status.ok());
     EXPECT_FALSE(status.error().message.isEmpty());
     EXPECT_EQ(status.error().kind, kt::Error_Kind::Write_Failed);

@@ -173,7 +173,7 @@ TEST_F(Locations_Test, Installed_First_Start_Writes_Only_Into_The_User_Workspace
     ws.Set_Active_Configuration(QStringLiteral("Plant"));
     ASSERT_TRUE(ws.Save_Setting().ok());
     EXPECT_TRUE(QFileInfo(Home() + "/Zelkor.xml").isFile());
-    EXPECT_EQ(kt::Read_Settings(Home() + "/Zelkor.xml").projectname, QStringLiteral("Plant"));
+    EXPECT_EQ(kt::Read_Settings(Home() + "/Zelkor.xml").project_name, QStringLiteral("Plant"));
 
     // Nothing appeared in the install prefix.
     EXPECT_EQ(Contents(Path("usr")), usr_before);

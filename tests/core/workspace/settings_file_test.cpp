@@ -42,12 +42,12 @@ TEST_F(Settings_File, Defaults_Are_Written_In_The_One_Line_Layout) {
 
 TEST_F(Settings_File, Written_Read_And_Written_Again_Is_Identical) {
     kt::Settings s;
-    s.projectname = QString::fromUtf16(u"Linea \u00E8 <1> & \"A\"");
-    s.ipaddress = QStringLiteral("10.0.0.7");
+    s.project_name = QString::fromUtf16(u"Linea \u00E8 <1> & \"A\"");
+    s.ip_address = QStringLiteral("10.0.0.7");
     s.language = QStringLiteral("Italiano");
     s.enable_internet = true;
     s.enable_jump_field_tables = true;
-    s.Double_Click_Auto_Size = true;
+    s.double_click_auto_size = true;
     ASSERT_TRUE(kt::Write_Settings(Path(), s).ok());
     const QByteArray first = Read();
     EXPECT_FALSE(first.contains('\n'));
@@ -73,12 +73,12 @@ TEST_F(Settings_File, Each_Field_Falls_Back_On_Its_Own) {
     const Read_Case cases[] = {
         {"only the configuration name",
          "<Conf_Settings><lastproj><projectname>Plant A</projectname></lastproj></Conf_Settings>",
-         With([](kt::Settings& s) { s.projectname = QStringLiteral("Plant A"); })},
+         With([](kt::Settings& s) { s.project_name = QStringLiteral("Plant A"); })},
         {"only exact 1 turns a flag on",
          "<Conf_Settings><lastinternet><enable_internet>true</enable_internet><enable_update>01</enable_update>"
          "<enable_jump_field_tables></enable_jump_field_tables><Double_Click_Auto_Size>1</Double_Click_Auto_Size>"
          "</lastinternet></Conf_Settings>",
-         With([](kt::Settings& s) { s.Double_Click_Auto_Size = true; })},
+         With([](kt::Settings& s) { s.double_click_auto_size = true; })},
         {"flag with blanks around it",
          "<Conf_Settings><lastinternet><enable_internet> 1 </enable_internet></lastinternet></Conf_Settings>",
          kt::Settings{}},
@@ -92,7 +92,7 @@ TEST_F(Settings_File, Each_Field_Falls_Back_On_Its_Own) {
         {"first of two groups and keys wins",
          "<Conf_Settings><lastipadd><ipaddress>1.1.1.1</ipaddress><ipaddress>2.2.2.2</ipaddress></lastipadd>"
          "<lastipadd><ipaddress>3.3.3.3</ipaddress></lastipadd></Conf_Settings>",
-         With([](kt::Settings& s) { s.ipaddress = QStringLiteral("1.1.1.1"); })},
+         With([](kt::Settings& s) { s.ip_address = QStringLiteral("1.1.1.1"); })},
         {"key in the wrong group, key with child elements",
          "<Conf_Settings><lastlang><ipaddress>9.9.9.9</ipaddress><language>A<b/>C</language></lastlang>"
          "<lastproj><projectname><x>P</x></projectname></lastproj></Conf_Settings>",
@@ -101,7 +101,7 @@ TEST_F(Settings_File, Each_Field_Falls_Back_On_Its_Own) {
          "<Conf_Settings><lastipadd><ipaddress/></lastipadd><lastlang><language></language></lastlang></"
          "Conf_Settings>",
          With([](kt::Settings& s) {
-             s.ipaddress.clear();
+             s.ip_address.clear();
              s.language.clear();
          })},
         {"not well-formed", "<Conf_Settings><lastproj><projectname>X</lastproj>", kt::Settings{}},

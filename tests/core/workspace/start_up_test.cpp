@@ -26,7 +26,7 @@ protected:
 
     void Write_Settings(const QString& projectname, const QString& language) {
         kt::Settings s;
-        s.projectname = projectname;
+        s.project_name = projectname;
         s.language = language;
         ASSERT_TRUE(kt::Write_Settings(In_Exe_Dir(QStringLiteral("Zelkor.xml")), s).ok());
     }
@@ -62,7 +62,7 @@ TEST_F(Start_Up, Missing_Configuration_Folder_Keeps_The_Name_For_A_Later_Start) 
     EXPECT_FALSE(ws.Has_Active_Configuration());
     EXPECT_TRUE(ws.Active_Configuration().ParGen.isEmpty());
     ASSERT_TRUE(ws.Save_Setting().ok());
-    EXPECT_EQ(kt::Read_Settings(ws.Settings_Path()).projectname, QStringLiteral("Plant A"));
+    EXPECT_EQ(kt::Read_Settings(ws.Settings_Path()).project_name, QStringLiteral("Plant A"));
 
     // The folder reappears: the configuration is active again.
     ASSERT_TRUE(QDir(ws.Projects_Dir()).mkdir(QStringLiteral("Plant A")));
@@ -87,7 +87,7 @@ TEST_F(Start_Up, Unsafe_Configuration_Name_Never_Activates_And_Is_Kept) {
         ws.Set_Active_Configuration(ws.Active_Conf_Name());
         EXPECT_FALSE(ws.Has_Active_Configuration());
         ASSERT_TRUE(ws.Save_Setting().ok());
-        EXPECT_EQ(kt::Read_Settings(ws.Settings_Path()).projectname, QString::fromLatin1(name));
+        EXPECT_EQ(kt::Read_Settings(ws.Settings_Path()).project_name, QString::fromLatin1(name));
     }
 }
 
@@ -121,7 +121,7 @@ TEST_F(Start_Up, Partial_Settings_File_Fills_The_Rest_With_Defaults) {
           "<enable_update>1</enable_update></lastinternet></Conf_Settings>");
     const kt::Workspace ws = kt::Start_Up(Exe_Dir(), texts_);
     EXPECT_TRUE(ws.Update_Timer_Enabled());
-    EXPECT_EQ(ws.Current_Settings().ipaddress, QStringLiteral("192.168.2.205"));
+    EXPECT_EQ(ws.Current_Settings().ip_address, QStringLiteral("192.168.2.205"));
     EXPECT_EQ(ws.Current_Settings().language, QStringLiteral("English"));
     EXPECT_FALSE(ws.Has_Active_Configuration());
 }
@@ -307,18 +307,19 @@ TEST_F(Start_Up, Settings_Written_By_Another_Program_Since_Start_Up_Are_Not_Over
     EXPECT_TRUE(refused.error().message.contains(QStringLiteral("Zelkor.xml")));
     const kt::Settings kept = kt::Read_Settings(first.Settings_Path());
     EXPECT_EQ(kept.language, QStringLiteral("Deutsch"));
-    EXPECT_EQ(kept.projectname, QStringLiteral("Plant B"));
+    EXPECT_EQ(kept.project_name, QStringLiteral("Plant B"));
 }
 
 // A settings record the reader would refuse as too large is not written.
 TEST_F(Start_Up, Settings_Above_The_Read_Limit_Are_Not_Written) {
     Write_Settings(QStringLiteral("Plant A"), QStringLiteral("English"));
     kt::Settings huge;
-    huge.ipaddress = QString(4 * 1024 * 1024, QLatin1Char('<'));
+    huge.ip_address = QString(4 * 1024 * 1024, QLatin1Char('<'));
     const kt::Status written = kt::Write_Settings(In_Exe_Dir(QStringLiteral("Zelkor.xml")), huge);
     ASSERT_FALSE(written.ok());
     EXPECT_EQ(written.error().kind, kt::Error_Kind::Too_Large);
-    EXPECT_EQ(kt::Read_Settings(In_Exe_Dir(QStringLiteral("Zelkor.xml"))).projectname, QStringLiteral("Plant A"));
+    EXPECT_EQ(kt::Read_Settings(In_Exe_Dir(QStringLiteral("Zelkor.xml"))).project_name,
+              QStringLiteral("Plant A"));
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ void Test_Program_Windows::starts_in_an_empty_folder_and_saves_on_close() {
     for (const char* folder : {"MASTER", "PROJECTS", "LANGUAGE"})
         QVERIFY(QFileInfo(exe_dir.filePath(QString::fromLatin1(folder))).isDir());
 
-    kt::TFZelkoreFirmWare& main = windows.Main();
+    kt::Main_Window& main = windows.Main();
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     QCOMPARE(main.L_Name_Conf->text(), texts.text(9));
@@ -73,9 +73,9 @@ void Test_Program_Windows::qt_texts_follow_the_language_at_start_and_on_change()
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&No"), QStringLiteral("&Nein"));
 
         // Choosing Italiano in the options switches Qt's texts with ours.
-        kt::TFSoftOptions& options = windows.Options();
-        options.FormShow();
-        const int slot = static_cast<int>(options.SL_Languages.indexOf(QStringLiteral("Italiano.lng"))) + 1;
+        kt::Options_Window& options = windows.Options();
+        options.Reset_For_Opening();
+        const int slot = static_cast<int>(options.Language_Files.indexOf(QStringLiteral("Italiano.lng"))) + 1;
         QVERIFY(slot > 0);
         QString no_button;
         QTimer::singleShot(0, [&] {
@@ -84,7 +84,7 @@ void Test_Program_Windows::qt_texts_follow_the_language_at_start_and_on_change()
             no_button = box->button(QMessageBox::No)->text();
             box->button(QMessageBox::Yes)->click();
         });
-        options.LangClick(slot);
+        options.Choose_Language(slot);
         QCOMPARE(no_button, QStringLiteral("&Nein"));
         QCOMPARE(texts.text(0), QStringLiteral("Italiano"));
         QCOMPARE(windows.Qt_Texts().Locale_In_Use(), QStringLiteral("it"));
@@ -92,13 +92,14 @@ void Test_Program_Windows::qt_texts_follow_the_language_at_start_and_on_change()
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QString::fromUtf8("&S\xC3\xAC"));
 
         // English has no Qt translations: Qt's own texts again.
-        options.FormShow();
+        options.Reset_For_Opening();
         QTimer::singleShot(0, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             QVERIFY(box != nullptr);
             box->button(QMessageBox::Yes)->click();
         });
-        options.LangClick(static_cast<int>(options.SL_Languages.indexOf(QStringLiteral("English.lng"))) + 1);
+        options.Choose_Language(static_cast<int>(options.Language_Files.indexOf(QStringLiteral("English.lng"))) +
+                                1);
         QCOMPARE(windows.Qt_Texts().Locale_In_Use(), QString());
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"));
     }
@@ -109,7 +110,7 @@ void Test_Program_Windows::windows_are_made_on_first_use_and_follow_the_language
     kt::Text_Table texts;
     kt::Workspace workspace = kt::Start_Up(exe_dir.path(), texts);
     kt::Program_Windows windows(workspace, texts);
-    kt::TFZelkoreFirmWare& main = windows.Main();
+    kt::Main_Window& main = windows.Main();
     const kt::Main_Window_Links& links = main.Links();
 
     // At start the main window has no windows of its own.
@@ -122,9 +123,9 @@ void Test_Program_Windows::windows_are_made_on_first_use_and_follow_the_language
     };
     QCOMPARE(dialogs_of_main(), 0);
     for (const kt::Modal_Window* made :
-         {links.New_Project.Made(), static_cast<kt::Modal_Window*>(links.Open_Conf.Made()), links.About.Made(),
-          links.ParGen.Made(), links.Receive.Made(), links.Transmit.Made(), links.Wizard.Made(),
-          links.Options.Made(), static_cast<kt::Modal_Window*>(links.Data_Map.Made())})
+         {links.New_Project.Made(), static_cast<kt::Modal_Window*>(links.Open_Configuration.Made()),
+          links.About.Made(), links.Communication.Made(), links.Receive.Made(), links.Transmit.Made(),
+          links.Wizard.Made(), links.Options.Made(), static_cast<kt::Modal_Window*>(links.Data_Map.Made())})
         QVERIFY(made == nullptr);
 
     // Made on first use, as a dialog of the main window, once.
@@ -146,10 +147,10 @@ void Test_Program_Windows::windows_are_made_on_first_use_and_follow_the_language
     QCOMPARE(receive->windowTitle(), QStringLiteral("Empfang"));
     QVERIFY(links.Transmit.Made() == nullptr);
     QCOMPARE(dynamic_cast<QWidget*>(links.Transmit.Get())->windowTitle(), QStringLiteral("Senden"));
-    QCOMPARE(dynamic_cast<QWidget*>(links.ParGen.Get())->windowTitle(), QStringLiteral("Kommunikation"));
+    QCOMPARE(dynamic_cast<QWidget*>(links.Communication.Get())->windowTitle(), QStringLiteral("Kommunikation"));
 
     // The data map, made on use, opens the frame windows through the links.
-    kt::TFDataMap* map = links.Data_Map.Get();
+    kt::Data_Map_Window* map = links.Data_Map.Get();
     QVERIFY(map != nullptr);
     QCOMPARE(map->parentWidget(), main_widget);
     QVERIFY(static_cast<bool>(map->Open_Row));

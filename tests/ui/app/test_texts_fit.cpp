@@ -233,20 +233,20 @@ void Test_Texts_Fit::every_caption_fits_its_control() {
     // Every window made, as when each has been opened once.
     const Main_Window_Links& links = windows.Main().Links();
     for (const void* made :
-         {static_cast<const void*>(links.New_Project.Get()), static_cast<const void*>(links.Open_Conf.Get()),
-          static_cast<const void*>(links.About.Get()), static_cast<const void*>(links.ParGen.Get()),
-          static_cast<const void*>(links.Receive.Get()), static_cast<const void*>(links.Transmit.Get()),
-          static_cast<const void*>(links.Wizard.Get()), static_cast<const void*>(links.Options.Get()),
-          static_cast<const void*>(links.Data_Map.Get())})
+         {static_cast<const void*>(links.New_Project.Get()),
+          static_cast<const void*>(links.Open_Configuration.Get()), static_cast<const void*>(links.About.Get()),
+          static_cast<const void*>(links.Communication.Get()), static_cast<const void*>(links.Receive.Get()),
+          static_cast<const void*>(links.Transmit.Get()), static_cast<const void*>(links.Wizard.Get()),
+          static_cast<const void*>(links.Options.Get()), static_cast<const void*>(links.Data_Map.Get())})
         QVERIFY(made != nullptr);
 
-    // Texts that windows set outside Set_Lang, in their longest form: the
+    // Texts that windows set outside Apply_Texts, in their longest form: the
     // update link, the configuration lines with and without a configuration
     // and the status lines of the frame windows with four-digit numbers.
     // Every window laid out at its size, as when it shows.
     for (QWidget* window : QApplication::topLevelWidgets()) window->show();
     QCoreApplication::processEvents();
-    TFZelkoreFirmWare& main = windows.Main();
+    Main_Window& main = windows.Main();
     main.LL_Update->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(texts.text(19).toHtmlEscaped()));
     main.LL_Update->show();
     QStringList faults;
@@ -265,7 +265,7 @@ void Test_Texts_Fit::every_caption_fits_its_control() {
             frames->L_Bytes_Used->setText(caption + QStringLiteral(" 9999 / 9999"));
             // The offset column is a column of the grid's header, checked
             // with the others.
-            const bool receive = frames->objectName() == QLatin1String("TFReceiveJ1939");
+            const bool receive = frames->objectName() == QLatin1String("Receive_Frames_Window");
             const int offsets = frames->View_Model().Offset_Column();
             QCOMPARE(frames->sga->horizontalHeader()->count(), offsets + 1);
             QCOMPARE(frames->sga->model()->headerData(offsets, Qt::Horizontal).toString(),
@@ -293,10 +293,10 @@ void Test_Texts_Fit::every_caption_fits_its_control() {
     // transmit window in this language.
     for (QWidget* window : QApplication::topLevelWidgets()) {
         const QString name = window->objectName();
-        if (window == &main || name == QLatin1String("TFTransmitJ1939") ||
-            qobject_cast<TFParGen*>(window) != nullptr) {
+        if (window == &main || name == QLatin1String("Transmit_Frames_Window") ||
+            qobject_cast<Communication_Window*>(window) != nullptr) {
             const QString shown = window == &main ? QStringLiteral("main")
-                                  : qobject_cast<TFParGen*>(window) != nullptr
+                                  : qobject_cast<Communication_Window*>(window) != nullptr
                                       ? QStringLiteral("set_communication")
                                       : QStringLiteral("transmit");
             QVERIFY(test::Save_Screenshot(window, QStringLiteral("fit_%1_%2").arg(shown, language)));

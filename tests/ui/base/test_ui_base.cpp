@@ -45,7 +45,7 @@ namespace {
 class Counting_Dialog final : public Modal_Dialog {
 public:
     Counting_Dialog(bool loads, Placement placement) : Modal_Dialog(nullptr, placement), loads_(loads) {}
-    void Set_Lang() override {}
+    void Apply_Texts() override {}
     bool Load_For_Opening() override {
         ++load_count;
         return loads_;

@@ -30,9 +30,9 @@ void Test_Data_Map_Report::report_button_writes_the_chosen_format() {
     Ui_Fixture f;
     f.Open_Example();
     QTemporaryDir out;
-    TFDataMap w(f.workspace, f.texts, f.files);
+    Data_Map_Window w(f.workspace, f.texts, f.files);
     w.show();
-    w.FormShow();
+    w.Reset_For_Opening();
     QVERIFY(!w.Btn_Report->isVisible());  // nothing to ask with yet
     Fake_File_Chooser files;
     w.Set_Report_Ports(files, f.dialogs);
@@ -135,9 +135,9 @@ void Test_Data_Map_Report::plc_export_button_writes_the_chosen_format() {
     Ui_Fixture f;
     f.Open_Example();
     QTemporaryDir out;
-    TFDataMap w(f.workspace, f.texts, f.files);
+    Data_Map_Window w(f.workspace, f.texts, f.files);
     w.show();
-    w.FormShow();
+    w.Reset_For_Opening();
     QVERIFY(!w.Btn_PlcExport->isVisible());
     Fake_File_Chooser files;
     w.Set_Report_Ports(files, f.dialogs);
@@ -177,13 +177,13 @@ void Test_Data_Map_Report::screenshots() {
     Ui_Fixture f;
     f.Open_Example();
     Fake_File_Chooser files;
-    TFDataMap w(f.workspace, f.texts, f.files);
+    Data_Map_Window w(f.workspace, f.texts, f.files);
     w.Set_Report_Ports(files, f.dialogs);
     w.show();
-    w.FormShow();
+    w.Reset_For_Opening();
     QVERIFY(Save_Screenshot(&w, QStringLiteral("data_map_report")));
     QVERIFY(f.texts.Load_Lng_File(QStringLiteral(KT_SOURCE_LANGUAGE_DIR "/Deutsch.lng")));
-    w.Set_Lang();
+    w.Apply_Texts();
     QCOMPARE(w.Btn_Report->text(), QStringLiteral("Bericht…"));
     QCOMPARE(w.Btn_PlcExport->text(), QStringLiteral("SPS-Export…"));
     QVERIFY(Save_Screenshot(&w, QStringLiteral("data_map_report_de")));

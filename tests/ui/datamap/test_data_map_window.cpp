@@ -19,7 +19,7 @@ using namespace kt::test;
 
 namespace {
 
-QPoint Center_Of_Block(const TFDataMap& w, j1939::Table table, int row) {
+QPoint Center_Of_Block(const Data_Map_Window& w, j1939::Table table, int row) {
     return w.I_Map->Picture()->block_rect(table, row).center();
 }
 
@@ -40,8 +40,8 @@ private slots:
 void Test_Data_Map_Window::shows_the_example_with_names_and_offsets() {
     Ui_Fixture f;
     f.Open_Example();
-    TFDataMap w(f.workspace, f.texts, f.files);
-    w.FormShow();
+    Data_Map_Window w(f.workspace, f.texts, f.files);
+    w.Reset_For_Opening();
 
     const j1939::Data_Map& map = w.Map();
     QCOMPARE(map.input.places.size(), std::size_t{8});
@@ -86,10 +86,10 @@ void Test_Data_Map_Window::shows_the_example_with_names_and_offsets() {
 void Test_Data_Map_Window::double_click_opens_the_table_and_redraws() {
     Ui_Fixture f;
     f.Open_Example();
-    TFDataMap w(f.workspace, f.texts, f.files);
+    Data_Map_Window w(f.workspace, f.texts, f.files);
     w.resize(760, 700);
     w.show();
-    w.FormShow();
+    w.Reset_For_Opening();
 
     std::vector<std::pair<j1939::Table, int>> opened;
     w.Open_Row = [&](j1939::Table table, int row) {
@@ -129,8 +129,8 @@ void Test_Data_Map_Window::rows_past_the_array_are_red_and_listed() {
     QVERIFY(par.open(QIODevice::WriteOnly | QIODevice::Truncate));
     par.write("<Par_Gen><Eth_NumByte_IN>40</Eth_NumByte_IN><Eth_NumByte_OUT>64</Eth_NumByte_OUT></Par_Gen>");
     par.close();
-    TFDataMap w(f.workspace, f.texts, f.files);
-    w.FormShow();
+    Data_Map_Window w(f.workspace, f.texts, f.files);
+    w.Reset_For_Opening();
     const j1939::Data_Map& map = w.Map();
     QVERIFY(map.input.check.has_value());
     int misfits = 0;
@@ -201,8 +201,8 @@ void Test_Data_Map_Window::main_window_button_opens_the_map() {
     Ui_Fixture f;
     Fake_Modal_Window receive{QStringLiteral("Receive")};
     Fake_Modal_Window transmit{QStringLiteral("Transmit")};
-    TFZelkoreFirmWare main(f.workspace, f.texts, f.dialogs, f.urls);
-    TFDataMap map_window(f.workspace, f.texts, f.files, &main);
+    Main_Window main(f.workspace, f.texts, f.dialogs, f.urls);
+    Data_Map_Window map_window(f.workspace, f.texts, f.files, &main);
     Main_Window_Links links;
     links.Receive = &receive;
     links.Transmit = &transmit;
@@ -211,7 +211,7 @@ void Test_Data_Map_Window::main_window_button_opens_the_map() {
 
     QCOMPARE(main.Btn_Data_Map->text(), f.texts.text(48));
     QCOMPARE(main.Btn_Data_Map->toolTip(), f.texts.text(49));
-    QVERIFY(main.Btn_Data_Map->y() > main.Shape1->y());
+    QVERIFY(main.Btn_Data_Map->y() > main.Data_Map_Rule->y());
     QVERIFY(main.Btn_Data_Map->geometry().bottom() < main.height());
 
     // Without a configuration: text 18.
@@ -230,21 +230,21 @@ void Test_Data_Map_Window::main_window_button_opens_the_map() {
     QCOMPARE(map_window.Map().input.places.size(), std::size_t{8});
 
     // The main window wires a double-clicked block to its frame window.
-    map_window.sgaDblClickBlock(j1939::Table::Transmit, 2);
+    map_window.Block_Double_Clicked(j1939::Table::Transmit, 2);
     QCOMPARE(transmit.show_count, 1);
-    map_window.sgaDblClickBlock(j1939::Table::Receive, 5);
+    map_window.Block_Double_Clicked(j1939::Table::Receive, 5);
     QCOMPARE(receive.show_count, 1);
 }
 
 void Test_Data_Map_Window::screenshots() {
     Ui_Fixture f;
     f.Open_Example();
-    TFZelkoreFirmWare main(f.workspace, f.texts, f.dialogs, f.urls);
-    TFDataMap w(f.workspace, f.texts, f.files, &main);
+    Main_Window main(f.workspace, f.texts, f.dialogs, f.urls);
+    Data_Map_Window w(f.workspace, f.texts, f.files, &main);
     main.show();
     QVERIFY(Save_Screenshot(&main, QStringLiteral("main_window_data_map_button")));
     w.show();
-    w.FormShow();
+    w.Reset_For_Opening();
     QVERIFY(Save_Screenshot(&w, QStringLiteral("data_map")));
 
     // The picture ktconf map --svg draws, rendered back for a look.
@@ -271,8 +271,8 @@ void Test_Data_Map_Window::screenshots() {
     QVERIFY(rendered.save(QStringLiteral(KT_SCREENSHOT_DIR "/data_map_svg.png")));
 
     QVERIFY(f.texts.Load_Lng_File(QStringLiteral(KT_SOURCE_LANGUAGE_DIR "/Deutsch.lng")));
-    main.Set_Lang();
-    w.Set_Lang();
+    main.Apply_Texts();
+    w.Apply_Texts();
     QVERIFY(Save_Screenshot(&main, QStringLiteral("main_window_data_map_button_de")));
     QVERIFY(Save_Screenshot(&w, QStringLiteral("data_map_de")));
 }

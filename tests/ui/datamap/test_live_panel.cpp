@@ -75,13 +75,13 @@ void Test_Live_Panel::follows_the_bus_records_and_shows_a_loss() {
         QVERIFY(dbc.open(QIODevice::WriteOnly));
         dbc.write("BO_ 2364539904 EEC1: 8 X\n SG_ Speed : 24|16@1+ (0.125,0) [0|8031.875] \"rpm\" X\n");
     }
-    TFDataMap w(f.workspace, f.texts, f.files);
+    Data_Map_Window w(f.workspace, f.texts, f.files);
     w.resize(760, 720);
     w.show();
-    w.FormShow();
+    w.Reset_For_Opening();
     Live_Panel& p = *w.P_Live;
     p.Set_Backend_Source(Test_Backend);
-    w.Btn_LiveClick();
+    w.Toggle_Live_View();
     QVERIFY(p.isVisible());
     QVERIFY(!w.P_Replay->isVisible());
     QVERIFY(p.Status_Text().contains(QStringLiteral("never sends")));
@@ -147,12 +147,12 @@ void Test_Live_Panel::follows_the_bus_records_and_shows_a_loss() {
 void Test_Live_Panel::a_bus_that_cannot_be_opened_is_named_with_the_reason() {
     Ui_Fixture f;
     f.Open_Example();
-    TFDataMap w(f.workspace, f.texts, f.files);
+    Data_Map_Window w(f.workspace, f.texts, f.files);
     w.show();
-    w.FormShow();
+    w.Reset_For_Opening();
     Live_Panel& p = *w.P_Live;
     p.Set_Backend_Source(Test_Backend);
-    w.Btn_LiveClick();
+    w.Toggle_Live_View();
     p.Connect(QStringLiteral("virtualcan"), QStringLiteral("tcp://127.0.0.1:1/vcan9"));
     QVERIFY(p.Showing_Problem());
     QVERIFY(p.Status_Text().contains(QStringLiteral("virtualcan:tcp://127.0.0.1:1/vcan9")));
@@ -170,11 +170,11 @@ void Test_Live_Panel::a_bus_that_cannot_be_opened_is_named_with_the_reason() {
 void Test_Live_Panel::back_to_the_replay() {
     Ui_Fixture f;
     f.Open_Example();
-    TFDataMap w(f.workspace, f.texts, f.files);
+    Data_Map_Window w(f.workspace, f.texts, f.files);
     w.show();
-    w.FormShow();
+    w.Reset_For_Opening();
     w.P_Live->Set_Backend_Source(Test_Backend);
-    w.Btn_LiveClick();
+    w.Toggle_Live_View();
     QVERIFY(w.P_Live->isVisible());
     w.P_Live->Btn_Back->click();
     QVERIFY(!w.P_Live->isVisible());
@@ -184,9 +184,9 @@ void Test_Live_Panel::back_to_the_replay() {
     // Both rows in the longer German texts.
     QVERIFY(f.texts.Load_Lng_File(QStringLiteral(KT_SOURCE_LANGUAGE_DIR "/Deutsch.lng")));
     w.resize(760, 400);
-    w.Set_Lang();
+    w.Apply_Texts();
     QVERIFY(Save_Screenshot(&w, QStringLiteral("data_map_live_button_de")));
-    w.Btn_LiveClick();
+    w.Toggle_Live_View();
     QVERIFY(Save_Screenshot(&w, QStringLiteral("data_map_live_idle_de")));
 }
 

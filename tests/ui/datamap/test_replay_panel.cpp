@@ -70,18 +70,18 @@ QByteArray Hex_At(const Input_Replay_Look& look, int offset, int count) {
 }
 
 // Loads `trace` through the "Replay trace…" button and waits for the end.
-bool Load(Ui_Fixture& f, TFDataMap& w, const QString& trace) {
+bool Load(Ui_Fixture& f, Data_Map_Window& w, const QString& trace) {
     f.files.paths.push_back(trace);
-    w.P_Replay->Btn_ReplayClick();
+    w.P_Replay->Choose_Trace();
     return QTest::qWaitFor([&] { return !w.P_Replay->Loading(); }, 10000);
 }
 
-void Show_At(TFDataMap& w, double seconds) {
+void Show_At(Data_Map_Window& w, double seconds) {
     w.P_Replay->SL_Time->setValue(static_cast<int>(seconds * 1000));
 }
 
 // Pixels of the hatch colour inside the first cell of a receive row's block.
-int Hatch_Pixels(const TFDataMap& w, int row) {
+int Hatch_Pixels(const Data_Map_Window& w, int row) {
     const Map_Picture& picture = *w.I_Map->Picture();
     QImage image(picture.size(), QImage::Format_RGB32);
     QPainter painter(&image);
@@ -144,14 +144,14 @@ private slots:
 void Test_Replay_Panel::shows_the_values_at_the_end_and_at_any_moment() {
     Ui_Fixture f;
     f.Open_Example();
-    TFDataMap w(f.workspace, f.texts, f.files);
-    w.FormShow();
+    Data_Map_Window w(f.workspace, f.texts, f.files);
+    w.Reset_For_Opening();
     Replay_Panel& p = *w.P_Replay;
     QVERIFY(!p.Btn_Play->isEnabled());
     QVERIFY(w.I_Map->Picture()->replay() == nullptr);
 
     // Cancelling the file question loads nothing.
-    p.Btn_ReplayClick();
+    p.Choose_Trace();
     QCOMPARE(f.files.asked.size(), std::size_t{1});
     QCOMPARE(f.files.asked[0].caption, f.texts.text(2055));
     QVERIFY(p.Timeline() == nullptr);
@@ -205,7 +205,7 @@ void Test_Replay_Panel::shows_the_values_at_the_end_and_at_any_moment() {
 
     // The picture shows the values while the trace is loaded; reading the
     // same documents again keeps it.
-    w.FormShow();
+    w.Reset_For_Opening();
     QVERIFY(w.I_Map->Picture()->replay() == &p.Look());
     QCOMPARE(Hex_At(look, 0, 8), QByteArray("1122334455667788"));
 }
@@ -213,9 +213,9 @@ void Test_Replay_Panel::shows_the_values_at_the_end_and_at_any_moment() {
 void Test_Replay_Panel::playing_moves_on_and_flashes_what_changes() {
     Ui_Fixture f;
     f.Open_Example();
-    TFDataMap w(f.workspace, f.texts, f.files);
+    Data_Map_Window w(f.workspace, f.texts, f.files);
     w.show();
-    w.FormShow();
+    w.Reset_For_Opening();
     Replay_Panel& p = *w.P_Replay;
     QVERIFY(Load(f, w, Write_Trace(f, Example_Trace())));
 
@@ -223,7 +223,7 @@ void Test_Replay_Panel::playing_moves_on_and_flashes_what_changes() {
     // about 40 ms and play stops at the end.
     p.CB_Speed->setCurrentIndex(p.CB_Speed->count() - 1);
     QCOMPARE(p.Speed(), 100.0);
-    p.Btn_PlayClick();
+    p.Play_Or_Pause();
     QVERIFY(p.Playing());
     QCOMPARE(p.Btn_Play->toolTip(), f.texts.text(2053));
     QTRY_VERIFY_WITH_TIMEOUT(!p.Playing(), 10000);
@@ -236,10 +236,10 @@ void Test_Replay_Panel::playing_moves_on_and_flashes_what_changes() {
     // Pause halts the moment shown.
     p.CB_Speed->setCurrentIndex(0);
     Show_At(w, 0.5);
-    p.Btn_PlayClick();
+    p.Play_Or_Pause();
     // Pause once playing has moved past the moment it started from.
     QTRY_VERIFY_WITH_TIMEOUT(p.Timeline()->now_us() > p.Timeline()->start_us() + 500000, 5000);
-    p.Btn_PlayClick();
+    p.Play_Or_Pause();
     QVERIFY(!p.Playing());
     const std::int64_t paused = p.Timeline()->now_us();
     QVERIFY(paused > p.Timeline()->start_us() + 500000);
@@ -247,7 +247,7 @@ void Test_Replay_Panel::playing_moves_on_and_flashes_what_changes() {
     QCOMPARE(p.Timeline()->now_us(), paused);
 
     // Closing the window stops playing.
-    p.Btn_PlayClick();
+    p.Play_Or_Pause();
     QVERIFY(p.Playing());
     w.hide();
     QVERIFY(!p.Playing());
@@ -256,9 +256,9 @@ void Test_Replay_Panel::playing_moves_on_and_flashes_what_changes() {
 void Test_Replay_Panel::a_long_load_shows_its_progress() {
     Ui_Fixture f;
     f.Open_Example();
-    TFDataMap w(f.workspace, f.texts, f.files);
+    Data_Map_Window w(f.workspace, f.texts, f.files);
     w.show();
-    w.FormShow();
+    w.Reset_For_Opening();
     Replay_Panel& p = *w.P_Replay;
     QByteArray text;
     for (int k = 0; k < 2000; ++k)
@@ -268,7 +268,7 @@ void Test_Replay_Panel::a_long_load_shows_its_progress() {
     p.Frames_Per_Step = 100;
     p.Step_Budget_ms = 0;
     f.files.paths.push_back(Write_Trace(f, text));
-    p.Btn_ReplayClick();
+    p.Choose_Trace();
     QVERIFY(p.Loading());
     QCOMPARE(p.Status_Text(), f.texts.text(2058));
     QTRY_VERIFY(p.PB_Load->isVisible() && p.PB_Load->value() > 0 && p.PB_Load->value() < 1000);
@@ -279,7 +279,7 @@ void Test_Replay_Panel::a_long_load_shows_its_progress() {
 
     // Closing the window in the middle of a load abandons it.
     f.files.paths.push_back(Write_Trace(f, text));
-    p.Btn_ReplayClick();
+    p.Choose_Trace();
     QVERIFY(p.Loading());
     w.hide();
     QVERIFY(!p.Loading());
@@ -298,8 +298,8 @@ void Test_Replay_Panel::a_configuration_that_fails_its_check_is_not_replayed() {
     par.write(QByteArray(good).replace("<Eth_NumByte_IN>128<", "<Eth_NumByte_IN>40<"));
     par.close();
 
-    TFDataMap w(f.workspace, f.texts, f.files);
-    w.FormShow();
+    Data_Map_Window w(f.workspace, f.texts, f.files);
+    w.Reset_For_Opening();
     Replay_Panel& p = *w.P_Replay;
     QVERIFY(Load(f, w, Write_Trace(f, Example_Trace())));
     QVERIFY(p.Timeline() == nullptr);
@@ -313,7 +313,7 @@ void Test_Replay_Panel::a_configuration_that_fails_its_check_is_not_replayed() {
     QVERIFY(par.open(QIODevice::WriteOnly | QIODevice::Truncate));
     par.write(good);
     par.close();
-    w.FormShow();
+    w.Reset_For_Opening();
     QTRY_VERIFY(!p.Loading());
     QVERIFY2(p.Timeline() != nullptr, qPrintable(p.Status_Text()));
     QCOMPARE(Hex_At(p.Look(), 8, 8), QByteArray("0102030405060709"));
@@ -322,8 +322,8 @@ void Test_Replay_Panel::a_configuration_that_fails_its_check_is_not_replayed() {
 void Test_Replay_Panel::a_malformed_trace_is_reported() {
     Ui_Fixture f;
     f.Open_Example();
-    TFDataMap w(f.workspace, f.texts, f.files);
-    w.FormShow();
+    Data_Map_Window w(f.workspace, f.texts, f.files);
+    w.Reset_For_Opening();
     Replay_Panel& p = *w.P_Replay;
     // A blank inside the data of line 8.
     QVERIFY(Load(f, w, Write_Trace(f, Example_Trace().replace("#02010005016E0003", "#02010005016E00 3"))));
@@ -349,8 +349,8 @@ void Test_Replay_Panel::a_malformed_trace_is_reported() {
 void Test_Replay_Panel::another_configuration_starts_without_the_trace() {
     Ui_Fixture f;
     f.Open_Example();
-    TFDataMap w(f.workspace, f.texts, f.files);
-    w.FormShow();
+    Data_Map_Window w(f.workspace, f.texts, f.files);
+    w.Reset_For_Opening();
     QVERIFY(Load(f, w, Write_Trace(f, Example_Trace())));
     QVERIFY(w.P_Replay->Timeline() != nullptr);
 
@@ -362,7 +362,7 @@ void Test_Replay_Panel::another_configuration_starts_without_the_trace() {
     for (const QString& name : example.entryList(QDir::Files))
         QFile::copy(example.filePath(name), copy + '/' + name);
     f.workspace.Set_Active_Configuration(QStringLiteral("Copy"));
-    w.FormShow();
+    w.Reset_For_Opening();
     QVERIFY(!w.P_Replay->Loading());
     QVERIFY(w.P_Replay->Timeline() == nullptr);
     QVERIFY(w.I_Map->Picture()->replay() == nullptr);
@@ -371,7 +371,7 @@ void Test_Replay_Panel::another_configuration_starts_without_the_trace() {
 
     // Back to the first one: it does not come back either.
     f.workspace.Set_Active_Configuration(QStringLiteral("Engine_Gateway"));
-    w.FormShow();
+    w.Reset_For_Opening();
     QVERIFY(w.P_Replay->Timeline() == nullptr);
 }
 
@@ -379,9 +379,9 @@ void Test_Replay_Panel::the_signal_list_shows_what_ktconf_replay_values_gives() 
     Ui_Fixture f;
     f.Open_Example();
     Write_Signals(f);
-    TFDataMap w(f.workspace, f.texts, f.files);
+    Data_Map_Window w(f.workspace, f.texts, f.files);
     w.show();
-    w.FormShow();
+    w.Reset_For_Opening();
     QVERIFY(!w.LV_Signals->isVisible());  // no values before a replay
     const QString trace = Write_Trace(f, Example_Trace());
     QVERIFY(Load(f, w, trace));
@@ -426,24 +426,24 @@ void Test_Replay_Panel::screenshots() {
     Ui_Fixture f;
     f.Open_Example();
     Write_Signals(f);
-    TFDataMap w(f.workspace, f.texts, f.files);
+    Data_Map_Window w(f.workspace, f.texts, f.files);
     w.resize(980, 720);  // the map and the signal list beside it
     w.show();
-    w.FormShow();
+    w.Reset_For_Opening();
     Replay_Panel& p = *w.P_Replay;
     QVERIFY(Load(f, w, Write_Trace(f, Example_Trace(), QStringLiteral("engine_run.log"))));
     for (const char* language : {"English", "Deutsch"}) {
         if (QByteArray(language) == "Deutsch") {
             QVERIFY(f.texts.Load_Lng_File(QStringLiteral(KT_SOURCE_LANGUAGE_DIR "/Deutsch.lng")));
-            w.Set_Lang();
+            w.Apply_Texts();
         }
         // Just past 2.5 s, playing slowly over vehicle speed's time-out:
         // it flashes as it clears; temperature is hatched already.
         p.CB_Speed->setCurrentIndex(0);
         Show_At(w, 2.49);
-        p.Btn_PlayClick();
+        p.Play_Or_Pause();
         QTRY_VERIFY(p.Timeline()->now_us() > p.Timeline()->start_us() + 2'500'000);
-        p.Btn_PlayClick();
+        p.Play_Or_Pause();
         QVERIFY(Save_Screenshot(&w, QStringLiteral("data_map_replay_%1").arg(QLatin1String(language))));
     }
 }

@@ -241,9 +241,9 @@ void Test_Dbc_Import_Dialog::any_address_takes_the_users_choice() {
 
     // The filter finds "any" messages by that word; a language change keeps
     // the ticks and the chosen address.
-    d.E_FilterChange(s.T(dbc_texts::Any_Address));
+    d.Filter_Messages(s.T(dbc_texts::Any_Address));
     QCOMPARE(Shown_Acronyms(d).size(), 2);
-    d.Set_Lang();
+    d.Apply_Texts();
     QCOMPARE(d.Any_SA_Box(0)->value(), 33);
     QCOMPARE(d.Choices().size(), std::size_t{2});
 
@@ -277,7 +277,7 @@ void Test_Dbc_Import_Dialog::without_peer_to_peer_any_address_needs_a_real_one()
     QVERIFY(!d.Btn_Import->isEnabled());
     QVERIFY2(d.L_Status->text().endsWith(s.T(dbc_texts::Addresses_Missing).arg(2)),
              qPrintable(d.L_Status->text()));
-    d.Btn_ImportClick();  // even when reached: nothing accepted
+    d.Import_Ticked();  // even when reached: nothing accepted
     QCOMPARE(d.result(), int(QDialog::Rejected));
     QVERIFY(!d.isVisible());
     QVERIFY(s.dialogs.shown.empty());
@@ -300,7 +300,7 @@ void Test_Dbc_Import_Dialog::without_peer_to_peer_any_address_needs_a_real_one()
     const auto applied = Apply_Dbc_Import(Receive_Table{}, choices, s.texts);
     QCOMPARE(applied.rows[0].SA, QStringLiteral("0"));
     QCOMPARE(applied.rows[1].SA, QStringLiteral("253"));
-    d.Btn_ImportClick();
+    d.Import_Ticked();
     QCOMPARE(d.result(), int(QDialog::Accepted));
 
     // A transmit table is not matched against source addresses: unchanged.
@@ -312,7 +312,7 @@ void Test_Dbc_Import_Dialog::without_peer_to_peer_any_address_needs_a_real_one()
 
     // A refill (language change) keeps the choices and the rule.
     d.Any_SA_Box(1)->setValue(-1);
-    d.Set_Lang();
+    d.Apply_Texts();
     QCOMPARE(d.Any_SA_Box(0)->value(), 0);
     QCOMPARE(d.Missing_Addresses(), 1);
     QVERIFY(!d.Btn_Import->isEnabled());
@@ -345,13 +345,13 @@ void Test_Dbc_Import_Dialog::import_needs_a_ticked_message() {
     Setup s;
     Dbc_Import_Dialog d(Dbc_Import_Mode::Receive, s.texts, s.dialogs);
     QVERIFY(d.Load_File(Sample));
-    d.Btn_ImportClick();
+    d.Import_Ticked();
     QCOMPARE(s.dialogs.Errors(), QStringList{s.T(dbc_texts::Nothing_Ticked)});
     QCOMPARE(d.result(), int(QDialog::Rejected));
     QVERIFY(!d.isVisible());
 
     Tick(Item(d, CCVS1));
-    d.Btn_ImportClick();
+    d.Import_Ticked();
     QCOMPARE(s.dialogs.Errors().size(), 1);
     QCOMPARE(d.result(), int(QDialog::Accepted));
 }

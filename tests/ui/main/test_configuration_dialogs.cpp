@@ -1,6 +1,6 @@
 #include "support/screenshot.hpp"
-#include "ui/main/new_project.hpp"
-#include "ui/main/open_conf.hpp"
+#include "ui/main/new_project_window.hpp"
+#include "ui/main/open_configuration_window.hpp"
 #include "support/ui_fixture.hpp"
 
 #include <QSignalSpy>
@@ -60,10 +60,10 @@ void Test_Configuration_Dialogs::new_refuses_names() {
     const QStringList before = QDir(f.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     const QStringList projects_before = QDir(f.Projects()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
-    TFNew_Project dialog(f.workspace, f.texts, f.dialogs);
-    dialog.FormShow();
+    New_Project_Window dialog(f.workspace, f.texts, f.dialogs);
+    dialog.Reset_For_Opening();
     dialog.E_New_Proj->setText(name);
-    dialog.Btn_OKClick();
+    dialog.Accept();
 
     QCOMPARE(f.dialogs.Errors(), QStringList{f.texts.text(text)});
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
@@ -82,12 +82,12 @@ void Test_Configuration_Dialogs::new_creates_and_activates_data() {
 void Test_Configuration_Dialogs::new_creates_and_activates() {
     QFETCH(QString, name);
     Ui_Fixture f;
-    TFNew_Project dialog(f.workspace, f.texts, f.dialogs);
+    New_Project_Window dialog(f.workspace, f.texts, f.dialogs);
     dialog.E_New_Proj->setText(QStringLiteral("left over"));
-    dialog.FormShow();
+    dialog.Reset_For_Opening();
     QVERIFY(dialog.E_New_Proj->text().isEmpty());
     dialog.E_New_Proj->setText(name);
-    dialog.Btn_OKClick();
+    dialog.Accept();
 
     QVERIFY(f.dialogs.shown.empty());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -101,7 +101,7 @@ void Test_Configuration_Dialogs::new_creates_and_activates() {
 
 void Test_Configuration_Dialogs::new_enter_confirms_through_the_modal_loop() {
     Ui_Fixture f;
-    TFNew_Project dialog(f.workspace, f.texts, f.dialogs);
+    New_Project_Window dialog(f.workspace, f.texts, f.dialogs);
     const Modal_Action type_and_enter = When_Modal([&](QWidget* modal) {
         QCOMPARE(modal, &dialog);
         QVERIFY(Save_Screenshot(&dialog, QStringLiteral("new_configuration")));
@@ -125,20 +125,20 @@ void Test_Configuration_Dialogs::open_lists_every_first_level_folder() {
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
 
-    TFOpenConf dialog(f.workspace, f.texts);
-    dialog.FormShow();
-    QCOMPARE(dialog.SL, (QStringList{".hidden", "Alpha", "beta", "Gamma"}));
-    QCOMPARE(dialog.ListBox1->count(), 4);
-    QCOMPARE(dialog.ListBox1->currentRow(), 0);
-    QCOMPARE(dialog.Name_Conf, QStringLiteral(".hidden"));
+    Open_Configuration_Window dialog(f.workspace, f.texts);
+    dialog.Reset_For_Opening();
+    QCOMPARE(dialog.Configuration_Names, (QStringList{".hidden", "Alpha", "beta", "Gamma"}));
+    QCOMPARE(dialog.LB_Configurations->count(), 4);
+    QCOMPARE(dialog.LB_Configurations->currentRow(), 0);
+    QCOMPARE(dialog.Chosen_Name, QStringLiteral(".hidden"));
 
-    dialog.ListBox1->setCurrentRow(3);
-    QCOMPARE(dialog.Name_Conf, QStringLiteral("Gamma"));
+    dialog.LB_Configurations->setCurrentRow(3);
+    QCOMPARE(dialog.Chosen_Name, QStringLiteral("Gamma"));
 
     // Folders present at the next opening, not the earlier list.
     QVERIFY(QDir(f.Projects(QStringLiteral("beta"))).removeRecursively());
-    dialog.FormShow();
-    QCOMPARE(dialog.SL, (QStringList{".hidden", "Alpha", "Gamma"}));
+    dialog.Reset_For_Opening();
+    QCOMPARE(dialog.Configuration_Names, (QStringList{".hidden", "Alpha", "Gamma"}));
     dialog.show();
     QVERIFY(Save_Screenshot(&dialog, QStringLiteral("open_configuration")));
 }
@@ -160,27 +160,27 @@ void Test_Configuration_Dialogs::open_lists_and_preselects_what_new_made() {
     // Other configurations around it, before and after in the list.
     for (const char* other : {"!first", "Zeta", "zz"}) f.Make_Configuration(QString::fromLatin1(other));
 
-    TFNew_Project made(f.workspace, f.texts, f.dialogs);
-    made.FormShow();
+    New_Project_Window made(f.workspace, f.texts, f.dialogs);
+    made.Reset_For_Opening();
     made.E_New_Proj->setText(name);
-    made.Btn_OKClick();
+    made.Accept();
     QCOMPARE(made.result(), int(QDialog::Accepted));
     QCOMPARE(f.workspace.Active_Conf_Name(), name);
 
-    TFOpenConf open(f.workspace, f.texts);
-    open.FormShow();
-    QVERIFY(open.SL.contains(name));
-    QCOMPARE(open.ListBox1->count(), 4);
-    QVERIFY(open.ListBox1->currentItem() != nullptr);
-    QCOMPARE(open.ListBox1->currentItem()->text(), name);
-    QCOMPARE(open.Name_Conf, name);
+    Open_Configuration_Window open(f.workspace, f.texts);
+    open.Reset_For_Opening();
+    QVERIFY(open.Configuration_Names.contains(name));
+    QCOMPARE(open.LB_Configurations->count(), 4);
+    QVERIFY(open.LB_Configurations->currentItem() != nullptr);
+    QCOMPARE(open.LB_Configurations->currentItem()->text(), name);
+    QCOMPARE(open.Chosen_Name, name);
 
     // Choosing another one and coming back finds it again.
-    open.ListBox1->setCurrentRow(open.SL.indexOf(QStringLiteral("Zeta")));
+    open.LB_Configurations->setCurrentRow(open.Configuration_Names.indexOf(QStringLiteral("Zeta")));
     f.workspace.Set_Active_Configuration(QStringLiteral("Zeta"));
-    open.FormShow();
-    open.ListBox1->setCurrentRow(static_cast<int>(open.SL.indexOf(name)));
-    QCOMPARE(open.Name_Conf, name);
+    open.Reset_For_Opening();
+    open.LB_Configurations->setCurrentRow(static_cast<int>(open.Configuration_Names.indexOf(name)));
+    QCOMPARE(open.Chosen_Name, name);
 }
 
 void Test_Configuration_Dialogs::enter_on_a_focused_button_presses_it_data() {
@@ -199,15 +199,15 @@ void Test_Configuration_Dialogs::enter_on_a_focused_button_presses_it() {
     QFETCH(int, key);
     Ui_Fixture f;
     f.Make_Configuration(QStringLiteral("Old"));
-    TFNew_Project new_dialog(f.workspace, f.texts, f.dialogs);
-    TFOpenConf open_dialog(f.workspace, f.texts);
+    New_Project_Window new_dialog(f.workspace, f.texts, f.dialogs);
+    Open_Configuration_Window open_dialog(f.workspace, f.texts);
     QDialog* dialog = open ? static_cast<QDialog*>(&open_dialog) : &new_dialog;
     QPushButton* button = ok ? (open ? open_dialog.Btn_OK : new_dialog.Btn_OK)
                              : (open ? open_dialog.Btn_Cancel : new_dialog.Btn_Cancel);
     if (open) {
-        open_dialog.FormShow();
+        open_dialog.Reset_For_Opening();
     } else {
-        new_dialog.FormShow();
+        new_dialog.Reset_For_Opening();
         new_dialog.E_New_Proj->setText(QStringLiteral("Made"));
     }
     dialog->show();
@@ -252,39 +252,39 @@ void Test_Configuration_Dialogs::open_preselects_ignoring_only_ascii_case() {
     // the case of the folder on disk.
     f.workspace.Set_Active_Configuration(active);
 
-    TFOpenConf dialog(f.workspace, f.texts);
-    dialog.FormShow();
-    QCOMPARE(dialog.ListBox1->currentItem()->text(), selected);
-    QCOMPARE(dialog.Name_Conf, selected);
+    Open_Configuration_Window dialog(f.workspace, f.texts);
+    dialog.Reset_For_Opening();
+    QCOMPARE(dialog.LB_Configurations->currentItem()->text(), selected);
+    QCOMPARE(dialog.Chosen_Name, selected);
 }
 
 void Test_Configuration_Dialogs::open_with_no_folders_keeps_the_last_choice() {
     Ui_Fixture f;
     f.Make_Configuration(QStringLiteral("Old"));
-    TFOpenConf dialog(f.workspace, f.texts);
-    dialog.FormShow();
-    QCOMPARE(dialog.Name_Conf, QStringLiteral("Old"));
+    Open_Configuration_Window dialog(f.workspace, f.texts);
+    dialog.Reset_For_Opening();
+    QCOMPARE(dialog.Chosen_Name, QStringLiteral("Old"));
 
     QVERIFY(QDir(f.Projects(QStringLiteral("Old"))).removeRecursively());
-    dialog.FormShow();
-    QCOMPARE(dialog.ListBox1->count(), 0);
-    QCOMPARE(dialog.Name_Conf, QStringLiteral("Old"));
+    dialog.Reset_For_Opening();
+    QCOMPARE(dialog.LB_Configurations->count(), 0);
+    QCOMPARE(dialog.Chosen_Name, QStringLiteral("Old"));
 
     // A PROJECTS folder that is missing gives an empty list.
     QVERIFY(QDir(f.Projects()).removeRecursively());
-    TFOpenConf fresh(f.workspace, f.texts);
-    fresh.FormShow();
-    QVERIFY(fresh.SL.isEmpty());
-    QVERIFY(fresh.Name_Conf.isEmpty());
+    Open_Configuration_Window fresh(f.workspace, f.texts);
+    fresh.Reset_For_Opening();
+    QVERIFY(fresh.Configuration_Names.isEmpty());
+    QVERIFY(fresh.Chosen_Name.isEmpty());
 }
 
 void Test_Configuration_Dialogs::open_list_follows_the_window_size() {
     Ui_Fixture f;
-    TFOpenConf dialog(f.workspace, f.texts);
+    Open_Configuration_Window dialog(f.workspace, f.texts);
     dialog.show();
-    QCOMPARE(dialog.ListBox1->geometry(), QRect(16, 94, 345, 211));
+    QCOMPARE(dialog.LB_Configurations->geometry(), QRect(16, 94, 345, 211));
     dialog.resize(477, 451);
-    QCOMPARE(dialog.ListBox1->geometry(), QRect(16, 94, 445, 311));
+    QCOMPARE(dialog.LB_Configurations->geometry(), QRect(16, 94, 445, 311));
     QCOMPARE(dialog.Btn_Cancel->geometry().right() - dialog.width(), 251 + 110 - 1 - 377);
 }
 

@@ -1,10 +1,10 @@
 #include "core/common/product.hpp"
 #include "support/fake_modal_window.hpp"
 #include "support/screenshot.hpp"
-#include "ui/main/about.hpp"
+#include "ui/main/about_window.hpp"
 #include "ui/main/main_window.hpp"
-#include "ui/main/new_project.hpp"
-#include "ui/main/open_conf.hpp"
+#include "ui/main/new_project_window.hpp"
+#include "ui/main/open_configuration_window.hpp"
 #include "support/ui_fixture.hpp"
 
 #include <QMessageBox>
@@ -26,14 +26,14 @@ struct Main_Set {
     Fake_Modal_Window transmit{QStringLiteral("Transmit")};
     Fake_Modal_Window wizard{QStringLiteral("Wizard")};
     Fake_Modal_Window options{QStringLiteral("Options")};
-    TFZelkoreFirmWare window;
+    Main_Window window;
 
     explicit Main_Set(Ui_Fixture& fixture)
         : f(fixture), window(fixture.workspace, fixture.texts, fixture.dialogs, fixture.urls) {
         Main_Window_Links links;
         links.New_Project = &new_project;
         links.About = &about;
-        links.ParGen = &par_gen;
+        links.Communication = &par_gen;
         links.Receive = &receive;
         links.Transmit = &transmit;
         links.Wizard = &wizard;
@@ -77,7 +77,7 @@ void Test_Main_Window::editing_steps_need_a_configuration_data() {
                                     << "Receive";
     QTest::newRow("Send Frames") << "Btn_J1939_Send_Frame"
                                  << "Transmit";
-    QTest::newRow("Update Device") << "Btn_CreateBin"
+    QTest::newRow("Update Device") << "Btn_Update_Device"
                                    << "";
 }
 
@@ -89,7 +89,7 @@ void Test_Main_Window::editing_steps_need_a_configuration() {
     const QHash<QString, QAbstractButton*> buttons = {{"Btn_Prm_Gen", set.window.Btn_Prm_Gen},
                                                       {"Btn_J1939_Rec_Frame", set.window.Btn_J1939_Rec_Frame},
                                                       {"Btn_J1939_Send_Frame", set.window.Btn_J1939_Send_Frame},
-                                                      {"Btn_CreateBin", set.window.Btn_CreateBin}};
+                                                      {"Btn_Update_Device", set.window.Btn_Update_Device}};
 
     // No configuration: text 18 and nothing opens.
     buttons[button]->click();
@@ -143,19 +143,19 @@ void Test_Main_Window::labels_follow_the_active_configuration() {
     QCOMPARE(set.window.L_Name_Conf_L2->text(), f.texts.text(10));
     set.window.Btn_Prm_Gen->click();
     QCOMPARE(f.dialogs.Errors(), QStringList{f.texts.text(18)});
-    set.window.FormClose();
-    QCOMPARE(Read_Settings(Settings_File(f)).projectname, QStringLiteral("Line2"));
+    set.window.Save_Settings_On_Close();
+    QCOMPARE(Read_Settings(Settings_File(f)).project_name, QStringLiteral("Line2"));
 }
 
 void Test_Main_Window::new_then_open_preselects_the_new_configuration() {
     Ui_Fixture f;
     f.Make_Configuration(QStringLiteral("Alpha"));
-    TFZelkoreFirmWare window(f.workspace, f.texts, f.dialogs, f.urls);
-    TFNew_Project new_project(f.workspace, f.texts, f.dialogs, &window);
-    TFOpenConf open_conf(f.workspace, f.texts, &window);
+    Main_Window window(f.workspace, f.texts, f.dialogs, f.urls);
+    New_Project_Window new_project(f.workspace, f.texts, f.dialogs, &window);
+    Open_Configuration_Window open_conf(f.workspace, f.texts, &window);
     Main_Window_Links links;
     links.New_Project = &new_project;
-    links.Open_Conf = &open_conf;
+    links.Open_Configuration = &open_conf;
     window.Set_Links(links);
     window.show();
 
@@ -172,9 +172,10 @@ void Test_Main_Window::new_then_open_preselects_the_new_configuration() {
     QString preselected;
     const Modal_Action choose_alpha = When_Modal([&](QWidget* modal) {
         QCOMPARE(modal, &open_conf);
-        preselected = open_conf.ListBox1->currentItem()->text();
+        preselected = open_conf.LB_Configurations->currentItem()->text();
         // Choose the other one.
-        open_conf.ListBox1->setCurrentRow(open_conf.SL.indexOf(QStringLiteral("Alpha")));
+        open_conf.LB_Configurations->setCurrentRow(
+            open_conf.Configuration_Names.indexOf(QStringLiteral("Alpha")));
         open_conf.Btn_OK->click();
     });
     window.Btn_Open->click();
@@ -191,10 +192,10 @@ void Test_Main_Window::new_then_open_preselects_the_new_configuration() {
 
 void Test_Main_Window::open_with_an_empty_list_leaves_no_configuration() {
     Ui_Fixture f;
-    TFZelkoreFirmWare window(f.workspace, f.texts, f.dialogs, f.urls);
-    TFOpenConf open_conf(f.workspace, f.texts, &window);
+    Main_Window window(f.workspace, f.texts, f.dialogs, f.urls);
+    Open_Configuration_Window open_conf(f.workspace, f.texts, &window);
     Main_Window_Links links;
-    links.Open_Conf = &open_conf;
+    links.Open_Configuration = &open_conf;
     window.Set_Links(links);
 
     const Modal_Action confirm_empty = When_Modal([&](QWidget*) { open_conf.Btn_OK->click(); });
@@ -213,8 +214,8 @@ void Test_Main_Window::change_language_refreshes_the_windows_in_order() {
     Fake_Modal_Window options(QStringLiteral("Options"), &log);
     Fake_Modal_Window receive(QStringLiteral("Receive"), &log);
     Fake_Modal_Window about(QStringLiteral("About"), &log);
-    TFZelkoreFirmWare window(f.workspace, f.texts, f.dialogs, f.urls);
-    TFOpenConf open_conf(f.workspace, f.texts, &window);
+    Main_Window window(f.workspace, f.texts, f.dialogs, f.urls);
+    Open_Configuration_Window open_conf(f.workspace, f.texts, &window);
     Main_Window_Links links{&new_project, &open_conf, &about,  &par_gen, &receive, nullptr,
                             &wizard,      &options,   nullptr, {},       {}};
     window.Set_Links(links);
@@ -225,8 +226,8 @@ void Test_Main_Window::change_language_refreshes_the_windows_in_order() {
     window.Change_Language();
 
     // The frame windows follow the switch too.
-    QCOMPARE(log, (QStringList{"Wizard.Set_Lang", "New.Set_Lang", "ParGen.Set_Lang", "Options.Set_Lang",
-                               "Receive.Set_Lang"}));
+    QCOMPARE(log, (QStringList{"Wizard.Apply_Texts", "New.Apply_Texts", "ParGen.Apply_Texts",
+                               "Options.Apply_Texts", "Receive.Apply_Texts"}));
     QCOMPARE(window.L_Begin->text(), QStringLiteral("Inizio"));
     QCOMPARE(window.Btn_New->text(), QStringLiteral("Nuova Configurazione"));
     QCOMPARE(open_conf.windowTitle(), QStringLiteral("Apri Configurazione"));
@@ -248,13 +249,13 @@ void Test_Main_Window::options_confirmed_saves_and_sets_the_timer() {
         settings.enable_internet = true;
         f.workspace.Set_Settings(settings);
     };
-    set.window.Btn_Opz->click();
+    set.window.Btn_Options->click();
     QVERIFY(!QFile::exists(Settings_File(f)));
     QVERIFY(!set.window.Timer_Update->Is_Running());
 
     // Confirmed with internet on and update checks off: written, timer off.
     set.options.results = {QDialog::Accepted};
-    set.window.Btn_Opz->click();
+    set.window.Btn_Options->click();
     QVERIFY(Read_Settings(Settings_File(f)).enable_internet);
     QVERIFY(!set.window.Timer_Update->Is_Running());
 
@@ -265,7 +266,7 @@ void Test_Main_Window::options_confirmed_saves_and_sets_the_timer() {
         f.workspace.Set_Settings(settings);
     };
     set.options.results = {QDialog::Accepted};
-    set.window.Btn_Opz->click();
+    set.window.Btn_Options->click();
     QVERIFY(Read_Settings(Settings_File(f)).enable_update);
     QVERIFY(set.window.Timer_Update->Is_Running());
     QVERIFY(f.dialogs.shown.empty());
@@ -281,28 +282,28 @@ void Test_Main_Window::information_and_links_open_their_targets() {
     QCOMPARE(home.path(), QStringLiteral("/HOME/default.asp"));
     QCOMPARE(QUrlQuery(home).queryItemValue(QStringLiteral("frompg")), QStringLiteral("KT40815"));
     QTest::mouseClick(set.window.L_Norvane, Qt::LeftButton);
-    set.window.LL_UpdateLinkClick(QStringLiteral("http://127.0.0.1/download"));
+    set.window.Open_Update_Link(QStringLiteral("http://127.0.0.1/download"));
     QCOMPARE(f.urls.opened, (QList<QUrl>{home, QUrl(QStringLiteral("http://127.0.0.1/download"))}));
     QVERIFY(!set.window.LL_Update->isVisible());
     QVERIFY(set.window.L_Norvane->geometry().right() < set.window.width());
 
     // The About window: fixed texts, both its picture and its address open
     // the home page.
-    TFAbout about(f.urls, &set.window);
+    About_Window about(f.urls, &set.window);
     f.texts.set_text(12, QStringLiteral("Informazioni"));
-    about.Set_Lang();
-    about.FormShow();
-    QCOMPARE(about.Label10->text(), QString::fromLatin1(product::SW_Version));
-    QTest::mouseClick(about.Image2, Qt::LeftButton);
-    QTest::mouseClick(about.Label4, Qt::LeftButton);
+    about.Apply_Texts();
+    about.Reset_For_Opening();
+    QCOMPARE(about.L_Version->text(), QString::fromLatin1(product::SW_Version));
+    QTest::mouseClick(about.Img_Logo, Qt::LeftButton);
+    QTest::mouseClick(about.L_Maker_Link, Qt::LeftButton);
     QCOMPARE(f.urls.opened.mid(2), (QList<QUrl>{home, home}));
-    QVERIFY(about.Label4->geometry().right() < about.width());
+    QVERIFY(about.L_Maker_Link->geometry().right() < about.width());
     about.show();
     QVERIFY(Save_Screenshot(&about, QStringLiteral("about")));
     about.hide();
     const Modal_Action press_ok = When_Modal([&](QWidget* modal) {
         QCOMPARE(modal, &about);
-        about.LbButton1->click();
+        about.Btn_Close->click();
     });
     about.Show_Modal();
 }

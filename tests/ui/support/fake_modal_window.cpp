@@ -12,9 +12,9 @@ int Fake_Modal_Window::Show_Modal() {
     return result;
 }
 
-void Fake_Modal_Window::Set_Lang() {
+void Fake_Modal_Window::Apply_Texts() {
     ++set_lang_count;
-    if (log_ != nullptr) log_->append(name_ + QStringLiteral(".Set_Lang"));
+    if (log_ != nullptr) log_->append(name_ + QStringLiteral(".Apply_Texts"));
 }
 
 }  // namespace kt::test

@@ -12,7 +12,7 @@
 namespace kt::test {
 
 // Stands in for a window the main window opens. Counts its calls, appends
-// "<name>.Show_Modal" / "<name>.Set_Lang" to a shared log when one is given
+// "<name>.Show_Modal" / "<name>.Apply_Texts" to a shared log when one is given
 // (to check the order of calls across windows), runs `on_show` and returns
 // the next queued result (Rejected once the queue is empty).
 class Fake_Modal_Window final : public Modal_Window {
@@ -21,7 +21,7 @@ public:
         : name_(std::move(name)), log_(log) {}
 
     int Show_Modal() override;
-    void Set_Lang() override;
+    void Apply_Texts() override;
 
     int show_count = 0;
     int set_lang_count = 0;

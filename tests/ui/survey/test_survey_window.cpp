@@ -49,7 +49,7 @@ void Write_Setup(Setup& s, int input_bytes, int rows) {
 }
 
 struct Opened {
-    std::unique_ptr<TFReceiveJ1939> receive;
+    std::unique_ptr<Frame_Table_Window> receive;
     Survey_Window* survey = nullptr;
 };
 
@@ -59,7 +59,7 @@ Opened Open(Setup& s, int input_bytes, int rows) {
     Write(trace, Trace);
     Opened o;
     o.receive = s.Receive();
-    if (!o.receive->FormShow()) qFatal("the table document could not be read");
+    if (!o.receive->Reset_For_Opening()) qFatal("the table document could not be read");
     o.survey = o.receive->Open_Survey(trace);
     o.survey->Finish_Reading();
     return o;
@@ -113,7 +113,7 @@ void Test_Survey_Window::lists_the_trace_and_adds_selected_lines_as_one_step() {
     w.Table->selectAll();
     QCOMPARE(w.Table->selectionModel()->selectedRows().size(), Lines - 1);
     QVERIFY(w.Btn_Add->isEnabled());
-    w.Btn_AddClick();
+    w.Add_Chosen_Rows();
     QVERIFY(s.dialogs.Errors().isEmpty());
     QCOMPARE(o.receive->Undo_Stack().count(), steps + 1);
     const Grid_Rows rows = o.receive->Rows();
@@ -156,7 +156,7 @@ void Test_Survey_Window::refuses_when_the_table_or_the_input_array_would_overflo
         w.Table->selectionModel()->select(w.Proxy->index(View_Line(w, pgn), 0),
                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
-    w.Btn_AddClick();
+    w.Add_Chosen_Rows();
     QCOMPARE(s.dialogs.Errors().size(), 1);
     QVERIFY2(s.dialogs.Errors().front().contains(reason), qPrintable(s.dialogs.Errors().front()));
     QCOMPARE(o.receive->Rows(), before);
@@ -190,10 +190,10 @@ void Test_Survey_Window::opens_from_the_receive_window_only() {
     auto transmit = s.Transmit();
     QVERIFY(transmit->Btn_Survey == nullptr);
     auto receive = s.Receive();
-    QVERIFY(receive->FormShow());
+    QVERIFY(receive->Reset_For_Opening());
     QVERIFY(receive->Btn_Survey != nullptr);
     // No file chosen: nothing opens.
-    receive->Btn_SurveyClick();
+    receive->Survey_Trace();
     QCOMPARE(s.files.asked.size(), 1u);
     QVERIFY(s.files.asked.front().filter.contains(QStringLiteral("*.asc")));
 

@@ -5,7 +5,7 @@
 #include "support/test_files.hpp"
 #include "support/ui_fixture.hpp"
 #include "ui/tables/frame_grid_cell.hpp"
-#include "ui/tables/j1939_frame_windows.hpp"
+#include "ui/tables/frame_table_window.hpp"
 
 #include <QAbstractItemModelTester>
 #include <QAbstractProxyModel>
@@ -38,11 +38,13 @@ struct Setup : Ui_Fixture {
         if (transmit) return Transmit();
         return Receive();
     }
-    std::unique_ptr<TFReceiveJ1939> Receive() {
-        return Checked(std::make_unique<TFReceiveJ1939>(workspace, texts, copy_buffer, dialogs, files));
+    std::unique_ptr<Frame_Table_Window> Receive() {
+        return Checked(
+            std::make_unique<Frame_Table_Window>(Receive_Kind(), workspace, texts, copy_buffer, dialogs, files));
     }
-    std::unique_ptr<TFTransmitJ1939> Transmit() {
-        return Checked(std::make_unique<TFTransmitJ1939>(workspace, texts, copy_buffer, dialogs, files));
+    std::unique_ptr<Frame_Table_Window> Transmit() {
+        return Checked(
+            std::make_unique<Frame_Table_Window>(Transmit_Kind(), workspace, texts, copy_buffer, dialogs, files));
     }
     QString Document(bool transmit) const {
         return transmit ? workspace.Active_Configuration().Send_Frame

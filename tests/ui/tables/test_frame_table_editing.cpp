@@ -9,7 +9,7 @@
 #include "frame_window_fixture.hpp"
 #include "support/screenshot.hpp"
 #include "ui/tables/frame_table_kind.hpp"
-#include "ui/tables/j1939_frame_windows.hpp"
+#include "ui/tables/frame_table_window.hpp"
 
 #include <QApplication>
 #include <QClipboard>
@@ -108,7 +108,7 @@ void Test_Frame_Table_Editing::random_edits_undo_to_the_first_table_and_redo_to_
     const QByteArray first = Document_Of(transmit, 40);
     Write(s.Document(transmit), first);
     auto w = s.Window(transmit);
-    QVERIFY(w->FormShow());
+    QVERIFY(w->Reset_For_Opening());
     const QString scratch = s.dir.filePath(QStringLiteral("scratch.xml"));
     QCOMPARE(Saved(transmit, w->Rows(), scratch), first);
     const Frame_Table_Kind& kind = transmit ? Transmit_Kind() : Receive_Kind();
@@ -131,16 +131,16 @@ void Test_Frame_Table_Editing::random_edits_undo_to_the_first_table_and_redo_to_
                 break;
             case 2:
                 s.dialogs.answers.push_back(true);
-                w->Btn_DelRowClick();
+                w->Delete_Rows();
                 break;
             case 3:
-                w->Btn_InsRowClick();
+                w->Insert_Blank_Row();
                 break;
             case 4:
-                w->Btn_CopyRowClick();
+                w->Copy_Rows();
                 w->grid().set_current_cell(1, 1 + rng.bounded(rows));
                 s.dialogs.answers.push_back(rng.bounded(2) == 1);
-                w->Btn_PasteRowClick();
+                w->Paste_Rows();
                 break;
             case 5: {
                 QStringList lines;
@@ -195,13 +195,13 @@ void Test_Frame_Table_Editing::undo_brings_back_a_deleted_last_row_and_a_grown_t
         Setup s;
         Write(s.Document(transmit), Document_Of(transmit, 62));
         auto w = s.Window(transmit);
-        QVERIFY(w->FormShow());
+        QVERIFY(w->Reset_For_Opening());
         const Grid_Rows first = w->Rows();
         const int m = Mnemonic_Column(transmit);
 
         w->grid().set_current_cell(3, 62);
         s.dialogs.answers.push_back(true);
-        w->Btn_DelRowClick();
+        w->Delete_Rows();
         QCOMPARE(w->grid().cell(m, 62), QString());
         QCOMPARE(w->Undo_Stack().undoText(), QStringLiteral("Delete row 62"));
         w->Undo();
@@ -211,7 +211,7 @@ void Test_Frame_Table_Editing::undo_brings_back_a_deleted_last_row_and_a_grown_t
 
         // Insert Row grew the table to 63 rows; undo takes the row away.
         w->grid().set_current_cell(1, 5);
-        w->Btn_InsRowClick();
+        w->Insert_Blank_Row();
         QCOMPARE(w->sga->model()->rowCount(), 63);
         QCOMPARE(w->Undo_Stack().undoText(), QStringLiteral("Insert row 5"));
         w->Undo();
@@ -226,7 +226,7 @@ void Test_Frame_Table_Editing::undo_brings_back_a_deleted_last_row_and_a_grown_t
 void Test_Frame_Table_Editing::replace_rows_is_one_step_and_refuses_too_many_rows() {
     Setup s;
     auto w = s.Window(false);
-    QVERIFY(w->FormShow());
+    QVERIFY(w->Reset_For_Opening());
     const Grid_Rows first = w->Rows();
     Grid_Rows imported(100, QStringList{"0", "65265", "0", "N", "0", "8", "N", "imported"});
     QVERIFY(w->Replace_Rows(imported, QStringLiteral("Import CSV file")));
@@ -250,7 +250,7 @@ void Test_Frame_Table_Editing::replace_rows_is_one_step_and_refuses_too_many_row
 void Test_Frame_Table_Editing::the_stack_starts_empty_each_time_the_window_is_shown() {
     Setup s;
     auto w = s.Window(true);
-    QVERIFY(w->FormShow());
+    QVERIFY(w->Reset_For_Opening());
     QVERIFY(!w->Btn_Undo->isEnabled());
     QVERIFY(!w->Btn_Redo->isEnabled());
     Type(*w, 3, 1, QStringLiteral("65280"));
@@ -267,8 +267,8 @@ void Test_Frame_Table_Editing::the_stack_starts_empty_each_time_the_window_is_sh
     // Cancel keeps its meaning: the next showing reads the document and
     // has nothing to undo.
     s.dialogs.answers = {true};
-    w->Btn_CancelClick();
-    QVERIFY(w->FormShow());
+    w->Cancel();
+    QVERIFY(w->Reset_For_Opening());
     QCOMPARE(w->Undo_Stack().count(), 0);
     QVERIFY(!w->Btn_Undo->isEnabled());
     QCOMPARE(w->grid().cell(3, 1), QString());
@@ -313,7 +313,7 @@ void Test_Frame_Table_Editing::clipboard_texts_paste_from_the_current_cell() {
     QFETCH(QString, status);
     Setup s;
     auto w = s.Window(false);
-    QVERIFY(w->FormShow());
+    QVERIFY(w->Reset_For_Opening());
     QApplication::clipboard()->setText(text);
     w->sga->setCurrentIndex(w->sga->model()->index(2, at.x()));
     QTest::keyClick(w->sga, Qt::Key_V, Qt::ControlModifier);
@@ -332,7 +332,7 @@ void Test_Frame_Table_Editing::copy_puts_the_selection_on_the_clipboard() {
     Setup s;
     Write(s.Document(true), Document_Of(true, 5));
     auto w = s.Window(true);
-    QVERIFY(w->FormShow());
+    QVERIFY(w->Reset_For_Opening());
     Type(*w, 10, 2, QStringLiteral("two\twords"));
 
     // A rectangle: Data Page to the check boxes of rows 2 and 3.
@@ -372,7 +372,7 @@ void Test_Frame_Table_Editing::keys_undo_redo_copy_paste_and_row_buttons() {
     Setup s;
     Write(s.Document(false), Document_Of(false, 4));
     auto w = s.Window(false);
-    QVERIFY(w->FormShow());
+    QVERIFY(w->Reset_For_Opening());
     QTableView* view = w->sga;
     const int m = Mnemonic_Column(false);
 
@@ -427,7 +427,7 @@ void Test_Frame_Table_Editing::typing_f2_and_space_edit_cells() {
     for (bool transmit : {false, true}) {
         Setup s;
         auto w = s.Window(transmit);
-        QVERIFY(w->FormShow());
+        QVERIFY(w->Reset_For_Opening());
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         QTableView* view = w->sga;
@@ -480,7 +480,7 @@ void Test_Frame_Table_Editing::screenshots_with_the_undo_buttons() {
             QVERIFY(s.texts.Load_Lng_File(QStringLiteral(KT_SOURCE_DIR "/LANGUAGE/%1.lng").arg(language)));
             Write(s.Document(transmit), Document_Of(transmit, 8));
             auto w = s.Window(transmit);
-            QVERIFY(w->FormShow());
+            QVERIFY(w->Reset_For_Opening());
             w->show();
             QVERIFY(QTest::qWaitForWindowExposed(w.get()));
             w->grid().set_current_cell(Mnemonic_Column(transmit) - 1, 7);

@@ -36,7 +36,7 @@ std::unique_ptr<Frame_Table_Window> Opened(Setup& s, bool transmit, int rows) {
     Write_Limits(s);
     Write(s.Document(transmit), Document_Of(transmit, rows));
     auto w = s.Window(transmit);
-    if (!w->FormShow()) qFatal("the table document could not be read");
+    if (!w->Reset_For_Opening()) qFatal("the table document could not be read");
     return w;
 }
 
@@ -82,7 +82,7 @@ void Test_Frame_Table_Exchange::csv_round_trip() {
 
     const QString csv = s.dir.filePath(QStringLiteral("table.csv"));
     s.files.paths = {csv};
-    w->Btn_ExportClick();
+    w->Export_Table();
     const QByteArray bytes = Read_File(csv);
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
     QCOMPARE(bytes.count("\r\n"), 6);  // the titles and five rows
@@ -95,7 +95,7 @@ void Test_Frame_Table_Exchange::csv_round_trip() {
 
     s.files.paths = {csv};
     s.dialogs.answers = {true};
-    w->Btn_ImportClick();
+    w->Import_Table();
     QCOMPARE(s.dialogs.Questions().size(), 1);
     QVERIFY(s.dialogs.Errors().isEmpty());
     QCOMPARE(w->Rows(), original);
@@ -109,7 +109,7 @@ void Test_Frame_Table_Exchange::csv_round_trip() {
     w->Undo();
     s.files.paths = {csv};
     s.dialogs.answers = {false};
-    w->Btn_ImportClick();
+    w->Import_Table();
     QCOMPARE(w->Rows(), changed);
 }
 
@@ -126,7 +126,7 @@ void Test_Frame_Table_Exchange::refused_csv_changes_nothing() {
           "0,abc,0,N,1,1,N,b\r\n");
     s.files.paths = {csv};
     s.dialogs.answers = {true};
-    w->Btn_ImportClick();
+    w->Import_Table();
     QCOMPARE(w->Rows(), before);
     QCOMPARE(w->Undo_Stack().count(), 0);
     QVERIFY(s.dialogs.Questions().isEmpty());
@@ -137,14 +137,14 @@ void Test_Frame_Table_Exchange::refused_csv_changes_nothing() {
 
     // A file that cannot be read at all.
     s.files.paths = {s.dir.filePath(QStringLiteral("missing.csv"))};
-    w->Btn_ImportClick();
+    w->Import_Table();
     QCOMPARE(w->Rows(), before);
     QCOMPARE(s.dialogs.Errors().size(), 2);
     QVERIFY(s.dialogs.Errors().last().contains(QStringLiteral("missing.csv")));
 
     // An export that cannot be written is reported.
     s.files.paths = {s.dir.filePath(QStringLiteral("no/such/folder/out.csv"))};
-    w->Btn_ExportClick();
+    w->Export_Table();
     QCOMPARE(s.dialogs.Errors().size(), 3);
     QVERIFY(s.dialogs.Errors().last().startsWith(s.T(2112).arg(QString()).trimmed()));
 }
@@ -156,11 +156,11 @@ void Test_Frame_Table_Exchange::cancel_changes_nothing() {
         s.workspace.Set_Active_Configuration(QStringLiteral("Line_1"));
         Write(s.Document(transmit), Document_Of(transmit, 2));
         auto w = s.Window(transmit);
-        QVERIFY(w->FormShow());
+        QVERIFY(w->Reset_For_Opening());
         const Grid_Rows before = w->Rows();
-        w->Btn_ExportClick();
-        w->Btn_ImportClick();
-        w->Btn_ImportDbcClick();
+        w->Export_Table();
+        w->Import_Table();
+        w->Import_Dbc();
         QCOMPARE(s.files.asked.size(), std::size_t{3});
         QVERIFY(s.files.suggestions.at(0).endsWith(transmit ? QStringLiteral("Line_1_transmit.csv")
                                                             : QStringLiteral("Line_1_receive.csv")));
@@ -189,7 +189,7 @@ void Test_Frame_Table_Exchange::dbc_import_adds_rows_as_one_step() {
     QTimer::singleShot(5000, [] {
         if (QWidget* d = QApplication::activeModalWidget()) d->close();
     });
-    w->Btn_ImportDbcClick();
+    w->Import_Dbc();
     QVERIFY(driven);
 
     // Three rows from the first free row (4) on, as one undo step.
@@ -215,8 +215,8 @@ void Test_Frame_Table_Exchange::dbc_import_adds_rows_as_one_step() {
     // ... and in the Data Map: the block's label, once no mnemonic names the
     // row, and its tool tip.
     Type(*w, 8, 6, QString());
-    w->Btn_DataMapClick();
-    TFDataMap* map = w->Data_Map();
+    w->Open_Data_Map();
+    Data_Map_Window* map = w->Data_Map();
     QVERIFY(map != nullptr);
     QCOMPARE(j1939::Row_Label(map->Map(), j1939::Table::Receive, 6), QStringLiteral("PropB_Cab"));
     QVERIFY2(
@@ -262,7 +262,7 @@ void Test_Frame_Table_Exchange::dbc_import_follows_the_peer_to_peer_setting() {
         QTimer::singleShot(5000, [] {
             if (QWidget* d = QApplication::activeModalWidget()) d->close();
         });
-        w->Btn_ImportDbcClick();
+        w->Import_Dbc();
         QCOMPARE(shown, s.T(peer ? 2013 : 2239));
         QCOMPARE(import_enabled, peer);
         QCOMPARE(w->Rows()[0][2], peer ? QStringLiteral("254") : QStringLiteral("17"));
@@ -278,14 +278,14 @@ void Test_Frame_Table_Exchange::csv_without_rows_asks_before_emptying_the_table(
     Write(csv, "DataPage,PGN,SA,TP,TP_Start,TP_NByte,Delete,Mnemonic\r\n");
     s.files.paths = {csv};
     s.dialogs.answers = {false};
-    w->Btn_ImportClick();
+    w->Import_Table();
     QCOMPARE(s.dialogs.Questions(), QStringList{s.T(2283).arg(QStringLiteral("titles.csv"))});
     QCOMPARE(w->Rows(), before);
 
     // Asked for on purpose, it empties the table as one undo step.
     s.files.paths = {csv};
     s.dialogs.answers = {true};
-    w->Btn_ImportClick();
+    w->Import_Table();
     QCOMPARE(Used_Row_Count(w->Rows()), 0);
     w->Undo();
     QCOMPARE(w->Rows(), before);
@@ -302,15 +302,15 @@ void Test_Frame_Table_Exchange::ok_keeps_what_another_program_wrote_since_openin
         Write(s.Document(transmit), other);
 
         w->show();
-        w->Btn_OKClick();
+        w->Accept();
         QCOMPARE(s.dialogs.Errors(), QStringList{s.T(2281).arg(QDir::toNativeSeparators(s.Document(transmit)))});
         QVERIFY(w->isVisible());
         QCOMPARE(Read_File(s.Document(transmit)), other);
         QCOMPARE(w->Rows()[0][Mnemonic_Column(transmit) - 1], QStringLiteral("mine"));
 
         // Read again, OK saves.
-        QVERIFY(w->FormShow());
-        w->Btn_OKClick();
+        QVERIFY(w->Reset_For_Opening());
+        w->Accept();
         QCOMPARE(s.dialogs.Errors().size(), 1);
         QVERIFY(!w->isVisible());
     }

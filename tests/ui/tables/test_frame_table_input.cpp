@@ -6,7 +6,7 @@
 #include "core/workspace/workspace.hpp"
 #include "frame_window_fixture.hpp"
 #include "support/fake_dialogs.hpp"
-#include "ui/tables/j1939_frame_windows.hpp"
+#include "ui/tables/frame_table_window.hpp"
 
 #include <QApplication>
 #include <QComboBox>
@@ -65,10 +65,10 @@ void Test_Frame_Table_Input::header_clicks_leave_the_current_cell_and_the_select
     QFETCH(int, header_column);
     Setup s;
     Settings settings = s.workspace.Current_Settings();
-    settings.Double_Click_Auto_Size = auto_size;
+    settings.double_click_auto_size = auto_size;
     s.workspace.Set_Settings(settings);
     auto w = s.Window(transmit);
-    QVERIFY(w->FormShow());
+    QVERIFY(w->Reset_For_Opening());
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     for (int r = 1; r <= 8; ++r) Type(*w, header_column == 0 ? 1 : header_column, r, QString::number(r));
@@ -97,14 +97,14 @@ void Test_Frame_Table_Input::header_clicks_leave_the_current_cell_and_the_select
 
     // The row buttons still act on row 4.
     s.dialogs.answers = {false};
-    w->Btn_DelRowClick();
+    w->Delete_Rows();
     QCOMPARE(s.dialogs.Questions(), QStringList{s.texts.text(transmit ? 1624 : 1522) + "4"});
 }
 
 void Test_Frame_Table_Input::escape_outside_an_editor_keeps_the_window_open() {
     Setup s;
     auto w = s.Window(false);
-    QVERIFY(w->FormShow());
+    QVERIFY(w->Reset_For_Opening());
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     QSignalSpy finished(w.get(), &QDialog::finished);
@@ -126,7 +126,7 @@ void Test_Frame_Table_Input::escape_outside_an_editor_keeps_the_window_open() {
     QVERIFY(w->isVisible());
 
     // Cancel and the close box still close without saving.
-    w->Btn_CancelClick();
+    w->Cancel();
     QCOMPARE(finished.count(), 1);
     QCOMPARE(w->result(), int(QDialog::Rejected));
     w->show();
@@ -154,7 +154,7 @@ void Test_Frame_Table_Input::delete_and_backspace_clear_a_list_cell() {
     QFETCH(bool, in_editor);
     Setup s;
     auto w = s.Window(transmit);
-    QVERIFY(w->FormShow());
+    QVERIFY(w->Reset_For_Opening());
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     Type(*w, column, 3, QStringLiteral("1"));
@@ -182,8 +182,8 @@ void Test_Frame_Table_Input::bytes_used_keeps_the_language_of_the_window() {
     Setup s;
     auto r = s.Window(false);
     auto t = s.Window(true);
-    QVERIFY(r->FormShow());
-    QVERIFY(t->FormShow());
+    QVERIFY(r->Reset_For_Opening());
+    QVERIFY(t->Reset_For_Opening());
     const QString title = r->windowTitle();
 
     // A later language change reaches these windows at the next start only;
@@ -202,8 +202,8 @@ void Test_Frame_Table_Input::bytes_used_keeps_the_language_of_the_window() {
     QVERIFY2(t->L_Bytes_Used->text().startsWith(QStringLiteral("Bytes used: ")),
              qPrintable(t->L_Bytes_Used->text()));
 
-    // Set_Lang takes the new texts, the status line with them.
-    r->Set_Lang();
+    // Apply_Texts takes the new texts, the status line with them.
+    r->Apply_Texts();
     QCOMPARE(r->windowTitle(), QStringLiteral("Frame J1939 in ricezione"));
     QVERIFY(r->L_Bytes_Used->text().startsWith(QStringLiteral("Byte usati: ")));
 }
@@ -220,7 +220,7 @@ void Test_Frame_Table_Input::digit_enter_down_typed_fast_commits_once() {
         settings.enable_jump_field_tables = jump;
         s.workspace.Set_Settings(settings);
         auto w = s.Window(false);
-        QVERIFY(w->FormShow());
+        QVERIFY(w->Reset_For_Opening());
         w->show();
         QApplication::setActiveWindow(w.get());
         QVERIFY(QTest::qWaitForWindowActive(w.get()));

@@ -15,7 +15,7 @@
 #include "ui/main/main_window.hpp"
 #include "ui/tables/frame_grid_cell.hpp"
 #include "ui/tables/frame_view_model.hpp"
-#include "ui/tables/j1939_frame_windows.hpp"
+#include "ui/tables/frame_table_window.hpp"
 
 #include <QBrush>
 #include <QHeaderView>
@@ -61,7 +61,7 @@ QColor Background(Frame_Table_Window& w, int row) {
     return Offset_Cell(w, row, Qt::BackgroundRole).value<QBrush>().color();
 }
 
-void Double_Click_Block(TFDataMap& map, j1939::Table table, int row) {
+void Double_Click_Block(Data_Map_Window& map, j1939::Table table, int row) {
     const QPoint at = map.I_Map->Picture()->block_rect(table, row).center();
     map.SB_Map->ensureVisible(at.x(), at.y());
     QTest::mouseDClick(map.I_Map, Qt::LeftButton, {}, at);
@@ -86,16 +86,16 @@ void Test_Frame_Table_J1939::offset_column_equals_the_image_after_load_and_after
     f.Open_Example();
     const QString conf = f.workspace.Active_Configuration().Folder;
     Copy_Buffer copy_buffer;
-    TFReceiveJ1939 rx(f.workspace, f.texts, copy_buffer, f.dialogs, f.files);
-    TFTransmitJ1939 tx(f.workspace, f.texts, copy_buffer, f.dialogs, f.files);
-    QVERIFY(rx.FormShow());
-    QVERIFY(tx.FormShow());
+    Frame_Table_Window rx(Receive_Kind(), f.workspace, f.texts, copy_buffer, f.dialogs, f.files);
+    Frame_Table_Window tx(Transmit_Kind(), f.workspace, f.texts, copy_buffer, f.dialogs, f.files);
+    QVERIFY(rx.Reset_For_Opening());
+    QVERIFY(tx.Reset_For_Opening());
 
     // The column sits after the data columns, headed by its own text.
     const Frame_View_Model& view = rx.View_Model();
     QCOMPARE(view.Offset_Column(), 9);
     QCOMPARE(view.headerData(9, Qt::Horizontal, Qt::DisplayRole).toString(), f.texts.text(1560));
-    QCOMPARE(rx.sgaGridHint(0, 9), f.texts.text(1561));
+    QCOMPARE(rx.Cell_Hint(0, 9), f.texts.text(1561));
     QCOMPARE(tx.View_Model().Offset_Column(), 11);
     QCOMPARE(tx.View_Model().headerData(11, Qt::Horizontal, Qt::DisplayRole).toString(), f.texts.text(1660));
     QCOMPARE(Offset_Cell(rx, 8).toString(), QStringLiteral("56..85"));  // DM1 by transport protocol
@@ -125,14 +125,14 @@ void Test_Frame_Table_J1939::offset_column_equals_the_image_after_load_and_after
         for (int r = 1; r <= 10; ++r) texts.append(Offset_Cell(rx, r).toString());
         return texts;
     }();
-    rx.Btn_OKClick();
-    tx.Btn_OKClick();
+    rx.Accept();
+    tx.Accept();
     QVERIFY2(f.dialogs.shown.empty(), qPrintable(f.dialogs.Texts().join('|')));
     QCOMPARE(rx.result(), int(QDialog::Accepted));
     QCOMPARE(tx.result(), int(QDialog::Accepted));
     Expect_Offsets_Match_Image(rx, conf, false, 9);
     Expect_Offsets_Match_Image(tx, conf, true, 4);
-    QVERIFY(rx.FormShow());
+    QVERIFY(rx.Reset_For_Opening());
     for (int r = 1; r <= 10; ++r) QCOMPARE(Offset_Cell(rx, r).toString(), shown_rx[r - 1]);
 }
 
@@ -140,8 +140,8 @@ void Test_Frame_Table_J1939::rows_past_the_array_are_marked_and_the_column_is_ne
     Ui_Fixture f;
     f.Open_Example();
     Copy_Buffer copy_buffer;
-    TFReceiveJ1939 rx(f.workspace, f.texts, copy_buffer, f.dialogs, f.files);
-    QVERIFY(rx.FormShow());
+    Frame_Table_Window rx(Receive_Kind(), f.workspace, f.texts, copy_buffer, f.dialogs, f.files);
+    QVERIFY(rx.Reset_For_Opening());
     for (int r = 1; r <= 9; ++r) QCOMPARE(Background(rx, r), Frame_View_Model::Offset_Colour);
     QVERIFY(!Offset_Cell(rx, 8, Qt::ToolTipRole).isValid());
     QCOMPARE(rx.sga->model()->flags(rx.sga->model()->index(0, 9)), Qt::ItemIsEnabled);
@@ -154,7 +154,7 @@ void Test_Frame_Table_J1939::rows_past_the_array_are_marked_and_the_column_is_ne
     QVERIFY(par.open(QIODevice::WriteOnly | QIODevice::Truncate));
     par.write(QByteArray(par_text).replace("<Eth_NumByte_IN>128<", "<Eth_NumByte_IN>40<"));
     par.close();
-    QVERIFY(rx.FormShow());
+    QVERIFY(rx.Reset_For_Opening());
     for (int r = 1; r <= 8; ++r) {
         const bool past = r >= 6;
         QCOMPARE(Background(rx, r), past ? Frame_View_Model::Misfit_Colour : Frame_View_Model::Offset_Colour);
@@ -174,18 +174,18 @@ void Test_Frame_Table_J1939::rows_past_the_array_are_marked_and_the_column_is_ne
     // The rows, Copy Row and the saved document hold the data columns only.
     QCOMPARE(rx.Rows()[0].size(), 8);
     rx.grid().set_current_cell(2, 1);
-    rx.Btn_CopyRowClick();
+    rx.Copy_Rows();
     QCOMPARE(copy_buffer.SL_Copy_Row().size(), 8);
     rx.grid().set_current_cell(2, 12);
-    rx.Btn_PasteRowClick();
+    rx.Paste_Rows();
     QCOMPARE(rx.Rows()[11], rx.Rows()[0]);
     QCOMPARE(Offset_Cell(rx, 12).toString(), QString());  // after the table's end (row 9 is empty)
-    QVERIFY(rx.Controllo_Dati().has_value());             // 66 bytes don't fit in 40
+    QVERIFY(rx.Check_Table().has_value());                // 66 bytes don't fit in 40
     QVERIFY(par.open(QIODevice::WriteOnly | QIODevice::Truncate));
     par.write(par_text);
     par.close();
-    QVERIFY(rx.FormShow());
-    rx.Btn_OKClick();
+    QVERIFY(rx.Reset_For_Opening());
+    rx.Accept();
     QCOMPARE(rx.result(), int(QDialog::Accepted));
     const QByteArray saved = Read_File(f.workspace.Active_Configuration().Receive_Frame);
     QVERIFY(saved.contains("PGN=\"61444\""));
@@ -197,8 +197,8 @@ void Test_Frame_Table_J1939::status_line_and_tooltip_name_the_current_row() {
     Ui_Fixture f;
     f.Open_Example();
     Copy_Buffer copy_buffer;
-    TFReceiveJ1939 rx(f.workspace, f.texts, copy_buffer, f.dialogs, f.files);
-    QVERIFY(rx.FormShow());
+    Frame_Table_Window rx(Receive_Kind(), f.workspace, f.texts, copy_buffer, f.dialogs, f.files);
+    QVERIFY(rx.Reset_For_Opening());
     rx.show();
     const QString pgn = f.texts.text(1565);
     const QString sa = f.texts.text(1566);
@@ -267,8 +267,8 @@ void Test_Frame_Table_J1939::status_line_and_tooltip_name_the_current_row() {
     QVERIFY(!model->data(model->index(20, 2), Qt::ToolTipRole).isValid());
 
     // Transmit: the columns lie elsewhere, the names are the same.
-    TFTransmitJ1939 tx(f.workspace, f.texts, copy_buffer, f.dialogs, f.files);
-    QVERIFY(tx.FormShow());
+    Frame_Table_Window tx(Transmit_Kind(), f.workspace, f.texts, copy_buffer, f.dialogs, f.files);
+    QVERIFY(tx.Reset_For_Opening());
     QCOMPARE(tx.L_Row_Names->text(), f.texts.text(1665) + " 65280: PropB Proprietary B  |  " +
                                          f.texts.text(1666) + " 37: " + j1939::Source_Address_Name(37));
     QCOMPARE(tx.sga->model()->data(tx.sga->model()->index(2, 3), Qt::ToolTipRole).toString(),
@@ -287,15 +287,15 @@ void Test_Frame_Table_J1939::live_map_follows_the_edits_and_its_double_click_sel
     Ui_Fixture f;
     f.Open_Example();
     Copy_Buffer copy_buffer;
-    TFReceiveJ1939 rx(f.workspace, f.texts, copy_buffer, f.dialogs, f.files);
-    QVERIFY(rx.FormShow());
+    Frame_Table_Window rx(Receive_Kind(), f.workspace, f.texts, copy_buffer, f.dialogs, f.files);
+    QVERIFY(rx.Reset_For_Opening());
     rx.show();
     const QByteArray document = Read_File(f.workspace.Active_Configuration().Receive_Frame);
 
     QCOMPARE(rx.Btn_DataMap->text(), f.texts.text(1563));
     QCOMPARE(rx.Btn_DataMap->toolTip(), f.texts.text(1564));
     rx.Btn_DataMap->click();
-    TFDataMap* map = rx.Data_Map();
+    Data_Map_Window* map = rx.Data_Map();
     QVERIFY(map != nullptr);
     QVERIFY(map->isVisible());
     QVERIFY(!map->isModal());
@@ -335,10 +335,10 @@ void Test_Frame_Table_J1939::live_map_follows_the_edits_and_its_double_click_sel
 
     // The map goes with the window (the edits are dropped on purpose).
     f.dialogs.answers.push_back(true);
-    rx.Btn_CancelClick();
+    rx.Cancel();
     QVERIFY(!map->isVisible());
     // Opened again, the map shows the rows loaded anew.
-    QVERIFY(rx.FormShow());
+    QVERIFY(rx.Reset_For_Opening());
     rx.show();
     rx.Btn_DataMap->click();
     QCOMPARE(rx.Data_Map(), map);
@@ -350,10 +350,10 @@ void Test_Frame_Table_J1939::main_window_map_opens_the_frame_window_at_the_row()
     Ui_Fixture f;
     f.Open_Example();
     Copy_Buffer copy_buffer;
-    TFZelkoreFirmWare main(f.workspace, f.texts, f.dialogs, f.urls);
-    TFReceiveJ1939 rx(f.workspace, f.texts, copy_buffer, f.dialogs, f.files, &main);
-    TFTransmitJ1939 tx(f.workspace, f.texts, copy_buffer, f.dialogs, f.files, &main);
-    TFDataMap map_window(f.workspace, f.texts, f.files, &main);
+    Main_Window main(f.workspace, f.texts, f.dialogs, f.urls);
+    Frame_Table_Window rx(Receive_Kind(), f.workspace, f.texts, copy_buffer, f.dialogs, f.files, &main);
+    Frame_Table_Window tx(Transmit_Kind(), f.workspace, f.texts, copy_buffer, f.dialogs, f.files, &main);
+    Data_Map_Window map_window(f.workspace, f.texts, f.files, &main);
     Main_Window_Links links;
     links.Receive = &rx;
     links.Transmit = &tx;
@@ -361,7 +361,7 @@ void Test_Frame_Table_J1939::main_window_map_opens_the_frame_window_at_the_row()
     links.Transmit_Rows = &tx;
     links.Data_Map = &map_window;
     main.Set_Links(links);
-    map_window.FormShow();
+    map_window.Reset_For_Opening();
 
     const auto open_at = [&](j1939::Table table, int row, Frame_Table_Window& expected) {
         QWidget* shown = nullptr;
@@ -371,7 +371,7 @@ void Test_Frame_Table_J1939::main_window_map_opens_the_frame_window_at_the_row()
             current = expected.grid().current_row();
             expected.reject();
         });
-        map_window.sgaDblClickBlock(table, row);
+        map_window.Block_Double_Clicked(table, row);
         QCOMPARE(shown, &expected);
         QCOMPARE(current, row);
     };
@@ -395,14 +395,14 @@ void Test_Frame_Table_J1939::screenshots() {
         if (german) QVERIFY(f.texts.Load_Lng_File(QStringLiteral(KT_SOURCE_LANGUAGE_DIR "/Deutsch.lng")));
         const QString suffix = german ? QStringLiteral("_de") : QString();
 
-        TFReceiveJ1939 rx(f.workspace, f.texts, copy_buffer, f.dialogs, f.files);
-        QVERIFY(rx.FormShow());
+        Frame_Table_Window rx(Receive_Kind(), f.workspace, f.texts, copy_buffer, f.dialogs, f.files);
+        QVERIFY(rx.Reset_For_Opening());
         rx.show();
         rx.grid().set_current_cell(2, 8);
         QVERIFY(Save_Screenshot(&rx, QStringLiteral("receive_offsets") + suffix));
 
-        TFTransmitJ1939 tx(f.workspace, f.texts, copy_buffer, f.dialogs, f.files);
-        QVERIFY(tx.FormShow());
+        Frame_Table_Window tx(Transmit_Kind(), f.workspace, f.texts, copy_buffer, f.dialogs, f.files);
+        QVERIFY(tx.Reset_For_Opening());
         tx.show();
         tx.grid().set_current_cell(3, 3);
         QVERIFY(Save_Screenshot(&tx, QStringLiteral("transmit_offsets") + suffix));

@@ -9,7 +9,7 @@
 #include "support/fake_dialogs.hpp"
 #include "frame_window_fixture.hpp"
 #include "support/screenshot.hpp"
-#include "ui/tables/j1939_frame_windows.hpp"
+#include "ui/tables/frame_table_window.hpp"
 
 #include <QFile>
 #include <QTableView>
@@ -62,14 +62,14 @@ void Test_Frame_Table_Rows::the_window_shows_every_row_of_its_document() {
     const QByteArray document = Document_Of(transmit, rows);
     Write(s.Document(transmit), document);
     auto w = s.Window(transmit);
-    QVERIFY(w->FormShow());
+    QVERIFY(w->Reset_For_Opening());
     QCOMPARE(w->sga->model()->rowCount(), shown);
     QCOMPARE(w->grid().row_count(), shown + 1);
     QCOMPARE(w->grid().cell(0, shown), QString::number(shown));
     QCOMPARE(w->grid().cell(Mnemonic_Column(transmit), rows), QStringLiteral("m%1").arg(rows));
 
     // OK checks and saves every row: unchanged, the same bytes come back.
-    w->Btn_OKClick();
+    w->Accept();
     QVERIFY2(s.dialogs.shown.empty(), qPrintable(s.dialogs.Texts().join('|')));
     QCOMPARE(w->result(), int(QDialog::Accepted));
     QCOMPARE(Read_File(s.Document(transmit)), document);
@@ -77,7 +77,7 @@ void Test_Frame_Table_Rows::the_window_shows_every_row_of_its_document() {
     // Every row counts against the limit: one byte more in the last row
     // overruns 496 when the table has 496 rows.
     w->grid().set_cell(transmit ? 5 : 6, rows, QStringLiteral("2"));
-    w->Btn_OKClick();
+    w->Accept();
     if (rows >= 496) {
         QCOMPARE(s.dialogs.Errors(), QStringList({s.T(transmit ? 1622 : 1521) + "496"}));
     } else {
@@ -101,12 +101,12 @@ void Test_Frame_Table_Rows::insert_row_grows_the_table_instead_of_dropping_the_l
     Setup s;
     Write(s.Document(transmit), Document_Of(transmit, rows));
     auto w = s.Window(transmit);
-    QVERIFY(w->FormShow());
+    QVERIFY(w->Reset_For_Opening());
     const int m = Mnemonic_Column(transmit);
 
     // The last row holds data: Insert Row adds a row and loses nothing.
     w->grid().set_current_cell(1, 2);
-    w->Btn_InsRowClick();
+    w->Insert_Blank_Row();
     QCOMPARE(w->sga->model()->rowCount(), rows + 1);
     QCOMPARE(w->grid().cell(m, 2), QString());
     QCOMPARE(w->grid().cell(m, 3), QStringLiteral("m2"));
@@ -118,7 +118,7 @@ void Test_Frame_Table_Rows::insert_row_grows_the_table_instead_of_dropping_the_l
     if (rows + 1 == Table_Rows_Max) {
         const Grid_Rows before = w->Rows();
         w->grid().set_current_cell(1, 1);
-        w->Btn_InsRowClick();
+        w->Insert_Blank_Row();
         QCOMPARE(s.dialogs.Errors(), QStringList({s.T(transmit ? 1659 : 1559) + "512"}));
         QVERIFY(w->Rows() == before);
         QCOMPARE(w->sga->model()->rowCount(), Table_Rows_Max);
@@ -126,7 +126,7 @@ void Test_Frame_Table_Rows::insert_row_grows_the_table_instead_of_dropping_the_l
         // A table whose last row is empty only shifts.
         for (int c = 1; c < w->grid().column_count(); ++c) w->grid().set_cell(c, rows + 1, QString());
         w->grid().set_current_cell(1, 1);
-        w->Btn_InsRowClick();
+        w->Insert_Blank_Row();
         QCOMPARE(w->sga->model()->rowCount(), rows + 1);
         QCOMPARE(w->grid().cell(m, 2), QStringLiteral("m1"));
         QCOMPARE(w->grid().cell(m, rows + 1), QStringLiteral("m%1").arg(rows - 1));
@@ -144,11 +144,11 @@ void Test_Frame_Table_Rows::ok_refuses_a_transmit_row_the_compile_would_refuse()
     for (const auto& c : cases) {
         Setup s;
         auto w = s.Window(true);
-        QVERIFY(w->FormShow());
+        QVERIFY(w->Reset_For_Opening());
         const QStringList out1{"6", "0", "65280", "128", "8", "N", "Y", "Y", "100", "out1"};
         for (int col = 0; col < out1.size(); ++col) w->grid().set_cell(col + 1, 1, out1[col]);
         for (int col = 0; col < c.row2.size(); ++col) w->grid().set_cell(col + 1, 2, c.row2[col]);
-        w->Btn_OKClick();
+        w->Accept();
         QCOMPARE(s.dialogs.Errors(), QStringList({s.T(1616) + "2" + s.T(c.text)}));
         QVERIFY(!QFile::exists(s.workspace.Active_Configuration().Send_Frame));
         QVERIFY(w->result() != int(QDialog::Accepted));
@@ -161,10 +161,10 @@ void Test_Frame_Table_Rows::screenshots_of_a_full_table() {
         QVERIFY(s.texts.Load_Lng_File(QStringLiteral(KT_SOURCE_DIR "/LANGUAGE/%1.lng").arg(language)));
         Write(s.workspace.Active_Configuration().Send_Frame, Document_Of(true, Table_Rows_Max));
         auto w = s.Window(true);
-        QVERIFY(w->FormShow());
+        QVERIFY(w->Reset_For_Opening());
         w->show();
         w->grid().set_current_cell(1, Table_Rows_Max);
-        w->Btn_InsRowClick();  // full: refused with a message
+        w->Insert_Blank_Row();  // full: refused with a message
         QCOMPARE(s.dialogs.Errors().size(), 1);
         QVERIFY(test::Save_Screenshot(w.get(), QStringLiteral("transmit_j1939_512_rows_%1").arg(language)));
     }

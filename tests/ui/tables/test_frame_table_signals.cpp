@@ -42,7 +42,7 @@ std::unique_ptr<Frame_Table_Window> Opened(Setup& s) {
     QDir().mkpath(Signals_Folder(s));
     Write(Signals_Folder(s) + QStringLiteral("/engine.dbc"), Engine_Dbc);
     auto w = s.Receive();
-    if (!w->FormShow()) qFatal("the table document could not be read");
+    if (!w->Reset_For_Opening()) qFatal("the table document could not be read");
     return w;
 }
 
@@ -86,7 +86,7 @@ void Test_Frame_Table_Signals::rows_name_and_place_their_signals() {
     QVERIFY(Save_Screenshot(w.get(), QStringLiteral("frame_window_signals")));
     // The same in German: the button and the status line follow the language.
     QVERIFY(s.texts.Load_Lng_File(QStringLiteral(KT_SOURCE_LANGUAGE_DIR "/Deutsch.lng")));
-    w->Set_Lang();
+    w->Apply_Texts();
     QCOMPARE(w->Btn_Signals->text(), QStringLiteral("Signale\u2026"));
     w->Make_Row_Current(1);
     QVERIFY2(w->L_Row_Names->text().endsWith(QStringLiteral("3 Signale: Torque, Speed, Flags")),
@@ -123,19 +123,19 @@ void Test_Frame_Table_Signals::signals_dialog_adds_and_removes_files() {
     // A file of the same name with other content: replaced only after a yes.
     s.files.paths = {source};
     s.dialogs.answers = {false};
-    d.Btn_AddClick();
+    d.Add_Signal();
     QCOMPARE(s.dialogs.Questions().size(), 1);
     QCOMPARE(d.Lst_Files->item(1, 1)->text(), QStringLiteral("1"));
     QVERIFY(!d.Changed());
     s.files.paths = {source};
     s.dialogs.answers = {true};
-    d.Btn_AddClick();
+    d.Add_Signal();
     QCOMPARE(d.Lst_Files->item(1, 1)->text(), QStringLiteral("2"));
     QVERIFY(d.Changed());
 
     d.Lst_Files->selectRow(0);
     s.dialogs.answers = {true};
-    d.Btn_RemoveClick();
+    d.Remove_Signal();
     QCOMPARE(d.Lst_Files->rowCount(), 1);
     QVERIFY(!QFile::exists(Signals_Folder(s) + QStringLiteral("/broken.dbc")));
     QVERIFY(s.dialogs.Errors().isEmpty());

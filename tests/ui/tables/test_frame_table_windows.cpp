@@ -7,7 +7,7 @@
 #include "frame_window_fixture.hpp"
 #include "support/fake_dialogs.hpp"
 #include "support/screenshot.hpp"
-#include "ui/tables/j1939_frame_windows.hpp"
+#include "ui/tables/frame_table_window.hpp"
 
 #include <QComboBox>
 #include <QDir>
@@ -90,8 +90,8 @@ private slots:
 void Test_Frame_Table_Windows::a_new_configuration_opens_empty_and_saves_an_empty_table() {
     Setup s;
     auto w = s.Receive();
-    QVERIFY(w->FormShow());
-    QCOMPARE(w->NUM_BYTE_IN(), 496);
+    QVERIFY(w->Reset_For_Opening());
+    QCOMPARE(w->Byte_Limit(), 496);
     QCOMPARE(w->sga->model()->rowCount(), 62);
     for (int r = 1; r <= 62; ++r) {
         QCOMPARE(w->grid().cell(0, r), QString::number(r));
@@ -99,7 +99,7 @@ void Test_Frame_Table_Windows::a_new_configuration_opens_empty_and_saves_an_empt
     }
     QVERIFY(!QFile::exists(s.workspace.Active_Configuration().Receive_Frame));  // opening creates nothing
 
-    w->Btn_OKClick();
+    w->Accept();
     QCOMPARE(w->result(), int(QDialog::Accepted));
     QVERIFY(s.dialogs.shown.empty());
     const QByteArray saved = Read_File(s.workspace.Active_Configuration().Receive_Frame);
@@ -111,10 +111,10 @@ void Test_Frame_Table_Windows::ok_saves_what_was_typed_and_reopening_shows_it() 
     Setup s;
     {
         auto w = s.Receive();
-        QVERIFY(w->FormShow());
+        QVERIFY(w->Reset_For_Opening());
         Type_Row(*w, 1, Receive_Speed);
         Type_Row(*w, 2, Receive_Long);
-        w->Btn_OKClick();
+        w->Accept();
         QVERIFY2(s.dialogs.shown.empty(), qPrintable(s.dialogs.Texts().join('|')));
         QCOMPARE(w->result(), int(QDialog::Accepted));
 
@@ -125,15 +125,15 @@ void Test_Frame_Table_Windows::ok_saves_what_was_typed_and_reopening_shows_it() 
         QCOMPARE(table->size(), std::size_t{2});
 
         // The same window object reopens with the saved rows.
-        QVERIFY(w->FormShow());
+        QVERIFY(w->Reset_For_Opening());
         QCOMPARE(Row(*w, 2), Receive_Long);
     }
     {
         auto w = s.Transmit();
-        QVERIFY(w->FormShow());
+        QVERIFY(w->Reset_For_Opening());
         Type_Row(*w, 1, Transmit_Out);
         Type_Row(*w, 2, Transmit_Req);
-        w->Btn_OKClick();
+        w->Accept();
         QVERIFY2(s.dialogs.shown.empty(), qPrintable(s.dialogs.Texts().join('|')));
         QCOMPARE(w->result(), int(QDialog::Accepted));
 
@@ -143,7 +143,7 @@ void Test_Frame_Table_Windows::ok_saves_what_was_typed_and_reopening_shows_it() 
         QCOMPARE(table->at(1).PGN, QStringLiteral("0x1FFFF"));
         QCOMPARE(table->size(), std::size_t{2});
 
-        QVERIFY(w->FormShow());
+        QVERIFY(w->Reset_For_Opening());
         QCOMPARE(Row(*w, 1), Transmit_Out);
     }
 }
@@ -153,21 +153,21 @@ void Test_Frame_Table_Windows::cancel_and_reopen_forget_the_edits() {
     Write(s.workspace.Active_Configuration().Send_Frame,
           R"(<Receive_J1939><row Priority="6" DataPage="0" PGN="1" SA="2"/></Receive_J1939>)");
     auto w = s.Transmit();
-    QVERIFY(w->FormShow());
+    QVERIFY(w->Reset_For_Opening());
     // A row without TP_NumByte loads with 8, missing check boxes with "N".
     QCOMPARE(Row(*w, 1), QStringList({"6", "0", "1", "2", "8", "N", "N", "N", "", ""}));
     const QByteArray before = Read_File(s.workspace.Active_Configuration().Send_Frame);
 
     Type(*w, 3, 1, QStringLiteral("999"));
     Type_Row(*w, 5, Transmit_Out);
-    w->Btn_CopyRowClick();
+    w->Copy_Rows();
     QVERIFY(w->Do_Copy);
     // A changed table: Cancel and the close box ask Set Communication's
     // question; No keeps the window and every edit.
     const QString question = s.T(474);
     w->show();
     QSignalSpy finished(w.get(), &QDialog::finished);
-    w->Btn_CancelClick();
+    w->Cancel();
     QVERIFY(!w->close());
     QCOMPARE(s.dialogs.Questions(), QStringList({question, question}));
     QCOMPARE(finished.count(), 0);
@@ -175,12 +175,12 @@ void Test_Frame_Table_Windows::cancel_and_reopen_forget_the_edits() {
     QCOMPARE(w->grid().cell(3, 1), QStringLiteral("999"));
     // Yes drops them.
     s.dialogs.answers = {true};
-    w->Btn_CancelClick();
+    w->Cancel();
     QCOMPARE(finished.count(), 1);
     QCOMPARE(w->result(), int(QDialog::Rejected));
     QCOMPARE(Read_File(s.workspace.Active_Configuration().Send_Frame), before);
 
-    QVERIFY(w->FormShow());
+    QVERIFY(w->Reset_For_Opening());
     QCOMPARE(w->grid().cell(3, 1), QStringLiteral("1"));
     QCOMPARE(Row(*w, 5), QStringList(10, QString()));
     QVERIFY(!w->Do_Copy);
@@ -193,7 +193,7 @@ void Test_Frame_Table_Windows::cancel_and_reopen_forget_the_edits() {
     w->show();
     Type(*w, 3, 1, QStringLiteral("7"));
     w->Undo();
-    w->Btn_CancelClick();
+    w->Cancel();
     QCOMPARE(finished.count(), 3);
     QVERIFY(s.dialogs.shown.empty());
     QVERIFY(s.dialogs.shown.empty());
@@ -202,17 +202,17 @@ void Test_Frame_Table_Windows::cancel_and_reopen_forget_the_edits() {
 void Test_Frame_Table_Windows::another_configuration_opens_at_its_first_cell() {
     Setup s;
     auto w = s.Receive();
-    QVERIFY(w->FormShow());
+    QVERIFY(w->Reset_For_Opening());
     w->grid().set_current_cell(3, 9);
-    w->Btn_CancelClick();
+    w->Cancel();
     // The same configuration again: the cell the user left.
-    QVERIFY(w->FormShow());
+    QVERIFY(w->Reset_For_Opening());
     QCOMPARE(w->grid().current_row(), 9);
     QCOMPARE(w->grid().current_column(), 3);
     // Another one: its first cell.
     QDir(s.dir.path()).mkpath(QStringLiteral("PROJECTS/Other"));
     s.workspace.Set_Active_Configuration(QStringLiteral("Other"));
-    QVERIFY(w->FormShow());
+    QVERIFY(w->Reset_For_Opening());
     QCOMPARE(w->grid().current_row(), 1);
     QCOMPARE(w->grid().current_column(), 1);
     QVERIFY(s.dialogs.shown.empty());
@@ -223,7 +223,7 @@ void Test_Frame_Table_Windows::a_failing_check_keeps_every_row_and_writes_nothin
     const QByteArray before = R"(<Receive_J1939><row DataPage="0" PGN="1"/></Receive_J1939>)";
     Write(s.workspace.Active_Configuration().Receive_Frame, before);
     auto w = s.Receive();
-    QVERIFY(w->FormShow());
+    QVERIFY(w->Reset_For_Opening());
     for (int r = 1; r <= 6; ++r) Type_Row(*w, r, Receive_Speed);
     Type_Row(*w, 7, {"0", "100", "256", "N", "", "", "N", "bad SA"});
     for (int r = 8; r <= 62; ++r) Type(*w, 8, r, QStringLiteral("note %1").arg(r));
@@ -231,7 +231,7 @@ void Test_Frame_Table_Windows::a_failing_check_keeps_every_row_and_writes_nothin
     const Grid_Rows typed = w->Rows();
 
     QSignalSpy finished(w.get(), &QDialog::finished);
-    w->Btn_OKClick();
+    w->Accept();
     QCOMPARE(s.dialogs.Errors(), QStringList({s.T(1515) + "7" + s.T(1518)}));
     QVERIFY(s.dialogs.Questions().isEmpty());
     QCOMPARE(finished.count(), 0);
@@ -242,9 +242,9 @@ void Test_Frame_Table_Windows::a_failing_check_keeps_every_row_and_writes_nothin
 
     // The transmit check reports its count message with the limit.
     auto t = s.Transmit();
-    QVERIFY(t->FormShow());
+    QVERIFY(t->Reset_For_Opening());
     Type_Row(*t, 1, {"6", "0", "1", "2", "497", "N", "N", "N", "", ""});
-    t->Btn_OKClick();
+    t->Accept();
     QCOMPARE(s.dialogs.Errors().last(), s.T(1616) + "1" + s.T(1621) + "496");
     QVERIFY(!QFile::exists(s.workspace.Active_Configuration().Send_Frame));
 }
@@ -284,13 +284,13 @@ void Test_Frame_Table_Windows::rows_after_the_end_are_saved_only_after_a_yes() {
     } else {
         w = s.Receive();
     }
-    QVERIFY(w->FormShow());
+    QVERIFY(w->Reset_For_Opening());
     Type_Row(*w, 1, transmit ? Transmit_Out : Receive_Speed);
     Type(*w, later_column, later_row, later_text);
     const Grid_Rows typed = w->Rows();
     s.dialogs.answers = {answer};
 
-    w->Btn_OKClick();
+    w->Accept();
     QVERIFY(s.dialogs.Errors().isEmpty());
     const QString path = transmit ? s.workspace.Active_Configuration().Send_Frame
                                   : s.workspace.Active_Configuration().Receive_Frame;
@@ -337,10 +337,10 @@ void Test_Frame_Table_Windows::a_failed_save_is_reported_and_the_window_stays_op
     Setup s;
     s.workspace.Set_Active_Configuration(QStringLiteral("missing"));  // a folder that does not exist
     auto w = s.Receive();
-    QVERIFY(w->FormShow());
+    QVERIFY(w->Reset_For_Opening());
     Type_Row(*w, 1, Receive_Speed);
     QSignalSpy finished(w.get(), &QDialog::finished);
-    w->Btn_OKClick();
+    w->Accept();
     QCOMPARE(s.dialogs.Errors().size(), 1);
     QCOMPARE(finished.count(), 0);
     QCOMPARE(Row(*w, 1), Receive_Speed);
@@ -349,15 +349,15 @@ void Test_Frame_Table_Windows::a_failed_save_is_reported_and_the_window_stays_op
 void Test_Frame_Table_Windows::row_buttons_act_on_the_current_row() {
     Setup s;
     auto w = s.Receive();
-    QVERIFY(w->FormShow());
+    QVERIFY(w->Reset_For_Opening());
     for (int r = 1; r <= 62; ++r) Type(*w, 8, r, QStringLiteral("m%1").arg(r));
 
     // Delete asks with the row number; No keeps everything.
     w->grid().set_current_cell(3, 5);
     s.dialogs.answers = {false, true};
-    w->Btn_DelRowClick();
+    w->Delete_Rows();
     QCOMPARE(w->grid().cell(8, 5), QStringLiteral("m5"));
-    w->Btn_DelRowClick();
+    w->Delete_Rows();
     QCOMPARE(s.dialogs.Questions(), QStringList({s.T(1522) + "5", s.T(1522) + "5"}));
     QCOMPARE(w->grid().cell(8, 5), QStringLiteral("m6"));
     QCOMPARE(w->grid().cell(8, 61), QStringLiteral("m62"));
@@ -365,7 +365,7 @@ void Test_Frame_Table_Windows::row_buttons_act_on_the_current_row() {
 
     // Insert asks nothing; the last row's text is lost.
     w->grid().set_current_cell(1, 2);
-    w->Btn_InsRowClick();
+    w->Insert_Blank_Row();
     QCOMPARE(w->grid().cell(8, 2), QString());
     QCOMPARE(w->grid().cell(8, 3), QStringLiteral("m2"));
     QCOMPARE(w->grid().cell(8, 62), QStringLiteral("m62"));
@@ -377,38 +377,38 @@ void Test_Frame_Table_Windows::paste_follows_this_windows_copy_and_the_shared_bu
     Setup s;
     auto receive = s.Receive();
     auto transmit = s.Transmit();
-    QVERIFY(receive->FormShow());
-    QVERIFY(transmit->FormShow());
+    QVERIFY(receive->Reset_For_Opening());
+    QVERIFY(transmit->Reset_For_Opening());
     Type_Row(*receive, 2, Receive_Long);
     Type_Row(*transmit, 1, Transmit_Out);
 
     // Copy in the receive window, paste in the transmit window: no copy there.
     receive->grid().set_current_cell(1, 2);
-    receive->Btn_CopyRowClick();
+    receive->Copy_Rows();
     transmit->grid().set_current_cell(1, 4);
-    transmit->Btn_PasteRowClick();
+    transmit->Paste_Rows();
     QCOMPARE(s.dialogs.Errors(), QStringList({s.T(1802)}));
 
     // Paste into an empty row asks nothing; again over the same row asks 1800.
     receive->grid().set_current_cell(1, 10);
-    receive->Btn_PasteRowClick();
+    receive->Paste_Rows();
     QCOMPARE(Row(*receive, 10), Receive_Long);
     s.dialogs.answers = {true};
-    receive->Btn_PasteRowClick();
+    receive->Paste_Rows();
     QCOMPARE(s.dialogs.Questions(), QStringList({s.T(1800)}));
 
     // The transmit window copies, then the receive window replaces the
     // buffer with a row of another width: the transmit paste is refused.
     transmit->grid().set_current_cell(2, 1);
-    transmit->Btn_CopyRowClick();
-    receive->Btn_CopyRowClick();
-    transmit->Btn_PasteRowClick();
+    transmit->Copy_Rows();
+    receive->Copy_Rows();
+    transmit->Paste_Rows();
     QCOMPARE(s.dialogs.Errors().last(), s.T(1801));
     QCOMPARE(Row(*transmit, 1), Transmit_Out);
 
     // Reopening clears the window's copied flag.
-    QVERIFY(receive->FormShow());
-    receive->Btn_PasteRowClick();
+    QVERIFY(receive->Reset_For_Opening());
+    receive->Paste_Rows();
     QCOMPARE(s.dialogs.Errors().last(), s.T(1802));
 }
 
@@ -416,8 +416,8 @@ void Test_Frame_Table_Windows::status_line_shows_bytes_against_the_limit() {
     Setup s;
     Write_Limits(s, 100, 300);
     auto w = s.Receive();
-    QVERIFY(w->FormShow());
-    QCOMPARE(w->NUM_BYTE_IN(), 100);
+    QVERIFY(w->Reset_For_Opening());
+    QCOMPARE(w->Byte_Limit(), 100);
     QCOMPARE(w->L_Bytes_Used->text(), s.T(1544) + "0 / 100");
     Type_Row(*w, 1, Receive_Speed);  // 8 bytes
     Type_Row(*w, 2, Receive_Long);   // 20 bytes by transport protocol
@@ -436,25 +436,25 @@ void Test_Frame_Table_Windows::status_line_shows_bytes_against_the_limit() {
     QCOMPARE(w->L_Bytes_Used->text(), s.T(1544) + "0 / 100  (row 1 has no PGN and ends the table)");
 
     auto t = s.Transmit();
-    QVERIFY(t->FormShow());
-    QCOMPARE(t->NUM_BYTE_OUT(), 300);
+    QVERIFY(t->Reset_For_Opening());
+    QCOMPARE(t->Byte_Limit(), 300);
     Type_Row(*t, 1, Transmit_Out);
     Type_Row(*t, 2, Transmit_Req);
     QCOMPARE(t->L_Bytes_Used->text(), s.T(1645) + "20 / 300  (rows 1 to 2)");
 
     // A new limit applies from the next opening.
     Write_Limits(s, 400, 16);
-    QVERIFY(t->FormShow());
+    QVERIFY(t->Reset_For_Opening());
     Type_Row(*t, 1, Transmit_Out);
     Type_Row(*t, 2, Transmit_Req);
-    t->Btn_OKClick();
+    t->Accept();
     QCOMPARE(s.dialogs.Errors(), QStringList({s.T(1622) + "16"}));
 }
 
 void Test_Frame_Table_Windows::enter_walks_the_cells_only_with_the_setting_on() {
     Setup s;
     auto w = s.Receive();
-    QVERIFY(w->FormShow());
+    QVERIFY(w->Reset_For_Opening());
     w->show();
     QTableView* view = w->sga;
     const auto current = [&] { return QPoint(w->grid().current_column(), w->grid().current_row()); };
@@ -488,7 +488,7 @@ void Test_Frame_Table_Windows::enter_walks_the_cells_only_with_the_setting_on() 
 void Test_Frame_Table_Windows::header_double_click_fits_the_column_only_with_the_setting_on() {
     Setup s;
     auto w = s.Transmit();
-    QVERIFY(w->FormShow());
+    QVERIFY(w->Reset_For_Opening());
     w->show();
     Type(*w, 10, 7, QStringLiteral("a rather long description of this frame, longer than the column"));
     QHeaderView* header = w->sga->horizontalHeader();
@@ -501,9 +501,9 @@ void Test_Frame_Table_Windows::header_double_click_fits_the_column_only_with_the
     QCOMPARE(w->sga->columnWidth(10), width);
 
     Settings settings = s.workspace.Current_Settings();
-    settings.Double_Click_Auto_Size = true;
+    settings.double_click_auto_size = true;
     s.workspace.Set_Settings(settings);
-    w->sgaDblClickCell(7, 10);  // a data cell
+    w->Cell_Double_Clicked(7, 10);  // a data cell
     QCOMPARE(w->sga->columnWidth(10), width);
     QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, header_cell);
     const QFontMetrics metrics(w->sga->font());
@@ -514,10 +514,10 @@ void Test_Frame_Table_Windows::header_double_click_fits_the_column_only_with_the
 void Test_Frame_Table_Windows::hints_show_over_header_cells_only() {
     Setup s;
     auto w = s.Receive();
-    QCOMPARE(w->sgaGridHint(0, 2), s.T(1536));
-    QCOMPARE(w->sgaGridHint(0, 8), s.T(1542));
-    QCOMPARE(w->sgaGridHint(1, 2), QString());
-    QCOMPARE(w->sgaGridHint(0, 0), QString());
+    QCOMPARE(w->Cell_Hint(0, 2), s.T(1536));
+    QCOMPARE(w->Cell_Hint(0, 8), s.T(1542));
+    QCOMPARE(w->Cell_Hint(1, 2), QString());
+    QCOMPARE(w->Cell_Hint(0, 0), QString());
     QAbstractItemModel* model = w->sga->model();
     QCOMPARE(model->headerData(2, Qt::Horizontal, Qt::ToolTipRole).toString(), s.T(1536));
     QVERIFY(!model->data(model->index(0, 2), Qt::ToolTipRole).isValid());
@@ -528,14 +528,14 @@ void Test_Frame_Table_Windows::hints_show_over_header_cells_only() {
     QCOMPARE(w->Btn_CopyRow->toolTip(), s.T(1533) + " (Ctrl+Shift+C)");
     auto t = s.Transmit();
     QCOMPARE(t->Btn_OK->toolTip(), s.T(1628));
-    QCOMPARE(t->sgaGridHint(0, 1), s.T(1634));
-    QCOMPARE(t->sgaGridHint(0, 10), s.T(1643));
+    QCOMPARE(t->Cell_Hint(0, 1), s.T(1634));
+    QCOMPARE(t->Cell_Hint(0, 10), s.T(1643));
 }
 
 void Test_Frame_Table_Windows::check_box_and_list_cells_store_their_texts() {
     Setup s;
     auto w = s.Receive();
-    QVERIFY(w->FormShow());
+    QVERIFY(w->Reset_For_Opening());
     w->show();
     QTableView* view = w->sga;
     const QModelIndex tp = view->model()->index(0, 4);  // row 1, Transport Protocol
@@ -587,7 +587,7 @@ void Test_Frame_Table_Windows::screenshots() {
     Setup s;
     Write_Limits(s, 496, 496);
     auto r = s.Receive();
-    QVERIFY(r->FormShow());
+    QVERIFY(r->Reset_For_Opening());
     Type_Row(*r, 1, Receive_Speed);
     Type_Row(*r, 2, Receive_Long);
     Type_Row(*r, 3, {"0", "0xFEEE", "0", "N", "", "", "N", "engine temperature"});
@@ -596,7 +596,7 @@ void Test_Frame_Table_Windows::screenshots() {
     QVERIFY(test::Save_Screenshot(r.get(), QStringLiteral("receive_j1939_frames")));
 
     auto t = s.Transmit();
-    QVERIFY(t->FormShow());
+    QVERIFY(t->Reset_For_Opening());
     Type_Row(*t, 1, Transmit_Out);
     Type_Row(*t, 2, Transmit_Req);
     Type_Row(*t, 3, {"6", "0", "0xFF10", "128", "16", "N", "Y", "N", "", "status block"});

@@ -21,12 +21,12 @@ namespace {
 // has an empty bin folder; the wizard is a fake that records its openings.
 struct Rig : test::Ui_Fixture {
     test::Fake_Modal_Window wizard{QStringLiteral("Wizard")};
-    std::unique_ptr<TFZelkoreFirmWare> main;
+    std::unique_ptr<Main_Window> main;
 
     Rig() {
         QDir(workspace.Projects_Dir()).mkpath(QStringLiteral("Plant/bin"));
         workspace.Set_Active_Configuration(QStringLiteral("Plant"));
-        main = std::make_unique<TFZelkoreFirmWare>(workspace, texts, dialogs, urls);
+        main = std::make_unique<Main_Window>(workspace, texts, dialogs, urls);
         Main_Window_Links links;
         links.Wizard = &wizard;
         main->Set_Links(links);
@@ -69,7 +69,7 @@ void Test_Update_Device_Command::compiles_writes_the_banks_and_opens_the_wizard(
         cursor_restored_before_opening = QApplication::overrideCursor() == nullptr;
     };
 
-    rig.main->Btn_Click(rig.main->Btn_CreateBin);
+    rig.main->Run_Step(rig.main->Btn_Update_Device);
 
     QVERIFY(rig.dialogs.shown.empty());
     QCOMPARE(rig.wizard.show_count, 1);
@@ -122,7 +122,7 @@ void Test_Update_Device_Command::a_compile_or_write_error_stops_before_the_wizar
         rig.Write(QStringLiteral("bin/bank2.bin"), "earlier 2");
     }
 
-    rig.main->Btn_Click(rig.main->Btn_CreateBin);
+    rig.main->Run_Step(rig.main->Btn_Update_Device);
 
     QCOMPARE(rig.dialogs.Errors().size(), 1);
     const QString message = rig.dialogs.Errors().at(0);

@@ -1,4 +1,4 @@
-#include "ui/wizard/boot_tcp_wizard.hpp"
+#include "ui/wizard/update_wizard.hpp"
 
 #include "core/common/product.hpp"
 #include "core/texts/text_table.hpp"
@@ -56,8 +56,8 @@ QLineEdit* Make_Octet_Edit(QWidget* parent, int left) {
 
 }  // namespace
 
-TFBootTCP::TFBootTCP(Workspace& workspace, const Text_Table& texts, Dialogs& dialogs, Echo_Client& echo,
-                     Updater_Runner& runner, QWidget* parent)
+Update_Wizard::Update_Wizard(Workspace& workspace, const Text_Table& texts, Dialogs& dialogs, Echo_Client& echo,
+                             Updater_Runner& runner, QWidget* parent)
     : Modal_Dialog(parent),
       workspace_(workspace),
       texts_(texts),
@@ -75,13 +75,13 @@ TFBootTCP::TFBootTCP(Workspace& workspace, const Text_Table& texts, Dialogs& dia
     E_IP2 = Make_Octet_Edit(this, 91);
     E_IP3 = Make_Octet_Edit(this, 147);
     E_IP4 = Make_Octet_Edit(this, 203);
-    Label2 = Make_Label(this, 83, 105, QStringLiteral("."));
-    Label3 = Make_Label(this, 139, 105, QStringLiteral("."));
-    Label4 = Make_Label(this, 195, 105, QStringLiteral("."));
-    L_Ping = Make_Label(this, 16, 136);
+    L_Dot_1 = Make_Label(this, 83, 105, QStringLiteral("."));
+    L_Dot_2 = Make_Label(this, 139, 105, QStringLiteral("."));
+    L_Dot_3 = Make_Label(this, 195, 105, QStringLiteral("."));
+    L_Ping_Caption = Make_Label(this, 16, 136);
     Btn_Ping = new Image_Button(this, QStringLiteral("ping"));
     Place(Btn_Ping, 35, 155, 110, 28);
-    LPing = Make_Label(this, 151, 163);
+    L_Ping_Result = Make_Label(this, 151, 163);
 
     // Options page.
     L_Options = Make_Label(this, 16, 75);
@@ -108,19 +108,19 @@ TFBootTCP::TFBootTCP(Workspace& workspace, const Text_Table& texts, Dialogs& dia
     // "." moves on to the next octet edit, and is dropped in the last one.
     new Octet_Dot_Keys({E_IP1, E_IP2, E_IP3, E_IP4}, this);
 
-    connect(Btn_Ping, &QPushButton::clicked, this, &TFBootTCP::LbButton1Click);
-    connect(Btn_Next, &QPushButton::clicked, this, &TFBootTCP::LbButton2Click);
-    connect(Btn_Update, &QPushButton::clicked, this, &TFBootTCP::LbButton4Click);
-    connect(Btn_Cancel, &QPushButton::clicked, this, &TFBootTCP::reject);
+    connect(Btn_Ping, &QPushButton::clicked, this, &Update_Wizard::Ping_Device);
+    connect(Btn_Next, &QPushButton::clicked, this, &Update_Wizard::Next_Page);
+    connect(Btn_Update, &QPushButton::clicked, this, &Update_Wizard::Run_Update);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &Update_Wizard::reject);
 
     Show_Options_Page(false);
-    Set_Lang();
+    Apply_Texts();
 }
 
-void TFBootTCP::Set_Lang() {
+void Update_Wizard::Apply_Texts() {
     setWindowTitle(texts_.text(1700));
     Set_Texts(texts_, {{Title, 1700},
-                       {L_Ping, 1702},
+                       {L_Ping_Caption, 1702},
                        {Btn_Ping, 1703},
                        {Btn_Cancel, 1704},
                        {Btn_Next, 1705},
@@ -132,13 +132,13 @@ void TFBootTCP::Set_Lang() {
                        {Btn_Update, 1711}});
 }
 
-void TFBootTCP::FormShow() {
+void Update_Wizard::Reset_For_Opening() {
     Show_Options_Page(false);
     Show_Address_Page(true);
-    Set_Label_Text(LPing, QString());
-    LPing->setToolTip(QString());
+    Set_Label_Text(L_Ping_Result, QString());
+    L_Ping_Result->setToolTip(QString());
 
-    if (const std::optional<IP_Parts> stored = Valid_IP(workspace_.Current_Settings().ipaddress)) {
+    if (const std::optional<IP_Parts> stored = Valid_IP(workspace_.Current_Settings().ip_address)) {
         E_IP1->setText((*stored)[0]);
         E_IP2->setText((*stored)[1]);
         E_IP3->setText((*stored)[2]);
@@ -153,7 +153,7 @@ void TFBootTCP::FormShow() {
     Check_Firmware_File();
 }
 
-void TFBootTCP::Check_Firmware_File() {
+void Update_Wizard::Check_Firmware_File() {
     // Without the firmware file the job could not send it: the box (and its
     // read-back) goes off and says why. A file that comes back makes the
     // box available again, for the user to tick.
@@ -168,16 +168,16 @@ void TFBootTCP::Check_Firmware_File() {
     }
 }
 
-QString TFBootTCP::Typed_Address() const {
+QString Update_Wizard::Typed_Address() const {
     return E_IP1->text() + QLatin1Char('.') + E_IP2->text() + QLatin1Char('.') + E_IP3->text() +
            QLatin1Char('.') + E_IP4->text();
 }
 
-bool TFBootTCP::On_Options_Page() const {
+bool Update_Wizard::On_Options_Page() const {
     return !Btn_Update->isHidden();
 }
 
-void TFBootTCP::LbButton1Click() {
+void Update_Wizard::Ping_Device() {
     if (check_running_) return;
     Esegui_Ping = false;
     Set_Check_Running(true);
@@ -203,7 +203,7 @@ void TFBootTCP::LbButton1Click() {
             Set_Check_Running(false);
             Esegui_Ping = false;
             Show_Ping_Result(1714, QColor(255, 0, 0));
-            LPing->setToolTip(reply.error().message);
+            L_Ping_Result->setToolTip(reply.error().message);
             return;
         }
         ping_ = *reply > 0 ? 1 : 2;
@@ -223,7 +223,7 @@ void TFBootTCP::LbButton1Click() {
     }
 }
 
-void TFBootTCP::LbButton2Click() {
+void Update_Wizard::Next_Page() {
     if (!Esegui_Ping) {
         // Nothing pinged yet: say what to do rather than "not found".
         dialogs_.Error(this, texts_.text(ping_ == 0 ? Text_Ping_First : 1715));
@@ -234,10 +234,10 @@ void TFBootTCP::LbButton2Click() {
     workspace_.Set_Ip_Address(Typed_Address());
 }
 
-void TFBootTCP::LbButton4Click() {
+void Update_Wizard::Run_Update() {
     if (update_running_) return;
     // A missing updater is reported with the places it was looked for.
-    Status status = Compile_XML_Parameter();
+    Status status = Write_Update_Job();
     Result<QString> updater = Error{QString()};
     if (status) {
         updater = Locate_Updater(workspace_.Where());
@@ -253,14 +253,14 @@ void TFBootTCP::LbButton4Click() {
     // It starts in the folder of its job: beside the executable in portable
     // use, the workspace in installed use.
     Set_Update_Running(true);
-    const QPointer<TFBootTCP> self(this);
+    const QPointer<Update_Wizard> self(this);
     runner_.Start(*updater, workspace_.Where().update_job_dir, Updater_Wait_Limit_Ms,
                   [self](const Result<Updater_Outcome>& outcome) {
                       if (self) self->Show_Update_Outcome(outcome);
                   });
 }
 
-void TFBootTCP::Show_Update_Outcome(const Result<Updater_Outcome>& outcome) {
+void Update_Wizard::Show_Update_Outcome(const Result<Updater_Outcome>& outcome) {
     Set_Update_Running(false);
     if (!outcome) {
         Show_Update_Result(outcome.error().message, Failure_Colour);
@@ -295,14 +295,14 @@ void TFBootTCP::Show_Update_Outcome(const Result<Updater_Outcome>& outcome) {
     dialogs_.Error(this, message);
 }
 
-void TFBootTCP::Show_Update_Result(const QString& text, const QColor& colour) {
+void Update_Wizard::Show_Update_Result(const QString& text, const QColor& colour) {
     QPalette palette = L_Update->palette();
     palette.setColor(QPalette::WindowText, colour);
     L_Update->setPalette(palette);
     L_Update->setText(text);
 }
 
-void TFBootTCP::Set_Update_Running(bool running) {
+void Update_Wizard::Set_Update_Running(bool running) {
     update_running_ = running;
     Btn_Update->setEnabled(!running);
     for (QCheckBox* box : {CB_Conf, CB_Read_Conf}) box->setEnabled(!running);
@@ -315,50 +315,51 @@ void TFBootTCP::Set_Update_Running(bool running) {
     }
 }
 
-Status TFBootTCP::Compile_XML_Parameter() {
+Status Update_Wizard::Write_Update_Job() {
     Update_Job_Options options;
     options.address = Typed_Address();
     options.firmware = CB_Firmware->isChecked();
     options.read_firmware = CB_Read_Firm->isChecked();
     options.configuration = CB_Conf->isChecked();
     options.read_configuration = CB_Read_Conf->isChecked();
-    return kt::Compile_XML_Parameter(options, workspace_.Where().update_job_dir, workspace_.Master_Dir(),
-                                     workspace_.Active_Configuration());
+    return kt::Write_Update_Job(options, workspace_.Where().update_job_dir, workspace_.Master_Dir(),
+                                workspace_.Active_Configuration());
 }
 
-void TFBootTCP::reject() {
+void Update_Wizard::reject() {
     if (check_running_ || update_running_) return;
     QDialog::reject();
 }
 
-void TFBootTCP::Show_Address_Page(bool shown) {
-    for (QWidget* w : std::initializer_list<QWidget*>{L_IP_Address, E_IP1, E_IP2, E_IP3, E_IP4, Label2, Label3,
-                                                      Label4, L_Ping, Btn_Ping, LPing, Btn_Cancel, Btn_Next})
+void Update_Wizard::Show_Address_Page(bool shown) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{L_IP_Address, E_IP1, E_IP2, E_IP3, E_IP4, L_Dot_1, L_Dot_2, L_Dot_3,
+                                         L_Ping_Caption, Btn_Ping, L_Ping_Result, Btn_Cancel, Btn_Next})
         w->setVisible(shown);
 }
 
-void TFBootTCP::Show_Options_Page(bool shown) {
+void Update_Wizard::Show_Options_Page(bool shown) {
     for (QWidget* w : std::initializer_list<QWidget*>{L_Options, CB_Firmware, CB_Read_Firm, CB_Conf, CB_Read_Conf,
                                                       L_Update, Btn_Update})
         w->setVisible(shown);
 }
 
-void TFBootTCP::Show_Ping_Result(int text_number, const QColor& colour) {
-    QPalette palette = LPing->palette();
+void Update_Wizard::Show_Ping_Result(int text_number, const QColor& colour) {
+    QPalette palette = L_Ping_Result->palette();
     palette.setColor(QPalette::WindowText, colour);
-    LPing->setPalette(palette);
-    LPing->setToolTip(QString());
-    Set_Label_Text(LPing, texts_.text(text_number));
+    L_Ping_Result->setPalette(palette);
+    L_Ping_Result->setToolTip(QString());
+    Set_Label_Text(L_Ping_Result, texts_.text(text_number));
 }
 
-void TFBootTCP::Set_Check_Running(bool running) {
+void Update_Wizard::Set_Check_Running(bool running) {
     check_running_ = running;
     Btn_Ping->setEnabled(!running);
     Btn_Next->setEnabled(!running);
     Btn_Cancel->setEnabled(!running);
 }
 
-void TFBootTCP::Pause_With_Messages() {
+void Update_Wizard::Pause_With_Messages() {
     QThread::msleep(static_cast<unsigned long>(Poll_Sleep_Ms));
     QCoreApplication::processEvents();
 }

@@ -13,36 +13,36 @@ class Text_Table;
 class Workspace;
 
 // Open Configuration: lists the configuration folders of PROJECTS; the name
-// chosen is left in Name_Conf for the main window to make active.
-class TFOpenConf : public Modal_Dialog {
+// chosen is left in Chosen_Name for the main window to make active.
+class Open_Configuration_Window : public Modal_Dialog {
     Q_OBJECT
 public:
-    TFOpenConf(Workspace& workspace, Text_Table& texts, QWidget* parent = nullptr);
+    Open_Configuration_Window(Workspace& workspace, Text_Table& texts, QWidget* parent = nullptr);
 
-    void Set_Lang() override;
+    void Apply_Texts() override;
     bool Load_For_Opening() override {
-        FormShow();
+        Reset_For_Opening();
         return true;
     }
 
     // Handlers.
-    void FormShow();
-    void ListBox1Click();
+    void Reset_For_Opening();
+    void Choose_Listed_Configuration();
     void Load_Existing_Configuration();
 
-    // Index in SL of the first name equal to `name` when the letters a-z and
+    // Index in Configuration_Names of the first name equal to `name` when the letters a-z and
     // A-Z are taken as equal (every other character must match exactly);
     // -1 when there is none.
     int Search_Open_Conf(const QString& name) const;
 
-    QStringList SL;     // configuration folders found at the last opening
-    QString Name_Conf;  // the name chosen; the dialog's result
+    QStringList Configuration_Names;  // configuration folders found at the last opening
+    QString Chosen_Name;              // the name chosen; the dialog's result
 
     Title_Area* P_Title;
     QLabel* L_SW_Code;
     QLabel* L_SW_Desc;
-    QLabel* Label1;
-    QListWidget* ListBox1;
+    QLabel* L_Choose;
+    QListWidget* LB_Configurations;
     QWidget* P_Button;
     Image_Button* Btn_OK;
     Image_Button* Btn_Cancel;

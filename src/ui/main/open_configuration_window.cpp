@@ -1,4 +1,4 @@
-#include "ui/main/open_conf.hpp"
+#include "ui/main/open_configuration_window.hpp"
 
 #include "core/texts/text_table.hpp"
 #include "core/workspace/workspace.hpp"
@@ -28,7 +28,7 @@ bool Equal_Ignoring_Ascii_Case(const QString& a, const QString& b) {
     return true;
 }
 
-TFOpenConf::TFOpenConf(Workspace& workspace, Text_Table& texts, QWidget* parent)
+Open_Configuration_Window::Open_Configuration_Window(Workspace& workspace, Text_Table& texts, QWidget* parent)
     : Modal_Dialog(parent), workspace_(workspace), texts_(texts) {
     Apply_Window_Look(this);
     Set_Resizable_Client_Size(this, Client_Width, Client_Height);
@@ -37,11 +37,12 @@ TFOpenConf::TFOpenConf(Workspace& workspace, Text_Table& texts, QWidget* parent)
     P_Title = new Title_Area(this);
     L_SW_Code = P_Title->L_SW_Code;
     L_SW_Desc = P_Title->L_SW_Desc;
-    Label1 = Make_Label(this, 16, 70);
-    ListBox1 = new QListWidget(this);
-    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListBox1->setSortingEnabled(false);
-    connect(ListBox1, &QListWidget::currentRowChanged, this, &TFOpenConf::ListBox1Click);
+    L_Choose = Make_Label(this, 16, 70);
+    LB_Configurations = new QListWidget(this);
+    LB_Configurations->setSelectionMode(QAbstractItemView::SingleSelection);
+    LB_Configurations->setSortingEnabled(false);
+    connect(LB_Configurations, &QListWidget::currentRowChanged, this,
+            &Open_Configuration_Window::Choose_Listed_Configuration);
 
     // The buttons follow the right edge (resizeEvent); these are their
     // places at the first size.
@@ -51,65 +52,66 @@ TFOpenConf::TFOpenConf(Workspace& workspace, Text_Table& texts, QWidget* parent)
     Press_On_Enter(Btn_Cancel);
 
     resize(Client_Width, Client_Height);
-    Set_Lang();
+    Apply_Texts();
 }
 
-void TFOpenConf::resizeEvent(QResizeEvent* event) {
+void Open_Configuration_Window::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     // The list follows all four edges; the buttons keep their distance to
     // the right edge.
     const int w = width();
     const int h = height();
-    Place(ListBox1, 16, 94, w - 32, h - 94 - 46);
+    Place(LB_Configurations, 16, 94, w - 32, h - 94 - 46);
     Place(P_Button, 0, h - 40, w, 40);
     Place(Btn_OK, w - (Client_Width - 133), 6, 110, 28);
     Place(Btn_Cancel, w - (Client_Width - 251), 6, 110, 28);
 }
 
-void TFOpenConf::Set_Lang() {
+void Open_Configuration_Window::Apply_Texts() {
     setWindowTitle(texts_.text(200));
-    Set_Texts(texts_, {{P_Title, 201}, {Label1, 202}, {Btn_OK, 203}, {Btn_Cancel, 204}});
-    Set_Hints(texts_, {{ListBox1, 205}, {Btn_OK, 206}, {Btn_Cancel, 207}});
+    Set_Texts(texts_, {{P_Title, 201}, {L_Choose, 202}, {Btn_OK, 203}, {Btn_Cancel, 204}});
+    Set_Hints(texts_, {{LB_Configurations, 205}, {Btn_OK, 206}, {Btn_Cancel, 207}});
 }
 
-void TFOpenConf::Load_Existing_Configuration() {
-    SL.clear();
+void Open_Configuration_Window::Load_Existing_Configuration() {
+    Configuration_Names.clear();
     if (workspace_.Projects_Dir().isEmpty()) return;
     // Every folder is listed, those whose names start with "." included:
     // New accepts such names, so each configuration it makes can be chosen
     // again here. Files are left out; a folder counts whatever it holds.
-    SL = QDir(workspace_.Projects_Dir())
-             .entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    Configuration_Names =
+        QDir(workspace_.Projects_Dir())
+            .entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
 }
 
-int TFOpenConf::Search_Open_Conf(const QString& name) const {
-    for (qsizetype i = 0; i < SL.size(); ++i)
-        if (Equal_Ignoring_Ascii_Case(SL[i], name)) return static_cast<int>(i);
+int Open_Configuration_Window::Search_Open_Conf(const QString& name) const {
+    for (qsizetype i = 0; i < Configuration_Names.size(); ++i)
+        if (Equal_Ignoring_Ascii_Case(Configuration_Names[i], name)) return static_cast<int>(i);
     return -1;
 }
 
-void TFOpenConf::FormShow() {
+void Open_Configuration_Window::Reset_For_Opening() {
     Load_Existing_Configuration();
     {
-        const QSignalBlocker block(ListBox1);
-        ListBox1->clear();
-        ListBox1->addItems(SL);
+        const QSignalBlocker block(LB_Configurations);
+        LB_Configurations->clear();
+        LB_Configurations->addItems(Configuration_Names);
     }
 
     QString active;
     if (workspace_.Has_Active_Configuration()) active = workspace_.Active_Conf_Name();
 
     int row = Search_Open_Conf(active);
-    if (row < 0 && !SL.isEmpty()) row = 0;
+    if (row < 0 && !Configuration_Names.isEmpty()) row = 0;
     if (row >= 0) {
-        ListBox1->setCurrentRow(row);
-        Name_Conf = SL[row];
+        LB_Configurations->setCurrentRow(row);
+        Chosen_Name = Configuration_Names[row];
     }
-    // With an empty list Name_Conf keeps the name chosen the last time.
+    // With an empty list Chosen_Name keeps the name chosen the last time.
 }
 
-void TFOpenConf::ListBox1Click() {
-    if (QListWidgetItem* item = ListBox1->currentItem()) Name_Conf = item->text();
+void Open_Configuration_Window::Choose_Listed_Configuration() {
+    if (QListWidgetItem* item = LB_Configurations->currentItem()) Chosen_Name = item->text();
 }
 
 }  // namespace kt

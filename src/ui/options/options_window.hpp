@@ -26,7 +26,7 @@ class Workspace;
 // files, switched at once), internet use and update checks with a check on
 // demand, and two behaviours of the table grids. The settings record
 // changes only on OK; the caller then saves it and sets its update timer.
-class TFSoftOptions : public Modal_Dialog {
+class Options_Window : public Modal_Dialog {
     Q_OBJECT
 public:
     static constexpr int Client_Width = 509;
@@ -34,12 +34,12 @@ public:
 
     // `change_language` refreshes the texts of every open window after a
     // confirmed language choice (the main window's Change_Language).
-    TFSoftOptions(Workspace& workspace, Text_Table& texts, Dialogs& dialogs, Url_Opener& url_opener,
-                  Http_Client& http, std::function<void()> change_language, QWidget* parent = nullptr);
+    Options_Window(Workspace& workspace, Text_Table& texts, Dialogs& dialogs, Url_Opener& url_opener,
+                   Http_Client& http, std::function<void()> change_language, QWidget* parent = nullptr);
 
-    void Set_Lang() override;
+    void Apply_Texts() override;
     bool Load_For_Opening() override {
-        FormShow();
+        Reset_For_Opening();
         return true;
     }
 
@@ -48,16 +48,16 @@ public:
     void Set_Version_Url(const QUrl& url) { version_url_ = url; }
 
     // Handlers.
-    void FormShow();
-    void Create_Lang_List();
-    void Update_Lang_Page(int page);
-    void Btn_NextClick(QAbstractButton* sender);
-    void LangClick(int slot);  // slot 1..6 of the page shown
-    void CB_En_ConClick();
-    void Update_CheckBox();
-    void Btn_Check_UpdateClick();
-    void LL_Check_UpdateLinkClick(const QString& link);
-    void Btn_OKClick();
+    void Reset_For_Opening();
+    void Fill_Language_List();
+    void Show_Language_Page(int page);
+    void Turn_Language_Page(QAbstractButton* sender);
+    void Choose_Language(int slot);  // slot 1..6 of the page shown
+    void Internet_Use_Toggled();
+    void Enable_Update_Boxes();
+    void Check_For_Update();
+    void Open_Check_Update_Link(const QString& link);
+    void Accept();
     // Cancel, Escape and the close box: a language switched to and not
     // confirmed is switched back.
     void reject() override;
@@ -66,8 +66,8 @@ public:
     int Page_Count() const;
 
     // Fields.
-    QStringList SL_Languages;  // language file names, sorted
-    int Show_Page = 1;
+    QStringList Language_Files;  // language file names, sorted
+    int Language_Page = 1;
     QString Language_In_Use;
 
     // Controls.

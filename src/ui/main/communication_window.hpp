@@ -22,7 +22,7 @@ class Workspace;
 // Set Communication: edits the EtherNet/IP and J1939 parameters of the
 // active configuration (ParGen.xml). Both groups can be collapsed to their
 // caption bar; the collapse state lasts until the program ends.
-class TFParGen : public Modal_Dialog {
+class Communication_Window : public Modal_Dialog {
     Q_OBJECT
 public:
     static constexpr int Client_Width = 312;
@@ -30,30 +30,30 @@ public:
     static constexpr int EtherNetIP_Group_Height = 292;
     static constexpr int J1939_Group_Height = 159;
 
-    TFParGen(Workspace& workspace, Text_Table& texts, Dialogs& dialogs, QWidget* parent = nullptr);
+    Communication_Window(Workspace& workspace, Text_Table& texts, Dialogs& dialogs, QWidget* parent = nullptr);
 
-    void Set_Lang() override;
+    void Apply_Texts() override;
     // Loads the document at each opening. A document that can't be read is
     // reported and the window is not opened (Rejected).
     bool Load_For_Opening() override;
 
     // Handlers.
-    // Loads File_ParGen into the controls and clears Is_Change; on a read
+    // Loads File_ParGen into the controls and clears Edited; on a read
     // error returns the error and leaves the controls as they were.
-    Status FormShow();
-    void On_Change() { Is_Change = true; }
-    void On_Click() { Is_Change = true; }
+    Status Reset_For_Opening();
+    void On_Change() { Edited = true; }
+    void On_Click() { Edited = true; }
     void Btn_GB_Collapse(QAbstractButton* button);
     void Btn_GB_Expande(QAbstractButton* button);
     void Move_GroupBoxs();
-    void Btn_OKClick();
-    void Btn_CancelClick();
+    void Accept();
+    void Cancel();
 
     // The record as the controls hold it, and back.
     ParGen_Parameters Read_Controls() const;
     void Write_Controls(const ParGen_Parameters& p);
 
-    bool Is_Change = false;
+    bool Edited = false;
     bool GB_EtherNetIP_Visible = true;
     bool GB_J1939_Visible = true;
 

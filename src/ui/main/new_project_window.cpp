@@ -1,4 +1,4 @@
-#include "ui/main/new_project.hpp"
+#include "ui/main/new_project_window.hpp"
 
 #include "core/common/path_name.hpp"
 #include "core/texts/text_table.hpp"
@@ -35,7 +35,7 @@ Existing Find_Existing(const QString& projects_dir, const QString& name) {
 
 }  // namespace
 
-TFNew_Project::TFNew_Project(Workspace& workspace, Text_Table& texts, Dialogs& dialogs, QWidget* parent)
+New_Project_Window::New_Project_Window(Workspace& workspace, Text_Table& texts, Dialogs& dialogs, QWidget* parent)
     : Modal_Dialog(parent), workspace_(workspace), texts_(texts), dialogs_(dialogs) {
     Apply_Window_Look(this);
     Set_Fixed_Client_Size(this, Client_Width, Client_Height);
@@ -43,35 +43,35 @@ TFNew_Project::TFNew_Project(Workspace& workspace, Text_Table& texts, Dialogs& d
     P_Title = new Title_Area(this);
     L_SW_Code = P_Title->L_SW_Code;
     L_SW_Desc = P_Title->L_SW_Desc;
-    Label1 = Make_Label(this, 16, 70);
+    L_Name = Make_Label(this, 16, 70);
     E_New_Proj = new QLineEdit(this);
     Place(E_New_Proj, 16, 94, 297, 21);
-    connect(E_New_Proj, &QLineEdit::returnPressed, this, &TFNew_Project::E_New_ProjKeyPress);
+    connect(E_New_Proj, &QLineEdit::returnPressed, this, &New_Project_Window::Name_Entered);
 
     std::tie(P_Button, Btn_OK, Btn_Cancel) = Make_OK_Cancel_Panel(this, 85, 203);
-    connect(Btn_OK, &QPushButton::clicked, this, &TFNew_Project::Btn_OKClick);
+    connect(Btn_OK, &QPushButton::clicked, this, &New_Project_Window::Accept);
     Press_On_Enter(Btn_OK);
     Press_On_Enter(Btn_Cancel);
 
-    Set_Lang();
+    Apply_Texts();
 }
 
-void TFNew_Project::Set_Lang() {
+void New_Project_Window::Apply_Texts() {
     setWindowTitle(texts_.text(100));
-    Set_Texts(texts_, {{P_Title, 101}, {Label1, 102}, {Btn_OK, 103}, {Btn_Cancel, 104}});
+    Set_Texts(texts_, {{P_Title, 101}, {L_Name, 102}, {Btn_OK, 103}, {Btn_Cancel, 104}});
     Set_Hints(texts_, {{E_New_Proj, 108}, {Btn_OK, 109}, {Btn_Cancel, 110}});
 }
 
-void TFNew_Project::FormShow() {
+void New_Project_Window::Reset_For_Opening() {
     E_New_Proj->clear();
     E_New_Proj->setFocus();
 }
 
-void TFNew_Project::E_New_ProjKeyPress() {
-    Btn_OKClick();
+void New_Project_Window::Name_Entered() {
+    Accept();
 }
 
-void TFNew_Project::Btn_OKClick() {
+void New_Project_Window::Accept() {
     // The name is taken as typed: a name of blanks is a name.
     const QString name = E_New_Proj->text();
     if (name.isEmpty()) {

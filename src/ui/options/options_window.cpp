@@ -1,4 +1,4 @@
-#include "ui/options/soft_options.hpp"
+#include "ui/options/options_window.hpp"
 
 #include "core/online/version_check.hpp"
 #include "core/texts/language_list.hpp"
@@ -46,8 +46,8 @@ QPixmap Load_Flag(const QString& path) {
 
 }  // namespace
 
-TFSoftOptions::TFSoftOptions(Workspace& workspace, Text_Table& texts, Dialogs& dialogs, Url_Opener& url_opener,
-                             Http_Client& http, std::function<void()> change_language, QWidget* parent)
+Options_Window::Options_Window(Workspace& workspace, Text_Table& texts, Dialogs& dialogs, Url_Opener& url_opener,
+                               Http_Client& http, std::function<void()> change_language, QWidget* parent)
     : Modal_Dialog(parent),
       workspace_(workspace),
       texts_(texts),
@@ -84,8 +84,8 @@ TFSoftOptions::TFSoftOptions(Workspace& workspace, Text_Table& texts, Dialogs& d
         auto* name = new Clickable_Label(TS_Language);
         name->move(place.name_left, place.name_top);
         const int slot = k + 1;
-        connect(picture, &Clickable_Label::clicked, this, [this, slot] { LangClick(slot); });
-        connect(name, &Clickable_Label::clicked, this, [this, slot] { LangClick(slot); });
+        connect(picture, &Clickable_Label::clicked, this, [this, slot] { Choose_Language(slot); });
+        connect(name, &Clickable_Label::clicked, this, [this, slot] { Choose_Language(slot); });
         I_L[static_cast<std::size_t>(k)] = picture;
         L_L[static_cast<std::size_t>(k)] = name;
     }
@@ -95,8 +95,8 @@ TFSoftOptions::TFSoftOptions(Workspace& workspace, Text_Table& texts, Dialogs& d
     Btn_Next = new Image_Button(TS_Language, QStringLiteral("next"));
     Btn_Next->setLayoutDirection(Qt::RightToLeft);  // picture right of the caption
     Place(Btn_Next, 379, 205, 110, 28);
-    connect(Btn_Prev, &QPushButton::clicked, this, [this] { Btn_NextClick(Btn_Prev); });
-    connect(Btn_Next, &QPushButton::clicked, this, [this] { Btn_NextClick(Btn_Next); });
+    connect(Btn_Prev, &QPushButton::clicked, this, [this] { Turn_Language_Page(Btn_Prev); });
+    connect(Btn_Next, &QPushButton::clicked, this, [this] { Turn_Language_Page(Btn_Next); });
 
     // Connection page.
     CB_En_Con = Make_Check_Box(TS_Con_Options, 12, 16);
@@ -108,8 +108,8 @@ TFSoftOptions::TFSoftOptions(Workspace& workspace, Text_Table& texts, Dialogs& d
     LL_Check_Update->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     LL_Check_Update->setOpenExternalLinks(false);
     LL_Check_Update->hide();
-    connect(Btn_Check_Update, &QPushButton::clicked, this, &TFSoftOptions::Btn_Check_UpdateClick);
-    connect(LL_Check_Update, &QLabel::linkActivated, this, &TFSoftOptions::LL_Check_UpdateLinkClick);
+    connect(Btn_Check_Update, &QPushButton::clicked, this, &Options_Window::Check_For_Update);
+    connect(LL_Check_Update, &QLabel::linkActivated, this, &Options_Window::Open_Check_Update_Link);
 
     // Software settings page.
     CB_Soft_Set_Jump_Table = Make_Check_Box(TS_Soft_Settings, 12, 16);
@@ -118,16 +118,16 @@ TFSoftOptions::TFSoftOptions(Workspace& workspace, Text_Table& texts, Dialogs& d
     // Every check box change, also one made by the program, keeps the
     // enabling rule of the connection options.
     for (QCheckBox* box : {CB_En_Con, CB_Update, CB_Soft_Set_Jump_Table, CB_DoubleClick_Auto_Size})
-        connect(box, &QCheckBox::toggled, this, &TFSoftOptions::CB_En_ConClick);
+        connect(box, &QCheckBox::toggled, this, &Options_Window::Internet_Use_Toggled);
 
     std::tie(P_Button, Btn_OK, Btn_Cancel) = Make_OK_Cancel_Panel(this, 16, 134);
-    connect(Btn_OK, &QPushButton::clicked, this, &TFSoftOptions::Btn_OKClick);
+    connect(Btn_OK, &QPushButton::clicked, this, &Options_Window::Accept);
 
-    Update_CheckBox();
-    Set_Lang();
+    Enable_Update_Boxes();
+    Apply_Texts();
 }
 
-void TFSoftOptions::Set_Lang() {
+void Options_Window::Apply_Texts() {
     setWindowTitle(texts_.text(300));
     P_Title->Set_Description(texts_.text(301));
     PC_Options->setTabText(PC_Options->indexOf(TS_Language), texts_.text(302));
@@ -147,37 +147,37 @@ void TFSoftOptions::Set_Lang() {
 
 // The selected language and the page label, always for the language chosen
 // and the page shown, so a language switch never leaves a stale page count.
-void TFSoftOptions::Write_Language_Labels() {
+void Options_Window::Write_Language_Labels() {
     Set_Label_Text(L_Sel_Lang, texts_.text(304) + Language_In_Use);
-    Set_Label_Text(L_Page_Lang, texts_.text(305) + QString::number(Show_Page) + texts_.text(306) +
+    Set_Label_Text(L_Page_Lang, texts_.text(305) + QString::number(Language_Page) + texts_.text(306) +
                                     QString::number(Page_Count()));
 }
 
-void TFSoftOptions::FormShow() {
+void Options_Window::Reset_For_Opening() {
     Language_In_Use = workspace_.Current_Settings().language;
-    Create_Lang_List();
-    Update_CheckBox();
+    Fill_Language_List();
+    Enable_Update_Boxes();
     LL_Check_Update->hide();
     PC_Options->setCurrentWidget(TS_Language);
     CB_En_Con->setChecked(workspace_.Current_Settings().enable_internet);
     CB_Update->setChecked(workspace_.Current_Settings().enable_update);
     CB_Soft_Set_Jump_Table->setChecked(workspace_.Current_Settings().enable_jump_field_tables);
-    CB_DoubleClick_Auto_Size->setChecked(workspace_.Current_Settings().Double_Click_Auto_Size);
+    CB_DoubleClick_Auto_Size->setChecked(workspace_.Current_Settings().double_click_auto_size);
     // A box already in the stored state sends no change: apply the rule once.
-    Update_CheckBox();
+    Enable_Update_Boxes();
 }
 
-int TFSoftOptions::Page_Count() const {
-    return Language_Page_Count(SL_Languages.size());
+int Options_Window::Page_Count() const {
+    return Language_Page_Count(Language_Files.size());
 }
 
-void TFSoftOptions::Create_Lang_List() {
-    SL_Languages = List_Language_Files(workspace_.Language_Dirs());
-    Show_Page = 1;
-    Update_Lang_Page(1);
+void Options_Window::Fill_Language_List() {
+    Language_Files = List_Language_Files(workspace_.Language_Dirs());
+    Language_Page = 1;
+    Show_Language_Page(1);
 }
 
-void TFSoftOptions::Update_Lang_Page(int page) {
+void Options_Window::Show_Language_Page(int page) {
     Write_Language_Labels();
     Btn_Prev->setVisible(page != 1);
     Btn_Next->setVisible(page != Page_Count());
@@ -185,8 +185,8 @@ void TFSoftOptions::Update_Lang_Page(int page) {
     const qsizetype first = static_cast<qsizetype>(page - 1) * Languages_Per_Page;
     for (int k = 1; k <= Languages_Per_Page; ++k) {
         const qsizetype entry = first + k - 1;
-        if (entry >= 0 && entry < SL_Languages.size()) {
-            Show_Slot(k, SL_Languages.at(entry));
+        if (entry >= 0 && entry < Language_Files.size()) {
+            Show_Slot(k, Language_Files.at(entry));
         } else {
             I_L[static_cast<std::size_t>(k - 1)]->hide();
             L_L[static_cast<std::size_t>(k - 1)]->hide();
@@ -194,7 +194,7 @@ void TFSoftOptions::Update_Lang_Page(int page) {
     }
 }
 
-void TFSoftOptions::Show_Slot(int slot, const QString& file_name) {
+void Options_Window::Show_Slot(int slot, const QString& file_name) {
     Clickable_Label* picture = I_L[static_cast<std::size_t>(slot - 1)];
     Clickable_Label* name_label = L_L[static_cast<std::size_t>(slot - 1)];
     const QString name = Language_Name(file_name);
@@ -208,20 +208,20 @@ void TFSoftOptions::Show_Slot(int slot, const QString& file_name) {
     picture->setVisible(!pixmap.isNull());
 }
 
-void TFSoftOptions::Btn_NextClick(QAbstractButton* sender) {
+void Options_Window::Turn_Language_Page(QAbstractButton* sender) {
     if (sender == Btn_Next) {
-        if (Page_Count() >= Show_Page + 1) ++Show_Page;
+        if (Page_Count() >= Language_Page + 1) ++Language_Page;
     } else if (sender == Btn_Prev) {
-        if (Show_Page >= 2) --Show_Page;
+        if (Language_Page >= 2) --Language_Page;
     }
-    Update_Lang_Page(Show_Page);
+    Show_Language_Page(Language_Page);
 }
 
-void TFSoftOptions::LangClick(int slot) {
+void Options_Window::Choose_Language(int slot) {
     if (slot < 1 || slot > Languages_Per_Page) return;
-    const qsizetype entry = static_cast<qsizetype>(Show_Page - 1) * Languages_Per_Page + slot - 1;
-    if (entry < 0 || entry >= SL_Languages.size()) return;  // an empty slot
-    const QString chosen = Language_Name(SL_Languages.at(entry));
+    const qsizetype entry = static_cast<qsizetype>(Language_Page - 1) * Languages_Per_Page + slot - 1;
+    if (entry < 0 || entry >= Language_Files.size()) return;  // an empty slot
+    const QString chosen = Language_Name(Language_Files.at(entry));
 
     const QString question = texts_.text(316) + Language_In_Use + texts_.text(317) + chosen + texts_.text(318);
     if (!dialogs_.Ask_Yes_No(this, question)) return;
@@ -233,22 +233,22 @@ void TFSoftOptions::LangClick(int slot) {
     if (change_language_)
         change_language_();
     else
-        Set_Lang();
+        Apply_Texts();
     Write_Language_Labels();
 }
 
-void TFSoftOptions::CB_En_ConClick() {
-    Update_CheckBox();
+void Options_Window::Internet_Use_Toggled() {
+    Enable_Update_Boxes();
 }
 
-void TFSoftOptions::Update_CheckBox() {
+void Options_Window::Enable_Update_Boxes() {
     // A disabled box keeps its checked state; OK stores that state.
     const bool internet = CB_En_Con->isChecked();
     CB_Update->setEnabled(internet);
     Btn_Check_Update->setEnabled(internet && CB_Update->isChecked() && !version_check_.Is_Running());
 }
 
-void TFSoftOptions::Btn_Check_UpdateClick() {
+void Options_Window::Check_For_Update() {
     // Only reachable through the button, which the rule above enables only
     // while both options are on; no request is sent otherwise.
     if (!(CB_En_Con->isChecked() && CB_Update->isChecked())) return;
@@ -260,9 +260,9 @@ void TFSoftOptions::Btn_Check_UpdateClick() {
     setCursor(Qt::BusyCursor);
 }
 
-void TFSoftOptions::Show_Check_Result(bool newer) {
+void Options_Window::Show_Check_Result(bool newer) {
     unsetCursor();
-    Update_CheckBox();
+    Enable_Update_Boxes();
     if (newer) {
         LL_Check_Update->setTextFormat(Qt::RichText);
         LL_Check_Update->setText(Download_Link_Html(texts_.text(314)));
@@ -274,11 +274,11 @@ void TFSoftOptions::Show_Check_Result(bool newer) {
     LL_Check_Update->show();
 }
 
-void TFSoftOptions::LL_Check_UpdateLinkClick(const QString& link) {
+void Options_Window::Open_Check_Update_Link(const QString& link) {
     url_opener_.Open(QUrl(link));
 }
 
-void TFSoftOptions::reject() {
+void Options_Window::reject() {
     // A language tried on the screen and not confirmed goes back to the
     // stored one: screen and setting agree again.
     const QString stored = workspace_.Current_Settings().language;
@@ -288,19 +288,19 @@ void TFSoftOptions::reject() {
         if (change_language_)
             change_language_();
         else
-            Set_Lang();
+            Apply_Texts();
         Write_Language_Labels();
     }
     Modal_Dialog::reject();
 }
 
-void TFSoftOptions::Btn_OKClick() {
+void Options_Window::Accept() {
     Settings settings = workspace_.Current_Settings();
     settings.language = Language_In_Use;
     settings.enable_internet = CB_En_Con->isChecked();
     settings.enable_update = CB_Update->isChecked();
     settings.enable_jump_field_tables = CB_Soft_Set_Jump_Table->isChecked();
-    settings.Double_Click_Auto_Size = CB_DoubleClick_Auto_Size->isChecked();
+    settings.double_click_auto_size = CB_DoubleClick_Auto_Size->isChecked();
     workspace_.Set_Settings(settings);
     accept();
 }

@@ -1,4 +1,4 @@
-#include "ui/main/par_gen_window.hpp"
+#include "ui/main/communication_window.hpp"
 
 #include "core/documents/par_rules.hpp"
 #include "core/texts/text_table.hpp"
@@ -17,28 +17,29 @@ constexpr int Octet_Left[4] = {16, 82, 148, 214};
 
 }  // namespace
 
-QLineEdit* TFParGen::Make_Edit(QWidget* parent, int left, int top, int width, const QString& text) {
+QLineEdit* Communication_Window::Make_Edit(QWidget* parent, int left, int top, int width, const QString& text) {
     auto* edit = new QLineEdit(text, parent);
     Place(edit, left, top, width, 21);
-    connect(edit, &QLineEdit::textChanged, this, &TFParGen::On_Change);
+    connect(edit, &QLineEdit::textChanged, this, &Communication_Window::On_Change);
     return edit;
 }
 
-Image_Button* TFParGen::Make_Group_Button(QGroupBox* group, const char* icon) {
+Image_Button* Communication_Window::Make_Group_Button(QGroupBox* group, const char* icon) {
     auto* button = new Image_Button(group, QString::fromLatin1(icon), Image_Button::Kind::Picture_Bare, 11);
     Place(button, 280, 10, 11, 11);
     return button;
 }
 
-void TFParGen::Place_Octet_Row(QGroupBox* group, int top, const std::array<QLineEdit**, 4>& edits,
-                               const std::array<const char*, 4>& initial) {
+void Communication_Window::Place_Octet_Row(QGroupBox* group, int top, const std::array<QLineEdit**, 4>& edits,
+                                           const std::array<const char*, 4>& initial) {
     for (int i = 0; i < 4; ++i) {
         *edits[i] = Make_Edit(group, Octet_Left[i], top, 60, QString::fromLatin1(initial[i]));
         if (i > 0) Make_Label(group, Octet_Left[i] - 5, top + 3, QStringLiteral("."));
     }
 }
 
-TFParGen::TFParGen(Workspace& workspace, Text_Table& texts, Dialogs& dialogs, QWidget* parent)
+Communication_Window::Communication_Window(Workspace& workspace, Text_Table& texts, Dialogs& dialogs,
+                                           QWidget* parent)
     : Modal_Dialog(parent), workspace_(workspace), texts_(texts), dialogs_(dialogs) {
     Apply_Window_Look(this);
     Set_Fixed_Client_Size(this, Client_Width, 581);
@@ -56,7 +57,7 @@ TFParGen::TFParGen(Workspace& workspace, Text_Table& texts, Dialogs& dialogs, QW
     Place_Octet_Row(GB_EtherNetIP, 98, {&E_SM1, &E_SM2, &E_SM3, &E_SM4}, {"255", "255", "255", "0"});
     CB_EN_GAT = new QCheckBox(GB_EtherNetIP);
     Place(CB_EN_GAT, 16, 134, 258, 17);
-    connect(CB_EN_GAT, &QCheckBox::toggled, this, &TFParGen::On_Click);
+    connect(CB_EN_GAT, &QCheckBox::toggled, this, &Communication_Window::On_Click);
     Place_Octet_Row(GB_EtherNetIP, 154, {&E_GAT1, &E_GAT2, &E_GAT3, &E_GAT4}, {"192", "168", "0", "1"});
     // The port and byte-count edits start with the window's own texts (34964,
     // 500), not the document defaults (44818, 496). No one sees them: every
@@ -85,12 +86,12 @@ TFParGen::TFParGen(Workspace& workspace, Text_Table& texts, Dialogs& dialogs, QW
     CB_Baud_J1939->addItems(Baud_Rate_Labels());
     CB_Baud_J1939->setCurrentIndex(5);
     Place(CB_Baud_J1939, 82, 21, 192, 22);
-    connect(CB_Baud_J1939, &QComboBox::currentIndexChanged, this, &TFParGen::On_Change);
+    connect(CB_Baud_J1939, &QComboBox::currentIndexChanged, this, &Communication_Window::On_Change);
     L_J1939_TimeOut = Make_Label(GB_J1939, 16, 58);
     E_TO_J1939 = Make_Edit(GB_J1939, 148, 55, 126, QStringLiteral("0"));
     CB_En_Peer_J1939 = new QCheckBox(GB_J1939);
     Place(CB_En_Peer_J1939, 16, 92, 257, 17);
-    connect(CB_En_Peer_J1939, &QCheckBox::toggled, this, &TFParGen::On_Click);
+    connect(CB_En_Peer_J1939, &QCheckBox::toggled, this, &Communication_Window::On_Click);
     L_J1939_DeviceID = Make_Label(GB_J1939, 16, 126);
     E_J1939_DeviceID = Make_Edit(GB_J1939, 148, 123, 126, QStringLiteral("0"));
     Btn_J1939_Collapse = Make_Group_Button(GB_J1939, "collapse");
@@ -105,8 +106,8 @@ TFParGen::TFParGen(Workspace& workspace, Text_Table& texts, Dialogs& dialogs, QW
     Btn_Cancel = new Image_Button(this, QStringLiteral("cancel"));
     Place(Btn_OK, 71, 540, 112, 28);
     Place(Btn_Cancel, 192, 540, 112, 28);
-    connect(Btn_OK, &QPushButton::clicked, this, &TFParGen::Btn_OKClick);
-    connect(Btn_Cancel, &QPushButton::clicked, this, &TFParGen::Btn_CancelClick);
+    connect(Btn_OK, &QPushButton::clicked, this, &Communication_Window::Accept);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &Communication_Window::Cancel);
 
     // Both groups start expanded.
     Btn_EtherNetIP_Expande->hide();
@@ -118,15 +119,15 @@ TFParGen::TFParGen(Workspace& workspace, Text_Table& texts, Dialogs& dialogs, QW
     E_PORT->setEnabled(false);
 
     Move_GroupBoxs();
-    Set_Lang();
-    Is_Change = false;
+    Apply_Texts();
+    Edited = false;
 }
 
-std::array<QLineEdit*, 12> TFParGen::Octet_Chain() const {
+std::array<QLineEdit*, 12> Communication_Window::Octet_Chain() const {
     return {E_IP1, E_IP2, E_IP3, E_IP4, E_SM1, E_SM2, E_SM3, E_SM4, E_GAT1, E_GAT2, E_GAT3, E_GAT4};
 }
 
-void TFParGen::Set_Lang() {
+void Communication_Window::Apply_Texts() {
     setWindowTitle(texts_.text(400));
     P_Title->Set_Description(texts_.text(401));
     Btn_OK->setText(texts_.text(402));
@@ -150,7 +151,7 @@ void TFParGen::Set_Lang() {
     for (Image_Button* button : {Btn_EtherNetIP_Expande, Btn_J1939_Expande}) button->Set_Hint(texts_.text(444));
 }
 
-ParGen_Parameters TFParGen::Read_Controls() const {
+ParGen_Parameters Communication_Window::Read_Controls() const {
     ParGen_Parameters p;
     p.Eth_IP1 = E_IP1->text();
     p.Eth_IP2 = E_IP2->text();
@@ -175,7 +176,7 @@ ParGen_Parameters TFParGen::Read_Controls() const {
     return p;
 }
 
-void TFParGen::Write_Controls(const ParGen_Parameters& p) {
+void Communication_Window::Write_Controls(const ParGen_Parameters& p) {
     E_IP1->setText(p.Eth_IP1);
     E_IP2->setText(p.Eth_IP2);
     E_IP3->setText(p.Eth_IP3);
@@ -199,17 +200,17 @@ void TFParGen::Write_Controls(const ParGen_Parameters& p) {
     E_J1939_DeviceID->setText(p.J1939_ID);
 }
 
-Status TFParGen::FormShow() {
+Status Communication_Window::Reset_For_Opening() {
     const auto loaded = Load_Stamped(workspace_.Active_Configuration().ParGen, &Load_ParGen);
     if (!loaded) return loaded.error();
     document_read_ = loaded->stamp;
     Write_Controls(loaded->value);
-    Is_Change = false;
+    Edited = false;
     return Status::success();
 }
 
-bool TFParGen::Load_For_Opening() {
-    const Status shown = FormShow();
+bool Communication_Window::Load_For_Opening() {
+    const Status shown = Reset_For_Opening();
     if (!shown) {
         // Opening on top of a document that can't be read would only offer
         // stale values to save over it; report and stay closed instead.
@@ -219,15 +220,15 @@ bool TFParGen::Load_For_Opening() {
     return true;
 }
 
-void TFParGen::Btn_GB_Collapse(QAbstractButton* button) {
+void Communication_Window::Btn_GB_Collapse(QAbstractButton* button) {
     Set_Group_Open(button, false);
 }
 
-void TFParGen::Btn_GB_Expande(QAbstractButton* button) {
+void Communication_Window::Btn_GB_Expande(QAbstractButton* button) {
     Set_Group_Open(button, true);
 }
 
-void TFParGen::Set_Group_Open(QAbstractButton* button, bool open) {
+void Communication_Window::Set_Group_Open(QAbstractButton* button, bool open) {
     // Each group: its two buttons, its open height, the controls beside its
     // caption bar (hidden while it is collapsed) and its state.
     struct Group {
@@ -236,7 +237,7 @@ void TFParGen::Set_Group_Open(QAbstractButton* button, bool open) {
         QWidget* box;
         int open_height;
         std::array<QWidget*, 2> caption_row;
-        bool TFParGen::*open;
+        bool Communication_Window::*open;
     };
     const Group groups[] = {
         {Btn_EtherNetIP_Collapse,
@@ -244,13 +245,13 @@ void TFParGen::Set_Group_Open(QAbstractButton* button, bool open) {
          GB_EtherNetIP,
          EtherNetIP_Group_Height,
          {L_EtherNetIP_IP, nullptr},
-         &TFParGen::GB_EtherNetIP_Visible},
+         &Communication_Window::GB_EtherNetIP_Visible},
         {Btn_J1939_Collapse,
          Btn_J1939_Expande,
          GB_J1939,
          J1939_Group_Height,
          {L_J1939_Baud, CB_Baud_J1939},
-         &TFParGen::GB_J1939_Visible},
+         &Communication_Window::GB_J1939_Visible},
     };
     for (const Group& group : groups) {
         if (button != (open ? group.expand : group.collapse)) continue;
@@ -265,7 +266,7 @@ void TFParGen::Set_Group_Open(QAbstractButton* button, bool open) {
     Move_GroupBoxs();
 }
 
-void TFParGen::Move_GroupBoxs() {
+void Communication_Window::Move_GroupBoxs() {
     for (QWidget* w : {static_cast<QWidget*>(L_EtherNetIP_NumIn), static_cast<QWidget*>(L_EtherNetIP_NumOut),
                        static_cast<QWidget*>(E_NB_Input), static_cast<QWidget*>(E_NB_Output)})
         w->show();
@@ -285,9 +286,9 @@ void TFParGen::Move_GroupBoxs() {
     if (isVisible()) Keep_On_Screen(this);
 }
 
-void TFParGen::Btn_OKClick() {
+void Communication_Window::Accept() {
     const ParGen_Parameters p = Read_Controls();
-    if (const Check_Outcome failed = Controllo_Dati(p, texts_)) {
+    if (const Check_Outcome failed = First_Problem(p, texts_)) {
         dialogs_.Error(this, *failed);
         return;
     }
@@ -307,11 +308,11 @@ void TFParGen::Btn_OKClick() {
     accept();
 }
 
-void TFParGen::Btn_CancelClick() {
-    if (!Is_Change || dialogs_.Ask_Yes_No(this, texts_.text(474))) reject();
+void Communication_Window::Cancel() {
+    if (!Edited || dialogs_.Ask_Yes_No(this, texts_.text(474))) reject();
 }
 
-void TFParGen::keyPressEvent(QKeyEvent* event) {
+void Communication_Window::keyPressEvent(QKeyEvent* event) {
     // Neither Escape nor Enter closes this window; only its buttons do.
     if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
@@ -320,7 +321,7 @@ void TFParGen::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-void TFParGen::showEvent(QShowEvent* event) {
+void Communication_Window::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // A window taller than the screen keeps its title bar reachable.
     if (QScreen* screen = this->screen()) {

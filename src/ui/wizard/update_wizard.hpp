@@ -28,29 +28,29 @@ class Workspace;
 // and disabled, with the reason as tool tip, while MASTER/Sim40815.sim is
 // missing.
 // Created once at start-up; every opening starts again on page 1.
-class TFBootTCP final : public Modal_Dialog {
+class Update_Wizard final : public Modal_Dialog {
     Q_OBJECT
 public:
-    TFBootTCP(Workspace& workspace, const Text_Table& texts, Dialogs& dialogs, Echo_Client& echo,
-              Updater_Runner& runner, QWidget* parent = nullptr);
+    Update_Wizard(Workspace& workspace, const Text_Table& texts, Dialogs& dialogs, Echo_Client& echo,
+                  Updater_Runner& runner, QWidget* parent = nullptr);
 
-    void Set_Lang() override;
+    void Apply_Texts() override;
     bool Load_For_Opening() override {
-        FormShow();
+        Reset_For_Opening();
         return true;
     }
 
     // Page 1 with the stored address (when valid), an empty result label
     // and the device not yet verified.
-    void FormShow();
+    void Reset_For_Opening();
 
-    void LbButton1Click();  // Ping: checks whether the device answers
-    void LbButton2Click();  // Next: page 2, only after a successful check
-    void LbButton4Click();  // Execute: writes the job, starts the updater
+    void Ping_Device();  // Ping: checks whether the device answers
+    void Next_Page();    // Next: page 2, only after a successful check
+    void Run_Update();   // Execute: writes the job, starts the updater
     bool Update_Running() const { return update_running_; }
 
     // Writes the update job from the edits and check boxes.
-    Status Compile_XML_Parameter();
+    Status Write_Update_Job();
 
     // The address as typed in the four edits, joined by dots.
     QString Typed_Address() const;
@@ -76,12 +76,12 @@ public:
     QLineEdit* E_IP2;
     QLineEdit* E_IP3;
     QLineEdit* E_IP4;
-    QLabel* Label2;
-    QLabel* Label3;
-    QLabel* Label4;
-    QLabel* L_Ping;
+    QLabel* L_Dot_1;
+    QLabel* L_Dot_2;
+    QLabel* L_Dot_3;
+    QLabel* L_Ping_Caption;
     QPushButton* Btn_Ping;
-    QLabel* LPing;
+    QLabel* L_Ping_Result;
     QWidget* P_Buttons;
     QPushButton* Btn_Cancel;
     QPushButton* Btn_Next;

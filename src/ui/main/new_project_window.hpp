@@ -14,26 +14,26 @@ class Workspace;
 
 // Create New Configuration: makes the folder PROJECTS/<name> with an empty
 // "bin" folder and makes it the active configuration.
-class TFNew_Project : public Modal_Dialog {
+class New_Project_Window : public Modal_Dialog {
     Q_OBJECT
 public:
-    TFNew_Project(Workspace& workspace, Text_Table& texts, Dialogs& dialogs, QWidget* parent = nullptr);
+    New_Project_Window(Workspace& workspace, Text_Table& texts, Dialogs& dialogs, QWidget* parent = nullptr);
 
-    void Set_Lang() override;
+    void Apply_Texts() override;
     bool Load_For_Opening() override {
-        FormShow();
+        Reset_For_Opening();
         return true;
     }
 
     // Handlers.
-    void FormShow();
-    void Btn_OKClick();
-    void E_New_ProjKeyPress();
+    void Reset_For_Opening();
+    void Accept();
+    void Name_Entered();
 
     Title_Area* P_Title;
     QLabel* L_SW_Code;
     QLabel* L_SW_Desc;
-    QLabel* Label1;
+    QLabel* L_Name;
     QLineEdit* E_New_Proj;
     QWidget* P_Button;
     Image_Button* Btn_OK;

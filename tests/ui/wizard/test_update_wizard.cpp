@@ -8,7 +8,7 @@
 #include "support/scripted_echo_client.hpp"
 #include "support/screenshot.hpp"
 #include "support/ui_fixture.hpp"
-#include "ui/wizard/boot_tcp_wizard.hpp"
+#include "ui/wizard/update_wizard.hpp"
 #include "core/update/valid_ip.hpp"
 
 #include <QApplication>
@@ -41,7 +41,7 @@ namespace {
 struct Rig : test::Ui_Fixture {
     test::Scripted_Echo_Client echo;
     test::Fake_Updater_Runner runner;
-    std::unique_ptr<TFBootTCP> wizard;
+    std::unique_ptr<Update_Wizard> wizard;
 
     explicit Rig(Echo_Client* real_echo = nullptr) : Ui_Fixture(Texts_Only{}) {
         workspace = Workspace(Resolve_Locations(dir.path(), {}, Install_Paths{}, {}));
@@ -57,7 +57,8 @@ struct Rig : test::Ui_Fixture {
         QFile firmware(Firmware_File());
         if (firmware.open(QIODevice::WriteOnly)) firmware.write("firmware");
         firmware.close();
-        wizard = std::make_unique<TFBootTCP>(workspace, texts, dialogs, real_echo ? *real_echo : echo, runner);
+        wizard =
+            std::make_unique<Update_Wizard>(workspace, texts, dialogs, real_echo ? *real_echo : echo, runner);
         wizard->Check_Limit_Ms = 150;  // keeps "not found" checks short
     }
 
@@ -85,21 +86,21 @@ struct Rig : test::Ui_Fixture {
 
     // Opens the wizard at 127.0.0.1 and runs a check that finds the device.
     void Verify_Loopback() {
-        wizard->FormShow();
+        wizard->Reset_For_Opening();
         Type_Address(QStringLiteral("127"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1"));
         echo.script = {64, 64};
-        wizard->LbButton1Click();
+        wizard->Ping_Device();
         QVERIFY(wizard->Esegui_Ping);
     }
 };
 
-bool Address_Page_Shown(const TFBootTCP& w) {
-    return !w.E_IP1->isHidden() && !w.Btn_Ping->isHidden() && !w.LPing->isHidden() && !w.Btn_Next->isHidden() &&
-           !w.Btn_Cancel->isHidden() && w.Btn_Update->isHidden() && w.CB_Firmware->isHidden() &&
-           w.L_Options->isHidden();
+bool Address_Page_Shown(const Update_Wizard& w) {
+    return !w.E_IP1->isHidden() && !w.Btn_Ping->isHidden() && !w.L_Ping_Result->isHidden() &&
+           !w.Btn_Next->isHidden() && !w.Btn_Cancel->isHidden() && w.Btn_Update->isHidden() &&
+           w.CB_Firmware->isHidden() && w.L_Options->isHidden();
 }
 
-bool Options_Page_Shown(const TFBootTCP& w) {
+bool Options_Page_Shown(const Update_Wizard& w) {
     return w.E_IP1->isHidden() && w.Btn_Ping->isHidden() && w.Btn_Next->isHidden() && w.Btn_Cancel->isHidden() &&
            !w.Btn_Update->isHidden() && !w.CB_Firmware->isHidden() && !w.CB_Read_Firm->isHidden() &&
            !w.CB_Conf->isHidden() && !w.CB_Read_Conf->isHidden();
@@ -162,18 +163,18 @@ void Test_Boot_Tcp_Wizard::opening_shows_the_address_page_with_the_stored_addres
     Rig rig;
     rig.Type_Address(QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("10"));
     rig.wizard->Esegui_Ping = true;
-    rig.wizard->LPing->setText(QStringLiteral("stale"));
+    rig.wizard->L_Ping_Result->setText(QStringLiteral("stale"));
     rig.workspace.Set_Ip_Address(stored);
 
-    rig.wizard->FormShow();
+    rig.wizard->Reset_For_Opening();
 
     const QStringList kept{"7", "8", "9", "10"};
     QCOMPARE(rig.Edits(), edits.isEmpty() ? kept : edits);
     QVERIFY(Address_Page_Shown(*rig.wizard));
-    QVERIFY(rig.wizard->LPing->text().isEmpty());
+    QVERIFY(rig.wizard->L_Ping_Result->text().isEmpty());
     QVERIFY(!rig.wizard->Esegui_Ping);
     QCOMPARE(rig.wizard->L_IP_Address->text(), QStringLiteral("Insert the IP Address of  GW40815"));
-    QCOMPARE(rig.workspace.Current_Settings().ipaddress, stored);  // opening never rewrites it
+    QCOMPARE(rig.workspace.Current_Settings().ip_address, stored);  // opening never rewrites it
 }
 
 void Test_Boot_Tcp_Wizard::reopening_starts_unverified_and_keeps_the_check_boxes() {
@@ -184,19 +185,19 @@ void Test_Boot_Tcp_Wizard::reopening_starts_unverified_and_keeps_the_check_boxes
     QCOMPARE(rig.Edits(), (QStringList{"0", "0", "0", "0"}));
 
     rig.Verify_Loopback();
-    rig.wizard->LbButton2Click();
+    rig.wizard->Next_Page();
     QVERIFY(Options_Page_Shown(*rig.wizard));
     rig.wizard->CB_Read_Firm->setChecked(false);
 
-    rig.wizard->FormShow();
+    rig.wizard->Reset_For_Opening();
 
     QVERIFY(Address_Page_Shown(*rig.wizard));
     QVERIFY(!rig.wizard->Esegui_Ping);
-    QVERIFY(rig.wizard->LPing->text().isEmpty());
+    QVERIFY(rig.wizard->L_Ping_Result->text().isEmpty());
     QVERIFY(!rig.wizard->CB_Read_Firm->isChecked());
     QVERIFY(rig.wizard->CB_Firmware->isChecked());
     QCOMPARE(rig.Edits(), (QStringList{"127", "0", "0", "1"}));  // stored by Next
-    rig.wizard->LbButton2Click();
+    rig.wizard->Next_Page();
     QCOMPARE(rig.dialogs.Errors(), QStringList{rig.texts.text(2251)});
 }
 
@@ -220,17 +221,17 @@ void Test_Boot_Tcp_Wizard::ping_check_verdict() {
     QFETCH(int, requests);
 
     Rig rig;
-    rig.wizard->FormShow();
+    rig.wizard->Reset_For_Opening();
     rig.Type_Address(QStringLiteral("127"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral(" 1"));
     for (int bytes : script) rig.echo.script.push_back(bytes);
     rig.echo.after_script = answers_after_script ? 1024 : 0;
 
-    rig.wizard->LbButton1Click();
+    rig.wizard->Ping_Device();
 
     QCOMPARE(rig.wizard->Esegui_Ping, found);
-    QCOMPARE(rig.wizard->LPing->text(),
+    QCOMPARE(rig.wizard->L_Ping_Result->text(),
              found ? QStringLiteral("Device Found!") : QStringLiteral("Device Not Found!"));
-    QCOMPARE(Text_Colour(rig.wizard->LPing), found ? QColor(0, 128, 0) : QColor(255, 0, 0));
+    QCOMPARE(Text_Colour(rig.wizard->L_Ping_Result), found ? QColor(0, 128, 0) : QColor(255, 0, 0));
     if (requests >= 0) {
         QCOMPARE(int(rig.echo.requests.size()), requests);
     } else {
@@ -249,11 +250,11 @@ void Test_Boot_Tcp_Wizard::ping_check_verdict() {
     // whatever the previous one found.
     rig.echo.requests.clear();
     rig.echo.script = {Error{QStringLiteral("not a numeric IPv4 address")}};
-    rig.wizard->LbButton1Click();
+    rig.wizard->Ping_Device();
     QCOMPARE(int(rig.echo.requests.size()), 1);
     QVERIFY(!rig.wizard->Esegui_Ping);
-    QCOMPARE(rig.wizard->LPing->text(), QStringLiteral("Error!!! Check the Ip Address"));
-    QCOMPARE(Text_Colour(rig.wizard->LPing), QColor(255, 0, 0));
+    QCOMPARE(rig.wizard->L_Ping_Result->text(), QStringLiteral("Error!!! Check the Ip Address"));
+    QCOMPARE(Text_Colour(rig.wizard->L_Ping_Result), QColor(255, 0, 0));
     QVERIFY(rig.wizard->Btn_Ping->isEnabled() && rig.wizard->Btn_Next->isEnabled());
 
     // So does a request the client could not send, after earlier requests
@@ -261,16 +262,16 @@ void Test_Boot_Tcp_Wizard::ping_check_verdict() {
     rig.echo.requests.clear();
     const QString unsent = QStringLiteral("could not send the echo request: Network is unreachable");
     rig.echo.script = {0, 0, Error{unsent}, 1024, 1024};
-    rig.wizard->LbButton1Click();
+    rig.wizard->Ping_Device();
     QCOMPARE(int(rig.echo.requests.size()), 3);
     QVERIFY(!rig.wizard->Esegui_Ping);
-    QCOMPARE(rig.wizard->LPing->text(), QStringLiteral("Error!!! Check the Ip Address"));
-    QCOMPARE(rig.wizard->LPing->toolTip(), unsent);
+    QCOMPARE(rig.wizard->L_Ping_Result->text(), QStringLiteral("Error!!! Check the Ip Address"));
+    QCOMPARE(rig.wizard->L_Ping_Result->toolTip(), unsent);
 }
 
 void Test_Boot_Tcp_Wizard::controls_are_locked_while_a_check_runs() {
     Rig rig;
-    rig.wizard->FormShow();
+    rig.wizard->Reset_For_Opening();
     rig.echo.script = {0, 1024, 1024};
     std::vector<bool> enabled;
     bool nested_started = false;
@@ -280,14 +281,14 @@ void Test_Boot_Tcp_Wizard::controls_are_locked_while_a_check_runs() {
         if (rig.echo.requests.size() == 1) {
             // A second click and a close request while the check runs do nothing.
             const std::size_t before = rig.echo.requests.size();
-            rig.wizard->LbButton1Click();
+            rig.wizard->Ping_Device();
             nested_started = rig.echo.requests.size() != before;
             rig.wizard->reject();
         }
     };
     QSignalSpy closed(rig.wizard.get(), &QDialog::rejected);
 
-    rig.wizard->LbButton1Click();
+    rig.wizard->Ping_Device();
 
     QCOMPARE(enabled, (std::vector<bool>{false, false, false}));
     QVERIFY(!nested_started);
@@ -299,7 +300,7 @@ void Test_Boot_Tcp_Wizard::controls_are_locked_while_a_check_runs() {
 void Test_Boot_Tcp_Wizard::dot_key_moves_to_the_next_edit() {
     Rig rig;
     rig.workspace.Set_Ip_Address(QString());
-    rig.wizard->FormShow();
+    rig.wizard->Reset_For_Opening();
     rig.Type_Address({}, {}, {}, {});
     rig.wizard->show();
     QApplication::setActiveWindow(rig.wizard.get());
@@ -328,33 +329,33 @@ void Test_Boot_Tcp_Wizard::dot_key_moves_to_the_next_edit() {
 void Test_Boot_Tcp_Wizard::next_needs_a_found_device_and_stores_the_typed_address() {
     Rig rig;
     rig.workspace.Set_Ip_Address(QStringLiteral("127.0.0.1"));
-    rig.wizard->FormShow();
+    rig.wizard->Reset_For_Opening();
 
     // Right after opening, even with the right stored address: nothing was
     // pinged yet, and the message says so.
-    rig.wizard->LbButton2Click();
+    rig.wizard->Next_Page();
     QCOMPARE(rig.dialogs.Errors(),
              QStringList{"The device must be pinged first: click Ping and wait until the device is found."});
     QVERIFY(Address_Page_Shown(*rig.wizard));
 
     // After a failing check.
-    rig.wizard->LbButton1Click();
-    QCOMPARE(rig.wizard->LPing->text(), QStringLiteral("Device Not Found!"));
-    rig.wizard->LbButton2Click();
+    rig.wizard->Ping_Device();
+    QCOMPARE(rig.wizard->L_Ping_Result->text(), QStringLiteral("Device Not Found!"));
+    rig.wizard->Next_Page();
     QCOMPARE(rig.dialogs.Errors().size(), 2);
     QCOMPARE(rig.dialogs.Errors().at(1), QStringLiteral("Device not found in network"));
     QVERIFY(Address_Page_Shown(*rig.wizard));
-    QCOMPARE(rig.workspace.Current_Settings().ipaddress, QStringLiteral("127.0.0.1"));
+    QCOMPARE(rig.workspace.Current_Settings().ip_address, QStringLiteral("127.0.0.1"));
 
     // After a successful check; the address edited afterwards is the one
     // stored, exactly as typed.
     rig.echo.script = {1024, 1024};
-    rig.wizard->LbButton1Click();
+    rig.wizard->Ping_Device();
     rig.Type_Address(QStringLiteral(" 127"), QStringLiteral("00"), QStringLiteral("0"), QStringLiteral("2 "));
-    rig.wizard->LbButton2Click();
+    rig.wizard->Next_Page();
     QCOMPARE(rig.dialogs.Errors().size(), 2);
     QVERIFY(Options_Page_Shown(*rig.wizard));
-    QCOMPARE(rig.workspace.Current_Settings().ipaddress, QStringLiteral(" 127.00.0.2 "));
+    QCOMPARE(rig.workspace.Current_Settings().ip_address, QStringLiteral(" 127.00.0.2 "));
 }
 
 void Test_Boot_Tcp_Wizard::execute_writes_the_job_and_runs_the_updater_data() {
@@ -379,7 +380,7 @@ void Test_Boot_Tcp_Wizard::execute_writes_the_job_and_runs_the_updater() {
 
     Rig rig;
     rig.Verify_Loopback();
-    rig.wizard->LbButton2Click();
+    rig.wizard->Next_Page();
     rig.Type_Address(QStringLiteral("127"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("01"));
     rig.wizard->CB_Firmware->setChecked(firmware);
     rig.wizard->CB_Read_Firm->setChecked(read_firmware);
@@ -395,7 +396,7 @@ void Test_Boot_Tcp_Wizard::execute_writes_the_job_and_runs_the_updater() {
                           rig.wizard->L_Update->text() == rig.texts.text(2245);
     };
 
-    rig.wizard->LbButton4Click();
+    rig.wizard->Run_Update();
 
     QFile job(job_path);
     QVERIFY(job.open(QIODevice::ReadOnly));
@@ -429,12 +430,12 @@ void Test_Boot_Tcp_Wizard::execute_writes_the_job_and_runs_the_updater() {
 void Test_Boot_Tcp_Wizard::execute_reports_an_unwritable_job_and_a_failed_start() {
     Rig rig;
     rig.Verify_Loopback();
-    rig.wizard->LbButton2Click();
+    rig.wizard->Next_Page();
 
     // The updater could not start: its reason is shown.
     rig.runner.answer =
         Result<Updater_Outcome>(Error{QStringLiteral("could not start Ethernet_Update: No such file")});
-    rig.wizard->LbButton4Click();
+    rig.wizard->Run_Update();
     QCOMPARE(rig.dialogs.Errors(), QStringList{"could not start Ethernet_Update: No such file"});
     QVERIFY(QApplication::overrideCursor() == nullptr);
 
@@ -444,7 +445,7 @@ void Test_Boot_Tcp_Wizard::execute_reports_an_unwritable_job_and_a_failed_start(
     Locations where = rig.workspace.Where();
     where.update_job_dir = rig.dir.filePath(QStringLiteral("missing/folder"));
     rig.Move_Workspace(where);
-    rig.wizard->LbButton4Click();
+    rig.wizard->Run_Update();
     QCOMPARE(rig.dialogs.Errors().size(), 2);
     QVERIFY(!rig.dialogs.Errors().at(1).isEmpty());
     QVERIFY(rig.runner.calls.empty());
@@ -457,7 +458,7 @@ void Test_Boot_Tcp_Wizard::execute_installed_and_without_updater() {
     // for in the install folder and starts in the workspace.
     Rig rig;
     rig.Verify_Loopback();
-    rig.wizard->LbButton2Click();
+    rig.wizard->Next_Page();
     const QString bin = rig.dir.filePath(QStringLiteral("usr/bin"));
     const QString lib = rig.dir.filePath(QStringLiteral("usr/lib/kt40815"));
     const QString home = rig.dir.filePath(QStringLiteral("home"));
@@ -465,7 +466,7 @@ void Test_Boot_Tcp_Wizard::execute_installed_and_without_updater() {
     rig.Move_Workspace(Resolve_Locations(bin, {}, Install_Paths{bin, rig.dir.filePath("usr/share"), lib}, home));
     QVERIFY(QFile::copy(Updater_Path(rig.dir.path()), Updater_Path(lib)));
 
-    rig.wizard->LbButton4Click();
+    rig.wizard->Run_Update();
     QVERIFY(rig.dialogs.Errors().isEmpty());
     QVERIFY(QFile::exists(QDir(home).filePath(QStringLiteral("Ethernet_Update.xml"))));
     QVERIFY(!QFile::exists(QDir(bin).filePath(QStringLiteral("Ethernet_Update.xml"))));
@@ -478,7 +479,7 @@ void Test_Boot_Tcp_Wizard::execute_installed_and_without_updater() {
     const QByteArray old_path = qgetenv("PATH");
     qputenv("PATH", QFile::encodeName(rig.dir.filePath(QStringLiteral("empty"))));
     QVERIFY(QFile::remove(Updater_Path(lib)));
-    rig.wizard->LbButton4Click();
+    rig.wizard->Run_Update();
     qputenv("PATH", old_path);
     QCOMPARE(rig.dialogs.Errors().size(), 1);
     QCOMPARE(rig.dialogs.Errors().at(0), QStringLiteral("The updater %1 was not found. Looked in: %2, PATH")
@@ -491,13 +492,13 @@ void Test_Boot_Tcp_Wizard::execute_installed_and_without_updater() {
 void Test_Boot_Tcp_Wizard::the_updaters_end_is_shown_and_the_window_goes_on_meanwhile() {
     Rig rig;
     rig.Verify_Loopback();
-    rig.wizard->LbButton2Click();
+    rig.wizard->Next_Page();
     rig.wizard->show();
 
     // While the updater runs, Execute returns; the window takes events and
     // shows that it waits, Execute and Cancel do nothing.
     rig.runner.answer.reset();
-    rig.wizard->LbButton4Click();
+    rig.wizard->Run_Update();
     QVERIFY(rig.runner.Running());
     QVERIFY(rig.wizard->Update_Running());
     QVERIFY(!rig.wizard->Btn_Update->isEnabled());
@@ -505,7 +506,7 @@ void Test_Boot_Tcp_Wizard::the_updaters_end_is_shown_and_the_window_goes_on_mean
     bool event_ran = false;
     QTimer::singleShot(0, rig.wizard.get(), [&] { event_ran = true; });
     QTRY_VERIFY(event_ran);
-    rig.wizard->LbButton4Click();
+    rig.wizard->Run_Update();
     QCOMPARE(int(rig.runner.calls.size()), 1);
     rig.wizard->reject();
     QVERIFY(rig.wizard->isVisible());
@@ -531,26 +532,26 @@ void Test_Boot_Tcp_Wizard::the_updaters_end_is_shown_and_the_window_goes_on_mean
     Updater_Outcome crashed;
     crashed.end = Updater_Outcome::End::Crashed;
     rig.runner.answer = Result<Updater_Outcome>(crashed);
-    rig.wizard->LbButton4Click();
+    rig.wizard->Run_Update();
     QCOMPARE(rig.wizard->L_Update->text(), rig.texts.text(2249));
     QCOMPARE(rig.dialogs.Errors(), QStringList{rig.texts.text(2249)});
     rig.dialogs.shown.clear();
     Updater_Outcome waiting;
     waiting.end = Updater_Outcome::End::Still_Running;
     rig.runner.answer = Result<Updater_Outcome>(waiting);
-    rig.wizard->LbButton4Click();
+    rig.wizard->Run_Update();
     QCOMPARE(rig.wizard->L_Update->text(),
              QStringLiteral("The updater is still running after 150 s; the program no longer waits for it."));
     QVERIFY(rig.dialogs.shown.empty());
     rig.runner.answer = Result<Updater_Outcome>(Updater_Outcome{});
-    rig.wizard->LbButton4Click();
+    rig.wizard->Run_Update();
     QCOMPARE(Text_Colour(rig.wizard->L_Update), QColor(0, 128, 0));
     QVERIFY(rig.dialogs.shown.empty());
     QVERIFY(test::Save_Screenshot(rig.wizard.get(), QStringLiteral("update_wizard_updated")));
 
     // A wizard gone before the updater ends is not called back.
     rig.runner.answer.reset();
-    rig.wizard->LbButton4Click();
+    rig.wizard->Run_Update();
     rig.wizard.reset();
     rig.runner.Finish(failed);
     QVERIFY(rig.dialogs.shown.empty());
@@ -560,7 +561,7 @@ void Test_Boot_Tcp_Wizard::firmware_is_off_without_its_file() {
     Rig rig;
     QVERIFY(QFile::remove(rig.Firmware_File()));
     rig.Verify_Loopback();
-    rig.wizard->LbButton2Click();
+    rig.wizard->Next_Page();
     for (QCheckBox* box : {rig.wizard->CB_Firmware, rig.wizard->CB_Read_Firm}) {
         QVERIFY(!box->isChecked());
         QVERIFY(!box->isEnabled());
@@ -571,7 +572,7 @@ void Test_Boot_Tcp_Wizard::firmware_is_off_without_its_file() {
     rig.wizard->show();
     QVERIFY(test::Save_Screenshot(rig.wizard.get(), QStringLiteral("update_wizard_no_firmware")));
     // The job then sends the configuration only.
-    rig.wizard->LbButton4Click();
+    rig.wizard->Run_Update();
     QFile job(QDir(rig.workspace.Exe_Dir()).filePath("Ethernet_Update.xml"));
     QVERIFY(job.open(QIODevice::ReadOnly));
     const QByteArray bytes = job.readAll();
@@ -582,7 +583,7 @@ void Test_Boot_Tcp_Wizard::firmware_is_off_without_its_file() {
     QFile firmware(rig.Firmware_File());
     QVERIFY(firmware.open(QIODevice::WriteOnly));
     firmware.close();
-    rig.wizard->FormShow();
+    rig.wizard->Reset_For_Opening();
     QVERIFY(rig.wizard->CB_Firmware->isEnabled());
     QVERIFY(rig.wizard->CB_Firmware->toolTip().isEmpty());
 }
@@ -593,10 +594,10 @@ void Test_Boot_Tcp_Wizard::loopback_check_with_the_real_client() {
     rig.wizard->Check_Limit_Ms = 10000;
 
     // An address the client cannot use ends the check at once; nothing is sent.
-    rig.wizard->FormShow();
+    rig.wizard->Reset_For_Opening();
     rig.Type_Address(QStringLiteral("127"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("x"));
-    rig.wizard->LbButton1Click();
-    QCOMPARE(rig.wizard->LPing->text(), QStringLiteral("Error!!! Check the Ip Address"));
+    rig.wizard->Ping_Device();
+    QCOMPARE(rig.wizard->L_Ping_Result->text(), QStringLiteral("Error!!! Check the Ip Address"));
 
     // Loopback answers every echo, also when typed with leading zeros and
     // blanks, which the stored-address check accepts as well.
@@ -607,9 +608,9 @@ void Test_Boot_Tcp_Wizard::loopback_check_with_the_real_client() {
     for (const QStringList& typed : typings) {
         rig.Type_Address(typed[0], typed[1], typed[2], typed[3]);
         QVERIFY(Valid_IP(rig.wizard->Typed_Address()).has_value());
-        rig.wizard->LbButton1Click();
-        QCOMPARE(rig.wizard->LPing->toolTip(), QString());  // no socket error
-        QCOMPARE(rig.wizard->LPing->text(), QStringLiteral("Device Found!"));
+        rig.wizard->Ping_Device();
+        QCOMPARE(rig.wizard->L_Ping_Result->toolTip(), QString());  // no socket error
+        QCOMPARE(rig.wizard->L_Ping_Result->text(), QStringLiteral("Device Found!"));
         QVERIFY(rig.wizard->Esegui_Ping);
     }
 }
@@ -631,11 +632,11 @@ void Test_Boot_Tcp_Wizard::unroutable_network_ends_the_check_at_once() {
         Icmp_Echo_Client client;
         Rig rig(&client);
         rig.wizard->Check_Limit_Ms = 300;
-        rig.wizard->FormShow();
+        rig.wizard->Reset_For_Opening();
         rig.Type_Address(QStringLiteral("127"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1"));
-        rig.wizard->LbButton1Click();
-        const QString shown = rig.wizard->LPing->text();
-        const QString reason = rig.wizard->LPing->toolTip();
+        rig.wizard->Ping_Device();
+        const QString shown = rig.wizard->L_Ping_Result->text();
+        const QString reason = rig.wizard->L_Ping_Result->toolTip();
         const bool back = ::setns(own, CLONE_NEWNET) == 0;
         ::close(own);
         QVERIFY(back);
@@ -661,15 +662,15 @@ void Test_Boot_Tcp_Wizard::show_modal_runs_form_show_and_cancel_closes() {
 
 void Test_Boot_Tcp_Wizard::screenshots_of_both_pages() {
     Rig rig;
-    rig.wizard->FormShow();
+    rig.wizard->Reset_For_Opening();
     rig.wizard->show();
     rig.Type_Address(QStringLiteral("127"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1"));
     rig.echo.script = {64, 64};
-    rig.wizard->LbButton1Click();
+    rig.wizard->Ping_Device();
     QVERIFY(test::Save_Screenshot(rig.wizard.get(), QStringLiteral("update_wizard_address_page")));
-    rig.wizard->LbButton2Click();
+    rig.wizard->Next_Page();
     QVERIFY(test::Save_Screenshot(rig.wizard.get(), QStringLiteral("update_wizard_options_page")));
 }
 
 QTEST_MAIN(Test_Boot_Tcp_Wizard)
-#include "test_boot_tcp_wizard.moc"
+#include "test_update_wizard.moc"

@@ -1,7 +1,7 @@
 #include "core/documents/par_gen.hpp"
 #include "support/screenshot.hpp"
 #include "ui/main/main_window.hpp"
-#include "ui/main/par_gen_window.hpp"
+#include "ui/main/communication_window.hpp"
 #include "support/ui_fixture.hpp"
 
 #include <QtTest>
@@ -14,7 +14,7 @@ namespace {
 // A fixture with the configuration "Line1" active.
 struct Par_Gen_Set {
     Ui_Fixture f;
-    TFParGen window;
+    Communication_Window window;
 
     Par_Gen_Set() : window((Prepare(f), f.workspace), f.texts, f.dialogs) {}
 
@@ -34,7 +34,7 @@ struct Geometry {
     int ethernet_top, ethernet_bottom, j1939_top, j1939_bottom, buttons_top, client_height;
 };
 
-Geometry Layout_Of(const TFParGen& w) {
+Geometry Layout_Of(const Communication_Window& w) {
     return {w.GB_EtherNetIP->y(), w.GB_EtherNetIP->y() + w.GB_EtherNetIP->height(),
             w.GB_J1939->y(),      w.GB_J1939->y() + w.GB_J1939->height(),
             w.Btn_OK->y(),        w.height()};
@@ -80,15 +80,15 @@ private slots:
 
 void Test_Par_Gen_Window::opens_with_the_defaults_and_no_change() {
     Par_Gen_Set s;
-    QVERIFY(s.window.FormShow().ok());
+    QVERIFY(s.window.Reset_For_Opening().ok());
     QCOMPARE(s.window.Read_Controls(), ParGen_Parameters{});
-    QVERIFY(!s.window.Is_Change);
+    QVERIFY(!s.window.Edited);
     QVERIFY(!s.window.E_PORT->isEnabled());
     QCOMPARE(s.window.CB_Baud_J1939->count(), 9);
     s.window.show();
     QVERIFY(Save_Screenshot(&s.window, QStringLiteral("set_communication")));
 
-    s.window.Btn_CancelClick();
+    s.window.Cancel();
     QVERIFY(s.f.dialogs.shown.empty());
     QCOMPARE(s.window.result(), int(QDialog::Rejected));
     QVERIFY(!QFile::exists(s.f.workspace.Active_Configuration().ParGen));
@@ -96,7 +96,7 @@ void Test_Par_Gen_Window::opens_with_the_defaults_and_no_change() {
 
 void Test_Par_Gen_Window::ok_writes_what_was_typed() {
     Par_Gen_Set s;
-    QVERIFY(s.window.FormShow().ok());
+    QVERIFY(s.window.Reset_For_Opening().ok());
     s.window.E_IP4->setText(QStringLiteral("77"));
     s.window.CB_EN_GAT->setChecked(true);
     s.window.E_GAT3->setText(QStringLiteral("$0A"));
@@ -108,7 +108,7 @@ void Test_Par_Gen_Window::ok_writes_what_was_typed() {
     s.window.Btn_GB_Collapse(s.window.Btn_EtherNetIP_Collapse);
     const ParGen_Parameters typed = s.window.Read_Controls();
 
-    s.window.Btn_OKClick();
+    s.window.Accept();
     QVERIFY(s.f.dialogs.shown.empty());
     QCOMPARE(s.window.result(), int(QDialog::Accepted));
     const Result<ParGen_Parameters> saved = Load_ParGen(s.f.workspace.Active_Configuration().ParGen);
@@ -119,39 +119,39 @@ void Test_Par_Gen_Window::ok_writes_what_was_typed() {
 
     // The next opening shows the document again.
     s.window.E_IP4->setText(QStringLiteral("1"));
-    QVERIFY(s.window.FormShow().ok());
+    QVERIFY(s.window.Reset_For_Opening().ok());
     QCOMPARE(s.window.Read_Controls(), typed);
 }
 
 void Test_Par_Gen_Window::cancel_asks_only_after_a_change() {
     Par_Gen_Set s;
-    QVERIFY(s.window.FormShow().ok());
+    QVERIFY(s.window.Reset_For_Opening().ok());
     // Collapsing is no change.
     s.window.Btn_GB_Collapse(s.window.Btn_J1939_Collapse);
-    QVERIFY(!s.window.Is_Change);
+    QVERIFY(!s.window.Edited);
 
     // Typing and deleting a character is one.
     s.window.show();
     s.window.E_TO_J1939->setFocus();
     QTest::keyClick(s.window.E_TO_J1939, Qt::Key_1);
     QTest::keyClick(s.window.E_TO_J1939, Qt::Key_Backspace);
-    QVERIFY(s.window.Is_Change);
+    QVERIFY(s.window.Edited);
 
     s.f.dialogs.answers = {false};
-    s.window.Btn_CancelClick();
+    s.window.Cancel();
     QCOMPARE(s.f.dialogs.Questions(), QStringList{s.f.texts.text(474)});
     QVERIFY(s.window.isVisible());
 
     s.f.dialogs.answers = {true};
-    s.window.Btn_CancelClick();
+    s.window.Cancel();
     QVERIFY(!s.window.isVisible());
     QCOMPARE(s.window.result(), int(QDialog::Rejected));
 
     // Ticking and unticking a check box is a change too.
-    QVERIFY(s.window.FormShow().ok());
+    QVERIFY(s.window.Reset_For_Opening().ok());
     s.window.CB_EN_GAT->click();
     s.window.CB_EN_GAT->click();
-    QVERIFY(s.window.Is_Change);
+    QVERIFY(s.window.Edited);
 }
 
 void Test_Par_Gen_Window::failed_check_shows_its_message_and_writes_nothing_data() {
@@ -170,11 +170,11 @@ void Test_Par_Gen_Window::failed_check_shows_its_message_and_writes_nothing() {
     QFETCH(QString, text);
     QFETCH(QString, message);
     Par_Gen_Set s;
-    QVERIFY(s.window.FormShow().ok());
+    QVERIFY(s.window.Reset_For_Opening().ok());
     auto* target = edit == "E_IP1" ? s.window.E_IP1 : s.window.E_NB_Input;
     target->setText(text);
     s.window.show();
-    s.window.Btn_OKClick();
+    s.window.Accept();
     QCOMPARE(s.f.dialogs.Errors(), QStringList{message});
     QVERIFY(s.window.isVisible());
     QCOMPARE(target->text(), text);
@@ -183,7 +183,7 @@ void Test_Par_Gen_Window::failed_check_shows_its_message_and_writes_nothing() {
 
 void Test_Par_Gen_Window::failed_save_keeps_the_window_open() {
     Par_Gen_Set s;
-    QVERIFY(s.window.FormShow().ok());
+    QVERIFY(s.window.Reset_For_Opening().ok());
     s.window.E_IP3->setText(QStringLiteral("9"));
     const ParGen_Parameters typed = s.window.Read_Controls();
     // The configuration's folder is replaced by a file: nothing can be
@@ -195,7 +195,7 @@ void Test_Par_Gen_Window::failed_save_keeps_the_window_open() {
     blocker.close();
 
     s.window.show();
-    s.window.Btn_OKClick();
+    s.window.Accept();
     QCOMPARE(s.f.dialogs.Errors().size(), 1);
     QVERIFY(!s.f.dialogs.Errors().front().isEmpty());
     QVERIFY(s.window.isVisible());
@@ -208,13 +208,13 @@ void Test_Par_Gen_Window::failed_save_keeps_the_window_open() {
 void Test_Par_Gen_Window::ok_keeps_what_another_program_wrote_since_opening() {
     Par_Gen_Set s;
     s.Write_Document("<Par_Gen><Eth_IP1>10</Eth_IP1></Par_Gen>");
-    QVERIFY(s.window.FormShow().ok());
+    QVERIFY(s.window.Reset_For_Opening().ok());
     s.window.E_IP3->setText(QStringLiteral("9"));
     const QByteArray other = "<Par_Gen><Eth_IP1>11</Eth_IP1></Par_Gen>";
     s.Write_Document(other);
 
     s.window.show();
-    s.window.Btn_OKClick();
+    s.window.Accept();
     QCOMPARE(s.f.dialogs.Errors().size(), 1);
     const QString path = QDir::toNativeSeparators(s.f.workspace.Active_Configuration().ParGen);
     QCOMPARE(s.f.dialogs.Errors().front(), s.f.texts.text(2281).arg(path));
@@ -224,9 +224,9 @@ void Test_Par_Gen_Window::ok_keeps_what_another_program_wrote_since_opening() {
     QCOMPARE(file.readAll(), other);
 
     // Opened again, it reads the new file and OK saves over it.
-    QVERIFY(s.window.FormShow().ok());
+    QVERIFY(s.window.Reset_For_Opening().ok());
     QCOMPARE(s.window.E_IP1->text(), QStringLiteral("11"));
-    s.window.Btn_OKClick();
+    s.window.Accept();
     QCOMPARE(s.f.dialogs.Errors().size(), 1);
     QCOMPARE(Load_ParGen(s.f.workspace.Active_Configuration().ParGen)->Eth_IP1, QStringLiteral("11"));
 }
@@ -247,7 +247,7 @@ void Test_Par_Gen_Window::unreadable_document_is_reported_and_not_opened() {
 
     // Once repaired, the document loads.
     s.Write_Document("<Par_Gen><Eth_IP1>10</Eth_IP1></Par_Gen>");
-    QVERIFY(s.window.FormShow().ok());
+    QVERIFY(s.window.Reset_For_Opening().ok());
     QCOMPARE(s.window.E_IP1->text(), QStringLiteral("10"));
 }
 
@@ -264,7 +264,7 @@ void Test_Par_Gen_Window::dot_key_walks_the_octet_chain() {
     QFETCH(int, from);
     QFETCH(int, to);
     Par_Gen_Set s;
-    QVERIFY(s.window.FormShow().ok());
+    QVERIFY(s.window.Reset_For_Opening().ok());
     s.window.show();
     QApplication::setActiveWindow(&s.window);
     const auto chain = s.window.Octet_Chain();
@@ -283,7 +283,7 @@ void Test_Par_Gen_Window::dot_key_walks_the_octet_chain() {
 
 void Test_Par_Gen_Window::collapse_and_expand_lay_the_window_out() {
     Par_Gen_Set s;
-    TFParGen& w = s.window;
+    Communication_Window& w = s.window;
     const Geometry expanded{70, 362, 368, 527, 540, 581};
     QCOMPARE(Layout_Of(w), expanded);
 
@@ -299,7 +299,7 @@ void Test_Par_Gen_Window::collapse_and_expand_lay_the_window_out() {
     QVERIFY(Save_Screenshot(&w, QStringLiteral("set_communication_collapsed")));
 
     // The state survives a new opening; expanding restores the layout.
-    QVERIFY(w.FormShow().ok());
+    QVERIFY(w.Reset_For_Opening().ok());
     QCOMPARE(w.height(), 182);
     w.Btn_GB_Expande(w.Btn_J1939_Expande);
     w.Btn_GB_Expande(w.Btn_EtherNetIP_Expande);
@@ -311,7 +311,7 @@ void Test_Par_Gen_Window::collapse_and_expand_lay_the_window_out() {
 
 void Test_Par_Gen_Window::expanding_a_collapsed_reopening_stays_on_the_screen() {
     Par_Gen_Set s;
-    TFParGen& w = s.window;
+    Communication_Window& w = s.window;
     w.Btn_GB_Collapse(w.Btn_EtherNetIP_Collapse);
     w.Btn_GB_Collapse(w.Btn_J1939_Collapse);
 
@@ -373,9 +373,9 @@ void Test_Par_Gen_Window::modal_loop_ok_and_close_box() {
 
 void Test_Par_Gen_Window::main_window_opens_it() {
     Par_Gen_Set s;
-    TFZelkoreFirmWare main_window(s.f.workspace, s.f.texts, s.f.dialogs, s.f.urls);
+    Main_Window main_window(s.f.workspace, s.f.texts, s.f.dialogs, s.f.urls);
     Main_Window_Links links;
-    links.ParGen = &s.window;
+    links.Communication = &s.window;
     main_window.Set_Links(links);
     bool shown = false;
     const Modal_Action cancel = When_Modal([&](QWidget* modal) {
@@ -387,4 +387,4 @@ void Test_Par_Gen_Window::main_window_opens_it() {
 }
 
 QTEST_MAIN(Test_Par_Gen_Window)
-#include "test_par_gen_window.moc"
+#include "test_communication_window.moc"

@@ -9,7 +9,7 @@
 #include "support/ui_fixture.hpp"
 #include "support/when_modal.hpp"
 #include "ui/main/main_window.hpp"
-#include "ui/options/soft_options.hpp"
+#include "ui/options/options_window.hpp"
 
 #include <QApplication>
 #include <QColor>
@@ -81,25 +81,25 @@ void Write_Flag(const QString& path, int size, const QColor& colour) {
 struct Rig : test::Ui_Fixture {
     test::Fake_Http_Client http;
     int language_changes = 0;
-    std::unique_ptr<TFZelkoreFirmWare> main;
-    std::unique_ptr<TFSoftOptions> options;
+    std::unique_ptr<Main_Window> main;
+    std::unique_ptr<Options_Window> options;
 
     explicit Rig(bool with_main = false) { Make_Windows(with_main); }
     explicit Rig(const Locations& where) : Ui_Fixture(where) { Make_Windows(false); }
 
     void Make_Windows(bool with_main) {
         if (with_main) {
-            main = std::make_unique<TFZelkoreFirmWare>(workspace, texts, dialogs, urls);
+            main = std::make_unique<Main_Window>(workspace, texts, dialogs, urls);
             main->Set_Http_Client(http);
         }
-        options = std::make_unique<TFSoftOptions>(
+        options = std::make_unique<Options_Window>(
             workspace, texts, dialogs, urls, http,
             [this] {
                 ++language_changes;
                 if (main)
                     main->Change_Language();
                 else
-                    options->Set_Lang();
+                    options->Apply_Texts();
             },
             main.get());
         if (main) {
@@ -125,7 +125,7 @@ struct Rig : test::Ui_Fixture {
     QString Settings_File() const { return workspace.Settings_Path(); }
 };
 
-QStringList Visible_Slot_Names(const TFSoftOptions& window) {
+QStringList Visible_Slot_Names(const Options_Window& window) {
     QStringList names;
     for (std::size_t k = 0; k < window.L_L.size(); ++k)
         if (!window.L_L[k]->isHidden()) names.append(window.L_L[k]->text());
@@ -187,9 +187,9 @@ void Test_Soft_Options::language_pages() {
     QFETCH(int, slots_2);
     Rig rig;
     for (int i = 0; i < files; ++i) Write_File(rig.Lang(QStringLiteral("Lang%1.lng").arg(i)), "STR0 = x\n");
-    TFSoftOptions& w = *rig.options;
+    Options_Window& w = *rig.options;
 
-    w.FormShow();
+    w.Reset_For_Opening();
     QCOMPARE(w.L_Page_Lang->text(), label_1);
     QCOMPARE(!w.Btn_Prev->isHidden(), prev_1);
     QCOMPARE(!w.Btn_Next->isHidden(), next_1);
@@ -206,14 +206,14 @@ void Test_Soft_Options::language_pages() {
         QCOMPARE(Visible_Slot_Names(w), QStringList{QStringLiteral("Lang6")});
         QVERIFY(w.I_L[1]->isHidden());
         w.Btn_Next->click();  // already on the last page
-        QCOMPARE(w.Show_Page, 2);
+        QCOMPARE(w.Language_Page, 2);
         w.Btn_Prev->click();
         QCOMPARE(w.L_Page_Lang->text(), QStringLiteral("Page 1 / 2"));
         QCOMPARE(Visible_Slot_Names(w).size(), 6);
         // A fresh showing starts again on page 1 with the folder's contents.
         w.Btn_Next->click();
         QFile::remove(rig.Lang(QStringLiteral("Lang6.lng")));
-        w.FormShow();
+        w.Reset_For_Opening();
         QCOMPARE(w.L_Page_Lang->text(), QStringLiteral("Page 1 / 1"));
     }
 }
@@ -228,8 +228,8 @@ void Test_Soft_Options::language_list_filters_and_sorts() {
     QVERIFY(QDir(rig.workspace.Language_Dir()).mkdir(QStringLiteral("Folder.lng")));
     QVERIFY(QFile::link(rig.Lang(QStringLiteral("English.lng")), rig.Lang(QStringLiteral("Link.lng"))));
 
-    rig.options->FormShow();
-    QStringList listed = rig.options->SL_Languages;
+    rig.options->Reset_For_Opening();
+    QStringList listed = rig.options->Language_Files;
     QVERIFY(listed.removeOne(QStringLiteral(".hidden.lng")));  // hidden files count
     QCOMPARE(listed, (QStringList{QStringLiteral("deutsch.lng"), QStringLiteral("English.lng")}));
 }
@@ -238,10 +238,10 @@ void Test_Soft_Options::flags_fall_back() {
     Rig rig;
     for (const char* name : {"Alpha", "Beta"}) rig.Add_Language(QString::fromLatin1(name));
     Write_Flag(rig.Lang(QStringLiteral("Alpha.bmp")), 48, Qt::red);
-    TFSoftOptions& w = *rig.options;
+    Options_Window& w = *rig.options;
 
     // Beta has no flag and there is no default flag: name only.
-    w.FormShow();
+    w.Reset_For_Opening();
     QVERIFY(!w.I_L[0]->isHidden());
     QCOMPARE(w.I_L[0]->pixmap().size(), QSize(48, 48));
     QVERIFY(w.I_L[1]->isHidden());
@@ -251,7 +251,7 @@ void Test_Soft_Options::flags_fall_back() {
     // The default flag stands in; a flag file that is no picture is hidden.
     Write_Flag(rig.Lang(QStringLiteral("DefaultFlag.bmp")), 32, Qt::blue);
     Write_File(rig.Lang(QStringLiteral("Alpha.bmp")), "not a bitmap");
-    w.FormShow();
+    w.Reset_For_Opening();
     QVERIFY(w.I_L[0]->isHidden());
     QVERIFY(!w.L_L[0]->isHidden());
     QCOMPARE(w.I_L[1]->pixmap().size(), QSize(32, 32));
@@ -283,10 +283,10 @@ void Test_Soft_Options::installed_lists_user_and_shipped_languages() {
     QCOMPARE(rig.workspace.Language_Dir(), QDir(user).filePath(QStringLiteral("LANGUAGE")));
     Write_File(rig.Lang(QStringLiteral("Deutsch.lng")), "STR302 = User Language\n");
     Write_File(rig.Lang(QStringLiteral("Mine.lng")), "STR302 = Mine Language\n");
-    TFSoftOptions& w = *rig.options;
-    w.FormShow();
-    QCOMPARE(w.SL_Languages, (QStringList{QStringLiteral("Deutsch.lng"), QStringLiteral("Francais.lng"),
-                                          QStringLiteral("Mine.lng")}));
+    Options_Window& w = *rig.options;
+    w.Reset_For_Opening();
+    QCOMPARE(w.Language_Files, (QStringList{QStringLiteral("Deutsch.lng"), QStringLiteral("Francais.lng"),
+                                            QStringLiteral("Mine.lng")}));
     // Flags come from the shipped folder when the user has none.
     QCOMPARE(w.I_L[0]->pixmap().size(), QSize(44, 44));
     QCOMPARE(w.I_L[1]->pixmap().size(), QSize(40, 40));
@@ -304,8 +304,8 @@ void Test_Soft_Options::language_choice_no_and_yes() {
     Rig rig;
     for (int i = 0; i < 6; ++i) rig.Add_Language(QStringLiteral("Lang%1").arg(i));
     rig.Add_Language(QStringLiteral("Zeta"), QStringLiteral("Z"));
-    TFSoftOptions& w = *rig.options;
-    w.FormShow();
+    Options_Window& w = *rig.options;
+    w.Reset_For_Opening();
     QCOMPARE(w.L_Sel_Lang->text(), QStringLiteral("Selected Language : English"));
     w.Btn_Next->click();
 
@@ -338,7 +338,7 @@ void Test_Soft_Options::language_choice_no_and_yes() {
     emit w.L_L[3]->clicked();
     QCOMPARE(rig.dialogs.Questions().size(), asked);
 
-    w.Btn_OKClick();
+    w.Accept();
     QCOMPARE(w.result(), int(QDialog::Accepted));
     QCOMPARE(rig.workspace.Current_Settings().language, QStringLiteral("Zeta"));
 }
@@ -351,7 +351,7 @@ void Test_Soft_Options::language_yes_then_cancel_keeps_setting() {
         rig.Add_Language(QStringLiteral("Deutsch"), QStringLiteral("DE"));
         rig.dialogs.answers = {true};
         QString switched_tab;
-        const test::Modal_Action act = test::When_Modal_Is<TFSoftOptions>([&](TFSoftOptions* w) {
+        const test::Modal_Action act = test::When_Modal_Is<Options_Window>([&](Options_Window* w) {
             emit w->L_L[0]->clicked();
             switched_tab = w->PC_Options->tabText(0);
             if (close_box)
@@ -359,7 +359,7 @@ void Test_Soft_Options::language_yes_then_cancel_keeps_setting() {
             else
                 w->Btn_Cancel->click();
         });
-        rig.main->Btn_Click(rig.main->Btn_Opz);
+        rig.main->Run_Step(rig.main->Btn_Options);
         QCOMPARE(switched_tab, QStringLiteral("DE Language"));  // the screen switched at once
 
         // Screen and setting agree: English on both, and at the next start.
@@ -374,7 +374,7 @@ void Test_Soft_Options::language_yes_then_cancel_keeps_setting() {
         QCOMPARE(next_start.text(302), QStringLiteral("Language"));
 
         // The next showing names the setting again.
-        rig.options->FormShow();
+        rig.options->Reset_For_Opening();
         QCOMPARE(rig.options->L_Sel_Lang->text(), QStringLiteral("Selected Language : English"));
     }
 }
@@ -410,12 +410,12 @@ void Test_Soft_Options::options_ok_sets_timer() {
     if (running_before) timer.Start();  // a countdown already under way
     const int starts_before = timer.starts;
 
-    const test::Modal_Action act = test::When_Modal_Is<TFSoftOptions>([=](TFSoftOptions* w) {
+    const test::Modal_Action act = test::When_Modal_Is<Options_Window>([=](Options_Window* w) {
         w->CB_En_Con->setChecked(internet);
         w->CB_Update->setChecked(update);
         (ok ? w->Btn_OK : w->Btn_Cancel)->click();
     });
-    rig.main->Btn_Click(rig.main->Btn_Opz);
+    rig.main->Run_Step(rig.main->Btn_Options);
 
     QCOMPARE(timer.Is_Running(), running_after);
     QCOMPARE(timer.Interval(), interval_before);
@@ -438,12 +438,12 @@ void Test_Soft_Options::options_ok_save_failure_is_reported() {
     Rig rig(true);
     // A folder where the settings file belongs: the save must fail.
     QVERIFY(QDir().mkpath(rig.Settings_File()));
-    const test::Modal_Action act = test::When_Modal_Is<TFSoftOptions>([](TFSoftOptions* w) {
+    const test::Modal_Action act = test::When_Modal_Is<Options_Window>([](Options_Window* w) {
         w->CB_En_Con->setChecked(true);
         w->CB_Update->setChecked(true);
         w->Btn_OK->click();
     });
-    rig.main->Btn_Click(rig.main->Btn_Opz);
+    rig.main->Run_Step(rig.main->Btn_Options);
 
     QCOMPARE(rig.dialogs.Errors().size(), 1);
     // The confirmed options still hold for this run.
@@ -474,8 +474,8 @@ void Test_Soft_Options::check_box_rule() {
     settings.enable_update = update;
     settings.enable_jump_field_tables = true;
     rig.workspace.Set_Settings(settings);
-    TFSoftOptions& w = *rig.options;
-    w.FormShow();
+    Options_Window& w = *rig.options;
+    w.Reset_For_Opening();
 
     QCOMPARE(w.CB_En_Con->isChecked(), internet);
     QCOMPARE(w.CB_Update->isChecked(), update);
@@ -485,7 +485,7 @@ void Test_Soft_Options::check_box_rule() {
     QCOMPARE(w.Btn_Check_Update->isEnabled(), check_enabled);
 
     // A disabled check sends nothing.
-    w.Btn_Check_UpdateClick();
+    w.Check_For_Update();
     QTRY_VERIFY(!w.Version_Check_Running());
     QCOMPARE(rig.http.requests.isEmpty(), !(internet && update));
 
@@ -496,11 +496,11 @@ void Test_Soft_Options::check_box_rule() {
     QVERIFY(!w.Btn_Check_Update->isEnabled());
     QCOMPARE(w.CB_Update->isChecked(), update);
     w.CB_DoubleClick_Auto_Size->click();
-    w.Btn_OKClick();
+    w.Accept();
     QVERIFY(!rig.workspace.Current_Settings().enable_internet);
     QCOMPARE(rig.workspace.Current_Settings().enable_update, update);
     QVERIFY(rig.workspace.Current_Settings().enable_jump_field_tables);
-    QVERIFY(rig.workspace.Current_Settings().Double_Click_Auto_Size);
+    QVERIFY(rig.workspace.Current_Settings().double_click_auto_size);
 }
 
 void Test_Soft_Options::check_on_demand_against_local_server_data() {
@@ -526,9 +526,9 @@ void Test_Soft_Options::check_on_demand_against_local_server() {
     settings.enable_update = true;
     rig.workspace.Set_Settings(settings);
     Network_Http_Client network;
-    TFSoftOptions w(rig.workspace, rig.texts, rig.dialogs, rig.urls, network, {});
+    Options_Window w(rig.workspace, rig.texts, rig.dialogs, rig.urls, network, {});
     w.Set_Version_Url(Version_Request_Url(QStringLiteral("127.0.0.1"), port));
-    w.FormShow();
+    w.Reset_For_Opening();
     QVERIFY(w.LL_Check_Update->isHidden());
 
     w.Btn_Check_Update->click();
@@ -548,13 +548,13 @@ void Test_Soft_Options::check_on_demand_against_local_server() {
     }
 
     // Every showing hides the last result again.
-    w.FormShow();
+    w.Reset_For_Opening();
     QVERIFY(w.LL_Check_Update->isHidden());
 }
 
 void Test_Soft_Options::timer_firing_shows_and_hides_update_link() {
     Rig rig(true);
-    TFZelkoreFirmWare& main = *rig.main;
+    Main_Window& main = *rig.main;
     const QUrl version_url = Version_Request_Url(QStringLiteral("127.0.0.1"), 8080);
     main.Set_Version_Url(version_url);
     rig.http.bodies = {"VER. 1.300", "VER. 1.202", "ver. 1.100"};
@@ -574,10 +574,10 @@ void Test_Soft_Options::timer_firing_shows_and_hides_update_link() {
     QCOMPARE(rig.urls.opened, QList<QUrl>{Download_Page_Url()});
 
     // A later firing that finds none hides the link again.
-    main.Timer_UpdateTimer();
+    main.Start_Version_Check();
     QTRY_VERIFY(!main.Version_Check_Running());
     QVERIFY(main.LL_Update->isHidden());
-    main.Timer_UpdateTimer();
+    main.Start_Version_Check();
     QTRY_VERIFY(!main.Version_Check_Running());
     QVERIFY(main.LL_Update->isHidden());
     QCOMPARE(main.Timer_Update->Interval(), 7200000);
@@ -612,7 +612,7 @@ void Test_Soft_Options::version_check_leaves_the_windows_going() {
     bool event_ran = false;
     QTimer::singleShot(0, rig.main.get(), [&] { event_ran = true; });
 
-    rig.main->Timer_UpdateTimer();  // the timer's handler returns at once
+    rig.main->Start_Version_Check();  // the timer's handler returns at once
     QVERIFY(rig.main->Version_Check_Running());
     QTRY_VERIFY(held.waiting);
     QTRY_VERIFY(event_ran);
@@ -625,12 +625,12 @@ void Test_Soft_Options::version_check_leaves_the_windows_going() {
     // The Options window's check on demand: the button waits, the window
     // does not.
     QTRY_VERIFY(!held.waiting);
-    auto options = std::make_unique<TFSoftOptions>(rig.workspace, rig.texts, rig.dialogs, rig.urls, held,
-                                                   std::function<void()>{});
-    options->FormShow();
+    auto options = std::make_unique<Options_Window>(rig.workspace, rig.texts, rig.dialogs, rig.urls, held,
+                                                    std::function<void()>{});
+    options->Reset_For_Opening();
     options->CB_En_Con->setChecked(true);
     options->CB_Update->setChecked(true);
-    options->Btn_Check_UpdateClick();
+    options->Check_For_Update();
     QTRY_VERIFY(held.waiting);
     QVERIFY(!options->Btn_Check_Update->isEnabled());
     QVERIFY(options->LL_Check_Update->isHidden());
@@ -641,7 +641,7 @@ void Test_Soft_Options::version_check_leaves_the_windows_going() {
 
     // A window closed while its check runs stops it without waiting for the
     // time limit.
-    rig.main->Timer_UpdateTimer();
+    rig.main->Start_Version_Check();
     QTRY_VERIFY(held.waiting);
     QElapsedTimer closing;
     closing.start();
@@ -674,21 +674,21 @@ void Test_Soft_Options::screenshots() {
     rig.workspace.Set_Settings(settings);
     rig.http.bodies = {"VER. 1.300", "VER. 1.300"};
 
-    TFSoftOptions& w = *rig.options;
-    w.FormShow();
+    Options_Window& w = *rig.options;
+    w.Reset_For_Opening();
     w.show();
     QVERIFY(test::Save_Screenshot(&w, QStringLiteral("soft_options_language")));
     w.Btn_Next->click();
     QVERIFY(test::Save_Screenshot(&w, QStringLiteral("soft_options_language_page_2")));
     w.PC_Options->setCurrentWidget(w.TS_Con_Options);
-    w.Btn_Check_UpdateClick();
+    w.Check_For_Update();
     QTRY_VERIFY(!w.Version_Check_Running());
     QVERIFY(test::Save_Screenshot(&w, QStringLiteral("soft_options_connection")));
     w.PC_Options->setCurrentWidget(w.TS_Soft_Settings);
     QVERIFY(test::Save_Screenshot(&w, QStringLiteral("soft_options_settings")));
     w.hide();
 
-    rig.main->Timer_UpdateTimer();
+    rig.main->Start_Version_Check();
     QTRY_VERIFY(!rig.main->Version_Check_Running());
     rig.main->show();
     QVERIFY(test::Save_Screenshot(rig.main.get(), QStringLiteral("main_window_update_link")));
@@ -696,4 +696,4 @@ void Test_Soft_Options::screenshots() {
 }
 
 QTEST_MAIN(Test_Soft_Options)
-#include "test_soft_options.moc"
+#include "test_options_window.moc"
