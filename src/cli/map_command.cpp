@@ -72,7 +72,7 @@ int Run_Map(const QStringList& args, const Streams& io) {
     }
     Text_Table texts;
     texts.Load_Default_Texts();
-    j1939::Data_Map map = j1939::Load_Data_Map(conf.paths.Folder, texts);
+    j1939::Data_Map map = j1939::Load_Data_Map(conf.paths, texts);
 
     // Rows of a document the check refuses are not mapped.
     bool refused = false;

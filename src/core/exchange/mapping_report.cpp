@@ -129,9 +129,10 @@ Mapping_Report Build_Mapping_Report(const QString& name, const Configuration_Pat
     return report;
 }
 
-Mapping_Report Build_Mapping_Report(const QString& conf_dir, const Text_Table& texts, const QDateTime& made) {
-    return Build_Mapping_Report(QFileInfo(QDir::cleanPath(QFileInfo(conf_dir).absoluteFilePath())).fileName(),
-                                Configuration_Paths(conf_dir), texts, made);
+Mapping_Report Build_Mapping_Report(const Configuration_Paths& paths, const Text_Table& texts,
+                                    const QDateTime& made) {
+    return Build_Mapping_Report(QFileInfo(QDir::cleanPath(QFileInfo(paths.Folder).absoluteFilePath())).fileName(),
+                                paths, texts, made);
 }
 
 }  // namespace kt

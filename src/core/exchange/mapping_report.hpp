@@ -78,10 +78,12 @@ struct Mapping_Report {
     bool all_accepted() const { return !parameters_problem && input.accepted && output.accepted; }
 };
 
-// Reads the three documents of the configuration folder `conf_dir` through
-// the data map. `texts` gives the check messages and hint sentences; `made`
-// is the time written into the report.
-Mapping_Report Build_Mapping_Report(const QString& conf_dir, const Text_Table& texts, const QDateTime& made);
+// Reads the three documents of the configuration of `paths` through the
+// data map; the configuration is called by the name of its folder. `texts`
+// gives the check messages and hint sentences; `made` is the time written
+// into the report.
+Mapping_Report Build_Mapping_Report(const Configuration_Paths& paths, const Text_Table& texts,
+                                    const QDateTime& made);
 
 // The same from the documents of `paths`, for a configuration called `name`.
 Mapping_Report Build_Mapping_Report(const QString& name, const Configuration_Paths& paths,

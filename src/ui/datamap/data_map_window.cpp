@@ -321,7 +321,7 @@ void Data_Map_Window::Export_Plc() {
         return;
     }
     const Result<plc::Plc_Export> made =
-        plc::Load_Plc_Export(workspace_.Active_Configuration().Folder, name, QString(), texts_,
+        plc::Load_Plc_Export(workspace_.Active_Configuration(), name, QString(), texts_,
                              QDateTime::currentDateTime().toOffsetFromUtc(0));
     const Status written = made ? plc::Write_Plc_Files(*made, *format, path) : Status(made.error());
     if (!written) {

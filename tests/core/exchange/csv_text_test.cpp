@@ -1,5 +1,6 @@
 // The CSV layer on its own: decoding, separator detection, the lenient
 // RFC 4180 reader and the writer, and the file reader's limits.
+#include "core/common/file_guard.hpp"
 #include "core/exchange/csv_text.hpp"
 #include "support/fifo_swap.hpp"
 
@@ -186,18 +187,18 @@ TEST(CsvFile, RegularFilesUpToTheLimit) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     ASSERT_TRUE(file.resize(kt::Csv_File_Limit));
     file.close();
-    const auto at_limit = kt::Read_Csv_File(big);
+    const auto at_limit = kt::Read_File_Bounded(big, kt::Csv_File_Limit);
     ASSERT_TRUE(at_limit.ok());
     EXPECT_EQ(at_limit->size(), kt::Csv_File_Limit);
 
     ASSERT_TRUE(file.resize(kt::Csv_File_Limit + 1));
-    EXPECT_FALSE(kt::Read_Csv_File(big).ok());
+    EXPECT_FALSE(kt::Read_File_Bounded(big, kt::Csv_File_Limit).ok());
 
-    EXPECT_FALSE(kt::Read_Csv_File(dir.path()).ok());
-    EXPECT_FALSE(kt::Read_Csv_File(dir.filePath("missing.csv")).ok());
+    EXPECT_FALSE(kt::Read_File_Bounded(dir.path(), kt::Csv_File_Limit).ok());
+    EXPECT_FALSE(kt::Read_File_Bounded(dir.filePath("missing.csv"), kt::Csv_File_Limit).ok());
     const QString fifo = dir.filePath("pipe.csv");
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    const auto from_pipe = kt::Read_Csv_File(fifo);  // must not wait for a writer
+    const auto from_pipe = kt::Read_File_Bounded(fifo, kt::Csv_File_Limit);  // must not wait for a writer
     ASSERT_FALSE(from_pipe.ok());
     EXPECT_TRUE(from_pipe.error().message.contains("not a regular file"));
 }
@@ -218,5 +219,5 @@ TEST(CsvFile, AFifoSwappedInNeverBlocks) {
     QTemporaryDir dir;
     const QString path = dir.filePath("rows.csv");
     EXPECT_FALSE(kt::test::Blocks_On_Swapped_Fifo(
-        path, "PGN\r\n61444\r\n", [&] { (void)kt::Read_Csv_File(path); }, 30000));
+        path, "PGN\r\n61444\r\n", [&] { (void)kt::Read_File_Bounded(path, kt::Csv_File_Limit); }, 30000));
 }
