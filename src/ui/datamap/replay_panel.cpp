@@ -1,5 +1,6 @@
 #include "ui/datamap/replay_panel.hpp"
 
+#include "core/texts/text_slots.hpp"
 #include "core/common/product.hpp"
 #include "core/replay/device_model.hpp"
 #include "core/texts/text_table.hpp"
@@ -21,6 +22,8 @@
 #include <cmath>
 
 namespace kt {
+
+namespace replay_slot = text_slot::replay;
 
 namespace {
 
@@ -117,19 +120,19 @@ Replay_Panel::Replay_Panel(const Text_Table& texts, File_Chooser& files, QWidget
 Replay_Panel::~Replay_Panel() = default;
 
 void Replay_Panel::Apply_Texts() {
-    Btn_Replay->setText(texts_.text(2050));
-    Btn_Replay->Set_Hint(texts_.text(2051));
-    Btn_Play->Set_Hint(texts_.text(playing_ ? 2053 : 2052));
-    SL_Time->setToolTip(texts_.text(2065));
-    L_Speed->setText(texts_.text(2054));
-    CB_Speed->setToolTip(texts_.text(2069));
+    Btn_Replay->setText(texts_.text(replay_slot::Button));
+    Btn_Replay->Set_Hint(texts_.text(replay_slot::Button_Hint));
+    Btn_Play->Set_Hint(texts_.text(playing_ ? replay_slot::Pause : replay_slot::Play));
+    SL_Time->setToolTip(texts_.text(replay_slot::Time_Hint));
+    L_Speed->setText(texts_.text(replay_slot::Speed));
+    CB_Speed->setToolTip(texts_.text(replay_slot::Speed_Hint));
     if (!Loading()) {
         if (problem_.isEmpty())
             Show_Status();
         else
             Show_Problem(problem_);
     } else {
-        Set_Status_Text(texts_.text(2058));
+        Set_Status_Text(texts_.text(replay_slot::Loading));
     }
 }
 
@@ -178,9 +181,10 @@ void Replay_Panel::Set_Configuration(const j1939::Data_Map& map, const Configura
 }
 
 void Replay_Panel::Choose_Trace() {
-    const QString path = files_.Open_File(window(), texts_.text(2055),
-                                          texts_.text(2056) + QStringLiteral(" (*.log *.txt *.asc);;") +
-                                              texts_.text(2057) + QStringLiteral(" (*)"));
+    const QString path =
+        files_.Open_File(window(), texts_.text(replay_slot::Choose_Caption),
+                         texts_.text(replay_slot::Trace_Filter) + QStringLiteral(" (*.log *.txt *.asc);;") +
+                             texts_.text(replay_slot::All_Files) + QStringLiteral(" (*)"));
     if (path.isEmpty()) return;
     Load_Trace(path);
 }
@@ -192,23 +196,23 @@ void Replay_Panel::Load_Trace(const QString& path) {
     Attach();
     trace_path_ = path;
     if (check_problem_) {
-        Show_Problem(texts_.text(2059) + *check_problem_);
+        Show_Problem(texts_.text(replay_slot::Checks_Fail) + *check_problem_);
         return;
     }
     const Result<Compiled_Images> images = Compile_Configuration(paths_);
     if (!images) {
-        Show_Problem(texts_.text(2060) + images.error().message);
+        Show_Problem(texts_.text(replay_slot::Not_Compiled) + images.error().message);
         return;
     }
     const Result<replay::Device_Model> model = replay::Model_From_Images(*images);
     if (!model) {
-        Show_Problem(texts_.text(2060) + model.error().message);
+        Show_Problem(texts_.text(replay_slot::Not_Compiled) + model.error().message);
         return;
     }
     images_ = images->bank1 + images->bank2;
     timeline_ = std::make_unique<replay::Trace_Timeline>(*model, path);
     if (timeline_->failed()) {
-        Show_Problem(texts_.text(2061) + QFileInfo(path).fileName() + QStringLiteral(": ") +
+        Show_Problem(texts_.text(replay_slot::Unreadable) + QFileInfo(path).fileName() + QStringLiteral(": ") +
                      timeline_->error().message);
         timeline_.reset();
         trace_path_.clear();
@@ -216,7 +220,7 @@ void Replay_Panel::Load_Trace(const QString& path) {
     }
     problem_.clear();
     Show_As_Problem(false);
-    Set_Status_Text(texts_.text(2058));
+    Set_Status_Text(texts_.text(replay_slot::Loading));
     L_Replay->setToolTip(path);
     PB_Load->setValue(0);
     load_clock_.start();
@@ -238,8 +242,8 @@ void Replay_Panel::Load_Step() {
     if (result == replay::Trace_Timeline::Load::Failed) {
         load_timer_.stop();
         PB_Load->hide();
-        Show_Problem(texts_.text(2061) + QFileInfo(trace_path_).fileName() + QStringLiteral(": ") +
-                     timeline_->error().message);
+        Show_Problem(texts_.text(replay_slot::Unreadable) + QFileInfo(trace_path_).fileName() +
+                     QStringLiteral(": ") + timeline_->error().message);
         timeline_.reset();
         trace_path_.clear();
         Update_Controls();
@@ -282,7 +286,7 @@ void Replay_Panel::Play_Or_Pause() {
         tick_timer_.start();
     }
     Btn_Play->setIcon(Svg_Icon(playing_ ? QStringLiteral("pause") : QStringLiteral("play")));
-    Btn_Play->Set_Hint(texts_.text(playing_ ? 2053 : 2052));
+    Btn_Play->Set_Hint(texts_.text(playing_ ? replay_slot::Pause : replay_slot::Play));
 }
 
 void Replay_Panel::Go_To(std::int64_t offset_us) {
@@ -290,8 +294,8 @@ void Replay_Panel::Go_To(std::int64_t offset_us) {
     const Status moved = timeline_->go_to(timeline_->start_us() + offset_us, Ignore);
     if (!moved) {
         Stop();
-        Show_Problem(texts_.text(2061) + QFileInfo(trace_path_).fileName() + QStringLiteral(": ") +
-                     moved.error().message);
+        Show_Problem(texts_.text(replay_slot::Unreadable) + QFileInfo(trace_path_).fileName() +
+                     QStringLiteral(": ") + moved.error().message);
         return;
     }
     Update_Look(false);
@@ -317,8 +321,8 @@ void Replay_Panel::Tick() {
         });
         if (!moved) {
             Stop();
-            Show_Problem(texts_.text(2061) + QFileInfo(trace_path_).fileName() + QStringLiteral(": ") +
-                         moved.error().message);
+            Show_Problem(texts_.text(replay_slot::Unreadable) + QFileInfo(trace_path_).fileName() +
+                         QStringLiteral(": ") + moved.error().message);
             return;
         }
         Update_Controls();
@@ -442,17 +446,18 @@ void Replay_Panel::Show_Status() {
     problem_.clear();
     Show_As_Problem(false);
     if (!timeline_ || !timeline_->loaded()) {
-        Set_Status_Text(texts_.text(2068));
+        Set_Status_Text(texts_.text(replay_slot::Idle));
         L_Replay->setToolTip(QString());
         return;
     }
     const replay::Trace_Counts& c = timeline_->counts();
-    QString text = QStringLiteral("%1 \u2014 %2%3   %4%5 s")
-                       .arg(QFileInfo(trace_path_).fileName(), texts_.text(2062))
-                       .arg(c.frames)
-                       .arg(texts_.text(2063), Seconds(timeline_->end_us() - timeline_->start_us()));
+    QString text =
+        QStringLiteral("%1 \u2014 %2%3   %4%5 s")
+            .arg(QFileInfo(trace_path_).fileName(), texts_.text(replay_slot::Frames))
+            .arg(c.frames)
+            .arg(texts_.text(replay_slot::Duration), Seconds(timeline_->end_us() - timeline_->start_us()));
     const std::uint64_t skipped = c.standard + c.remote + c.fd + c.error_frames + c.bad_lines;
-    if (skipped > 0) text += QStringLiteral("   %1%2").arg(texts_.text(2064)).arg(skipped);
+    if (skipped > 0) text += QStringLiteral("   %1%2").arg(texts_.text(replay_slot::Skipped)).arg(skipped);
     Set_Status_Text(text);
     L_Replay->setToolTip(QDir::toNativeSeparators(trace_path_));
 }
