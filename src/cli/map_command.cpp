@@ -9,7 +9,7 @@
 #include "core/j1939/identifier.hpp"
 #include "core/j1939/pgn_catalogue.hpp"
 #include "core/texts/text_table.hpp"
-#include "ui/datamap/map_picture.hpp"
+#include "render/map_picture.hpp"
 
 #include <QFileInfo>
 

@@ -5,7 +5,8 @@
 #include "core/common/product.hpp"
 #include "core/exchange/mapping_report.hpp"
 #include "core/texts/text_table.hpp"
-#include "ui/datamap/report_pdf.hpp"
+#include "render/report_pdf.hpp"
+#include "render/report_text.hpp"
 
 #include <QDateTime>
 #include <QDir>

@@ -12,7 +12,7 @@
 #include "ui/datamap/replay_panel.hpp"
 #include "ui/datamap/signal_values_list.hpp"
 #include "ui/base/ports.hpp"
-#include "ui/datamap/report_pdf.hpp"
+#include "render/report_pdf.hpp"
 
 #include <QDateTime>
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "core/bus/live_source.hpp"
 #include "core/common/configuration_paths.hpp"
 #include "core/j1939/data_map.hpp"
-#include "ui/datamap/map_picture.hpp"
+#include "render/map_picture.hpp"
 
 #include <QElapsedTimer>
 #include <QString>

@@ -3,7 +3,7 @@
 #include "core/compiler/compile.hpp"
 #include "core/j1939/data_map.hpp"
 #include "core/replay/trace_timeline.hpp"
-#include "ui/datamap/map_picture.hpp"
+#include "render/map_picture.hpp"
 
 #include <QByteArray>
 #include <QElapsedTimer>

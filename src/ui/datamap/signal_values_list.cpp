@@ -3,7 +3,7 @@
 #include "core/signals/placed_signals.hpp"
 #include "core/texts/text_table.hpp"
 #include "ui/base/window_style.hpp"
-#include "ui/datamap/map_picture.hpp"
+#include "render/map_picture.hpp"
 
 #include <QHeaderView>
 

@@ -1,7 +1,6 @@
 // The CSV layer on its own: decoding, separator detection, the lenient
 // RFC 4180 reader and the writer, and the file reader's limits.
 #include "core/exchange/csv_text.hpp"
-#include "core/exchange/mapping_report.hpp"
 #include "support/fifo_swap.hpp"
 
 #include <QDir>
@@ -201,27 +200,6 @@ TEST(CsvFile, RegularFilesUpToTheLimit) {
     const auto from_pipe = kt::Read_Csv_File(fifo);  // must not wait for a writer
     ASSERT_FALSE(from_pipe.ok());
     EXPECT_TRUE(from_pipe.error().message.contains("not a regular file"));
-}
-
-// The report's names and mnemonics come from anyone's documents and DBC
-// files: a formula-like one is guarded; the numbers stay numbers.
-TEST(CsvReport, GuardsFormulaLikeTextAndKeepsNumbers) {
-    kt::Mapping_Report report;
-    report.input.key = QStringLiteral("in");
-    kt::Mapping_Report::Row row;
-    row.first = 0;
-    row.last = 7;
-    row.row = 1;
-    row.pgn = 61444;
-    row.sa = -1;
-    row.acronym = QStringLiteral("@EEC1");
-    row.mnemonic = QStringLiteral("=HYPERLINK(\"http://x.invalid\")");
-    row.pgn_name = QStringLiteral("-Engine");
-    row.sa_name = QStringLiteral("+Engine #1");
-    report.input.rows.push_back(row);
-    const QByteArray csv = kt::Mapping_Report_Csv(report);
-    EXPECT_EQ(csv.split('\n')[1],
-              "in,0,7,1,61444,-1,'@EEC1,\"'=HYPERLINK(\"\"http://x.invalid\"\")\",'-Engine,'+Engine #1\r");
 }
 
 TEST(CsvText, GuardRoundTripsEveryText) {

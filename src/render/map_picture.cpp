@@ -1,4 +1,4 @@
-#include "ui/datamap/map_picture.hpp"
+#include "render/map_picture.hpp"
 
 #include "core/texts/text_slots.hpp"
 #include "core/common/int_text.hpp"
@@ -6,7 +6,7 @@
 #include "core/j1939/source_addresses.hpp"
 #include "core/texts/text_table.hpp"
 #include "core/workspace/program_module.hpp"
-#include "ui/datamap/svg_module.hpp"
+#include "render/svg_module.hpp"
 
 #include <QFile>
 #include <QFileInfo>
