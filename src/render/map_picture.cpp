@@ -1,5 +1,6 @@
 #include "render/map_picture.hpp"
 
+#include "core/texts/text_slots.hpp"
 #include "core/common/int_text.hpp"
 #include "core/j1939/pgn_catalogue.hpp"
 #include "core/j1939/source_addresses.hpp"
@@ -18,6 +19,11 @@
 #include <memory>
 
 namespace kt {
+
+namespace map_slot = text_slot::data_map;
+namespace rx_slot = text_slot::receive_frames;
+namespace tx_slot = text_slot::transmit_frames;
+namespace replay_slot = text_slot::replay;
 
 namespace {
 
@@ -55,7 +61,7 @@ QFont Map_Font(int pixel_size, bool bold = false) {
 }
 
 QString Yes_No(bool on, const Text_Table& texts) {
-    return texts.text(on ? 1918 : 1919);
+    return texts.text(on ? map_slot::Yes : map_slot::No);
 }
 
 }  // namespace
@@ -123,18 +129,20 @@ void Map_Picture::paint_grid(QPainter& painter, const Grid& grid, const QRect& c
     if (clip.top() <= grid_top) {
         painter.setPen(Text_Colour);
         painter.setFont(Map_Font(12, true));
-        const QString title = texts_.text(array.table == Table::Receive ? 1901 : 1902);
+        const QString title =
+            texts_.text(array.table == Table::Receive ? map_slot::Receive_Array : map_slot::Transmit_Array);
         std::uint32_t used = 0;
         for (const j1939::Row_Place& p : array.places) {
             used += p.bytes.num_byte;
         }
         painter.drawText(QRect(Margin, grid.top, Offset_Width + width, 18), Qt::AlignLeft | Qt::AlignVCenter,
-                         title + QStringLiteral("  \u2014  ") + texts_.text(1903) +
+                         title + QStringLiteral("  \u2014  ") + texts_.text(map_slot::Bytes_Used) +
                              QStringLiteral("%1 / %2").arg(used).arg(array.array_size));
         painter.setFont(Map_Font(11));
         int x = left;
         const int y = grid.top + 20;
-        for (const auto& [colour, slot] : {std::pair{Unused_Grey, 1904}, std::pair{Past_End_Red, 1905}}) {
+        for (const auto& [colour, slot] :
+             {std::pair{Unused_Grey, map_slot::Unused}, std::pair{Past_End_Red, map_slot::Past_Array_End}}) {
             painter.fillRect(QRect(x, y + 3, 12, 12), colour);
             painter.setPen(Line_Grey);
             painter.drawRect(QRect(x, y + 3, 12, 12));
@@ -145,11 +153,12 @@ void Map_Picture::paint_grid(QPainter& painter, const Grid& grid, const QRect& c
         }
         if (replay_ != nullptr && array.table == Table::Receive) {
             // Samples of the replay's marks: a block just changed, a block cleared.
-            for (const int slot : {2066, 2067}) {
+            for (const int slot : {replay_slot::Just_Changed, replay_slot::Cleared}) {
                 const QRect sample(x, y + 3, 12, 12);
-                painter.fillRect(sample, slot == 2066 ? Flash_Yellow : Block_Colours[0]);
-                if (slot == 2067) painter.fillRect(sample, QBrush(Cleared_Hatch, Qt::BDiagPattern));
-                painter.setPen(slot == 2066 ? QPen(Flash_Frame, 2) : QPen(Line_Grey));
+                painter.fillRect(sample, slot == replay_slot::Just_Changed ? Flash_Yellow : Block_Colours[0]);
+                if (slot == replay_slot::Cleared)
+                    painter.fillRect(sample, QBrush(Cleared_Hatch, Qt::BDiagPattern));
+                painter.setPen(slot == replay_slot::Just_Changed ? QPen(Flash_Frame, 2) : QPen(Line_Grey));
                 painter.drawRect(sample);
                 painter.setPen(Text_Colour);
                 const QString text = texts_.text(slot);
@@ -313,30 +322,33 @@ QString Map_Picture::tooltip(Table table, int row) const {
         receive ? j1939::Receive_Row_Pgn(map_.receive[index]) : j1939::Transmit_Row_Pgn(map_.transmit[index]);
 
     QStringList lines;
-    lines << texts_.text(1909) + QString::number(row);
-    lines << texts_.text(receive ? 1508 : 1609) + QStringLiteral(": ") + pgn_text +
+    lines << texts_.text(map_slot::Row) + QString::number(row);
+    lines << texts_.text(receive ? rx_slot::Pgn : tx_slot::Pgn) + QStringLiteral(": ") + pgn_text +
                  (pgn ? QStringLiteral(" (%1, 0x%2)")
                             .arg(*pgn)
                             .arg(QString::number(*pgn, 16).toUpper().rightJustified(4, QLatin1Char('0')))
                       : QString());
     const QString name = pgn ? j1939::Pgn_Label_With(*pgn, map_.more_pgn_names) : QString();
-    lines << texts_.text(1910) + QStringLiteral(": ") + (name.isEmpty() ? texts_.text(1914) : name);
+    lines << texts_.text(map_slot::Name) + QStringLiteral(": ") +
+                 (name.isEmpty() ? texts_.text(map_slot::Unknown_Group) : name);
     const std::optional<std::int32_t> sa = Try_Str_To_Int(sa_text);
     const QString sa_name = sa ? j1939::Source_Address_Name(*sa) : QString();
-    lines << texts_.text(receive ? 1509 : 1610) + QStringLiteral(": ") + sa_text +
-                 (sa_name.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(sa_name));
-    lines << texts_.text(receive ? 1507 : 1608) + QStringLiteral(": ") + dp_text;
+    lines << texts_.text(receive ? rx_slot::Source_Address : tx_slot::Source_Address) + QStringLiteral(": ") +
+                 sa_text + (sa_name.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(sa_name));
+    lines << texts_.text(receive ? rx_slot::Data_Page : tx_slot::Data_Page) + QStringLiteral(": ") + dp_text;
     if (!receive) {
-        lines << texts_.text(1607) + QStringLiteral(": ") + map_.transmit[index].Priority;
+        lines << texts_.text(tx_slot::Priority) + QStringLiteral(": ") + map_.transmit[index].Priority;
     }
-    lines << texts_.text(1911) + QStringLiteral(": ") +
+    lines << texts_.text(map_slot::Array_Bytes) + QStringLiteral(": ") +
                  (place->bytes.num_byte == 0 ? QStringLiteral("-") : place->Range_Text());
-    lines << texts_.text(1510) + QStringLiteral(": ") + Yes_No(place->bytes.tp, texts_);
+    lines << texts_.text(rx_slot::Transport_Protocol) + QStringLiteral(": ") + Yes_No(place->bytes.tp, texts_);
     if (receive) {
         const bool cancel = map_.receive[index].Delete == QLatin1String("Y");
-        QString line = texts_.text(1513) + QStringLiteral(": ") + Yes_No(cancel, texts_);
+        QString line = texts_.text(rx_slot::Cancel_Data) + QStringLiteral(": ") + Yes_No(cancel, texts_);
         if (cancel && map_.hint_inputs.time_out_s) {
-            line += QStringLiteral(", %1 %2 s").arg(texts_.text(1917)).arg(*map_.hint_inputs.time_out_s);
+            line += QStringLiteral(", %1 %2 s")
+                        .arg(texts_.text(map_slot::Time_Out))
+                        .arg(*map_.hint_inputs.time_out_s);
         }
         lines << line;
     } else {
@@ -345,18 +357,18 @@ QString Map_Picture::tooltip(Table table, int row) const {
             return flag == QLatin1String("Y") || flag == QLatin1String("y");
         };
         QStringList modes;
-        if (on(t.On_Request)) modes << texts_.text(1613);
-        if (on(t.On_Data_Change)) modes << texts_.text(1611);
+        if (on(t.On_Request)) modes << texts_.text(tx_slot::On_Request);
+        if (on(t.On_Data_Change)) modes << texts_.text(tx_slot::On_Data_Change);
         if (on(t.On_Timer))
-            modes << texts_.text(1625) + QStringLiteral(" ") + t.Send_Timer + QStringLiteral(" ms");
-        lines << texts_.text(1912) + QStringLiteral(": ") +
-                     (modes.isEmpty() ? texts_.text(1919) : modes.join(QStringLiteral(", ")));
+            modes << texts_.text(tx_slot::On_Timer) + QStringLiteral(" ") + t.Send_Timer + QStringLiteral(" ms");
+        lines << texts_.text(map_slot::Sending) + QStringLiteral(": ") +
+                     (modes.isEmpty() ? texts_.text(map_slot::No) : modes.join(QStringLiteral(", ")));
     }
     if (!mnemonic.isEmpty()) {
-        lines << texts_.text(receive ? 1514 : 1615) + QStringLiteral(": ") + mnemonic;
+        lines << texts_.text(receive ? rx_slot::Mnemonic : tx_slot::Mnemonic) + QStringLiteral(": ") + mnemonic;
     }
     if (!place->fits) {
-        lines << texts_.text(1913);
+        lines << texts_.text(map_slot::Does_Not_Fit);
     }
     return lines.join(QLatin1Char('\n'));
 }
@@ -371,7 +383,7 @@ Status Write_Map_Svg(const j1939::Data_Map& map, const Text_Table& texts, const 
         return Error{QStringLiteral("Cannot write %1: %2").arg(path, load_error)};
     }
     const Map_Picture picture(map, texts);
-    const std::unique_ptr<QPaintDevice> svg(create(path, picture.size(), texts.text(1900)));
+    const std::unique_ptr<QPaintDevice> svg(create(path, picture.size(), texts.text(map_slot::Title)));
     QPainter painter;
     if (!painter.begin(svg.get())) {
         return Error{QStringLiteral("Cannot write %1").arg(path)};

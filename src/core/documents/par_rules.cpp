@@ -1,8 +1,11 @@
 #include "core/documents/par_rules.hpp"
 
+#include "core/texts/text_slots.hpp"
 #include "core/common/int_text.hpp"
 
 namespace kt {
+
+namespace slot = text_slot::parameter_rules;
 
 namespace {
 
@@ -16,16 +19,17 @@ struct Rule {
 using P = ParGen_Parameters;
 
 const Rule Address_Rules[] = {
-    {&P::Eth_IP1, 0, 255, 445}, {&P::Eth_IP2, 0, 255, 446}, {&P::Eth_IP3, 0, 255, 447},
-    {&P::Eth_IP4, 0, 255, 448}, {&P::Eth_SM1, 0, 255, 449}, {&P::Eth_SM2, 0, 255, 450},
-    {&P::Eth_SM3, 0, 255, 451}, {&P::Eth_SM4, 0, 255, 452},
+    {&P::Eth_IP1, 0, 255, slot::IP_Octet_1},     {&P::Eth_IP2, 0, 255, slot::IP_Octet_2},
+    {&P::Eth_IP3, 0, 255, slot::IP_Octet_3},     {&P::Eth_IP4, 0, 255, slot::IP_Octet_4},
+    {&P::Eth_SM1, 0, 255, slot::Subnet_Octet_1}, {&P::Eth_SM2, 0, 255, slot::Subnet_Octet_2},
+    {&P::Eth_SM3, 0, 255, slot::Subnet_Octet_3}, {&P::Eth_SM4, 0, 255, slot::Subnet_Octet_4},
 };
 
 const Rule Gateway_Rules[] = {
-    {&P::Eth_GAT1, 0, 255, 453},
-    {&P::Eth_GAT2, 0, 255, 454},
-    {&P::Eth_GAT3, 0, 255, 455},
-    {&P::Eth_GAT4, 0, 255, 456},
+    {&P::Eth_GAT1, 0, 255, slot::Gateway_Octet_1},
+    {&P::Eth_GAT2, 0, 255, slot::Gateway_Octet_2},
+    {&P::Eth_GAT3, 0, 255, slot::Gateway_Octet_3},
+    {&P::Eth_GAT4, 0, 255, slot::Gateway_Octet_4},
 };
 
 constexpr int Max_Bytes_In = 500;
@@ -52,19 +56,19 @@ Check_Outcome First_Problem(const ParGen_Parameters& p, const Text_Table& texts)
         }
     }
     if (!In_Range(p.Eth_PORT, 44818, 44818)) {
-        return texts.text(457);
+        return texts.text(slot::Port_Fixed);
     }
     if (!In_Range(p.Eth_NumByte_IN, 0, Max_Bytes_In)) {
-        return texts.text(458) + QString::number(Max_Bytes_In);
+        return texts.text(slot::Bytes_In_Range) + QString::number(Max_Bytes_In);
     }
     if (!In_Range(p.Eth_NumByte_OUT, 0, Max_Bytes_Out)) {
-        return texts.text(459) + QString::number(Max_Bytes_Out);
+        return texts.text(slot::Bytes_Out_Range) + QString::number(Max_Bytes_Out);
     }
     if (!In_Range(p.Can_TimeOut, 0, 255)) {
-        return texts.text(530);
+        return texts.text(slot::Time_Out_Range);
     }
     if (!In_Range(p.J1939_ID, 0, 255)) {
-        return texts.text(531);
+        return texts.text(slot::Device_Id_Range);
     }
     return std::nullopt;
 }

@@ -49,7 +49,7 @@ void Load_Selected_Language(Text_Table& table, QString& language, const QStringL
 
 // Run-time language switch, steps 1-3: loads `chosen` through
 // Load_Selected_Language while leaving the `language` setting unchanged.
-// The caller then refreshes its windows (Change_Language).
+// The caller then refreshes its windows (Announce_Language_Change).
 void Load_Language_Temporarily(Text_Table& table, const QString& language_setting, const QString& chosen,
                                const QString& language_dir);
 void Load_Language_Temporarily(Text_Table& table, const QString& language_setting, const QString& chosen,

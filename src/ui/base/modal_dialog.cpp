@@ -1,5 +1,6 @@
 #include "ui/base/modal_dialog.hpp"
 
+#include "ui/base/language_change.hpp"
 #include "ui/base/window_style.hpp"
 
 namespace kt {
@@ -10,6 +11,11 @@ int Modal_Dialog::Show_Modal() {
     if (!Load_For_Opening()) return QDialog::Rejected;
     if (placement_ == Placement::Centred) Center_On_Screen(this);
     return exec();
+}
+
+void Modal_Dialog::changeEvent(QEvent* event) {
+    if (Is_Language_Change(event)) Apply_Texts();
+    QDialog::changeEvent(event);
 }
 
 }  // namespace kt

@@ -27,6 +27,9 @@ protected:
     // has then told the user why.
     virtual bool Load_For_Opening() = 0;
 
+    // A language switch (Announce_Language_Change) rewrites the texts.
+    void changeEvent(QEvent* event) override;
+
 private:
     Placement placement_;
 };

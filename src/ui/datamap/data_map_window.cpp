@@ -1,5 +1,6 @@
 #include "ui/datamap/data_map_window.hpp"
 
+#include "core/texts/text_slots.hpp"
 #include "core/common/product.hpp"
 #include "core/compiler/compile.hpp"
 #include "core/plc/plc_files.hpp"
@@ -31,16 +32,7 @@
 
 namespace kt {
 
-namespace {
-
-// The texts of the PLC export button.
-constexpr int Text_Plc_Export = 2430;
-constexpr int Text_Plc_Export_Hint = 2431;
-constexpr int Text_Plc_Export_Caption = 2432;
-constexpr int Text_Plc_Export_Bad_Name = 2433;
-constexpr int Text_Plc_Export_Failed = 2434;
-
-}  // namespace
+namespace map_slot = text_slot::data_map;
 
 Data_Map_View::Data_Map_View(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
@@ -185,18 +177,18 @@ Data_Map_Window::Data_Map_Window(Workspace& workspace, const Text_Table& texts, 
 Data_Map_Window::~Data_Map_Window() = default;
 
 void Data_Map_Window::Apply_Texts() {
-    setWindowTitle(texts_.text(1900));
-    P_Title->Set_Description(texts_.text(1900));
-    Btn_Close->setText(texts_.text(1906));
-    Btn_Report->setText(texts_.text(2100));
-    Btn_Report->Set_Hint(texts_.text(2101));
-    Btn_PlcExport->setText(texts_.text(Text_Plc_Export));
-    Btn_PlcExport->Set_Hint(texts_.text(Text_Plc_Export_Hint));
-    L_Hints->setText(texts_.text(1907));
-    L_Help->setText(texts_.text(1915));
+    setWindowTitle(texts_.text(map_slot::Title));
+    P_Title->Set_Description(texts_.text(map_slot::Title));
+    Btn_Close->setText(texts_.text(map_slot::Close));
+    Btn_Report->setText(texts_.text(map_slot::Report));
+    Btn_Report->Set_Hint(texts_.text(map_slot::Report_Hint));
+    Btn_PlcExport->setText(texts_.text(map_slot::Plc_Export));
+    Btn_PlcExport->Set_Hint(texts_.text(map_slot::Plc_Export_Hint));
+    L_Hints->setText(texts_.text(map_slot::Hints));
+    L_Help->setText(texts_.text(map_slot::Help));
     P_Replay->Apply_Texts();
-    Btn_Live->setText(texts_.text(2390));
-    Btn_Live->Set_Hint(texts_.text(2391));
+    Btn_Live->setText(texts_.text(map_slot::Live));
+    Btn_Live->Set_Hint(texts_.text(map_slot::Live_Hint));
     P_Live->Apply_Texts();
     LV_Signals->Apply_Texts();
     if (picture_ && isVisible()) {
@@ -229,14 +221,14 @@ void Data_Map_Window::Show_Signal_Values() {
 void Data_Map_Window::Fill_Hints() {
     LB_Hints->clear();
     if (map_.hints.empty() && (signal_map_ == nullptr || signal_map_->hints.empty())) {
-        LB_Hints->addItem(texts_.text(1908));
+        LB_Hints->addItem(texts_.text(map_slot::No_Hints));
         return;
     }
     for (const j1939::Hint& hint : map_.hints) {
         const char* document = hint.table == j1939::Table::Receive ? product::Receive_Frame_File_Name
                                                                    : product::Send_Frame_File_Name;
         LB_Hints->addItem(QStringLiteral("%1, %2%3: %4")
-                              .arg(QLatin1String(document), texts_.text(1909))
+                              .arg(QLatin1String(document), texts_.text(map_slot::Row))
                               .arg(hint.row)
                               .arg(j1939::Hint_Text(hint, texts_)));
     }
@@ -262,7 +254,7 @@ void Data_Map_Window::Write_Report() {
     const QString suggested =
         QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(name + "_mapping.pdf");
     QString path =
-        files_->Save_File(this, texts_.text(2102), suggested,
+        files_->Save_File(this, texts_.text(map_slot::Report_Caption), suggested,
                           QStringLiteral("PDF (*.pdf);;HTML (*.html *.htm);;CSV (*.csv);;Markdown (*.md)"));
     if (path.isEmpty()) {
         return;
@@ -272,13 +264,13 @@ void Data_Map_Window::Write_Report() {
     }
     const std::optional<Report_Format> format = Report_Format_From_Path(path);
     if (!format) {
-        dialogs_->Error(this, texts_.text(2103));
+        dialogs_->Error(this, texts_.text(map_slot::Report_Bad_Name));
         return;
     }
     const Mapping_Report report =
         Build_Mapping_Report(name, workspace_.Active_Configuration(), texts_, QDateTime::currentDateTime());
     if (const Status written = Write_Mapping_Report(report, *format, path); !written) {
-        dialogs_->Error(this, texts_.text(2104).arg(written.error().message));
+        dialogs_->Error(this, texts_.text(map_slot::Report_Failed).arg(written.error().message));
     }
 }
 
@@ -307,7 +299,7 @@ void Data_Map_Window::Export_Plc() {
     const QString suggested =
         QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(name + "_plc.st");
     QString path =
-        files_->Save_File(this, texts_.text(Text_Plc_Export_Caption), suggested,
+        files_->Save_File(this, texts_.text(map_slot::Plc_Export_Caption), suggested,
                           QStringLiteral("Structured text (*.st);;PLCopen XML (*.xml);;Logix L5X (*.L5X)"));
     if (path.isEmpty()) {
         return;
@@ -317,7 +309,7 @@ void Data_Map_Window::Export_Plc() {
     }
     const std::optional<plc::Plc_Format> format = plc::Plc_Format_From_Path(path);
     if (!format) {
-        dialogs_->Error(this, texts_.text(Text_Plc_Export_Bad_Name));
+        dialogs_->Error(this, texts_.text(map_slot::Plc_Export_Bad_Name));
         return;
     }
     const Result<plc::Plc_Export> made =
@@ -325,7 +317,7 @@ void Data_Map_Window::Export_Plc() {
                              QDateTime::currentDateTime().toOffsetFromUtc(0));
     const Status written = made ? plc::Write_Plc_Files(*made, *format, path) : Status(made.error());
     if (!written) {
-        dialogs_->Error(this, texts_.text(Text_Plc_Export_Failed).arg(written.error().message));
+        dialogs_->Error(this, texts_.text(map_slot::Plc_Export_Failed).arg(written.error().message));
     }
 }
 

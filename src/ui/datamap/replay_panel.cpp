@@ -1,5 +1,7 @@
 #include "ui/datamap/replay_panel.hpp"
 
+#include "core/texts/text_slots.hpp"
+
 #include "core/common/product.hpp"
 #include "core/texts/text_table.hpp"
 #include "ui/base/ports.hpp"
@@ -18,6 +20,8 @@
 #include <algorithm>
 
 namespace kt {
+
+namespace replay_slot = text_slot::replay;
 
 namespace {
 
@@ -112,19 +116,19 @@ const QString& Replay_Panel::Status_Text() const {
 }
 
 void Replay_Panel::Apply_Texts() {
-    Btn_Replay->setText(texts_.text(2050));
-    Btn_Replay->Set_Hint(texts_.text(2051));
+    Btn_Replay->setText(texts_.text(replay_slot::Button));
+    Btn_Replay->Set_Hint(texts_.text(replay_slot::Button_Hint));
     Btn_Play->Set_Hint(texts_.text(Playing() ? 2053 : 2052));
-    SL_Time->setToolTip(texts_.text(2065));
-    L_Speed->setText(texts_.text(2054));
-    CB_Speed->setToolTip(texts_.text(2069));
+    SL_Time->setToolTip(texts_.text(replay_slot::Time_Hint));
+    L_Speed->setText(texts_.text(replay_slot::Speed));
+    CB_Speed->setToolTip(texts_.text(replay_slot::Speed_Hint));
     if (!Loading()) {
         if (problem_.isEmpty())
             Show_Status();
         else
             Show_Problem(problem_);
     } else {
-        L_Replay->Set_Status(texts_.text(2058));
+        L_Replay->Set_Status(texts_.text(replay_slot::Loading));
     }
 }
 
@@ -166,9 +170,10 @@ void Replay_Panel::Set_Configuration(const j1939::Data_Map& map, const Configura
 }
 
 void Replay_Panel::Choose_Trace() {
-    const QString path = files_.Open_File(window(), texts_.text(2055),
-                                          texts_.text(2056) + QStringLiteral(" (*.log *.txt *.asc);;") +
-                                              texts_.text(2057) + QStringLiteral(" (*)"));
+    const QString path =
+        files_.Open_File(window(), texts_.text(replay_slot::Choose_Caption),
+                         texts_.text(replay_slot::Trace_Filter) + QStringLiteral(" (*.log *.txt *.asc);;") +
+                             texts_.text(replay_slot::All_Files) + QStringLiteral(" (*)"));
     if (path.isEmpty()) return;
     Load_Trace(path);
 }
@@ -179,21 +184,21 @@ void Replay_Panel::Load_Trace(const QString& path) {
         // Kept, so that the trace loads once the documents pass the check.
         session_.keep_path(path);
         Attach();
-        Show_Problem(texts_.text(2059) + *check_problem_);
+        Show_Problem(texts_.text(replay_slot::Checks_Fail) + *check_problem_);
         return;
     }
     const std::optional<replay::Replay_Session::Problem> problem = session_.start(paths_, path);
     Attach();
     if (problem) {
         if (problem->failure == replay::Replay_Session::Failure::Configuration)
-            Show_Problem(texts_.text(2060) + problem->message);
+            Show_Problem(texts_.text(replay_slot::Not_Compiled) + problem->message);
         else
             Show_Trace_Problem(path, problem->message);
         return;
     }
     problem_.clear();
     L_Replay->Show_As_Problem(false);
-    L_Replay->Set_Status(texts_.text(2058));
+    L_Replay->Set_Status(texts_.text(replay_slot::Loading));
     L_Replay->setToolTip(path);
     PB_Load->setValue(0);
     load_timer_.start();
@@ -365,24 +370,24 @@ void Replay_Panel::Show_Problem(const QString& text) {
 }
 
 void Replay_Panel::Show_Trace_Problem(const QString& path, const QString& why) {
-    Show_Problem(texts_.text(2061) + QFileInfo(path).fileName() + QStringLiteral(": ") + why);
+    Show_Problem(texts_.text(replay_slot::Unreadable) + QFileInfo(path).fileName() + QStringLiteral(": ") + why);
 }
 
 void Replay_Panel::Show_Status() {
     problem_.clear();
     L_Replay->Show_As_Problem(false);
     if (!session_.loaded()) {
-        L_Replay->Set_Status(texts_.text(2068));
+        L_Replay->Set_Status(texts_.text(replay_slot::Idle));
         L_Replay->setToolTip(QString());
         return;
     }
     const replay::Trace_Counts& c = session_.timeline()->counts();
     QString text = QStringLiteral("%1 \u2014 %2%3   %4%5 s")
-                       .arg(QFileInfo(session_.trace_path()).fileName(), texts_.text(2062))
+                       .arg(QFileInfo(session_.trace_path()).fileName(), texts_.text(replay_slot::Frames))
                        .arg(c.frames)
-                       .arg(texts_.text(2063), Seconds(session_.span_us()));
+                       .arg(texts_.text(replay_slot::Duration), Seconds(session_.span_us()));
     const std::uint64_t skipped = c.standard + c.remote + c.fd + c.error_frames + c.bad_lines;
-    if (skipped > 0) text += QStringLiteral("   %1%2").arg(texts_.text(2064)).arg(skipped);
+    if (skipped > 0) text += QStringLiteral("   %1%2").arg(texts_.text(replay_slot::Skipped)).arg(skipped);
     L_Replay->Set_Status(text);
     L_Replay->setToolTip(QDir::toNativeSeparators(session_.trace_path()));
 }

@@ -1,5 +1,6 @@
 #include "ui/main/communication_window.hpp"
 
+#include "core/texts/text_slots.hpp"
 #include "core/documents/par_rules.hpp"
 #include "core/texts/text_table.hpp"
 #include "core/workspace/workspace.hpp"
@@ -11,6 +12,9 @@
 #include <QScreen>
 
 namespace kt {
+
+namespace common_slot = text_slot::common;
+namespace slot = text_slot::communication;
 namespace {
 
 constexpr int Octet_Left[4] = {16, 82, 148, 214};
@@ -128,27 +132,29 @@ std::array<QLineEdit*, 12> Communication_Window::Octet_Chain() const {
 }
 
 void Communication_Window::Apply_Texts() {
-    setWindowTitle(texts_.text(400));
-    P_Title->Set_Description(texts_.text(401));
-    Btn_OK->setText(texts_.text(402));
-    Btn_Cancel->setText(texts_.text(403));
+    setWindowTitle(texts_.text(slot::Title));
+    P_Title->Set_Description(texts_.text(slot::Description));
+    Btn_OK->setText(texts_.text(slot::OK));
+    Btn_Cancel->setText(texts_.text(slot::Cancel));
 
-    GB_EtherNetIP->setTitle(texts_.text(404));
-    Set_Label_Text(L_EtherNetIP_IP, texts_.text(405));
-    Set_Label_Text(L_EtherNetIP_SM, texts_.text(406));
-    CB_EN_GAT->setText(texts_.text(407));
-    Set_Label_Text(L_EtherNetIP_Port, texts_.text(408));
-    Set_Label_Text(L_EtherNetIP_NumIn, texts_.text(409));
-    Set_Label_Text(L_EtherNetIP_NumOut, texts_.text(410));
+    GB_EtherNetIP->setTitle(texts_.text(slot::EtherNetIP_Group));
+    Set_Label_Text(L_EtherNetIP_IP, texts_.text(slot::IP_Address));
+    Set_Label_Text(L_EtherNetIP_SM, texts_.text(slot::Subnet_Mask));
+    CB_EN_GAT->setText(texts_.text(slot::Gateway));
+    Set_Label_Text(L_EtherNetIP_Port, texts_.text(slot::Port));
+    Set_Label_Text(L_EtherNetIP_NumIn, texts_.text(slot::Bytes_In));
+    Set_Label_Text(L_EtherNetIP_NumOut, texts_.text(slot::Bytes_Out));
 
-    GB_J1939->setTitle(texts_.text(525));
-    Set_Label_Text(L_J1939_Baud, texts_.text(526));
-    Set_Label_Text(L_J1939_TimeOut, texts_.text(527));
-    CB_En_Peer_J1939->setText(texts_.text(528));
-    Set_Label_Text(L_J1939_DeviceID, texts_.text(529));
+    GB_J1939->setTitle(texts_.text(slot::J1939_Group));
+    Set_Label_Text(L_J1939_Baud, texts_.text(slot::Baud_Rate));
+    Set_Label_Text(L_J1939_TimeOut, texts_.text(slot::Time_Out));
+    CB_En_Peer_J1939->setText(texts_.text(slot::Peer_To_Peer));
+    Set_Label_Text(L_J1939_DeviceID, texts_.text(slot::Device_Id));
 
-    for (Image_Button* button : {Btn_EtherNetIP_Collapse, Btn_J1939_Collapse}) button->Set_Hint(texts_.text(443));
-    for (Image_Button* button : {Btn_EtherNetIP_Expande, Btn_J1939_Expande}) button->Set_Hint(texts_.text(444));
+    for (Image_Button* button : {Btn_EtherNetIP_Collapse, Btn_J1939_Collapse})
+        button->Set_Hint(texts_.text(slot::Collapse_Hint));
+    for (Image_Button* button : {Btn_EtherNetIP_Expande, Btn_J1939_Expande})
+        button->Set_Hint(texts_.text(slot::Expand_Hint));
 }
 
 ParGen_Parameters Communication_Window::Read_Controls() const {
@@ -309,7 +315,7 @@ void Communication_Window::Accept() {
 }
 
 void Communication_Window::Cancel() {
-    if (!Edited || dialogs_.Ask_Yes_No(this, texts_.text(474))) reject();
+    if (!Edited || dialogs_.Ask_Yes_No(this, texts_.text(common_slot::Leave_Unsaved))) reject();
 }
 
 void Communication_Window::keyPressEvent(QKeyEvent* event) {

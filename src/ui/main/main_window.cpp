@@ -1,5 +1,6 @@
 #include "ui/main/main_window.hpp"
 
+#include "core/texts/text_slots.hpp"
 #include "core/common/product.hpp"
 #include "core/compiler/checked_compile.hpp"
 #include "core/online/version_check.hpp"
@@ -7,6 +8,7 @@
 #include "core/workspace/workspace.hpp"
 #include "ui/base/busy_cursor.hpp"
 #include "ui/base/control_texts.hpp"
+#include "ui/base/language_change.hpp"
 #include "ui/base/write_refusal.hpp"
 #include "ui/datamap/data_map_window.hpp"
 #include "ui/main/open_configuration_window.hpp"
@@ -18,6 +20,8 @@
 #include <QUrl>
 
 namespace kt {
+
+namespace slot = text_slot::main_window;
 namespace {
 
 // With update checks on, the first version check runs a minute after
@@ -120,52 +124,44 @@ Main_Window::Main_Window(Workspace& workspace, Text_Table& texts, Dialogs& dialo
 
 void Main_Window::Set_Configuration_Labels() {
     if (workspace_.Has_Active_Configuration()) {
-        Set_Label_Text(L_Name_Conf, texts_.text(11));
+        Set_Label_Text(L_Name_Conf, texts_.text(slot::Configuration_Opened));
         Set_Label_Text(L_Name_Conf_L2, workspace_.Active_Conf_Name());
     } else {
-        Set_Label_Text(L_Name_Conf, texts_.text(9));
-        Set_Label_Text(L_Name_Conf_L2, texts_.text(10));
+        Set_Label_Text(L_Name_Conf, texts_.text(slot::No_Configuration));
+        Set_Label_Text(L_Name_Conf_L2, texts_.text(slot::No_Configuration_Help));
     }
 }
 
 void Main_Window::Apply_Texts() {
-    Set_Texts(texts_, {{L_Begin, 0},
-                       {L_Step_1, 1},
-                       {L_Step_2, 2},
-                       {L_Step_3, 3},
-                       {L_Step_4, 4},
-                       {L_Step_5, 5},
-                       {Btn_New, 15},
-                       {Btn_Open, 16},
-                       {Btn_Prm_Gen, 20},
-                       {Btn_J1939_Rec_Frame, 44},
-                       {Btn_J1939_Send_Frame, 45},
-                       {Btn_Update_Device, 17},
-                       {Btn_Data_Map, 48}});
-    Set_Hints(texts_, {{Btn_Info, 12},
-                       {Btn_Options, 13},
-                       {Btn_Close, 14},
-                       {Btn_New, 30},
-                       {Btn_Open, 31},
-                       {Btn_Prm_Gen, 32},
-                       {Btn_J1939_Rec_Frame, 46},
-                       {Btn_J1939_Send_Frame, 47},
-                       {Btn_Update_Device, 33},
-                       {Btn_Data_Map, 49}});
+    Set_Texts(texts_, {{L_Begin, slot::Begin},
+                       {L_Step_1, slot::Step_1},
+                       {L_Step_2, slot::Step_2},
+                       {L_Step_3, slot::Step_3},
+                       {L_Step_4, slot::Step_4},
+                       {L_Step_5, slot::Step_5},
+                       {Btn_New, slot::New_Configuration},
+                       {Btn_Open, slot::Open_Configuration},
+                       {Btn_Prm_Gen, slot::Set_Communication},
+                       {Btn_J1939_Rec_Frame, slot::Receive_Frames},
+                       {Btn_J1939_Send_Frame, slot::Transmit_Frames},
+                       {Btn_Update_Device, slot::Update_Device},
+                       {Btn_Data_Map, slot::Data_Map}});
+    Set_Hints(texts_, {{Btn_Info, slot::Information_Hint},
+                       {Btn_Options, slot::Options_Hint},
+                       {Btn_Close, slot::Close_Hint},
+                       {Btn_New, slot::New_Configuration_Hint},
+                       {Btn_Open, slot::Open_Configuration_Hint},
+                       {Btn_Prm_Gen, slot::Set_Communication_Hint},
+                       {Btn_J1939_Rec_Frame, slot::Receive_Frames_Hint},
+                       {Btn_J1939_Send_Frame, slot::Transmit_Frames_Hint},
+                       {Btn_Update_Device, slot::Update_Device_Hint},
+                       {Btn_Data_Map, slot::Data_Map_Hint}});
     Set_Configuration_Labels();
 }
 
-void Main_Window::Change_Language() {
-    Apply_Texts();
-    // Only the windows made so far; one made later writes the texts of the
-    // language in use then.
-    for (Modal_Window* window :
-         {links_.Wizard.Made(), links_.New_Project.Made(),
-          static_cast<Modal_Window*>(links_.Open_Configuration.Made()), links_.Communication.Made(),
-          links_.Options.Made(), static_cast<Modal_Window*>(links_.Data_Map.Made()), links_.Receive.Made(),
-          links_.Transmit.Made()}) {
-        if (window != nullptr) window->Apply_Texts();
-    }
+void Main_Window::changeEvent(QEvent* event) {
+    if (Is_Language_Change(event)) Apply_Texts();
+    QWidget::changeEvent(event);
 }
 
 void Main_Window::Set_Links(const Main_Window_Links& links) {
@@ -190,10 +186,11 @@ void Main_Window::Tell_Start_Up_Problems() {
     if (!damaged) return;
     const QString file = QDir::toNativeSeparators(damaged->path);
     if (!damaged->kept_as.isEmpty()) {
-        dialogs_.Error(this,
-                       texts_.text(2260).arg(file, damaged->reason, QDir::toNativeSeparators(damaged->kept_as)));
+        dialogs_.Error(this, texts_.text(slot::Settings_Kept_Aside)
+                                 .arg(file, damaged->reason, QDir::toNativeSeparators(damaged->kept_as)));
     } else {
-        dialogs_.Error(this, texts_.text(2261).arg(file, damaged->reason, damaged->keep_error));
+        dialogs_.Error(this,
+                       texts_.text(slot::Settings_Left_In_Place).arg(file, damaged->reason, damaged->keep_error));
     }
 }
 
@@ -209,7 +206,7 @@ void Main_Window::Run_Step(QAbstractButton* button) {
     } else if (button == Btn_Options) {
         Open_Options();
     } else if (!workspace_.Has_Active_Configuration()) {
-        dialogs_.Error(this, texts_.text(18));
+        dialogs_.Error(this, texts_.text(slot::Project_Not_Valid));
     } else if (button == Btn_Prm_Gen) {
         Show_Link(links_.Communication.Get());
     } else if (button == Btn_J1939_Rec_Frame) {
@@ -268,7 +265,7 @@ void Main_Window::Start_Version_Check() {
     // A check still running re-arms the timer when it ends.
     version_check_.Start(*http_, version_url_, [this](bool newer) {
         if (newer) {
-            LL_Update->setText(Download_Link_Html(texts_.text(19)));
+            LL_Update->setText(Download_Link_Html(texts_.text(slot::New_Version)));
             LL_Update->show();
         } else {
             LL_Update->hide();

@@ -59,7 +59,6 @@ public:
     // Handlers.
     void Run_Step(QAbstractButton* button);
     void Apply_Texts();
-    void Change_Language();
     void Open_Maker_Site();
     void Open_Update_Link(const QString& link);
     // Starts the version check; its answer shows or hides LL_Update later.
@@ -130,6 +129,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // A language switch (Announce_Language_Change) rewrites the texts.
+    void changeEvent(QEvent* event) override;
 
 private:
     void Open_Options();

@@ -1,5 +1,6 @@
 #include "ui/main/new_project_window.hpp"
 
+#include "core/texts/text_slots.hpp"
 #include "core/common/path_name.hpp"
 #include "core/texts/text_table.hpp"
 #include "core/workspace/workspace.hpp"
@@ -9,12 +10,12 @@
 #include <QFileInfo>
 
 namespace kt {
+
+namespace slot = text_slot::new_project;
 namespace {
 
 constexpr int Client_Width = 331;
 constexpr int Client_Height = 162;
-// Refuses a name with a line break, tab or other control character.
-constexpr int Control_Character_Text = 2205;
 
 enum class Existing { None, Folder, Other };
 
@@ -57,9 +58,12 @@ New_Project_Window::New_Project_Window(Workspace& workspace, Text_Table& texts, 
 }
 
 void New_Project_Window::Apply_Texts() {
-    setWindowTitle(texts_.text(100));
-    Set_Texts(texts_, {{P_Title, 101}, {L_Name, 102}, {Btn_OK, 103}, {Btn_Cancel, 104}});
-    Set_Hints(texts_, {{E_New_Proj, 108}, {Btn_OK, 109}, {Btn_Cancel, 110}});
+    setWindowTitle(texts_.text(slot::Title));
+    Set_Texts(texts_, {{P_Title, slot::Description},
+                       {L_Name, slot::Name_Label},
+                       {Btn_OK, slot::OK},
+                       {Btn_Cancel, slot::Cancel}});
+    Set_Hints(texts_, {{E_New_Proj, slot::Name_Hint}, {Btn_OK, slot::OK_Hint}, {Btn_Cancel, slot::Cancel_Hint}});
 }
 
 void New_Project_Window::Reset_For_Opening() {
@@ -75,34 +79,34 @@ void New_Project_Window::Accept() {
     // The name is taken as typed: a name of blanks is a name.
     const QString name = E_New_Proj->text();
     if (name.isEmpty()) {
-        dialogs_.Error(this, texts_.text(107));
+        dialogs_.Error(this, texts_.text(slot::Name_Empty));
         return;
     }
     // A control character (a pasted line break, a tab) would not read back
     // from the settings and the update job as it was written.
     if (Has_Control_Character(name)) {
-        dialogs_.Error(this, texts_.text(Control_Character_Text));
+        dialogs_.Error(this, texts_.text(slot::Control_Characters));
         return;
     }
     // Only one plain folder name is accepted, so the new folder can only be
     // made directly inside PROJECTS.
     if (!Is_Plain_Component(name)) {
-        dialogs_.Error(this, texts_.text(105));
+        dialogs_.Error(this, texts_.text(slot::Name_Not_Valid));
         return;
     }
     switch (Find_Existing(workspace_.Projects_Dir(), name)) {
         case Existing::Folder:
-            dialogs_.Error(this, texts_.text(106));
+            dialogs_.Error(this, texts_.text(slot::Folder_Exists));
             return;
         case Existing::Other:
-            dialogs_.Error(this, texts_.text(105));
+            dialogs_.Error(this, texts_.text(slot::Name_Not_Valid));
             return;
         case Existing::None:
             break;
     }
     QDir projects(workspace_.Projects_Dir());
     if (workspace_.Projects_Dir().isEmpty() || !projects.exists() || !projects.mkdir(name)) {
-        dialogs_.Error(this, texts_.text(105));
+        dialogs_.Error(this, texts_.text(slot::Name_Not_Valid));
         return;
     }
     workspace_.Set_Active_Configuration(name);

@@ -1,5 +1,6 @@
 #include "ui/main/open_configuration_window.hpp"
 
+#include "core/texts/text_slots.hpp"
 #include "core/texts/text_table.hpp"
 #include "core/workspace/workspace.hpp"
 #include "ui/base/control_texts.hpp"
@@ -9,6 +10,8 @@
 #include <QSignalBlocker>
 
 namespace kt {
+
+namespace slot = text_slot::open_configuration;
 namespace {
 
 constexpr int Client_Width = 377;
@@ -68,9 +71,13 @@ void Open_Configuration_Window::resizeEvent(QResizeEvent* event) {
 }
 
 void Open_Configuration_Window::Apply_Texts() {
-    setWindowTitle(texts_.text(200));
-    Set_Texts(texts_, {{P_Title, 201}, {L_Choose, 202}, {Btn_OK, 203}, {Btn_Cancel, 204}});
-    Set_Hints(texts_, {{LB_Configurations, 205}, {Btn_OK, 206}, {Btn_Cancel, 207}});
+    setWindowTitle(texts_.text(slot::Title));
+    Set_Texts(texts_, {{P_Title, slot::Description},
+                       {L_Choose, slot::List_Label},
+                       {Btn_OK, slot::OK},
+                       {Btn_Cancel, slot::Cancel}});
+    Set_Hints(texts_,
+              {{LB_Configurations, slot::List_Hint}, {Btn_OK, slot::OK_Hint}, {Btn_Cancel, slot::Cancel_Hint}});
 }
 
 void Open_Configuration_Window::Load_Existing_Configuration() {

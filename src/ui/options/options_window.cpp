@@ -1,9 +1,11 @@
 #include "ui/options/options_window.hpp"
 
+#include "core/texts/text_slots.hpp"
 #include "core/online/version_check.hpp"
 #include "core/texts/language_list.hpp"
 #include "core/texts/text_table.hpp"
 #include "core/workspace/workspace.hpp"
+#include "ui/base/language_change.hpp"
 
 #include <QBitmap>
 #include <QGuiApplication>
@@ -11,6 +13,8 @@
 #include <QPixmap>
 
 namespace kt {
+
+namespace slot = text_slot::options;
 namespace {
 
 constexpr int Flag_Size = 48;
@@ -128,29 +132,29 @@ Options_Window::Options_Window(Workspace& workspace, Text_Table& texts, Dialogs&
 }
 
 void Options_Window::Apply_Texts() {
-    setWindowTitle(texts_.text(300));
-    P_Title->Set_Description(texts_.text(301));
-    PC_Options->setTabText(PC_Options->indexOf(TS_Language), texts_.text(302));
-    PC_Options->setTabText(PC_Options->indexOf(TS_Con_Options), texts_.text(303));
-    PC_Options->setTabText(PC_Options->indexOf(TS_Soft_Settings), texts_.text(321));
+    setWindowTitle(texts_.text(slot::Title));
+    P_Title->Set_Description(texts_.text(slot::Description));
+    PC_Options->setTabText(PC_Options->indexOf(TS_Language), texts_.text(slot::Language_Tab));
+    PC_Options->setTabText(PC_Options->indexOf(TS_Con_Options), texts_.text(slot::Connection_Tab));
+    PC_Options->setTabText(PC_Options->indexOf(TS_Soft_Settings), texts_.text(slot::Settings_Tab));
     Write_Language_Labels();
-    Btn_Prev->setText(texts_.text(307));
-    Btn_Next->setText(texts_.text(308));
-    Set_Check_Box_Text(CB_En_Con, texts_.text(309));
-    Set_Check_Box_Text(CB_Update, texts_.text(310));
-    Btn_Check_Update->setText(texts_.text(311));
-    Btn_OK->setText(texts_.text(312));
-    Btn_Cancel->setText(texts_.text(313));
-    Set_Check_Box_Text(CB_Soft_Set_Jump_Table, texts_.text(322));
-    Set_Check_Box_Text(CB_DoubleClick_Auto_Size, texts_.text(323));
+    Btn_Prev->setText(texts_.text(slot::Previous));
+    Btn_Next->setText(texts_.text(slot::Next));
+    Set_Check_Box_Text(CB_En_Con, texts_.text(slot::Enable_Internet));
+    Set_Check_Box_Text(CB_Update, texts_.text(slot::Check_Update_At_Start));
+    Btn_Check_Update->setText(texts_.text(slot::Check_Update));
+    Btn_OK->setText(texts_.text(slot::OK));
+    Btn_Cancel->setText(texts_.text(slot::Cancel));
+    Set_Check_Box_Text(CB_Soft_Set_Jump_Table, texts_.text(slot::Enter_Jumps));
+    Set_Check_Box_Text(CB_DoubleClick_Auto_Size, texts_.text(slot::Double_Click_Auto_Size));
 }
 
 // The selected language and the page label, always for the language chosen
 // and the page shown, so a language switch never leaves a stale page count.
 void Options_Window::Write_Language_Labels() {
-    Set_Label_Text(L_Sel_Lang, texts_.text(304) + Language_In_Use);
-    Set_Label_Text(L_Page_Lang, texts_.text(305) + QString::number(Language_Page) + texts_.text(306) +
-                                    QString::number(Page_Count()));
+    Set_Label_Text(L_Sel_Lang, texts_.text(slot::Selected_Language) + Language_In_Use);
+    Set_Label_Text(L_Page_Lang, texts_.text(slot::Page) + QString::number(Language_Page) +
+                                    texts_.text(slot::Page_Of) + QString::number(Page_Count()));
 }
 
 void Options_Window::Reset_For_Opening() {
@@ -223,17 +227,17 @@ void Options_Window::Choose_Language(int slot) {
     if (entry < 0 || entry >= Language_Files.size()) return;  // an empty slot
     const QString chosen = Language_Name(Language_Files.at(entry));
 
-    const QString question = texts_.text(316) + Language_In_Use + texts_.text(317) + chosen + texts_.text(318);
+    const QString question = texts_.text(slot::Change_Question_From) + Language_In_Use +
+                             texts_.text(slot::Change_Question_To) + chosen +
+                             texts_.text(slot::Change_Question_End);
     if (!dialogs_.Ask_Yes_No(this, question)) return;
 
     Language_In_Use = chosen;
     // The setting keeps its value until OK; the open windows take the new
     // texts now.
     Load_Language_Temporarily(texts_, workspace_.Current_Settings().language, chosen, workspace_.Language_Dirs());
-    if (change_language_)
-        change_language_();
-    else
-        Apply_Texts();
+    if (change_language_) change_language_();
+    Announce_Language_Change();
     Write_Language_Labels();
 }
 
@@ -265,10 +269,10 @@ void Options_Window::Show_Check_Result(bool newer) {
     Enable_Update_Boxes();
     if (newer) {
         LL_Check_Update->setTextFormat(Qt::RichText);
-        LL_Check_Update->setText(Download_Link_Html(texts_.text(314)));
+        LL_Check_Update->setText(Download_Link_Html(texts_.text(slot::New_Version)));
     } else {
         LL_Check_Update->setTextFormat(Qt::PlainText);
-        LL_Check_Update->setText(texts_.text(315));
+        LL_Check_Update->setText(texts_.text(slot::No_Update));
     }
     LL_Check_Update->adjustSize();
     LL_Check_Update->show();
@@ -285,10 +289,8 @@ void Options_Window::reject() {
     if (Language_In_Use != stored) {
         Load_Language_Temporarily(texts_, stored, stored, workspace_.Language_Dirs());
         Language_In_Use = stored;
-        if (change_language_)
-            change_language_();
-        else
-            Apply_Texts();
+        if (change_language_) change_language_();
+        Announce_Language_Change();
         Write_Language_Labels();
     }
     Modal_Dialog::reject();

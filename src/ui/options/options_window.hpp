@@ -32,8 +32,8 @@ public:
     static constexpr int Client_Width = 509;
     static constexpr int Client_Height = 373;
 
-    // `change_language` refreshes the texts of every open window after a
-    // confirmed language choice (the main window's Change_Language).
+    // `change_language` runs after a confirmed language choice, before every
+    // window made so far takes the new texts (Announce_Language_Change).
     Options_Window(Workspace& workspace, Text_Table& texts, Dialogs& dialogs, Url_Opener& url_opener,
                    Http_Client& http, std::function<void()> change_language, QWidget* parent = nullptr);
 

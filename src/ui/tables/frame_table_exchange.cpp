@@ -4,6 +4,7 @@
 // changes until the file has been read and accepted whole.
 #include "core/common/atomic_save.hpp"
 #include "core/common/file_guard.hpp"
+#include "core/texts/text_slots.hpp"
 #include "core/exchange/csv_text.hpp"
 #include "core/documents/par_gen.hpp"
 #include "core/exchange/frame_csv.hpp"
@@ -26,27 +27,9 @@
 #include <algorithm>
 
 namespace kt {
-namespace {
 
-// Text slots of the exchange texts, from 2105 on.
-enum Exchange_Text : int {
-    Text_Export = 2105,
-    Text_Export_Hint,
-    Text_Import,
-    Text_Import_Hint,
-    Text_Export_Caption,
-    Text_Import_Caption,
-    Text_Csv_Filter,
-    Text_Export_Failed,
-    Text_Import_Failed,
-    Text_Import_Refused,
-    Text_More_Problems,
-    Text_Replace_Question,
-    Text_Import_Step,
-    Text_Dbc_Step,
-    Text_Exported,
-    Text_Imported,
-};
+namespace exchange_slot = text_slot::exchange;
+namespace {
 
 // A refusal lists this many problems; the count of the others follows.
 constexpr int Problems_Shown = 15;
@@ -106,8 +89,8 @@ void Frame_Table_Window::Apply_Exchange_Texts() {
         int text;
         int hint;
     } buttons[] = {
-        {Btn_Export, Text_Export, Text_Export_Hint},
-        {Btn_Import, Text_Import, Text_Import_Hint},
+        {Btn_Export, exchange_slot::Export, exchange_slot::Export_Hint},
+        {Btn_Import, exchange_slot::Import, exchange_slot::Import_Hint},
         {Btn_ImportDbc, dbc_texts::Frame_Window_Button, dbc_texts::Frame_Window_Button_Hint},
     };
     for (const auto& b : buttons) {
@@ -118,7 +101,8 @@ void Frame_Table_Window::Apply_Exchange_Texts() {
 }
 
 QString Frame_Table_Window::Csv_Filter() const {
-    return texts_.text(Text_Csv_Filter) + QStringLiteral(";;") + texts_.text(dbc_texts::File_Filter_All);
+    return texts_.text(exchange_slot::Csv_Filter) + QStringLiteral(";;") +
+           texts_.text(dbc_texts::File_Filter_All);
 }
 
 void Frame_Table_Window::Export_Table() {
@@ -128,24 +112,24 @@ void Frame_Table_Window::Export_Table() {
     const QString suggested =
         QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
             .filePath(name + QLatin1Char('_') + Frame_Side_Name(kind_.side) + QStringLiteral(".csv"));
-    QString path = files_.Save_File(this, texts_.text(Text_Export_Caption), suggested, Csv_Filter());
+    QString path = files_.Save_File(this, texts_.text(exchange_slot::Export_Caption), suggested, Csv_Filter());
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
     const Grid_Rows rows = Used_Rows(model_->Rows());
     if (const Status saved = Save_File_Atomic(path, Export_Frame_Csv(kind_.side, rows, texts_)); !saved) {
-        dialogs_.Error(this, texts_.text(Text_Export_Failed).arg(saved.error().message));
+        dialogs_.Error(this, texts_.text(exchange_slot::Export_Failed).arg(saved.error().message));
         return;
     }
-    L_Edit_Status->setText(texts_.text(Text_Exported).arg(rows.size()).arg(QFileInfo(path).fileName()));
+    L_Edit_Status->setText(texts_.text(exchange_slot::Exported).arg(rows.size()).arg(QFileInfo(path).fileName()));
 }
 
 void Frame_Table_Window::Import_Table() {
     Finish_Cell_Edit();
-    const QString path = files_.Open_File(this, texts_.text(Text_Import_Caption), Csv_Filter());
+    const QString path = files_.Open_File(this, texts_.text(exchange_slot::Import_Caption), Csv_Filter());
     if (path.isEmpty()) return;
     const Result<QByteArray> bytes = Read_File_Bounded(path, Csv_File_Limit);
     if (!bytes) {
-        dialogs_.Error(this, texts_.text(Text_Import_Failed).arg(bytes.error().message));
+        dialogs_.Error(this, texts_.text(exchange_slot::Import_Failed).arg(bytes.error().message));
         return;
     }
     // Titles in every shipped language and in the one shown now, which may
@@ -154,25 +138,26 @@ void Frame_Table_Window::Import_Table() {
     titles.add_language(texts_);
     const Frame_Import imported = Import_Frame_Csv(kind_.side, *bytes, titles, byte_limit_, texts_);
     if (!imported.ok()) {
-        QStringList lines{texts_.text(Text_Import_Refused)};
+        QStringList lines{texts_.text(exchange_slot::Import_Refused)};
         const int count = static_cast<int>(imported.problems.size());
         for (int i = 0; i < std::min(count, Problems_Shown); ++i) {
             lines.append(
                 Describe_Import_Problem(kind_.side, imported.problems[static_cast<std::size_t>(i)], texts_));
         }
-        if (count > Problems_Shown) lines.append(texts_.text(Text_More_Problems).arg(count - Problems_Shown));
+        if (count > Problems_Shown)
+            lines.append(texts_.text(exchange_slot::More_Problems).arg(count - Problems_Shown));
         dialogs_.Error(this, lines.join(QLatin1Char('\n')));
         return;
     }
     const QString file = QFileInfo(path).fileName();
     // A file without rows would empty the table: that is asked in so many
     // words, so an empty or title-only file is not taken by accident.
-    const QString question = imported.rows.empty()
-                                 ? texts_.text(Text_Import_Empties).arg(file)
-                                 : texts_.text(Text_Replace_Question).arg(imported.rows.size()).arg(file);
+    const QString question =
+        imported.rows.empty() ? texts_.text(Text_Import_Empties).arg(file)
+                              : texts_.text(exchange_slot::Replace_Question).arg(imported.rows.size()).arg(file);
     if (!dialogs_.Ask_Yes_No(this, question)) return;
-    if (!Replace_Rows(imported.rows, texts_.text(Text_Import_Step).arg(file))) return;
-    L_Edit_Status->setText(texts_.text(Text_Imported).arg(imported.rows.size()).arg(file));
+    if (!Replace_Rows(imported.rows, texts_.text(exchange_slot::Import_Step).arg(file))) return;
+    L_Edit_Status->setText(texts_.text(exchange_slot::Imported).arg(imported.rows.size()).arg(file));
 }
 
 void Frame_Table_Window::Import_Dbc() {
@@ -197,7 +182,7 @@ void Frame_Table_Window::Import_Dbc() {
     const Grid_Rows after = kind_.side == Frame_Side::Receive
                                 ? Rows_With_Dbc(rows, To_Receive_Table(rows), chosen->choices, texts_, status)
                                 : Rows_With_Dbc(rows, To_Transmit_Table(rows), chosen->choices, texts_, status);
-    Replace_Rows(after, texts_.text(Text_Dbc_Step));
+    Replace_Rows(after, texts_.text(exchange_slot::Dbc_Step));
     L_Edit_Status->setText(status);
     // The file goes into the signals folder too, so the rows' signals are known.
     Keep_Imported_Dbc(chosen->path);

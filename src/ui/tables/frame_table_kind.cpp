@@ -1,5 +1,6 @@
 #include "ui/tables/frame_table_kind.hpp"
 
+#include "core/texts/text_slots.hpp"
 #include "core/common/xml_keys.hpp"
 #include "core/documents/transmit_table.hpp"
 #include "core/texts/text_table.hpp"
@@ -7,6 +8,9 @@
 #include <span>
 
 namespace kt {
+
+namespace rx_slot = text_slot::receive_frames;
+namespace tx_slot = text_slot::transmit_frames;
 namespace {
 
 // Colours of the column groups.
@@ -43,16 +47,27 @@ using enum Editor_Kind;
 using enum Group;
 
 const Column_Look Receive_Looks[] = {
-    {65, List, Frame_Id, 1535},     {85, Text, Frame_Id, 1536}, {95, Text, Frame_Id, 1537},
-    {113, Check_Box, Yellow, 1538}, {65, Text, Green, 1539},    {55, Text, Green, 1540},
-    {75, Check_Box, Pink, 1541},    {180, Text, White, 1542},
+    {65, List, Frame_Id, rx_slot::Data_Page_Hint},
+    {85, Text, Frame_Id, rx_slot::Pgn_Hint},
+    {95, Text, Frame_Id, rx_slot::Source_Address_Hint},
+    {113, Check_Box, Yellow, rx_slot::Transport_Protocol_Hint},
+    {65, Text, Green, rx_slot::Start_Byte_Hint},
+    {55, Text, Green, rx_slot::Byte_Count_Hint},
+    {75, Check_Box, Pink, rx_slot::Cancel_Data_Hint},
+    {180, Text, White, rx_slot::Mnemonic_Hint},
 };
 
 const Column_Look Transmit_Looks[] = {
-    {50, Text, Frame_Id, 1634},   {65, List, Frame_Id, 1635},   {85, Text, Frame_Id, 1636},
-    {95, Text, Frame_Id, 1637},   {60, Text, Yellow, 1638},     {55, Check_Box, Green, 1639},
-    {80, Check_Box, Green, 1640}, {60, Check_Box, Green, 1641}, {70, Text, Green, 1642},
-    {115, Text, White, 1643},
+    {50, Text, Frame_Id, tx_slot::Priority_Hint},
+    {65, List, Frame_Id, tx_slot::Data_Page_Hint},
+    {85, Text, Frame_Id, tx_slot::Pgn_Hint},
+    {95, Text, Frame_Id, tx_slot::Source_Address_Hint},
+    {60, Text, Yellow, tx_slot::Byte_Count_Hint},
+    {55, Check_Box, Green, tx_slot::On_Request_Hint},
+    {80, Check_Box, Green, tx_slot::On_Data_Change_Hint},
+    {60, Check_Box, Green, tx_slot::On_Timer_Hint},
+    {70, Text, Green, tx_slot::Send_Timer_Hint},
+    {115, Text, White, tx_slot::Mnemonic_Hint},
 };
 
 std::vector<Column_Def> Columns_Of(Frame_Side side, std::span<const Column_Look> looks) {
@@ -102,27 +117,32 @@ Frame_Table_Kind Make_Kind(Frame_Side side) {
     kind.object_name = rx ? "Receive_Frames_Window" : "Transmit_Frames_Window";
     kind.limit_key = rx ? keys::Eth_NumByte_IN : keys::Eth_NumByte_OUT;
     kind.document = rx ? &Configuration_Paths::Receive_Frame : &Configuration_Paths::Send_Frame;
-    kind.caption_text = rx ? 1500 : 1600;
-    kind.description_text = rx ? 1501 : 1601;
-    kind.button_texts =
-        rx ? std::array{1502, 1503, 1504, 1505, 1527, 1528} : std::array{1602, 1603, 1604, 1605, 1626, 1627};
+    kind.caption_text = rx ? rx_slot::Title : tx_slot::Title;
+    kind.description_text = rx ? rx_slot::Description : tx_slot::Description;
+    kind.button_texts = rx ? std::array{rx_slot::OK,         rx_slot::Cancel,   rx_slot::Delete_Row,
+                                        rx_slot::Insert_Row, rx_slot::Copy_Row, rx_slot::Paste_Row}
+                           : std::array{tx_slot::OK,         tx_slot::Cancel,   tx_slot::Delete_Row,
+                                        tx_slot::Insert_Row, tx_slot::Copy_Row, tx_slot::Paste_Row};
     kind.button_hints =
-        rx ? std::array{1529, 1530, 1531, 1532, 1533, 1534} : std::array{1628, 1629, 1630, 1631, 1632, 1633};
+        rx ? std::array{rx_slot::OK_Hint,         rx_slot::Cancel_Hint,   rx_slot::Delete_Row_Hint,
+                        rx_slot::Insert_Row_Hint, rx_slot::Copy_Row_Hint, rx_slot::Paste_Row_Hint}
+           : std::array{tx_slot::OK_Hint,         tx_slot::Cancel_Hint,   tx_slot::Delete_Row_Hint,
+                        tx_slot::Insert_Row_Hint, tx_slot::Copy_Row_Hint, tx_slot::Paste_Row_Hint};
     kind.button_hint_shown =
         rx ? std::array{false, false, false, false, true, true} : std::array{true, true, true, true, true, true};
-    kind.delete_question_text = rx ? 1522 : 1624;
-    kind.unsaved_rows_text = rx ? 1543 : 1644;
-    kind.bytes_used_text = rx ? 1544 : 1645;
-    kind.table_full_text = rx ? 1559 : 1659;
+    kind.delete_question_text = rx ? rx_slot::Delete_Question : tx_slot::Delete_Question;
+    kind.unsaved_rows_text = rx ? rx_slot::Unsaved_Rows : tx_slot::Unsaved_Rows;
+    kind.bytes_used_text = rx ? rx_slot::Bytes_Used : tx_slot::Bytes_Used;
+    kind.table_full_text = rx ? rx_slot::Table_Full : tx_slot::Table_Full;
     kind.columns = rx ? Columns_Of(side, Receive_Looks) : Columns_Of(side, Transmit_Looks);
     kind.table = rx ? j1939::Table::Receive : j1939::Table::Transmit;
-    kind.offset_header_text = rx ? 1560 : 1660;
-    kind.offset_hint_text = rx ? 1561 : 1661;
-    kind.offset_misfit_text = rx ? 1562 : 1662;
-    kind.map_button_text = rx ? 1563 : 1663;
-    kind.map_button_hint = rx ? 1564 : 1664;
-    kind.pgn_text = rx ? 1565 : 1665;
-    kind.sa_text = rx ? 1566 : 1666;
+    kind.offset_header_text = rx ? rx_slot::Offset_Header : tx_slot::Offset_Header;
+    kind.offset_hint_text = rx ? rx_slot::Offset_Hint : tx_slot::Offset_Hint;
+    kind.offset_misfit_text = rx ? rx_slot::Offset_Misfit : tx_slot::Offset_Misfit;
+    kind.map_button_text = rx ? rx_slot::Map_Button : tx_slot::Map_Button;
+    kind.map_button_hint = rx ? rx_slot::Map_Button_Hint : tx_slot::Map_Button_Hint;
+    kind.pgn_text = rx ? rx_slot::Pgn_Short : tx_slot::Pgn_Short;
+    kind.sa_text = rx ? rx_slot::Source_Address_Short : tx_slot::Source_Address_Short;
     // Grid columns: the data columns follow the row numbers.
     kind.data_page_column = 1 + Frame_Column_Index(side, "DataPage");
     kind.pgn_column = 1 + Frame_Column_Index(side, "PGN");

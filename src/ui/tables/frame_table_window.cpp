@@ -1,4 +1,5 @@
 #include "ui/tables/frame_grid_cell.hpp"
+#include "core/texts/text_slots.hpp"
 #include "ui/tables/frame_table_window.hpp"
 
 #include "core/documents/byte_limit.hpp"
@@ -28,6 +29,9 @@
 #include <functional>
 
 namespace kt {
+
+namespace common_slot = text_slot::common;
+namespace frames_slot = text_slot::frame_tables;
 namespace {
 
 // Wide enough for the data columns with the offset column, and the buttons.
@@ -35,13 +39,6 @@ constexpr int Client_Width = 940;
 constexpr int Client_Height = 391;  // the grid's room, with two button rows
 constexpr int Row_Height = 21;
 constexpr int Status_Height = 20;
-// "Do you want to exit without saving changes?", Set Communication's question.
-constexpr int Text_Leave_Unsaved = 474;
-// After "Bytes used": the rows counted, and the row that ends the table when
-// text follows it.
-constexpr int Text_Rows_Counted = 2242;         // "(rows 1 to %1)"
-constexpr int Text_Rows_Counted_To_End = 2243;  // ... "; row %2 has no PGN and ends the table)"
-constexpr int Text_First_Row_Ends = 2244;       // "(row 1 has no PGN and ends the table)"
 
 // Tahoma, with the usual sans-serif faces where it isn't installed.
 QFont Table_Font() {
@@ -341,8 +338,8 @@ void Frame_Table_Window::Apply_Texts() {
     // Kept with the other texts: the status line stays in the window's
     // language when the language changes later.
     bytes_used_caption_ = texts_.text(kind_.bytes_used_text);
-    bytes_used_texts_ = {texts_.text(Text_Rows_Counted), texts_.text(Text_Rows_Counted_To_End),
-                         texts_.text(Text_First_Row_Ends)};
+    bytes_used_texts_ = {texts_.text(frames_slot::Rows_Counted), texts_.text(frames_slot::Rows_Counted_To_End),
+                         texts_.text(frames_slot::First_Row_Ends)};
     Update_Bytes_Used();
     Set_J1939_Texts();
 }
@@ -458,7 +455,7 @@ void Frame_Table_Window::reject() {
     // Cancel and the close box ask before a changed table is dropped, as
     // Set Communication does.
     Finish_Cell_Edit();
-    if (Table_Changed() && !dialogs_.Ask_Yes_No(this, texts_.text(Text_Leave_Unsaved))) return;
+    if (Table_Changed() && !dialogs_.Ask_Yes_No(this, texts_.text(common_slot::Leave_Unsaved))) return;
     Modal_Dialog::reject();
 }
 

@@ -2,6 +2,7 @@
 // offsets, the names of the current row's PGN and source address in the
 // status line, and the Data Map drawn live from the rows being edited.
 #include "core/dbc/dbc_database.hpp"
+#include "core/texts/text_slots.hpp"
 #include "core/j1939/data_map.hpp"
 #include "core/tables/grid.hpp"
 #include "core/texts/text_table.hpp"
@@ -22,12 +23,13 @@
 #include <algorithm>
 
 namespace kt {
+
+namespace frames_slot = text_slot::frame_tables;
 namespace {
 
 constexpr int Offset_Column_Width = 96;
 constexpr int Map_Button_Width = 130;
 // "out of range (%1 to %2)" after a PGN the table does not take.
-constexpr int Text_Pgn_Out_Of_Range = 2220;
 
 }  // namespace
 
@@ -86,7 +88,7 @@ void Frame_Table_Window::Update_Row_Names() {
     for (int c = 1; c < model_->columnCount(); ++c) cells.append(model_->Cell(c, row));
     QString names = Row_Names_Text(
         kind_, cells,
-        {texts_.text(kind_.pgn_text), texts_.text(kind_.sa_text), texts_.text(Text_Pgn_Out_Of_Range)},
+        {texts_.text(kind_.pgn_text), texts_.text(kind_.sa_text), texts_.text(frames_slot::Pgn_Out_Of_Range)},
         Dbc_Pgn_Names());
     if (const QString signal_names = Signals_Status(row); !signal_names.isEmpty()) {
         names += (names.isEmpty() ? QString() : QStringLiteral("  |  ")) + signal_names;

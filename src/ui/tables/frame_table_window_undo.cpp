@@ -1,6 +1,7 @@
 // The frame window's undo stack: every change of the table is one step with
 // a readable name, the undo and redo buttons, and the editing keys.
 #include "core/tables/grid.hpp"
+#include "core/texts/text_slots.hpp"
 #include "core/texts/text_table.hpp"
 #include "ui/tables/frame_table_model.hpp"
 #include "ui/tables/frame_table_undo.hpp"
@@ -13,22 +14,9 @@
 #include <QUndoStack>
 
 namespace kt {
-namespace {
 
-// Text slots of the table-editing texts, from 1870 on.
-enum Edit_Text : int {
-    Text_Undo_Hint = 1870,
-    Text_Redo_Hint,
-    Text_Edit_Cell,
-    Text_Delete_Row,
-    Text_Insert_Row,
-    Text_Paste_Row,
-    Text_Paste_Cells,
-    Text_Empty_Cells,
-    Text_Pasted,
-    Text_Cut,
-    Text_Refused,
-};
+namespace edit_slot = text_slot::table_edit;
+namespace {
 
 // Enough for a long session; the oldest steps go first.
 constexpr int Undo_Limit = 500;
@@ -76,19 +64,19 @@ void Frame_Table_Window::Build_Undo() {
 }
 
 void Frame_Table_Window::Apply_Undo_Texts() {
-    Btn_Undo->Set_Hint(With_Key(texts_.text(Text_Undo_Hint), {Undo_Key()}));
-    Btn_Redo->Set_Hint(With_Key(texts_.text(Text_Redo_Hint), {Redo_Key(), Redo_Key_2()}));
-    Btn_Undo->setAccessibleName(texts_.text(Text_Undo_Hint));
-    Btn_Redo->setAccessibleName(texts_.text(Text_Redo_Hint));
-    edit_texts_.edit_cell = texts_.text(Text_Edit_Cell);
-    edit_texts_.delete_row = texts_.text(Text_Delete_Row);
-    edit_texts_.insert_row = texts_.text(Text_Insert_Row);
-    edit_texts_.paste_row = texts_.text(Text_Paste_Row);
-    edit_texts_.paste_cells = texts_.text(Text_Paste_Cells);
-    edit_texts_.empty_cells = texts_.text(Text_Empty_Cells);
-    edit_texts_.pasted = texts_.text(Text_Pasted);
-    edit_texts_.cut = texts_.text(Text_Cut);
-    edit_texts_.refused = texts_.text(Text_Refused);
+    Btn_Undo->Set_Hint(With_Key(texts_.text(edit_slot::Undo_Hint), {Undo_Key()}));
+    Btn_Redo->Set_Hint(With_Key(texts_.text(edit_slot::Redo_Hint), {Redo_Key(), Redo_Key_2()}));
+    Btn_Undo->setAccessibleName(texts_.text(edit_slot::Undo_Hint));
+    Btn_Redo->setAccessibleName(texts_.text(edit_slot::Redo_Hint));
+    edit_texts_.edit_cell = texts_.text(edit_slot::Edit_Cell);
+    edit_texts_.delete_row = texts_.text(edit_slot::Delete_Row);
+    edit_texts_.insert_row = texts_.text(edit_slot::Insert_Row);
+    edit_texts_.paste_row = texts_.text(edit_slot::Paste_Row);
+    edit_texts_.paste_cells = texts_.text(edit_slot::Paste_Cells);
+    edit_texts_.empty_cells = texts_.text(edit_slot::Empty_Cells);
+    edit_texts_.pasted = texts_.text(edit_slot::Pasted);
+    edit_texts_.cut = texts_.text(edit_slot::Cut);
+    edit_texts_.refused = texts_.text(edit_slot::Refused);
 }
 
 void Frame_Table_Window::Record(const QString& name, const std::function<void()>& change) {

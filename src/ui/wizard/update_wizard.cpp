@@ -1,5 +1,6 @@
 #include "ui/wizard/update_wizard.hpp"
 
+#include "core/texts/text_slots.hpp"
 #include "core/common/product.hpp"
 #include "core/texts/text_table.hpp"
 #include "core/update/echo_client.hpp"
@@ -26,21 +27,13 @@
 #include <initializer_list>
 
 namespace kt {
+
+namespace slot = text_slot::update_wizard;
 namespace {
 
 constexpr int Client_Width = 350;
 // Room on the options page for two lines of the updater's result.
 constexpr int Client_Height = 273;
-
-// Text slots of the updater's run and of the wizard's own checks.
-constexpr int Text_Updating = 2245;          // while the updater runs
-constexpr int Text_Updated = 2246;           // it ended with exit code 0
-constexpr int Text_Exit_Code = 2247;         // "... ended with exit code %1."
-constexpr int Text_Last_Output = 2248;       // before its last output lines
-constexpr int Text_Crashed = 2249;           // it ended abnormally
-constexpr int Text_Still_Running = 2250;     // %1 seconds waited
-constexpr int Text_Ping_First = 2251;        // Next before any Ping
-constexpr int Text_Firmware_Missing = 2252;  // %1 the missing firmware file
 
 const QColor Success_Colour(0, 128, 0);
 const QColor Failure_Colour(255, 0, 0);
@@ -118,18 +111,18 @@ Update_Wizard::Update_Wizard(Workspace& workspace, const Text_Table& texts, Dial
 }
 
 void Update_Wizard::Apply_Texts() {
-    setWindowTitle(texts_.text(1700));
-    Set_Texts(texts_, {{Title, 1700},
-                       {L_Ping_Caption, 1702},
-                       {Btn_Ping, 1703},
-                       {Btn_Cancel, 1704},
-                       {Btn_Next, 1705},
-                       {L_Options, 1706},
-                       {CB_Firmware, 1707},
-                       {CB_Read_Firm, 1708},
-                       {CB_Conf, 1709},
-                       {CB_Read_Conf, 1710},
-                       {Btn_Update, 1711}});
+    setWindowTitle(texts_.text(slot::Title));
+    Set_Texts(texts_, {{Title, slot::Title},
+                       {L_Ping_Caption, slot::Check_Connection},
+                       {Btn_Ping, slot::Ping},
+                       {Btn_Cancel, slot::Cancel},
+                       {Btn_Next, slot::Next},
+                       {L_Options, slot::Options},
+                       {CB_Firmware, slot::Firmware},
+                       {CB_Read_Firm, slot::Read_Firmware},
+                       {CB_Conf, slot::Configuration},
+                       {CB_Read_Conf, slot::Read_Configuration},
+                       {Btn_Update, slot::Run_Update}});
 }
 
 void Update_Wizard::Reset_For_Opening() {
@@ -145,8 +138,8 @@ void Update_Wizard::Reset_For_Opening() {
         E_IP4->setText((*stored)[3]);
     }
 
-    Set_Label_Text(L_IP_Address,
-                   texts_.text(1701) + QLatin1Char(' ') + QString::fromLatin1(product::Hardware_Code));
+    Set_Label_Text(L_IP_Address, texts_.text(slot::Insert_Address) + QLatin1Char(' ') +
+                                     QString::fromLatin1(product::Hardware_Code));
     Esegui_Ping = false;
     ping_ = 0;
     L_Update->clear();
@@ -160,7 +153,7 @@ void Update_Wizard::Check_Firmware_File() {
     const QString firmware = QDir(workspace_.Master_Dir()).filePath(QStringLiteral("Sim40815.sim"));
     const bool present = QFileInfo(firmware).isFile();
     const QString reason =
-        present ? QString() : texts_.text(Text_Firmware_Missing).arg(QDir::toNativeSeparators(firmware));
+        present ? QString() : texts_.text(slot::Firmware_Missing).arg(QDir::toNativeSeparators(firmware));
     for (QCheckBox* box : {CB_Firmware, CB_Read_Firm}) {
         if (!present) box->setChecked(false);
         box->setEnabled(present && !update_running_);
@@ -202,7 +195,7 @@ void Update_Wizard::Ping_Device() {
             // here. The client's reason goes into the tool tip.
             Set_Check_Running(false);
             Esegui_Ping = false;
-            Show_Ping_Result(1714, QColor(255, 0, 0));
+            Show_Ping_Result(slot::Check_Address, QColor(255, 0, 0));
             L_Ping_Result->setToolTip(reply.error().message);
             return;
         }
@@ -216,17 +209,17 @@ void Update_Wizard::Ping_Device() {
     Set_Check_Running(false);
     if (ping_ == 1) {
         Esegui_Ping = true;
-        Show_Ping_Result(1712, QColor(0, 128, 0));
+        Show_Ping_Result(slot::Device_Found, QColor(0, 128, 0));
     } else {
         Esegui_Ping = false;
-        Show_Ping_Result(1713, QColor(255, 0, 0));
+        Show_Ping_Result(slot::Device_Not_Found, QColor(255, 0, 0));
     }
 }
 
 void Update_Wizard::Next_Page() {
     if (!Esegui_Ping) {
         // Nothing pinged yet: say what to do rather than "not found".
-        dialogs_.Error(this, texts_.text(ping_ == 0 ? Text_Ping_First : 1715));
+        dialogs_.Error(this, texts_.text(ping_ == 0 ? slot::Ping_First : slot::Not_In_Network));
         return;
     }
     Show_Address_Page(false);
@@ -271,25 +264,25 @@ void Update_Wizard::Show_Update_Outcome(const Result<Updater_Outcome>& outcome) 
     switch (outcome->end) {
         case Updater_Outcome::End::Exited:
             if (outcome->exit_code == 0) {
-                Show_Update_Result(texts_.text(Text_Updated), Success_Colour);
+                Show_Update_Result(texts_.text(slot::Updated), Success_Colour);
                 return;
             }
-            result = texts_.text(Text_Exit_Code).arg(outcome->exit_code);
+            result = texts_.text(slot::Exit_Code).arg(outcome->exit_code);
             break;
         case Updater_Outcome::End::Crashed:
-            result = texts_.text(Text_Crashed);
+            result = texts_.text(slot::Crashed);
             break;
         case Updater_Outcome::End::Still_Running:
             // Not a failure: the device may still be written; the user sees
             // that the program stopped waiting.
-            Show_Update_Result(texts_.text(Text_Still_Running).arg(Updater_Wait_Limit_Ms / 1000),
+            Show_Update_Result(texts_.text(slot::Still_Running).arg(Updater_Wait_Limit_Ms / 1000),
                                palette().color(QPalette::WindowText));
             return;
     }
     Show_Update_Result(result, Failure_Colour);
     QString message = result;
     if (!outcome->last_lines.isEmpty()) {
-        message += QStringLiteral("\n\n") + texts_.text(Text_Last_Output) + QLatin1Char('\n') +
+        message += QStringLiteral("\n\n") + texts_.text(slot::Last_Output) + QLatin1Char('\n') +
                    outcome->last_lines.join(QLatin1Char('\n'));
     }
     dialogs_.Error(this, message);
@@ -309,7 +302,7 @@ void Update_Wizard::Set_Update_Running(bool running) {
     Check_Firmware_File();
     if (running) {
         setCursor(Qt::BusyCursor);
-        Show_Update_Result(texts_.text(Text_Updating), palette().color(QPalette::WindowText));
+        Show_Update_Result(texts_.text(slot::Updating), palette().color(QPalette::WindowText));
     } else {
         unsetCursor();
     }

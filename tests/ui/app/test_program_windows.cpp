@@ -4,6 +4,7 @@
 #include "app/program_windows.hpp"
 #include "core/texts/text_table.hpp"
 #include "core/workspace/workspace.hpp"
+#include "ui/base/language_change.hpp"
 
 #include <QApplication>
 #include <QDir>
@@ -143,7 +144,7 @@ void Test_Program_Windows::windows_are_made_on_first_use_and_follow_the_language
     texts.set_text(1500, QStringLiteral("Empfang"));
     texts.set_text(1600, QStringLiteral("Senden"));
     texts.set_text(400, QStringLiteral("Kommunikation"));
-    main.Change_Language();
+    kt::Announce_Language_Change();
     QCOMPARE(receive->windowTitle(), QStringLiteral("Empfang"));
     QVERIFY(links.Transmit.Made() == nullptr);
     QCOMPARE(dynamic_cast<QWidget*>(links.Transmit.Get())->windowTitle(), QStringLiteral("Senden"));

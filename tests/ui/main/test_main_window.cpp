@@ -6,6 +6,7 @@
 #include "ui/main/new_project_window.hpp"
 #include "ui/main/open_configuration_window.hpp"
 #include "support/ui_fixture.hpp"
+#include "ui/base/language_change.hpp"
 
 #include <QMessageBox>
 #include <QtTest>
@@ -61,7 +62,7 @@ private slots:
     void labels_follow_the_active_configuration();
     void new_then_open_preselects_the_new_configuration();
     void open_with_an_empty_list_leaves_no_configuration();
-    void change_language_refreshes_the_windows_in_order();
+    void language_switch_reaches_every_window_made();
     void options_confirmed_saves_and_sets_the_timer();
     void information_and_links_open_their_targets();
     void closing_saves_the_settings_even_when_the_save_fails();
@@ -138,7 +139,7 @@ void Test_Main_Window::labels_follow_the_active_configuration() {
     QVERIFY(QDir(f.Projects(QStringLiteral("Line2"))).removeRecursively());
     f.Restart_With_Project(QStringLiteral("Line2"));
     Main_Set set(f);
-    set.window.Change_Language();
+    Announce_Language_Change();
     QCOMPARE(set.window.L_Name_Conf->text(), f.texts.text(9));
     QCOMPARE(set.window.L_Name_Conf_L2->text(), f.texts.text(10));
     set.window.Btn_Prm_Gen->click();
@@ -205,37 +206,29 @@ void Test_Main_Window::open_with_an_empty_list_leaves_no_configuration() {
     QCOMPARE(window.L_Name_Conf_L2->text(), f.texts.text(10));
 }
 
-void Test_Main_Window::change_language_refreshes_the_windows_in_order() {
+void Test_Main_Window::language_switch_reaches_every_window_made() {
     Ui_Fixture f;
-    QStringList log;
-    Fake_Modal_Window wizard(QStringLiteral("Wizard"), &log);
-    Fake_Modal_Window new_project(QStringLiteral("New"), &log);
-    Fake_Modal_Window par_gen(QStringLiteral("ParGen"), &log);
-    Fake_Modal_Window options(QStringLiteral("Options"), &log);
-    Fake_Modal_Window receive(QStringLiteral("Receive"), &log);
-    Fake_Modal_Window about(QStringLiteral("About"), &log);
     Main_Window window(f.workspace, f.texts, f.dialogs, f.urls);
+    // One window linked to the main window, one of its dialogs in no list,
+    // and one window of its own with no parent and in no list.
     Open_Configuration_Window open_conf(f.workspace, f.texts, &window);
-    Main_Window_Links links{&new_project, &open_conf, &about,  &par_gen, &receive, nullptr,
-                            &wizard,      &options,   nullptr, {},       {}};
+    Main_Window_Links links;
+    links.Open_Configuration = &open_conf;
     window.Set_Links(links);
+    New_Project_Window unlisted(f.workspace, f.texts, f.dialogs, &window);
+    New_Project_Window parentless(f.workspace, f.texts, f.dialogs);
 
     f.texts.set_text(0, QStringLiteral("Inizio"));
     f.texts.set_text(15, QStringLiteral("Nuova Configurazione"));
+    f.texts.set_text(100, QStringLiteral("Nuovo progetto"));
     f.texts.set_text(200, QStringLiteral("Apri Configurazione"));
-    window.Change_Language();
+    Announce_Language_Change();
 
-    // The frame windows follow the switch too.
-    QCOMPARE(log, (QStringList{"Wizard.Apply_Texts", "New.Apply_Texts", "ParGen.Apply_Texts",
-                               "Options.Apply_Texts", "Receive.Apply_Texts"}));
     QCOMPARE(window.L_Begin->text(), QStringLiteral("Inizio"));
     QCOMPARE(window.Btn_New->text(), QStringLiteral("Nuova Configurazione"));
     QCOMPARE(open_conf.windowTitle(), QStringLiteral("Apri Configurazione"));
-
-    // Missing windows are skipped.
-    window.Set_Links(Main_Window_Links{});
-    window.Change_Language();
-    QCOMPARE(log.size(), 5);
+    QCOMPARE(unlisted.windowTitle(), QStringLiteral("Nuovo progetto"));
+    QCOMPARE(parentless.windowTitle(), QStringLiteral("Nuovo progetto"));
 }
 
 void Test_Main_Window::options_confirmed_saves_and_sets_the_timer() {

@@ -93,15 +93,7 @@ struct Rig : test::Ui_Fixture {
             main->Set_Http_Client(http);
         }
         options = std::make_unique<Options_Window>(
-            workspace, texts, dialogs, urls, http,
-            [this] {
-                ++language_changes;
-                if (main)
-                    main->Change_Language();
-                else
-                    options->Apply_Texts();
-            },
-            main.get());
+            workspace, texts, dialogs, urls, http, [this] { ++language_changes; }, main.get());
         if (main) {
             Main_Window_Links links;
             links.Options = options.get();

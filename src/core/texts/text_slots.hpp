@@ -1,0 +1,363 @@
+#pragma once
+
+// The text slots the program looks up, named in one place and grouped by the
+// window or part that shows them. The numbers are the keys of the STRn lines
+// of the .lng files and of the default catalogue: they never change; the
+// names say what each text is for. A text two windows share keeps one name
+// in the group of the window it belongs to first.
+//
+// Use: `namespace slot = text_slot::options;` ... `texts_.text(slot::Title)`.
+namespace kt::text_slot {
+
+// Texts more than one window shows.
+namespace common {
+inline constexpr int Leave_Unsaved = 474;  // "Do you want to exit without saving changes?"
+}  // namespace common
+
+namespace main_window {
+inline constexpr int Begin = 0;
+inline constexpr int Step_1 = 1;
+inline constexpr int Step_2 = 2;
+inline constexpr int Step_3 = 3;
+inline constexpr int Step_4 = 4;
+inline constexpr int Step_5 = 5;
+inline constexpr int No_Configuration = 9;
+inline constexpr int No_Configuration_Help = 10;
+inline constexpr int Configuration_Opened = 11;
+inline constexpr int Information_Hint = 12;
+inline constexpr int Options_Hint = 13;
+inline constexpr int Close_Hint = 14;
+inline constexpr int New_Configuration = 15;
+inline constexpr int Open_Configuration = 16;
+inline constexpr int Update_Device = 17;
+inline constexpr int Project_Not_Valid = 18;
+inline constexpr int New_Version = 19;
+inline constexpr int Set_Communication = 20;
+inline constexpr int New_Configuration_Hint = 30;
+inline constexpr int Open_Configuration_Hint = 31;
+inline constexpr int Set_Communication_Hint = 32;
+inline constexpr int Update_Device_Hint = 33;
+inline constexpr int Receive_Frames = 44;
+inline constexpr int Transmit_Frames = 45;
+inline constexpr int Receive_Frames_Hint = 46;
+inline constexpr int Transmit_Frames_Hint = 47;
+inline constexpr int Data_Map = 48;
+inline constexpr int Data_Map_Hint = 49;
+inline constexpr int Settings_Kept_Aside = 2260;     // damaged settings file, %1 file %2 reason %3 copy
+inline constexpr int Settings_Left_In_Place = 2261;  // damaged settings file, %1 file %2 reason %3 error
+}  // namespace main_window
+
+namespace new_project {
+inline constexpr int Title = 100;
+inline constexpr int Description = 101;
+inline constexpr int Name_Label = 102;
+inline constexpr int OK = 103;
+inline constexpr int Cancel = 104;
+inline constexpr int Name_Not_Valid = 105;
+inline constexpr int Folder_Exists = 106;
+inline constexpr int Name_Empty = 107;
+inline constexpr int Name_Hint = 108;
+inline constexpr int OK_Hint = 109;
+inline constexpr int Cancel_Hint = 110;
+inline constexpr int Control_Characters = 2205;
+}  // namespace new_project
+
+namespace open_configuration {
+inline constexpr int Title = 200;
+inline constexpr int Description = 201;
+inline constexpr int List_Label = 202;
+inline constexpr int OK = 203;
+inline constexpr int Cancel = 204;
+inline constexpr int List_Hint = 205;
+inline constexpr int OK_Hint = 206;
+inline constexpr int Cancel_Hint = 207;
+}  // namespace open_configuration
+
+namespace options {
+inline constexpr int Title = 300;
+inline constexpr int Description = 301;
+inline constexpr int Language_Tab = 302;
+inline constexpr int Connection_Tab = 303;
+inline constexpr int Selected_Language = 304;
+inline constexpr int Page = 305;     // "Page " before the page number
+inline constexpr int Page_Of = 306;  // " / " between the page and the page count
+inline constexpr int Previous = 307;
+inline constexpr int Next = 308;
+inline constexpr int Enable_Internet = 309;
+inline constexpr int Check_Update_At_Start = 310;
+inline constexpr int Check_Update = 311;
+inline constexpr int OK = 312;
+inline constexpr int Cancel = 313;
+inline constexpr int New_Version = 314;
+inline constexpr int No_Update = 315;
+// "Do you want to change the Language from " old " to " new "?"
+inline constexpr int Change_Question_From = 316;
+inline constexpr int Change_Question_To = 317;
+inline constexpr int Change_Question_End = 318;
+inline constexpr int Settings_Tab = 321;
+inline constexpr int Enter_Jumps = 322;
+inline constexpr int Double_Click_Auto_Size = 323;
+}  // namespace options
+
+namespace communication {
+inline constexpr int Title = 400;
+inline constexpr int Description = 401;
+inline constexpr int OK = 402;
+inline constexpr int Cancel = 403;
+inline constexpr int EtherNetIP_Group = 404;
+inline constexpr int IP_Address = 405;
+inline constexpr int Subnet_Mask = 406;
+inline constexpr int Gateway = 407;
+inline constexpr int Port = 408;
+inline constexpr int Bytes_In = 409;
+inline constexpr int Bytes_Out = 410;
+inline constexpr int Collapse_Hint = 443;
+inline constexpr int Expand_Hint = 444;
+inline constexpr int J1939_Group = 525;
+inline constexpr int Baud_Rate = 526;
+inline constexpr int Time_Out = 527;
+inline constexpr int Peer_To_Peer = 528;
+inline constexpr int Device_Id = 529;
+}  // namespace communication
+
+// The checks of the communication parameters (ParGen.xml).
+namespace parameter_rules {
+inline constexpr int IP_Octet_1 = 445;  // 445 to 448: the four octets of the IP address
+inline constexpr int IP_Octet_2 = 446;
+inline constexpr int IP_Octet_3 = 447;
+inline constexpr int IP_Octet_4 = 448;
+inline constexpr int Subnet_Octet_1 = 449;  // 449 to 452: the subnet mask
+inline constexpr int Subnet_Octet_2 = 450;
+inline constexpr int Subnet_Octet_3 = 451;
+inline constexpr int Subnet_Octet_4 = 452;
+inline constexpr int Gateway_Octet_1 = 453;  // 453 to 456: the gateway
+inline constexpr int Gateway_Octet_2 = 454;
+inline constexpr int Gateway_Octet_3 = 455;
+inline constexpr int Gateway_Octet_4 = 456;
+inline constexpr int Port_Fixed = 457;
+inline constexpr int Bytes_In_Range = 458;   // followed by the largest number
+inline constexpr int Bytes_Out_Range = 459;  // followed by the largest number
+inline constexpr int Time_Out_Range = 530;
+inline constexpr int Device_Id_Range = 531;
+}  // namespace parameter_rules
+
+// The Receive and the Transmit frame windows: the same parts, each with
+// its own slot.
+namespace receive_frames {
+inline constexpr int Title = 1500;
+inline constexpr int Description = 1501;
+inline constexpr int OK = 1502;
+inline constexpr int Cancel = 1503;
+inline constexpr int Delete_Row = 1504;
+inline constexpr int Insert_Row = 1505;
+inline constexpr int Data_Page = 1507;
+inline constexpr int Pgn = 1508;
+inline constexpr int Source_Address = 1509;
+inline constexpr int Transport_Protocol = 1510;
+inline constexpr int Cancel_Data = 1513;
+inline constexpr int Mnemonic = 1514;
+inline constexpr int Delete_Question = 1522;
+inline constexpr int Copy_Row = 1527;
+inline constexpr int Paste_Row = 1528;
+inline constexpr int OK_Hint = 1529;
+inline constexpr int Cancel_Hint = 1530;
+inline constexpr int Delete_Row_Hint = 1531;
+inline constexpr int Insert_Row_Hint = 1532;
+inline constexpr int Copy_Row_Hint = 1533;
+inline constexpr int Paste_Row_Hint = 1534;
+inline constexpr int Data_Page_Hint = 1535;
+inline constexpr int Pgn_Hint = 1536;
+inline constexpr int Source_Address_Hint = 1537;
+inline constexpr int Transport_Protocol_Hint = 1538;
+inline constexpr int Start_Byte_Hint = 1539;
+inline constexpr int Byte_Count_Hint = 1540;
+inline constexpr int Cancel_Data_Hint = 1541;
+inline constexpr int Mnemonic_Hint = 1542;
+inline constexpr int Unsaved_Rows = 1543;
+inline constexpr int Bytes_Used = 1544;
+inline constexpr int Table_Full = 1559;
+inline constexpr int Offset_Header = 1560;
+inline constexpr int Offset_Hint = 1561;
+inline constexpr int Offset_Misfit = 1562;
+inline constexpr int Map_Button = 1563;
+inline constexpr int Map_Button_Hint = 1564;
+inline constexpr int Pgn_Short = 1565;
+inline constexpr int Source_Address_Short = 1566;
+}  // namespace receive_frames
+
+namespace transmit_frames {
+inline constexpr int Title = 1600;
+inline constexpr int Description = 1601;
+inline constexpr int OK = 1602;
+inline constexpr int Cancel = 1603;
+inline constexpr int Delete_Row = 1604;
+inline constexpr int Insert_Row = 1605;
+inline constexpr int Priority = 1607;
+inline constexpr int Data_Page = 1608;
+inline constexpr int Pgn = 1609;
+inline constexpr int Source_Address = 1610;
+inline constexpr int On_Data_Change = 1611;
+inline constexpr int On_Request = 1613;
+inline constexpr int Mnemonic = 1615;
+inline constexpr int Delete_Question = 1624;
+inline constexpr int On_Timer = 1625;
+inline constexpr int Copy_Row = 1626;
+inline constexpr int Paste_Row = 1627;
+inline constexpr int OK_Hint = 1628;
+inline constexpr int Cancel_Hint = 1629;
+inline constexpr int Delete_Row_Hint = 1630;
+inline constexpr int Insert_Row_Hint = 1631;
+inline constexpr int Copy_Row_Hint = 1632;
+inline constexpr int Paste_Row_Hint = 1633;
+inline constexpr int Priority_Hint = 1634;
+inline constexpr int Data_Page_Hint = 1635;
+inline constexpr int Pgn_Hint = 1636;
+inline constexpr int Source_Address_Hint = 1637;
+inline constexpr int Byte_Count_Hint = 1638;
+inline constexpr int On_Request_Hint = 1639;
+inline constexpr int On_Data_Change_Hint = 1640;
+inline constexpr int On_Timer_Hint = 1641;
+inline constexpr int Send_Timer_Hint = 1642;
+inline constexpr int Mnemonic_Hint = 1643;
+inline constexpr int Unsaved_Rows = 1644;
+inline constexpr int Bytes_Used = 1645;
+inline constexpr int Table_Full = 1659;
+inline constexpr int Offset_Header = 1660;
+inline constexpr int Offset_Hint = 1661;
+inline constexpr int Offset_Misfit = 1662;
+inline constexpr int Map_Button = 1663;
+inline constexpr int Map_Button_Hint = 1664;
+inline constexpr int Pgn_Short = 1665;
+inline constexpr int Source_Address_Short = 1666;
+}  // namespace transmit_frames
+
+// The parts both frame windows show with one slot.
+namespace frame_tables {
+inline constexpr int Pgn_Out_Of_Range = 2220;     // "out of range (%1 to %2)"
+inline constexpr int Rows_Counted = 2242;         // after "Bytes used": "(rows 1 to %1)"
+inline constexpr int Rows_Counted_To_End = 2243;  // ... "; row %2 has no PGN and ends the table)"
+inline constexpr int First_Row_Ends = 2244;       // "(row 1 has no PGN and ends the table)"
+}  // namespace frame_tables
+
+// The table-editing texts of the frame windows (undo, redo, paste).
+namespace table_edit {
+inline constexpr int Undo_Hint = 1870;
+inline constexpr int Redo_Hint = 1871;
+inline constexpr int Edit_Cell = 1872;
+inline constexpr int Delete_Row = 1873;
+inline constexpr int Insert_Row = 1874;
+inline constexpr int Paste_Row = 1875;
+inline constexpr int Paste_Cells = 1876;
+inline constexpr int Empty_Cells = 1877;
+inline constexpr int Pasted = 1878;
+inline constexpr int Cut = 1879;
+inline constexpr int Refused = 1880;
+}  // namespace table_edit
+
+// The export and import of the frame windows.
+namespace exchange {
+inline constexpr int Export = 2105;
+inline constexpr int Export_Hint = 2106;
+inline constexpr int Import = 2107;
+inline constexpr int Import_Hint = 2108;
+inline constexpr int Export_Caption = 2109;
+inline constexpr int Import_Caption = 2110;
+inline constexpr int Csv_Filter = 2111;
+inline constexpr int Export_Failed = 2112;
+inline constexpr int Import_Failed = 2113;
+inline constexpr int Import_Refused = 2114;
+inline constexpr int More_Problems = 2115;
+inline constexpr int Replace_Question = 2116;
+inline constexpr int Import_Step = 2117;
+inline constexpr int Dbc_Step = 2118;
+inline constexpr int Exported = 2119;
+inline constexpr int Imported = 2120;
+}  // namespace exchange
+
+namespace update_wizard {
+inline constexpr int Title = 1700;
+inline constexpr int Insert_Address = 1701;  // followed by the hardware code
+inline constexpr int Check_Connection = 1702;
+inline constexpr int Ping = 1703;
+inline constexpr int Cancel = 1704;
+inline constexpr int Next = 1705;
+inline constexpr int Options = 1706;
+inline constexpr int Firmware = 1707;
+inline constexpr int Read_Firmware = 1708;
+inline constexpr int Configuration = 1709;
+inline constexpr int Read_Configuration = 1710;
+inline constexpr int Run_Update = 1711;
+inline constexpr int Device_Found = 1712;
+inline constexpr int Device_Not_Found = 1713;
+inline constexpr int Check_Address = 1714;
+inline constexpr int Not_In_Network = 1715;
+inline constexpr int Updating = 2245;          // while the updater runs
+inline constexpr int Updated = 2246;           // it ended with exit code 0
+inline constexpr int Exit_Code = 2247;         // "... ended with exit code %1."
+inline constexpr int Last_Output = 2248;       // before its last output lines
+inline constexpr int Crashed = 2249;           // it ended abnormally
+inline constexpr int Still_Running = 2250;     // %1 seconds waited
+inline constexpr int Ping_First = 2251;        // Next before any Ping
+inline constexpr int Firmware_Missing = 2252;  // %1 the missing firmware file
+}  // namespace update_wizard
+
+// The Data Map window and its picture.
+namespace data_map {
+inline constexpr int Title = 1900;
+inline constexpr int Receive_Array = 1901;
+inline constexpr int Transmit_Array = 1902;
+inline constexpr int Bytes_Used = 1903;
+inline constexpr int Unused = 1904;
+inline constexpr int Past_Array_End = 1905;
+inline constexpr int Close = 1906;
+inline constexpr int Hints = 1907;
+inline constexpr int No_Hints = 1908;
+inline constexpr int Row = 1909;
+inline constexpr int Name = 1910;
+inline constexpr int Array_Bytes = 1911;
+inline constexpr int Sending = 1912;
+inline constexpr int Does_Not_Fit = 1913;
+inline constexpr int Unknown_Group = 1914;
+inline constexpr int Help = 1915;
+inline constexpr int Time_Out = 1917;
+inline constexpr int Yes = 1918;
+inline constexpr int No = 1919;
+inline constexpr int Report = 2100;
+inline constexpr int Report_Hint = 2101;
+inline constexpr int Report_Caption = 2102;
+inline constexpr int Report_Bad_Name = 2103;
+inline constexpr int Report_Failed = 2104;  // %1 the reason
+inline constexpr int Live = 2390;
+inline constexpr int Live_Hint = 2391;
+inline constexpr int Plc_Export = 2430;
+inline constexpr int Plc_Export_Hint = 2431;
+inline constexpr int Plc_Export_Caption = 2432;
+inline constexpr int Plc_Export_Bad_Name = 2433;
+inline constexpr int Plc_Export_Failed = 2434;
+}  // namespace data_map
+
+// The replay of a trace in the Data Map window.
+namespace replay {
+inline constexpr int Button = 2050;
+inline constexpr int Button_Hint = 2051;
+inline constexpr int Play = 2052;
+inline constexpr int Pause = 2053;
+inline constexpr int Speed = 2054;
+inline constexpr int Choose_Caption = 2055;
+inline constexpr int Trace_Filter = 2056;
+inline constexpr int All_Files = 2057;
+inline constexpr int Loading = 2058;
+inline constexpr int Checks_Fail = 2059;
+inline constexpr int Not_Compiled = 2060;
+inline constexpr int Unreadable = 2061;
+inline constexpr int Frames = 2062;
+inline constexpr int Duration = 2063;
+inline constexpr int Skipped = 2064;
+inline constexpr int Time_Hint = 2065;
+inline constexpr int Just_Changed = 2066;
+inline constexpr int Cleared = 2067;
+inline constexpr int Idle = 2068;
+inline constexpr int Speed_Hint = 2069;
+}  // namespace replay
+
+}  // namespace kt::text_slot
