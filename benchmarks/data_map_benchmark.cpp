@@ -4,6 +4,7 @@
 #include "core/j1939/data_map.hpp"
 #include "core/texts/text_table.hpp"
 #include "ui/datamap/map_picture.hpp"
+#include "ui/base/widget_helpers.hpp"
 
 #include <QGuiApplication>
 #include <QImage>

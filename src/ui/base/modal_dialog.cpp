@@ -1,6 +1,6 @@
 #include "ui/base/modal_dialog.hpp"
 
-#include "ui/base/window_style.hpp"
+#include "ui/base/window_placement.hpp"
 
 namespace kt {
 

@@ -1,4 +1,6 @@
 #include "ui/datamap/data_map_window.hpp"
+#include "ui/base/window_placement.hpp"
+#include "ui/base/window_look.hpp"
 
 #include "core/common/product.hpp"
 #include "core/compiler/compile.hpp"

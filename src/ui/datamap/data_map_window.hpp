@@ -2,7 +2,7 @@
 
 #include "core/j1939/data_map.hpp"
 #include "ui/base/modal_dialog.hpp"
-#include "ui/base/window_style.hpp"
+#include "ui/base/widget_helpers.hpp"
 #include "ui/datamap/map_picture.hpp"
 
 #include <QDialog>

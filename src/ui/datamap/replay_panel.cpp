@@ -4,7 +4,9 @@
 #include "core/replay/device_model.hpp"
 #include "core/texts/text_table.hpp"
 #include "ui/base/ports.hpp"
-#include "ui/base/window_style.hpp"
+#include "ui/base/window_look.hpp"
+#include "ui/base/pictures.hpp"
+#include "ui/base/widget_helpers.hpp"
 
 #include <QApplication>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 
 #include "core/signals/placed_signals.hpp"
 #include "core/texts/text_table.hpp"
-#include "ui/base/window_style.hpp"
+#include "ui/base/window_look.hpp"
 #include "ui/datamap/map_picture.hpp"
 
 #include <QHeaderView>

@@ -1,4 +1,7 @@
 #include "ui/main/about_window.hpp"
+#include "ui/base/pictures.hpp"
+#include "ui/base/window_placement.hpp"
+#include "ui/base/window_look.hpp"
 
 #include "core/common/product.hpp"
 

@@ -1,4 +1,6 @@
 #include "ui/main/new_project_window.hpp"
+#include "ui/base/window_placement.hpp"
+#include "ui/base/window_look.hpp"
 
 #include "core/common/path_name.hpp"
 #include "core/texts/text_table.hpp"

@@ -2,7 +2,7 @@
 
 #include "ui/base/modal_dialog.hpp"
 #include "ui/base/ports.hpp"
-#include "ui/base/window_style.hpp"
+#include "ui/base/widget_helpers.hpp"
 
 #include <QDialog>
 #include <QLineEdit>

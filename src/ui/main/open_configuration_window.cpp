@@ -1,4 +1,6 @@
 #include "ui/main/open_configuration_window.hpp"
+#include "ui/base/window_placement.hpp"
+#include "ui/base/window_look.hpp"
 
 #include "core/texts/text_table.hpp"
 #include "core/workspace/workspace.hpp"

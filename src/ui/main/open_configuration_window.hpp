@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/base/modal_dialog.hpp"
-#include "ui/base/window_style.hpp"
+#include "ui/base/widget_helpers.hpp"
 
 #include <QDialog>
 #include <QListWidget>
