@@ -139,11 +139,13 @@ Title_Area::Title_Area(QWidget* parent) : QWidget(parent) {
     palette.setColor(QPalette::WindowText, Title_Grey());
 
     L_SW_Code = new QLabel(QString::fromLatin1(product::SW_Code), this);
+    L_SW_Code->setObjectName(QStringLiteral("L_SW_Code"));
     L_SW_Code->setFont(Window_Font(32));
     L_SW_Code->setPalette(palette);
     Place(L_SW_Code, 16, 8);
 
     L_SW_Desc = new QLabel(this);
+    L_SW_Desc->setObjectName(QStringLiteral("L_SW_Desc"));
     L_SW_Desc->setFont(Window_Font(11, true));
     L_SW_Desc->setPalette(palette);
     Place(L_SW_Desc, 16, 42);
@@ -295,8 +297,10 @@ std::tuple<QWidget*, Image_Button*, Image_Button*> Make_OK_Cancel_Panel(QDialog*
                                                                         int cancel_left) {
     QWidget* panel = Make_Button_Panel(dialog);
     auto* ok = new Image_Button(panel, QStringLiteral("ok"));
+    ok->setObjectName(QStringLiteral("Btn_OK"));
     Place(ok, ok_left, 6, 110, 28);
     auto* cancel = new Image_Button(panel, QStringLiteral("cancel"));
+    cancel->setObjectName(QStringLiteral("Btn_Cancel"));
     Place(cancel, cancel_left, 6, 110, 28);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     return {panel, ok, cancel};
