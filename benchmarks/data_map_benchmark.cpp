@@ -3,8 +3,7 @@
 // screenful of it (each scroll step or repaint), next to painting it whole.
 #include "core/j1939/data_map.hpp"
 #include "core/texts/text_table.hpp"
-#include "ui/datamap/map_picture.hpp"
-#include "ui/base/widget_helpers.hpp"
+#include "render/map_picture.hpp"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -127,7 +127,7 @@ inline kt::replay::Device_Model Loaded_Model() {
                 QByteArray::number(r % 4) + "\" TP_NByte=\"4\" Delete=\"Y\"/>";
     }
     write(paths.Receive_Frame, rows + "</Receive_J1939>");
-    kt::Result<kt::replay::Device_Model> model = kt::replay::Compile_Model(dir.path());
+    kt::Result<kt::replay::Device_Model> model = kt::replay::Compile_Model(kt::Configuration_Paths(dir.path()));
     if (!model) std::abort();
     return *model;
 }

@@ -12,7 +12,7 @@ packages=(
   python3-can python3-lark can-utils poppler-utils libreoffice-calc-nogui
   dpkg-dev file fakeroot help2man desktop-file-utils appstream lintian
   mmdebstrap
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
   clang-format clang-tidy valgrind
 )
 

@@ -67,6 +67,8 @@ for program in /usr/bin/kt40815 /usr/bin/ktconf; do
     fail "$program links QtNetwork, QtSvg or QtSerialBus"
   fi
 done
+# ktconf draws and writes with QtGui alone (src/render): it has no windows.
+if ldd /usr/bin/ktconf | grep -q 'libQt6Widgets'; then fail "/usr/bin/ktconf links QtWidgets"; fi
 for page in kt40815 ktconf; do
   [ -s "/usr/share/man/man1/$page.1.gz" ] || fail "no manual page for $page"
 done

@@ -1,29 +1,46 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting, builds everything and
-# runs every test, in two build trees:
-#   build/      gcc, RelWithDebInfo, warnings as errors: every test, then the
-#               Debian package installed on this machine and checked as a
-#               normal user (scripts/test-package.sh);
-#   build-asan/ clang, AddressSanitizer and UndefinedBehaviorSanitizer: every
-#               test again, and the libFuzzer targets, each run over its seed
-#               corpus and then on new inputs for a few seconds.
-# Prints the time of each stage at the end. The same package checks in a
+# runs every test, in two build trees (their options: scripts/build-trees.sh):
+#   build/      gcc, -O2, warnings as errors: every test, then the Debian
+#               package installed on this machine and checked as a normal
+#               user (scripts/test-package.sh);
+#   build-asan/ clang, AddressSanitizer and UndefinedBehaviorSanitizer,
+#               warnings as errors: every test again, and the libFuzzer
+#               targets, each run over its seed corpus and then on new
+#               inputs for a few seconds.
+# Prints the time of each stage at the end: wall time and the processor
+# time (user + system) of what the stage ran, which on a busy machine is the
+# better measure (on two otherwise idle cores a build's wall time is about
+# half its processor time). The same package checks in a
 # fresh Debian root: scripts/test-package-fresh-root.sh (slow, not run here).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export QT_QPA_PLATFORM=offscreen
 
+source scripts/build-trees.sh
+
+# Processor time (user + system, whole seconds) of every finished child
+# process so far, from the shell's `times`.
+children_cpu() {
+  times | tail -n 1 | awk '{
+    s = 0
+    for (i = 1; i <= 2; i++) { split($i, t, "m"); s += t[1] * 60 + t[2] }
+    printf "%d", s }'
+}
 stages=()
 stage_start=$SECONDS
+stage_cpu=$(children_cpu)
 stage() {
-  local now=$SECONDS
-  stages+=("$(printf '%-34s %4d s' "$1" $((now - stage_start)))")
+  local now=$SECONDS cpu
+  cpu=$(children_cpu)
+  stages+=("$(printf '%-34s %5d s %6d s' "$1" $((now - stage_start)) $((cpu - stage_cpu)))")
   stage_start=$now
+  stage_cpu=$cpu
 }
 report() {
-  echo "== stage times"
+  echo "== stage times                          wall    processor"
   printf '   %s\n' "${stages[@]}"
-  echo "   total                              $SECONDS s"
+  printf '   %-34s %5d s %6d s\n' total "$SECONDS" "$(children_cpu)"
 }
 trap report EXIT
 
@@ -33,7 +50,7 @@ stage "install dependencies"
 bash scripts/check-format.sh
 stage "format check"
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKT_WERROR=ON >/dev/null
+cmake -S . -B build "${gcc_tree[@]}" >/dev/null
 cmake --build build
 stage "build (gcc)"
 ctest --test-dir build -j2 --output-on-failure
@@ -41,8 +58,7 @@ stage "tests (gcc)"
 bash scripts/test-package.sh build
 stage "Debian package"
 
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
-  -DCMAKE_CXX_COMPILER=clang++ -DKT_SANITIZE=ON -DKT_FUZZ_TARGETS=ON >/dev/null
+cmake -S . -B build-asan "${clang_tree[@]}" >/dev/null
 cmake --build build-asan
 stage "build (clang, sanitizers, fuzz)"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
@@ -50,6 +66,6 @@ ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
 stage "tests (sanitizers)"
 
 # Every fuzz target over its seed corpus, then 8 s of new inputs, so that a
-# regression in a reader fails here too.
+# regression in a reader fails here too (two targets at a time on two cores).
 bash scripts/fuzz.sh --build build-asan 8
 stage "fuzz targets"

@@ -222,17 +222,16 @@ int Run_Monitor(const QStringList& args, const Streams& io) {
     if (conf.paths.Is_Empty()) {
         return conf.status;
     }
-    const QString& dir = conf.paths.Folder;
     if (!a->record.isEmpty() && Refuse_Shipped_Data(a->record, "monitor", io)) {
         return Exit_Failed;
     }
-    const Result<Device_Model> model = Compile_Model(dir);
+    const Result<Device_Model> model = Compile_Model(conf.paths);
     if (!model) {
         std::fprintf(io.err, "ktconf monitor: %s\n", Local(model.error().message).constData());
         return 1;
     }
     std::optional<Signal_Values> values;
-    if (a->signal_values) values.emplace(dir, *model, "monitor", io);
+    if (a->signal_values) values.emplace(conf.paths, *model, "monitor", io);
     Can_Bus_Backend* const backend = Backend("monitor", io);
     if (backend == nullptr) return 1;
 

@@ -1,11 +1,15 @@
 #pragma once
 
 #include "core/common/configuration_paths.hpp"
+#include "core/common/result.hpp"
 
 #include <QString>
 #include <QStringList>
 
 #include <cstdio>
+#include <memory>
+
+class QFile;
 
 namespace kt {
 struct Locations;
@@ -54,6 +58,12 @@ Configuration_Argument Open_Configuration_Argument(const QStringList& args, cons
 // data folder of the installed program, which is never written to, whoever
 // runs the command. Prints why, for `command`.
 bool Refuse_Shipped_Data(const QString& path, const char* command, const Streams& io);
+
+// Opens a file that is read as a stream (a trace, a values file), or
+// standard input for "-". The file is opened as every trace is
+// (replay::Open_Trace_File): a FIFO, folder or device is an Error naming
+// the file and what it is.
+Result<std::unique_ptr<QFile>> Open_Stream_Input(const QString& path);
 
 // The usage lines of a command, from the table of main.cpp (empty for an
 // unknown one).

@@ -108,8 +108,8 @@ int Diff_Files(const QString& path_a, const QString& path_b, const Streams& io) 
     return 1;
 }
 
-int Diff_Folders(const QString& dir_a, const QString& dir_b, const Streams& io) {
-    const Result<Configuration_Diff> diff = Diff_Configurations(dir_a, dir_b);
+int Diff_Folders(const Configuration_Paths& a, const Configuration_Paths& b, const Streams& io) {
+    const Result<Configuration_Diff> diff = Diff_Configurations(a, b);
     if (!diff) {
         std::fprintf(io.err, "ktconf diff: %s\n", diff.error().message.toUtf8().constData());
         return 2;
@@ -136,7 +136,7 @@ int Diff_Folders(const QString& dir_a, const QString& dir_b, const Streams& io) 
             case Image_Comparison::Only_B:
                 Print(io.out, name + QStringLiteral(": only in %1, not compared")
                                          .arg(QDir::toNativeSeparators(
-                                             image.presence == Image_Comparison::Only_A ? dir_a : dir_b)));
+                                             image.presence == Image_Comparison::Only_A ? a.Folder : b.Folder)));
                 break;
             case Image_Comparison::Both:
                 if (image.changes.empty()) {
@@ -163,15 +163,15 @@ int Run_Diff(const QStringList& args, const Streams& io) {
     }
     // Two configurations: folders, or names in PROJECTS. Trouble is 2, as
     // 1 says "different".
-    QString folders[2];
+    Configuration_Paths configurations[2];
     for (int i = 0; i < 2; ++i) {
         const Configuration_Argument conf = Find_Configuration(args[i], "diff", io);
         if (conf.paths.Is_Empty()) {
             return Exit_Usage;
         }
-        folders[i] = conf.paths.Folder;
+        configurations[i] = conf.paths;
     }
-    return Diff_Folders(folders[0], folders[1], io);
+    return Diff_Folders(configurations[0], configurations[1], io);
 }
 
 }  // namespace kt::cli

@@ -3,6 +3,7 @@
 #include "cli/commands.hpp"
 
 #include "core/common/atomic_save.hpp"
+#include "core/common/file_guard.hpp"
 #include "core/common/configuration_paths.hpp"
 #include "core/common/folder_lock.hpp"
 #include "core/workspace/locations.hpp"
@@ -22,15 +23,14 @@ QByteArray Shown(const QString& path) {
     return QDir::toNativeSeparators(path).toLocal8Bit();
 }
 
-QString Document_Path(const QString& dir, Frame_Side side) {
-    const Configuration_Paths paths(dir);
+QString Document_Path(const Configuration_Paths& paths, Frame_Side side) {
     return side == Frame_Side::Receive ? paths.Receive_Frame : paths.Send_Frame;
 }
 
 // Resolves CONFIG and the table name shared by both commands; prints the
 // problem and returns the exit status when they are unusable (0 when fine).
 int Read_Target(const char* command, const QString& config, const QString& side_name, Frame_Side& side,
-                QString& dir, const Streams& io) {
+                Configuration_Paths& paths, const Streams& io) {
     const std::optional<Frame_Side> found = Frame_Side_From_Name(side_name);
     if (!found) {
         std::fprintf(io.err, "ktconf %s: the table is 'receive' or 'transmit', not '%s'\n", command,
@@ -42,7 +42,7 @@ int Read_Target(const char* command, const QString& config, const QString& side_
     if (conf.paths.Is_Empty()) {
         return conf.status;
     }
-    dir = conf.paths.Folder;
+    paths = conf.paths;
     return 0;
 }
 
@@ -54,11 +54,11 @@ int Run_Export(const QStringList& args, const Streams& io) {
         return Usage_Error("export", io);
     }
     Frame_Side side{};
-    QString dir;
-    if (const int status = Read_Target("export", args[0], args[1], side, dir, io); status != 0) {
+    Configuration_Paths paths;
+    if (const int status = Read_Target("export", args[0], args[1], side, paths, io); status != 0) {
         return status;
     }
-    const QString document = Document_Path(dir, side);
+    const QString document = Document_Path(paths, side);
     Frame_Rows rows;
     if (side == Frame_Side::Receive) {
         Result<Receive_Table> table = Load_Receive_Table(document);
@@ -103,22 +103,22 @@ int Run_Import(const QStringList& args, const Streams& io) {
         return Usage_Error("import", io);
     }
     Frame_Side side{};
-    QString dir;
-    if (const int status = Read_Target("import", plain[0], plain[1], side, dir, io); status != 0) {
+    Configuration_Paths paths;
+    if (const int status = Read_Target("import", plain[0], plain[1], side, paths, io); status != 0) {
         return status;
     }
-    if (Refuse_Shipped_Data(dir, "import", io)) {
+    if (Refuse_Shipped_Data(paths.Folder, "import", io)) {
         return Exit_Failed;
     }
-    const Result<QByteArray> bytes = Read_Csv_File(plain[2]);
+    const Result<QByteArray> bytes = Read_File_Bounded(plain[2], Csv_File_Limit);
     if (!bytes) {
         std::fprintf(io.err, "ktconf import: %s\n", bytes.error().message.toLocal8Bit().constData());
         return 1;
     }
-    const QString document = Document_Path(dir, side);
+    const QString document = Document_Path(paths, side);
     // From reading the byte limit to renaming the new table into place, no
     // other writer of this configuration runs.
-    const Result<Folder_Lock> lock = Folder_Lock::Take(dir);
+    const Result<Folder_Lock> lock = Folder_Lock::Take(paths.Folder);
     if (!lock) {
         std::fprintf(io.err, "ktconf import: %s\n", lock.error().message.toLocal8Bit().constData());
         return 1;
@@ -128,8 +128,8 @@ int Run_Import(const QStringList& args, const Streams& io) {
     // The shipped language folder of this layout: next to the executable,
     // or the installed share folder.
     const Column_Titles titles = Column_Titles::Shipped(io.where->Shipped_Language_Dir());
-    const int limit = Read_Byte_Limit(Configuration_Paths(dir).ParGen,
-                                      side == Frame_Side::Receive ? keys::Eth_NumByte_IN : keys::Eth_NumByte_OUT);
+    const int limit =
+        Read_Byte_Limit(paths.ParGen, side == Frame_Side::Receive ? keys::Eth_NumByte_IN : keys::Eth_NumByte_OUT);
     const Frame_Import imported = Import_Frame_Csv(side, *bytes, titles, limit, texts);
     if (!imported.ok()) {
         for (const Import_Problem& problem : imported.problems) {

@@ -20,7 +20,7 @@ int Run_Hints(const QStringList& args, const Streams& io) {
     }
     Text_Table texts;
     texts.Load_Default_Texts();
-    const j1939::Data_Map map = j1939::Load_Data_Map(conf.paths.Folder, texts);
+    const j1939::Data_Map map = j1939::Load_Data_Map(conf.paths, texts);
     for (const j1939::Hint& hint : map.hints) {
         const char* document = hint.table == j1939::Table::Receive ? product::Receive_Frame_File_Name
                                                                    : product::Send_Frame_File_Name;
@@ -28,7 +28,7 @@ int Run_Hints(const QStringList& args, const Streams& io) {
                      j1939::Hint_Text(hint, texts).toUtf8().constData());
     }
     // The signals folder's hints: a file that cannot be read, a PGN two files define.
-    for (const sig::Signal_Hint& hint : sig::Load_Signal_Map(args.front(), map).hints) {
+    for (const sig::Signal_Hint& hint : sig::Load_Signal_Map(conf.paths.Folder, map).hints) {
         std::fprintf(io.out, "signals/%s\t-\t%s\n", hint.file.toUtf8().constData(),
                      sig::Hint_Text(hint, texts).toUtf8().constData());
     }

@@ -9,7 +9,7 @@
 #include "core/j1939/identifier.hpp"
 #include "core/j1939/pgn_catalogue.hpp"
 #include "core/texts/text_table.hpp"
-#include "ui/datamap/map_picture.hpp"
+#include "render/map_picture.hpp"
 
 #include <QFileInfo>
 
@@ -72,7 +72,7 @@ int Run_Map(const QStringList& args, const Streams& io) {
     }
     Text_Table texts;
     texts.Load_Default_Texts();
-    j1939::Data_Map map = j1939::Load_Data_Map(conf.paths.Folder, texts);
+    j1939::Data_Map map = j1939::Load_Data_Map(conf.paths, texts);
 
     // Rows of a document the check refuses are not mapped.
     bool refused = false;

@@ -76,7 +76,7 @@ int Run_Plc(const QStringList& args, const Streams& io) {
     texts.Load_Default_Texts();
     const QString name = QDir(QFileInfo(dir).absoluteFilePath()).dirName();
     const Result<plc::Plc_Export> made =
-        plc::Load_Plc_Export(dir, name, prefix, texts, QDateTime::currentDateTime().toOffsetFromUtc(0));
+        plc::Load_Plc_Export(conf.paths, name, prefix, texts, QDateTime::currentDateTime().toOffsetFromUtc(0));
     if (!made) {
         std::fprintf(io.err, "ktconf plc: %s\n", made.error().message.toUtf8().constData());
         return 1;

@@ -26,6 +26,20 @@
 
 namespace kt::cli {
 
+Result<std::unique_ptr<QFile>> Open_Stream_Input(const QString& path) {
+    auto file = std::make_unique<QFile>();
+    if (path == QLatin1String("-")) {
+        if (!file->open(stdin, QIODevice::ReadOnly)) {
+            return Error{QStringLiteral("cannot read %1").arg(QDir::toNativeSeparators(path))};
+        }
+        return file;
+    }
+    if (const Status opened = replay::Open_Trace_File(path, *file); !opened) {
+        return opened.error();
+    }
+    return file;
+}
+
 namespace {
 
 using namespace kt::replay;
@@ -185,27 +199,14 @@ QByteArray Shown(const QString& path) {
     return QDir::toNativeSeparators(path).toLocal8Bit();
 }
 
-// Opens a file, or standard input for "-".
+// Opens a file, or standard input for "-"; prints why not.
 std::unique_ptr<QFile> Open_Input(const QString& path, const Streams& io) {
-    auto file = std::make_unique<QFile>();
-    bool ok = false;
-    if (path == "-") {
-        ok = file->open(stdin, QIODevice::ReadOnly);
-    } else {
-        // Opened without blocking and checked on the open file, so a FIFO
-        // put in its place is refused instead of waiting for a writer.
-        const Status opened = Open_Regular_File(path, *file, std::numeric_limits<qint64>::max());
-        if (!opened) {
-            std::fprintf(io.err, "ktconf replay: %s\n", opened.error().message.toLocal8Bit().constData());
-            return nullptr;
-        }
-        ok = true;
-    }
-    if (!ok) {
-        std::fprintf(io.err, "ktconf replay: cannot read %s\n", Shown(path).constData());
+    Result<std::unique_ptr<QFile>> file = Open_Stream_Input(path);
+    if (!file) {
+        std::fprintf(io.err, "ktconf replay: %s\n", file.error().message.toLocal8Bit().constData());
         return nullptr;
     }
-    return file;
+    return std::move(*file);
 }
 
 void Put_Line(std::FILE* to, const QByteArray& line) {
@@ -381,12 +382,12 @@ int Run_Replay(const QStringList& args, const Streams& io) {
     if (!a->csv.isEmpty() && Refuse_Shipped_Data(a->csv, "replay", io)) {
         return Exit_Failed;
     }
-    const Result<Device_Model> model = Compile_Model(conf.paths.Folder);
+    const Result<Device_Model> model = Compile_Model(conf.paths);
     if (!model) {
         std::fprintf(io.err, "ktconf replay: %s\n", model.error().message.toLocal8Bit().constData());
         return 1;
     }
-    if (a->signal_values) return Run_Replay_Values(a->dir, a->trace, a->csv, a->skip_bad, *model, io);
+    if (a->signal_values) return Run_Replay_Values(conf.paths, a->trace, a->csv, a->skip_bad, *model, io);
     return a->values.isEmpty() ? Run_Receive(*a, *model, io) : Run_Transmit(*a, *model, io);
 }
 

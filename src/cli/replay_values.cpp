@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 
 #include <memory>
@@ -47,12 +46,12 @@ QString Shown_Value(const sig::Signal_Reading& r) {
 
 }  // namespace
 
-Signal_Values::Signal_Values(const QString& dir, const replay::Device_Model& model, const char* command,
-                             const Streams& io) {
+Signal_Values::Signal_Values(const Configuration_Paths& paths, const replay::Device_Model& model,
+                             const char* command, const Streams& io) {
     Text_Table texts;
     texts.Load_Default_Texts();
-    const j1939::Data_Map map = j1939::Load_Data_Map(dir, texts);
-    placed_ = sig::Load_Signal_Map(dir, map);
+    const j1939::Data_Map map = j1939::Load_Data_Map(paths, texts);
+    placed_ = sig::Load_Signal_Map(paths.Folder, map);
     for (const sig::Signal_Hint& h : placed_.hints) {
         std::fprintf(io.err, "ktconf %s: %s\n", command, sig::Hint_English(h).toUtf8().constData());
     }
@@ -83,20 +82,13 @@ void Signal_Values::Print(const replay::Receive_Replay& replay, std::FILE* out) 
     }
 }
 
-int Run_Replay_Values(const QString& dir, const QString& trace, const QString& csv_path, bool skip_bad,
-                      const replay::Device_Model& model, const Streams& io) {
-    const Signal_Values values(dir, model, "replay", io);
+int Run_Replay_Values(const Configuration_Paths& paths, const QString& trace, const QString& csv_path,
+                      bool skip_bad, const replay::Device_Model& model, const Streams& io) {
+    const Signal_Values values(paths, model, "replay", io);
     const std::vector<const sig::Placed_Signal*>& shown = values.shown();
 
-    auto file = std::make_unique<QFile>();
-    bool opened = false;
-    if (trace == QLatin1String("-")) {
-        opened = file->open(stdin, QIODevice::ReadOnly);
-    } else {
-        file->setFileName(trace);
-        opened = QFileInfo(trace).isFile() && file->open(QIODevice::ReadOnly);
-    }
-    if (!opened) {
+    const Result<std::unique_ptr<QFile>> file = Open_Stream_Input(trace);
+    if (!file) {
         std::fprintf(io.err, "ktconf replay: cannot read %s\n", Shown(trace).constData());
         return 1;
     }
@@ -137,7 +129,7 @@ int Run_Replay_Values(const QString& dir, const QString& trace, const QString& c
         if (change.cleared) write_if_changed(change.time_us);
     };
 
-    replay::Trace_Reader reader(*file, replay::Trace_Reader_Options{skip_bad, 1024});
+    replay::Trace_Reader reader(**file, replay::Trace_Reader_Options{skip_bad, 1024});
     replay::Can_Frame frame;
     replay::Trace_Reader::Status status;
     while ((status = reader.next(frame)) == replay::Trace_Reader::Status::Frame) {

@@ -21,7 +21,8 @@ class Signal_Values {
 public:
     // Loads the signals folder of `dir`; its hints go to io.err as
     // "ktconf COMMAND: ...".
-    Signal_Values(const QString& dir, const replay::Device_Model& model, const char* command, const Streams& io);
+    Signal_Values(const Configuration_Paths& paths, const replay::Device_Model& model, const char* command,
+                  const Streams& io);
     Signal_Values(const Signal_Values&) = delete;
     Signal_Values& operator=(const Signal_Values&) = delete;
 
@@ -41,7 +42,7 @@ private:
 // prints, for every captured receive signal of the signals folder, the
 // value the PLC would compute from the input array at the end; with --csv
 // also one column per signal value over time.
-int Run_Replay_Values(const QString& dir, const QString& trace, const QString& csv, bool skip_bad,
+int Run_Replay_Values(const Configuration_Paths& paths, const QString& trace, const QString& csv, bool skip_bad,
                       const replay::Device_Model& model, const Streams& io);
 
 }  // namespace kt::cli

@@ -5,7 +5,8 @@
 #include "core/common/product.hpp"
 #include "core/exchange/mapping_report.hpp"
 #include "core/texts/text_table.hpp"
-#include "ui/datamap/report_pdf.hpp"
+#include "render/report_pdf.hpp"
+#include "render/report_text.hpp"
 
 #include <QDateTime>
 #include <QDir>
@@ -53,14 +54,13 @@ int Run_Report(const QStringList& args, const Streams& io) {
     if (conf.paths.Is_Empty()) {
         return conf.status;
     }
-    const QString& dir = conf.paths.Folder;
 
     if (!out_path.isEmpty() && Refuse_Shipped_Data(out_path, "report", io)) {
         return Exit_Failed;
     }
     Text_Table texts;
     texts.Load_Default_Texts();
-    const Mapping_Report report = Build_Mapping_Report(dir, texts, QDateTime::currentDateTime());
+    const Mapping_Report report = Build_Mapping_Report(conf.paths, texts, QDateTime::currentDateTime());
     if (report.parameters_problem) {
         std::fprintf(io.err, "ktconf report: %s: %s\n", product::ParGen_File_Name,
                      report.parameters_problem->toUtf8().constData());

@@ -74,11 +74,11 @@ void Print_Signal(const sig::Placed_Signal& s, std::FILE* out) {
     std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), out);
 }
 
-int List(const QString& dir, const Streams& io) {
+int List(const Configuration_Paths& paths, const Streams& io) {
     Text_Table texts;
     texts.Load_Default_Texts();
-    const j1939::Data_Map map = j1939::Load_Data_Map(dir, texts);
-    const sig::Signal_Map placed = sig::Load_Signal_Map(dir, map);
+    const j1939::Data_Map map = j1939::Load_Data_Map(paths, texts);
+    const sig::Signal_Map placed = sig::Load_Signal_Map(paths.Folder, map);
     int status = 0;
     if (map.par_gen_problem) {
         std::fprintf(io.err, "ktconf signals: %s: %s\n", product::ParGen_File_Name,
@@ -176,7 +176,7 @@ int Run_Signals(const QStringList& args, const Streams& io) {
         std::fprintf(io.out, "signals/%s removed\n", remove.toUtf8().constData());
         return 0;
     }
-    return List(dir, io);
+    return List(conf.paths, io);
 }
 
 }  // namespace kt::cli

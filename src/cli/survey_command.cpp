@@ -15,7 +15,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <cinttypes>
 #include <memory>
@@ -64,7 +63,7 @@ constexpr const char* Help =
 
 struct Arguments {
     QString trace;
-    QString config;  // a folder, resolved; empty without
+    Configuration_Paths config;  // resolved; empty without
     bool skip_bad = false;
     bool claims = false;
 };
@@ -106,25 +105,18 @@ std::optional<Arguments> Parse(const QStringList& args, const Streams& io, int& 
             status = conf.status;
             return std::nullopt;
         }
-        a.config = conf.paths.Folder;
+        a.config = conf.paths;
     }
     return a;
 }
 
 std::unique_ptr<QFile> Open_Trace(const QString& path, const Streams& io) {
-    auto file = std::make_unique<QFile>();
-    bool ok = false;
-    if (path == "-") {
-        ok = file->open(stdin, QIODevice::ReadOnly);
-    } else {
-        file->setFileName(path);
-        ok = QFileInfo(path).isFile() && file->open(QIODevice::ReadOnly);
-    }
-    if (!ok) {
+    Result<std::unique_ptr<QFile>> file = Open_Stream_Input(path);
+    if (!file) {
         std::fprintf(io.err, "ktconf survey: cannot read %s\n", Shown(path).constData());
         return nullptr;
     }
-    return file;
+    return std::move(*file);
 }
 
 void Print_Skipped(const Trace_Counts& c, std::FILE* to) {
@@ -134,7 +126,7 @@ void Print_Skipped(const Trace_Counts& c, std::FILE* to) {
                  c.standard, c.remote, c.fd, c.error_frames, c.bad_lines, c.comments);
 }
 
-void Print_Hints(const QString& config, std::FILE* out) {
+void Print_Hints(const Configuration_Paths& config, std::FILE* out) {
     Text_Table texts;
     texts.Load_Default_Texts();
     const j1939::Data_Map map = j1939::Load_Data_Map(config, texts);
@@ -236,7 +228,7 @@ int Run_Survey(const QStringList& args, const Streams& io) {
     const std::optional<Arguments> a = Parse(args, io, status);
     if (!a) return status;
     std::optional<Device_Model> model;
-    if (!a->config.isEmpty()) {
+    if (!a->config.Is_Empty()) {
         Result<Device_Model> compiled = Compile_Model(a->config);
         if (!compiled) {
             std::fprintf(io.err, "ktconf survey: %s\n", compiled.error().message.toLocal8Bit().constData());

@@ -109,7 +109,7 @@ Checked_Compile Compile_And_Write(const Configuration_Paths& paths, const Text_T
         return outcome;
     }
     const Result<Compiled_Images> images = Compile_Configuration(paths);
-    outcome.written = images ? Write_Images(paths.Folder, *images) : Status(images.error());
+    outcome.written = images ? Write_Images(paths, *images) : Status(images.error());
     return outcome;
 }
 

@@ -380,8 +380,7 @@ Status Write_In_Turn(const Configuration_Paths& paths, const Compiled_Images& im
 
 }  // namespace
 
-Status Write_Images(const QString& conf_dir, const Compiled_Images& images) {
-    const Configuration_Paths paths(conf_dir);
+Status Write_Images(const Configuration_Paths& paths, const Compiled_Images& images) {
     const QString& bin = paths.Bin;
     // A link as the bin folder is refused before anything is made, so the
     // images never land where the link points.
@@ -392,7 +391,7 @@ Status Write_Images(const QString& conf_dir, const Compiled_Images& images) {
     // folder), may lack its bin folder: it is made here, one level only,
     // in a configuration folder that exists. mkdir() makes nothing through
     // a link that appeared in the meantime: it fails when the name exists.
-    if (!QFileInfo::exists(bin) && QFileInfo(conf_dir).isDir() &&
+    if (!QFileInfo::exists(bin) && QFileInfo(paths.Folder).isDir() &&
         ::mkdir(QFile::encodeName(bin).constData(), 0777) != 0 && errno != EEXIST) {
         return Error{QStringLiteral("Cannot write %1: the folder %2 cannot be made: %3")
                          .arg(Shown(paths.Bank1), Shown(bin), QString::fromLocal8Bit(std::strerror(errno))),

@@ -28,7 +28,7 @@ struct Compiled_Images {
 // document holds more rows than a half of the frame image.
 Result<Compiled_Images> Compile_Configuration(const Configuration_Paths& paths);
 
-// Writes the two images of the configuration folder `conf_dir`
+// Writes the two images of the configuration of `paths`
 // (Configuration_Paths::Bank1 and Bank2) as a pair. Both are written and
 // flushed into a new folder beside `bin` (named by Save_Temporary_Name),
 // which also gets a second name (hard link) of each other file of `bin` and
@@ -47,7 +47,7 @@ Result<Compiled_Images> Compile_Configuration(const Configuration_Paths& paths);
 // permissions). A symbolic link as the bin folder or as either image is
 // refused, and so is an image name held by anything but a regular file. A
 // failure is an Error naming the file and the system's reason.
-Status Write_Images(const QString& conf_dir, const Compiled_Images& images);
+Status Write_Images(const Configuration_Paths& paths, const Compiled_Images& images);
 
 // For tests: Step, when set, is called between the steps of Write_Images
 // with the step's name (a test stops the process there); Without_Exchange

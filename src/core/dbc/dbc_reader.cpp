@@ -1,17 +1,17 @@
 #include "core/dbc/dbc_reader.hpp"
 
 #include "core/common/file_guard.hpp"
+#include "core/common/text_codec.hpp"
 #include "core/dbc/dbc_lexer.hpp"
 #include "core/j1939/identifier.hpp"
-#include "core/texts/lng_file.hpp"
 
 #include <QHash>
 #include <QSet>
-#include <QStringDecoder>
 
 #include <cmath>
 #include <limits>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -595,15 +595,14 @@ Result<Database> Parse_Dbc(const QByteArray& bytes) {
     }
     QString text;
     QString encoding = QStringLiteral("UTF-8");
-    {
-        QStringDecoder decoder(QStringConverter::Utf8);
-        text = decoder.decode(bytes);
-        if (decoder.hasError()) {
-            text = Decode_Windows_1252(bytes);
-            encoding = QStringLiteral("Windows-1252");
-        } else if (text.startsWith(QChar(0xFEFF))) {
+    if (std::optional<QString> utf8 = Decode_Strict(QStringConverter::Utf8, bytes)) {
+        text = std::move(*utf8);
+        if (text.startsWith(QChar(0xFEFF))) {
             text.remove(0, 1);
         }
+    } else {
+        text = Decode_Windows_1252(bytes);
+        encoding = QStringLiteral("Windows-1252");
     }
     try {
         Parser parser(text);

@@ -90,11 +90,10 @@ struct Documents {
     Frame_Rows transmit;
 };
 
-Result<Documents> Load_Documents(const QString& dir) {
-    if (!QFileInfo(dir).isDir()) {
-        return Error{QStringLiteral("%1 is not a folder").arg(QDir::toNativeSeparators(dir))};
+Result<Documents> Load_Documents(const Configuration_Paths& paths) {
+    if (!QFileInfo(paths.Folder).isDir()) {
+        return Error{QStringLiteral("%1 is not a folder").arg(QDir::toNativeSeparators(paths.Folder))};
     }
-    const Configuration_Paths paths(dir);
     Documents docs;
     Result<P> parameters = Load_ParGen(paths.ParGen);
     if (!parameters) {
@@ -115,10 +114,10 @@ Result<Documents> Load_Documents(const QString& dir) {
 }
 
 // `image` is Configuration_Paths::Bank1 or Bank2.
-Result<Image_Comparison> Compare_Image(const QString& dir_a, const QString& dir_b,
+Result<Image_Comparison> Compare_Image(const Configuration_Paths& paths_a, const Configuration_Paths& paths_b,
                                        QString Configuration_Paths::*image) {
-    const QString path_a = Configuration_Paths(dir_a).*image;
-    const QString path_b = Configuration_Paths(dir_b).*image;
+    const QString& path_a = paths_a.*image;
+    const QString& path_b = paths_b.*image;
     Image_Comparison comparison;
     comparison.file = QFileInfo(path_a).fileName();
     const bool in_a = QFileInfo::exists(path_a);
@@ -220,12 +219,13 @@ bool Configuration_Diff::same() const {
     return true;
 }
 
-Result<Configuration_Diff> Diff_Configurations(const QString& dir_a, const QString& dir_b) {
-    Result<Documents> a = Load_Documents(dir_a);
+Result<Configuration_Diff> Diff_Configurations(const Configuration_Paths& paths_a,
+                                               const Configuration_Paths& paths_b) {
+    Result<Documents> a = Load_Documents(paths_a);
     if (!a) {
         return a.error();
     }
-    Result<Documents> b = Load_Documents(dir_b);
+    Result<Documents> b = Load_Documents(paths_b);
     if (!b) {
         return b.error();
     }
@@ -234,7 +234,7 @@ Result<Configuration_Diff> Diff_Configurations(const QString& dir_a, const QStri
     diff.receive = Diff_Frame_Rows(Frame_Side::Receive, a->receive, b->receive);
     diff.transmit = Diff_Frame_Rows(Frame_Side::Transmit, a->transmit, b->transmit);
     for (QString Configuration_Paths::*name : {&Configuration_Paths::Bank1, &Configuration_Paths::Bank2}) {
-        Result<Image_Comparison> image = Compare_Image(dir_a, dir_b, name);
+        Result<Image_Comparison> image = Compare_Image(paths_a, paths_b, name);
         if (!image) {
             return image.error();
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/configuration_paths.hpp"
 #include "core/common/result.hpp"
 #include "core/exchange/frame_columns.hpp"
 #include "core/exchange/image_diff.hpp"
@@ -68,10 +69,10 @@ struct Configuration_Diff {
     bool same() const;
 };
 
-// Compares the documents of two configuration folders, and their images
-// where both have them. A missing document counts as the one a window
-// would start from (defaults, empty table). Fails when a folder does not
-// exist, a document cannot be read, or an image is not an image.
-Result<Configuration_Diff> Diff_Configurations(const QString& dir_a, const QString& dir_b);
+// Compares the documents of two configurations, and their images where
+// both have them. A missing document counts as the one a window would
+// start from (defaults, empty table). Fails when a folder does not exist,
+// a document cannot be read, or an image is not an image.
+Result<Configuration_Diff> Diff_Configurations(const Configuration_Paths& a, const Configuration_Paths& b);
 
 }  // namespace kt

@@ -1,27 +1,10 @@
 #include "core/exchange/csv_text.hpp"
 
-#include "core/common/file_guard.hpp"
-#include "core/texts/lng_file.hpp"
-
-#include <QDir>
-#include <QStringDecoder>
+#include "core/common/text_codec.hpp"
 
 namespace kt {
 
 namespace {
-
-bool Starts_With(const QByteArray& bytes, const char* mark) {
-    return bytes.startsWith(mark);
-}
-
-std::optional<QString> Decode_Strict(QStringDecoder::Encoding encoding, QByteArrayView bytes) {
-    QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError()) {
-        return std::nullopt;
-    }
-    return text;
-}
 
 bool Is_Line_Break(QChar c) {
     return c == u'\r' || c == u'\n';
@@ -37,26 +20,22 @@ void Skip_Line_Break(const QString& text, qsizetype& pos) {
 
 }  // namespace
 
-Result<QByteArray> Read_Csv_File(const QString& path) {
-    // Opened without blocking and checked on the open file, so a FIFO put
-    // in its place at any moment is refused instead of waiting for a writer.
-    return Read_File_Bounded(path, Csv_File_Limit);
-}
-
 std::optional<QString> Decode_Csv_Bytes(const QByteArray& bytes) {
-    const QByteArrayView view(bytes);
-    if (Starts_With(bytes, "\xEF\xBB\xBF")) {
-        return Decode_Strict(QStringDecoder::Utf8, view.sliced(3));
+    const Byte_Order_Mark mark = Find_Byte_Order_Mark(bytes);
+    const QByteArrayView text = QByteArrayView(bytes).sliced(Mark_Length(mark));
+    switch (mark) {
+        case Byte_Order_Mark::Utf8:
+            return Decode_Strict(QStringConverter::Utf8, text);
+        // UTF-16 comes in whole pairs of bytes; the decoder would drop a
+        // last odd byte without a word.
+        case Byte_Order_Mark::Utf16_Little_Endian:
+            return bytes.size() % 2 ? std::nullopt : Decode_Strict(QStringConverter::Utf16LE, text);
+        case Byte_Order_Mark::Utf16_Big_Endian:
+            return bytes.size() % 2 ? std::nullopt : Decode_Strict(QStringConverter::Utf16BE, text);
+        case Byte_Order_Mark::None:
+            break;
     }
-    // UTF-16 comes in whole pairs of bytes; the decoder would drop a last
-    // odd byte without a word.
-    if (Starts_With(bytes, "\xFF\xFE")) {
-        return bytes.size() % 2 ? std::nullopt : Decode_Strict(QStringDecoder::Utf16LE, view.sliced(2));
-    }
-    if (Starts_With(bytes, "\xFE\xFF")) {
-        return bytes.size() % 2 ? std::nullopt : Decode_Strict(QStringDecoder::Utf16BE, view.sliced(2));
-    }
-    if (std::optional<QString> utf8 = Decode_Strict(QStringDecoder::Utf8, view)) {
+    if (std::optional<QString> utf8 = Decode_Strict(QStringConverter::Utf8, text)) {
         return utf8;
     }
     return Decode_Windows_1252(bytes);

@@ -13,12 +13,9 @@
 
 namespace kt {
 
-// The largest CSV file the program reads.
+// The largest CSV file the program reads (with Read_File_Bounded of
+// core/common/file_guard.hpp, as every reader of outside files does).
 inline constexpr qint64 Csv_File_Limit = qint64{16} * 1024 * 1024;
-
-// Reads a CSV file: a regular file (not a folder, pipe or device) of at most
-// Csv_File_Limit bytes. The error names the file.
-Result<QByteArray> Read_Csv_File(const QString& path);
 
 // Decodes the bytes of a CSV file: a byte-order mark selects UTF-8 or
 // UTF-16 (little or big endian) and is dropped; without one the bytes are

@@ -3,7 +3,6 @@
 #include "core/common/configuration_paths.hpp"
 #include "core/common/result.hpp"
 
-#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
@@ -18,7 +17,8 @@ class Text_Table;
 // What the PLC programmer needs of one configuration: its communication
 // parameters, where each frame-table row lands in the EtherNet/IP input and
 // output arrays, the check verdicts and the J1939 hints. Built once from the
-// data map (the offsets are the image's) and rendered in several formats.
+// data map (the offsets are the image's); src/render writes it as HTML,
+// CSV, Markdown and PDF.
 struct Mapping_Report {
     struct Parameter {
         QString name;   // "IP address"
@@ -78,30 +78,15 @@ struct Mapping_Report {
     bool all_accepted() const { return !parameters_problem && input.accepted && output.accepted; }
 };
 
-// Reads the three documents of the configuration folder `conf_dir` through
-// the data map. `texts` gives the check messages and hint sentences; `made`
-// is the time written into the report.
-Mapping_Report Build_Mapping_Report(const QString& conf_dir, const Text_Table& texts, const QDateTime& made);
+// Reads the three documents of the configuration of `paths` through the
+// data map; the configuration is called by the name of its folder. `texts`
+// gives the check messages and hint sentences; `made` is the time written
+// into the report.
+Mapping_Report Build_Mapping_Report(const Configuration_Paths& paths, const Text_Table& texts,
+                                    const QDateTime& made);
 
 // The same from the documents of `paths`, for a configuration called `name`.
 Mapping_Report Build_Mapping_Report(const QString& name, const Configuration_Paths& paths,
                                     const Text_Table& texts, const QDateTime& made);
-
-// One self-contained HTML page (UTF-8, inline CSS for A4 printing, no scripts).
-QByteArray Mapping_Report_Html(const Mapping_Report& report);
-// RFC 4180 CSV (UTF-8 with a byte-order mark): one header line, then one
-// record per mapped row: the columns of `ktconf map` plus the names. When
-// the rows have DBC signals, an empty record follows, then a second header
-// line and one record per signal.
-QByteArray Mapping_Report_Csv(const Mapping_Report& report);
-// Markdown with pipe tables.
-QByteArray Mapping_Report_Markdown(const Mapping_Report& report);
-
-enum class Report_Format { Html, Csv, Markdown, Pdf };
-
-// "html", "csv", "md" (or "markdown"), "pdf"; nullopt otherwise.
-std::optional<Report_Format> Report_Format_From_Name(const QString& name);
-// The format a file name's extension asks for (.html/.htm, .csv, .md, .pdf).
-std::optional<Report_Format> Report_Format_From_Path(const QString& path);
 
 }  // namespace kt

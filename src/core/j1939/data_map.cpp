@@ -88,10 +88,6 @@ Data_Map Load_Data_Map(const Configuration_Paths& paths, const Text_Table& texts
     return map;
 }
 
-Data_Map Load_Data_Map(const QString& conf_dir, const Text_Table& texts) {
-    return Load_Data_Map(Configuration_Paths(conf_dir), texts);
-}
-
 std::optional<std::uint32_t> Receive_Row_Pgn(const Receive_Row& row) {
     return Pgn_Of(row.DataPage, row.PGN);
 }

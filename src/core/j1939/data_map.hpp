@@ -77,9 +77,6 @@ struct Tables_In_Memory {
 Data_Map Load_Data_Map(const Configuration_Paths& paths, const Text_Table& texts,
                        const Tables_In_Memory& in_memory = {});
 
-// The same for the configuration folder `conf_dir`.
-Data_Map Load_Data_Map(const QString& conf_dir, const Text_Table& texts);
-
 // The PGN of a row as a number (data page and PGN cell combined), when both
 // cells are numbers.
 std::optional<std::uint32_t> Receive_Row_Pgn(const Receive_Row& row);

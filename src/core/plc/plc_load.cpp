@@ -46,10 +46,10 @@ std::vector<Signal> Captured(const std::vector<sig::Placed_Signal>& placed) {
 
 }  // namespace
 
-Result<Plc_Export> Load_Plc_Export(const QString& conf_dir, const QString& name, const QString& prefix,
+Result<Plc_Export> Load_Plc_Export(const Configuration_Paths& paths, const QString& name, const QString& prefix,
                                    const Text_Table& texts, const QDateTime& written) {
-    const j1939::Data_Map map = j1939::Load_Data_Map(conf_dir, texts);
-    const sig::Signal_Map signal_map = sig::Load_Signal_Map(conf_dir, map);
+    const j1939::Data_Map map = j1939::Load_Data_Map(paths, texts);
+    const sig::Signal_Map signal_map = sig::Load_Signal_Map(paths.Folder, map);
     Result<Plc_Export> made = Build_Plc_Export(map, name, prefix.isEmpty() ? Default_Prefix(name) : prefix,
                                                Captured(signal_map.input), Captured(signal_map.output), written);
     if (made) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/configuration_paths.hpp"
 #include "core/common/result.hpp"
 #include "core/plc/plc_export.hpp"
 
@@ -12,10 +13,10 @@ class Text_Table;
 
 namespace kt::plc {
 
-// Reads the configuration in `conf_dir` (its three documents and its
-// signals) and builds the export of both arrays. `name` is the
-// configuration's name; `prefix` the names' prefix (empty: from the name).
-Result<Plc_Export> Load_Plc_Export(const QString& conf_dir, const QString& name, const QString& prefix,
+// Reads the configuration of `paths` (its three documents and its signals)
+// and builds the export of both arrays. `name` is the configuration's
+// name; `prefix` the names' prefix (empty: from the name).
+Result<Plc_Export> Load_Plc_Export(const Configuration_Paths& paths, const QString& name, const QString& prefix,
                                    const Text_Table& texts, const QDateTime& written);
 
 }  // namespace kt::plc

@@ -82,8 +82,8 @@ Result<Device_Model> Model_From_Images(const Compiled_Images& images) {
     return m;
 }
 
-Result<Device_Model> Compile_Model(const QString& conf_dir) {
-    const Result<Compiled_Images> images = Compile_Configuration(Configuration_Paths(conf_dir));
+Result<Device_Model> Compile_Model(const Configuration_Paths& paths) {
+    const Result<Compiled_Images> images = Compile_Configuration(paths);
     if (!images) {
         return images.error();
     }

@@ -55,8 +55,8 @@ inline constexpr int Max_Array_Size = 65536;
 // when an image does not have its fixed size.
 Result<Device_Model> Model_From_Images(const Compiled_Images& images);
 
-// Compiles the configuration in conf_dir in memory (nothing is written) and
+// Compiles the configuration of `paths` in memory (nothing is written) and
 // builds the model from the images.
-Result<Device_Model> Compile_Model(const QString& conf_dir);
+Result<Device_Model> Compile_Model(const Configuration_Paths& paths);
 
 }  // namespace kt::replay

@@ -1,10 +1,12 @@
 #include "core/replay/trace_reader.hpp"
 
+#include "core/common/file_guard.hpp"
 #include "core/replay/asc_line.hpp"
 #include "core/replay/line_reader.hpp"
 #include "core/replay/output_values.hpp"
 
 #include <array>
+#include <limits>
 
 namespace kt::replay {
 
@@ -272,6 +274,10 @@ Trace_Reader::Status Trace_Reader::next(Can_Frame& frame) {
                 return Status::Failed;
         }
     }
+}
+
+Status Open_Trace_File(const QString& path, QFile& file) {
+    return Open_Regular_File(path, file, std::numeric_limits<qint64>::max());
 }
 
 }  // namespace kt::replay

@@ -4,6 +4,7 @@
 #include "core/replay/can_frame.hpp"
 #include "core/replay/line_reader.hpp"
 
+#include <QFile>
 #include <QIODevice>
 #include <QString>
 
@@ -99,5 +100,12 @@ struct Parsed_Line {
 };
 
 Parsed_Line Parse_Trace_Line(std::string_view line);
+
+// Opens a trace file for a Trace_Reader the way every reader of outside
+// files opens its file (Open_Regular_File): without blocking, so a FIFO is
+// refused at once instead of waiting for a writer, and only a regular file
+// passes. A trace is read line by line through a fixed buffer, so its size
+// has no limit.
+Status Open_Trace_File(const QString& path, QFile& file);
 
 }  // namespace kt::replay

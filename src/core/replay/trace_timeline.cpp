@@ -1,9 +1,6 @@
 #include "core/replay/trace_timeline.hpp"
 
-#include "core/common/file_guard.hpp"
-
 #include <algorithm>
-#include <limits>
 
 namespace kt::replay {
 
@@ -15,9 +12,8 @@ void Ignore(const Input_Change&) {}
 
 Trace_Timeline::Trace_Timeline(const Device_Model& model, const QString& trace_path, Trace_Reader_Options options)
     : model_(model), options_(options), replay_(std::in_place, model_) {
-    // Opened without blocking and checked on the open file, as every reader
-    // of outside files is: a FIFO is refused instead of holding the window.
-    if (const Status opened = Open_Regular_File(trace_path, file_, std::numeric_limits<qint64>::max()); !opened) {
+    // A FIFO is refused instead of holding the window.
+    if (const Status opened = Open_Trace_File(trace_path, file_); !opened) {
         failed_ = true;
         error_ = opened.error();
         return;

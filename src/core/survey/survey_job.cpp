@@ -1,13 +1,11 @@
 #include "core/survey/survey_job.hpp"
 
-#include <QFileInfo>
-
 #include <algorithm>
 
 namespace kt::survey {
 
-Survey_Job::Survey_Job(const QString& trace_path, replay::Trace_Reader_Options options) : file_(trace_path) {
-    if (!QFileInfo(trace_path).isFile() || !file_.open(QIODevice::ReadOnly)) {
+Survey_Job::Survey_Job(const QString& trace_path, replay::Trace_Reader_Options options) {
+    if (!replay::Open_Trace_File(trace_path, file_)) {
         error_ = Error{QStringLiteral("cannot read %1").arg(trace_path)};
         return;
     }

@@ -11,11 +11,9 @@ namespace kt {
 
 // Decodes the bytes of a language file. A byte-order mark selects UTF-8
 // (EF BB BF), UTF-16 little endian (FF FE) or big endian (FE FF); the mark
-// is not part of the text. Without one the file is Windows-1252.
+// is not part of the text. Without one the file is Windows-1252
+// (core/common/text_codec.hpp).
 QString Decode_Lng_Bytes(const QByteArray& bytes);
-
-// The bytes 0x00..0xFF read as Windows-1252.
-QString Decode_Windows_1252(const QByteArray& bytes);
 
 // Splits text into lines ending with CR LF, LF or CR.
 QStringList Split_Lines(const QString& text);

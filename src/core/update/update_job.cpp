@@ -57,7 +57,7 @@ QString Native_File(const QString& folder, const QString& relative) {
 }  // namespace
 
 QByteArray Build_Update_Job(const Update_Job_Options& o, const QString& master_dir,
-                            const QString& active_conf_dir) {
+                            const Configuration_Paths& active) {
     xml::Document doc = xml::New_Document("Ethernet_Update");
     pugi::xml_node root = xml::First_Node(*doc);
 
@@ -81,19 +81,18 @@ QByteArray Build_Update_Job(const Update_Job_Options& o, const QString& master_d
                                    "0x78100", !o.configuration});
     }
     if (o.configuration) {
-        const Configuration_Paths conf(active_conf_dir);
-        Add_Operation(operations, {QDir::toNativeSeparators(conf.Bank1), "0x68000", "2", o.read_configuration,
+        Add_Operation(operations, {QDir::toNativeSeparators(active.Bank1), "0x68000", "2", o.read_configuration,
                                    "0", "0x50100", false});
-        Add_Operation(operations, {QDir::toNativeSeparators(conf.Bank2), "0x58000", "2", o.read_configuration,
+        Add_Operation(operations, {QDir::toNativeSeparators(active.Bank2), "0x58000", "2", o.read_configuration,
                                    "0", "0x50100", true});
     }
     return xml::To_Bytes(*doc);
 }
 
 Status Write_Update_Job(const Update_Job_Options& o, const QString& job_dir, const QString& master_dir,
-                        const QString& active_conf_dir) {
+                        const Configuration_Paths& active) {
     return Save_File_Atomic(QDir(job_dir).filePath(Update_Job_File_Name),
-                            Build_Update_Job(o, master_dir, active_conf_dir));
+                            Build_Update_Job(o, master_dir, active));
 }
 
 }  // namespace kt

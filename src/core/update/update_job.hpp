@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/configuration_paths.hpp"
 #include "core/common/result.hpp"
 
 #include <QByteArray>
@@ -28,12 +29,12 @@ inline constexpr const char* Update_Job_File_Name = "Ethernet_Update.xml";
 // The update job document read by the external updater: root
 // Ethernet_Update, no declaration, no white space, UTF-8.
 QByteArray Build_Update_Job(const Update_Job_Options& o, const QString& master_dir,
-                            const QString& active_conf_dir);
+                            const Configuration_Paths& active);
 
 // Builds the job and writes it atomically as job_dir/Ethernet_Update.xml,
 // replacing any earlier job. A failed write comes back as an Error and
 // leaves the earlier file whole.
 Status Write_Update_Job(const Update_Job_Options& o, const QString& job_dir, const QString& master_dir,
-                        const QString& active_conf_dir);
+                        const Configuration_Paths& active);
 
 }  // namespace kt

@@ -13,7 +13,7 @@
 #include "ui/datamap/replay_panel.hpp"
 #include "ui/datamap/signal_values_list.hpp"
 #include "ui/base/ports.hpp"
-#include "ui/datamap/report_pdf.hpp"
+#include "render/report_pdf.hpp"
 
 #include <QDateTime>
 #include <QDir>
@@ -323,7 +323,7 @@ void Data_Map_Window::Export_Plc() {
         return;
     }
     const Result<plc::Plc_Export> made =
-        plc::Load_Plc_Export(workspace_.Active_Configuration().Folder, name, QString(), texts_,
+        plc::Load_Plc_Export(workspace_.Active_Configuration(), name, QString(), texts_,
                              QDateTime::currentDateTime().toOffsetFromUtc(0));
     const Status written = made ? plc::Write_Plc_Files(*made, *format, path) : Status(made.error());
     if (!written) {

@@ -5,10 +5,10 @@
 #include "core/compiler/compile.hpp"
 #include "core/texts/text_table.hpp"
 #include "ui/base/ports.hpp"
+#include "ui/base/status_label.hpp"
 #include "ui/base/window_look.hpp"
 #include "ui/base/widget_helpers.hpp"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
@@ -101,11 +101,9 @@ Live_Panel::Live_Panel(const Text_Table& texts, File_Chooser& files, QWidget* pa
         emit Back_Requested();
     });
 
-    L_Live = new QLabel(this);
+    L_Live = new Status_Label(this);
     L_Live->setObjectName(QStringLiteral("L_Live"));
     L_Live->setFont(Window_Font(11));
-    L_Live->setTextFormat(Qt::PlainText);
-    L_Live->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     L_Counts = new QLabel(this);
     L_Counts->setObjectName(QStringLiteral("L_Counts"));
     L_Counts->setFont(Window_Font(11));
@@ -350,8 +348,8 @@ void Live_Panel::Disconnect() {
     Update_Controls();
     Update_Look();
     problem_.clear();
-    Show_As_Problem(false);
-    Set_Status_Text(texts_.text(Text_Disconnected).arg(Bus_Name()));
+    L_Live->Show_As_Problem(false);
+    L_Live->Set_Status(texts_.text(Text_Disconnected).arg(Bus_Name()));
 }
 
 void Live_Panel::Start_Or_Stop_Recording() {
@@ -462,50 +460,35 @@ void Live_Panel::Update_Counts() {
                           .arg(c.skipped()));
 }
 
-// The status line turns red while it shows a problem, as the replay's does.
-void Live_Panel::Show_As_Problem(bool problem) {
-    QPalette palette = L_Live->palette();
-    palette.setColor(QPalette::WindowText,
-                     problem ? QColor(190, 30, 30) : QApplication::palette(L_Live).color(QPalette::WindowText));
-    L_Live->setPalette(palette);
+const QString& Live_Panel::Status_Text() const {
+    return L_Live->Full_Text();
 }
 
 void Live_Panel::Show_Problem(const QString& text) {
     problem_ = text;
-    Show_As_Problem(true);
-    Set_Status_Text(text);
+    L_Live->Show_As_Problem(true);
+    L_Live->Set_Status(text);
     L_Live->setToolTip(text);
 }
 
 void Live_Panel::Show_Status() {
     problem_.clear();
-    Show_As_Problem(false);
+    L_Live->Show_As_Problem(false);
     L_Live->setToolTip(QString());
     if (!Listening()) {
-        Set_Status_Text(texts_.text(Text_Idle));
+        L_Live->Set_Status(texts_.text(Text_Idle));
         return;
     }
     if (!connected_) {
-        Set_Status_Text(texts_.text(Text_Connecting).arg(Bus_Name()));
+        L_Live->Set_Status(texts_.text(Text_Connecting).arg(Bus_Name()));
         return;
     }
     if (recorder_.recording()) {
-        Set_Status_Text(texts_.text(Text_Recording).arg(Bus_Name(), QFileInfo(recorder_.path()).fileName()));
+        L_Live->Set_Status(texts_.text(Text_Recording).arg(Bus_Name(), QFileInfo(recorder_.path()).fileName()));
         L_Live->setToolTip(QDir::toNativeSeparators(recorder_.path()));
         return;
     }
-    Set_Status_Text(texts_.text(Text_Listening).arg(Bus_Name()));
-}
-
-void Live_Panel::Set_Status_Text(const QString& text) {
-    status_text_ = text;
-    const int room = L_Live->contentsRect().width();
-    L_Live->setText(room > 0 ? L_Live->fontMetrics().elidedText(text, Qt::ElideRight, room) : text);
-}
-
-void Live_Panel::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    QTimer::singleShot(0, this, [this] { Set_Status_Text(status_text_); });
+    L_Live->Set_Status(texts_.text(Text_Listening).arg(Bus_Name()));
 }
 
 void Live_Panel::hideEvent(QHideEvent* event) {

@@ -5,7 +5,8 @@
 #include "core/bus/live_source.hpp"
 #include "core/common/configuration_paths.hpp"
 #include "core/j1939/data_map.hpp"
-#include "ui/datamap/map_picture.hpp"
+#include "render/map_picture.hpp"
+#include "ui/base/status_label.hpp"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -79,7 +80,7 @@ public:
     const bus::Live_Source* Source() const { return live_.get(); }
     const bus::Candump_Recorder& Recorder() const { return recorder_; }
     const Input_Replay_Look& Look() const { return look_; }
-    const QString& Status_Text() const { return status_text_; }
+    const QString& Status_Text() const;
     bool Showing_Problem() const { return !problem_.isEmpty(); }
 
     QComboBox* CB_Plugin = nullptr;
@@ -87,8 +88,8 @@ public:
     Image_Button* Btn_Connect = nullptr;
     Image_Button* Btn_Record = nullptr;
     Image_Button* Btn_Back = nullptr;
-    QLabel* L_Live = nullptr;    // what is listened to, or why not
-    QLabel* L_Counts = nullptr;  // frames per second, matched, skipped
+    Status_Label* L_Live = nullptr;  // what is listened to, or why not
+    QLabel* L_Counts = nullptr;      // frames per second, matched, skipped
 
 signals:
     // The values or marks in the picture changed: the map needs a repaint.
@@ -100,7 +101,6 @@ signals:
 
 protected:
     void hideEvent(QHideEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void Frames_Ready();
@@ -114,8 +114,6 @@ private:
     void Update_Counts();
     void Show_Status();
     void Show_Problem(const QString& text);
-    void Show_As_Problem(bool problem);
-    void Set_Status_Text(const QString& text);
     void Stop_Recording();
     bus::Can_Bus_Backend* Backend(QString& error);
     QString Bus_Name() const { return plugin_ + QLatin1Char(':') + interface_; }
@@ -139,7 +137,6 @@ private:
     bool connected_ = false;
 
     QString problem_;
-    QString status_text_;
     QTimer tick_timer_;
     Input_Replay_Look look_;
     std::vector<qint64> flash_start_;  // per receive row: wall time of its last change, or -1

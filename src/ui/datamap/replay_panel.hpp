@@ -1,20 +1,16 @@
 #pragma once
 
-#include "core/compiler/compile.hpp"
 #include "core/j1939/data_map.hpp"
-#include "core/replay/trace_timeline.hpp"
-#include "ui/datamap/map_picture.hpp"
+#include "core/replay/replay_session.hpp"
+#include "render/map_picture.hpp"
+#include "ui/base/status_label.hpp"
 
-#include <QByteArray>
-#include <QElapsedTimer>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
 
 #include <cstdint>
-#include <memory>
 #include <optional>
-#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -27,19 +23,20 @@ class File_Chooser;
 class Image_Button;
 class Text_Table;
 
-// The replay controls of the Data Map window: loads a candump trace,
-// replays it through the configuration compiled in memory, and hands the
-// input array's values at the chosen moment to the map picture. A time
-// slider, play/pause and a speed choice move through the trace; a block
-// that changes while playing flashes, a block the time-out cleared is
-// hatched. Long traces load in steps with a progress bar, so the window
-// keeps painting.
+// The replay controls of the Data Map window: a replay::Replay_Session
+// loads a candump trace and replays it through the configuration compiled
+// in memory; the panel drives it with its timers and hands the input
+// array's values at the chosen moment to the map picture. A time slider,
+// play/pause and a speed choice move through the trace; a block that
+// changes while playing flashes, a block the time-out cleared is hatched.
+// Long traces load in steps with a progress bar, so the window keeps
+// painting.
 class Replay_Panel : public QWidget {
     Q_OBJECT
 public:
     static constexpr int Height = 62;
     // How long a changed block flashes, in milliseconds of the wall clock.
-    static constexpr int Flash_ms = 600;
+    static constexpr int Flash_ms = replay::Replay_Session::Flash_ms;
     static constexpr int Tick_ms = 40;
 
     Replay_Panel(const Text_Table& texts, File_Chooser& files, QWidget* parent = nullptr);
@@ -66,12 +63,13 @@ public:
     void Stop();
 
     bool Loading() const { return load_timer_.isActive(); }
-    bool Playing() const { return playing_; }
-    double Speed() const;
-    const replay::Trace_Timeline* Timeline() const { return timeline_.get(); }
+    bool Playing() const { return session_.playing(); }
+    double Speed() const { return session_.speed(); }
+    const replay::Replay_Session& Session() const { return session_; }
+    const replay::Trace_Timeline* Timeline() const { return session_.timeline(); }
     const Input_Replay_Look& Look() const { return look_; }
     // The whole status line (the label may show it cut short).
-    const QString& Status_Text() const { return status_text_; }
+    const QString& Status_Text() const;
 
     // The progress bar shows once a load has taken this long.
     int Progress_After_ms = 500;
@@ -86,7 +84,7 @@ public:
     QLabel* L_Time = nullptr;
     QLabel* L_Speed = nullptr;
     QComboBox* CB_Speed = nullptr;
-    QLabel* L_Replay = nullptr;  // what is loaded, or why nothing can be
+    Status_Label* L_Replay = nullptr;  // what is loaded, or why nothing can be
     QProgressBar* PB_Load = nullptr;
 
 signals:
@@ -95,19 +93,18 @@ signals:
 
 protected:
     void hideEvent(QHideEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void Load_Step();
     void Loaded();
     void Tick();
-    void Show_As_Problem(bool problem);
     void Show_Problem(const QString& text);
+    void Show_Trace_Problem(const QString& path, const QString& why);
     void Show_Status();
-    void Update_Look(bool flashing);
+    void Show_Play_State();
+    void Update_Look();
     void Update_Controls();
     void Attach();
-    void Set_Status_Text(const QString& text);
 
     const Text_Table& texts_;
     File_Chooser& files_;
@@ -115,24 +112,15 @@ private:
     Configuration_Paths paths_;
     std::optional<QString> check_problem_;
     Map_Picture* picture_ = nullptr;
-    QByteArray images_;  // the compiled configuration the trace was loaded with
 
-    QString trace_path_;
-    std::unique_ptr<replay::Trace_Timeline> timeline_;
+    replay::Replay_Session session_;
     QString problem_;
-    QString status_text_;
     QTimer load_timer_;
-    QElapsedTimer load_clock_;
-
     QTimer tick_timer_;
-    QElapsedTimer tick_clock_;
-    bool playing_ = false;
     std::int64_t unit_us_ = 1000;  // trace time of one slider step
     bool moving_slider_ = false;
 
     Input_Replay_Look look_;
-    std::vector<qint64> flash_start_;  // per receive row: wall time of its last change, or -1
-    QElapsedTimer wall_;
 };
 
 }  // namespace kt

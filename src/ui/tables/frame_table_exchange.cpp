@@ -3,6 +3,7 @@
 // file. An import replaces or extends the rows as one undoable step; nothing
 // changes until the file has been read and accepted whole.
 #include "core/common/atomic_save.hpp"
+#include "core/common/file_guard.hpp"
 #include "core/exchange/csv_text.hpp"
 #include "core/documents/par_gen.hpp"
 #include "core/exchange/frame_csv.hpp"
@@ -143,7 +144,7 @@ void Frame_Table_Window::Import_Table() {
     Finish_Cell_Edit();
     const QString path = files_.Open_File(this, texts_.text(Text_Import_Caption), Csv_Filter());
     if (path.isEmpty()) return;
-    const Result<QByteArray> bytes = Read_Csv_File(path);
+    const Result<QByteArray> bytes = Read_File_Bounded(path, Csv_File_Limit);
     if (!bytes) {
         dialogs_.Error(this, texts_.text(Text_Import_Failed).arg(bytes.error().message));
         return;

@@ -325,7 +325,7 @@ Status Update_Wizard::Write_Update_Job() {
     options.configuration = CB_Conf->isChecked();
     options.read_configuration = CB_Read_Conf->isChecked();
     return kt::Write_Update_Job(options, workspace_.Where().update_job_dir, workspace_.Master_Dir(),
-                                workspace_.Active_Configuration().Folder);
+                                workspace_.Active_Configuration());
 }
 
 void Update_Wizard::reject() {

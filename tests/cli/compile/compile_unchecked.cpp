@@ -13,7 +13,8 @@ int main(int argc, char** argv) {
     }
     const QString dir = QString::fromLocal8Bit(argv[1]);
     const kt::Result<kt::Compiled_Images> images = kt::Compile_Configuration(kt::Configuration_Paths(dir));
-    const kt::Status written = images ? kt::Write_Images(dir, *images) : kt::Status(images.error());
+    const kt::Status written =
+        images ? kt::Write_Images(kt::Configuration_Paths(dir), *images) : kt::Status(images.error());
     if (!written) {
         std::fprintf(stderr, "compile_unchecked: %s\n", written.error().message.toLocal8Bit().constData());
         return 1;

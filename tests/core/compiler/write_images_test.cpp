@@ -27,7 +27,7 @@ Compiled_Images Marked_Images(char mark) {
 TEST(Write_Images, Writes_Both_Files_Into_Bin) {
     Config_Dir conf;
     const Compiled_Images images = conf.compile();
-    ASSERT_TRUE(Write_Images(conf.path(), images).ok());
+    ASSERT_TRUE(Write_Images(Configuration_Paths(conf.path()), images).ok());
     EXPECT_EQ(Read(conf.path() + "/bin/bank1.bin"), images.bank1);
     EXPECT_EQ(Read(conf.path() + "/bin/bank2.bin"), images.bank2);
 }
@@ -39,7 +39,7 @@ TEST(Write_Images, Missing_Bin_Folder_Is_Made_But_Never_Through_A_Link) {
     {
         Config_Dir conf;
         ASSERT_TRUE(QDir(conf.path()).rmdir("bin"));
-        const Status s = Write_Images(conf.path(), Marked_Images('a'));
+        const Status s = Write_Images(Configuration_Paths(conf.path()), Marked_Images('a'));
         ASSERT_TRUE(s.ok()) << s.error().message.toStdString();
         EXPECT_TRUE(QFileInfo(conf.path() + "/bin").isDir());
         EXPECT_FALSE(QFileInfo(conf.path() + "/bin").isSymLink());
@@ -54,7 +54,7 @@ TEST(Write_Images, Missing_Bin_Folder_Is_Made_But_Never_Through_A_Link) {
         }
         ASSERT_TRUE(QDir(conf.path()).rmdir("bin"));
         ASSERT_TRUE(QFile::link(target, conf.path() + "/bin"));
-        const Status s = Write_Images(conf.path(), Marked_Images('b'));
+        const Status s = Write_Images(Configuration_Paths(conf.path()), Marked_Images('b'));
         EXPECT_FALSE(s.ok()) << "link to " << (target_exists ? "a folder" : "nowhere");
         EXPECT_EQ(QFileInfo::exists(target), target_exists);
         EXPECT_FALSE(QFileInfo::exists(target + "/bank1.bin"));
@@ -63,7 +63,7 @@ TEST(Write_Images, Missing_Bin_Folder_Is_Made_But_Never_Through_A_Link) {
     // No configuration folder: nothing is made.
     QTemporaryDir root;
     const QString gone = root.filePath("gone");
-    EXPECT_FALSE(Write_Images(gone, Marked_Images('c')).ok());
+    EXPECT_FALSE(Write_Images(Configuration_Paths(gone), Marked_Images('c')).ok());
     EXPECT_FALSE(QFileInfo::exists(gone));
 }
 
@@ -81,7 +81,7 @@ std::string Write_With_File_Size_Limit(const QString& dir, rlim_t limit) {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit small{limit, limit};
         setrlimit(RLIMIT_FSIZE, &small);
-        const Status s = Write_Images(dir, Marked_Images('n'));
+        const Status s = Write_Images(Configuration_Paths(dir), Marked_Images('n'));
         const std::string message = s.ok() ? std::string() : s.error().message.toStdString();
         if (write(fds[1], message.data(), message.size()) < 0) {
             _exit(2);
@@ -103,7 +103,7 @@ std::string Write_With_File_Size_Limit(const QString& dir, rlim_t limit) {
 
 TEST(Write_Images, Failed_Write_Keeps_The_Earlier_File_Whole) {
     Config_Dir conf;
-    ASSERT_TRUE(Write_Images(conf.path(), Marked_Images('o')).ok());
+    ASSERT_TRUE(Write_Images(Configuration_Paths(conf.path()), Marked_Images('o')).ok());
     const QByteArray old1 = Read(conf.path() + "/bin/bank1.bin");
     const QByteArray old2 = Read(conf.path() + "/bin/bank2.bin");
 
@@ -128,12 +128,12 @@ TEST(Write_Images, Failed_Write_Keeps_The_Earlier_File_Whole) {
 // refuses before it changes anything.
 TEST(Write_Images, An_Image_Name_Held_By_A_Folder_Is_Refused_And_Nothing_Changes) {
     Config_Dir conf;
-    ASSERT_TRUE(Write_Images(conf.path(), Marked_Images('o')).ok());
+    ASSERT_TRUE(Write_Images(Configuration_Paths(conf.path()), Marked_Images('o')).ok());
     const QString bin = conf.path() + "/bin";
     ASSERT_TRUE(QFile::remove(bin + "/bank2.bin"));
     ASSERT_TRUE(QDir(bin).mkpath("bank2.bin/inside"));
 
-    const Status s = Write_Images(conf.path(), Marked_Images('n'));
+    const Status s = Write_Images(Configuration_Paths(conf.path()), Marked_Images('n'));
     ASSERT_FALSE(s.ok());
     EXPECT_TRUE(s.error().message.contains("bank2.bin")) << s.error().message.toStdString();
     EXPECT_TRUE(s.error().message.contains("not a regular file")) << s.error().message.toStdString();
@@ -147,7 +147,7 @@ TEST(Write_Images, Without_An_Earlier_Bank1_A_Failing_Bank2_Leaves_No_Bank1) {
     Config_Dir conf;
     const QString bin = conf.path() + "/bin";
     ASSERT_TRUE(QDir(bin).mkpath("bank2.bin/inside"));
-    ASSERT_FALSE(Write_Images(conf.path(), Marked_Images('n')).ok());
+    ASSERT_FALSE(Write_Images(Configuration_Paths(conf.path()), Marked_Images('n')).ok());
     EXPECT_TRUE(QDir(bin).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
@@ -181,7 +181,7 @@ TEST(Write_Images, Refuses_To_Write_Through_Links) {
         }
         ASSERT_TRUE(QFile::link(target, link));
 
-        const Status s = Write_Images(conf.path(), Marked_Images('n'));
+        const Status s = Write_Images(Configuration_Paths(conf.path()), Marked_Images('n'));
         ASSERT_FALSE(s.ok());
         EXPECT_TRUE(s.error().message.contains(c.shown)) << s.error().message.toStdString();
         EXPECT_TRUE(s.error().message.contains("symbolic link")) << s.error().message.toStdString();
@@ -226,7 +226,7 @@ TEST(Write_Images, Success_Removes_Leftover_Temporaries_Of_The_Images_Only) {
     ASSERT_TRUE(QDir().mkpath(conf.path() + "/bin.backup"));
     Make_File(conf.path() + "/bin.backup/bank1.bin", "mine");
 
-    ASSERT_TRUE(Write_Images(conf.path(), Marked_Images('n')).ok());
+    ASSERT_TRUE(Write_Images(Configuration_Paths(conf.path()), Marked_Images('n')).ok());
     QStringList expected = kept + QStringList{"bank1.bin", "bank2.bin", "late.txt"};
     expected.sort();
     EXPECT_EQ(QDir(bin).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
@@ -286,7 +286,7 @@ TEST(Write_Images, A_Compile_Killed_At_Any_Step_Leaves_One_Whole_Pair) {
     std::set<char> pairs_seen;
     for (int step = 1; step < 100; ++step) {
         SCOPED_TRACE(step);
-        ASSERT_TRUE(Write_Images(conf.path(), Marked_Images('o')).ok());
+        ASSERT_TRUE(Write_Images(Configuration_Paths(conf.path()), Marked_Images('o')).ok());
         const Stopped_State before = State_Of(conf.path());
         ASSERT_EQ(before.pair, 'o');
         ASSERT_TRUE(before.user_files_in_bin && QFileInfo(bin + "/old/kept.txt").isFile());
@@ -297,7 +297,7 @@ TEST(Write_Images, A_Compile_Killed_At_Any_Step_Leaves_One_Whole_Pair) {
         if (pid == 0) {
             Step_To_Stop_At = step;
             image_write_hooks::Step = Stop_At_Step;
-            const Status s = Write_Images(conf.path(), Marked_Images('n'));
+            const Status s = Write_Images(Configuration_Paths(conf.path()), Marked_Images('n'));
             _exit(s.ok() ? 0 : 1);
         }
         int status = 0;
@@ -319,7 +319,7 @@ TEST(Write_Images, A_Compile_Killed_At_Any_Step_Leaves_One_Whole_Pair) {
     EXPECT_GE(kills, 6);
     EXPECT_EQ(pairs_seen, (std::set<char>{'o', 'n'}));
     // The last compile cleared every folder a stopped one left.
-    ASSERT_TRUE(Write_Images(conf.path(), Marked_Images('n')).ok());
+    ASSERT_TRUE(Write_Images(Configuration_Paths(conf.path()), Marked_Images('n')).ok());
     EXPECT_EQ(QDir(conf.path()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"bin"});
     EXPECT_TRUE(QFileInfo(bin + "/old/kept.txt").isFile());
     QStringList expected{"bank1.bin", "bank1.bin.backup", "bank2.bin", "notes.txt"};
@@ -353,7 +353,7 @@ TEST(Write_Images, Images_Follow_The_Umask_And_Bin_Keeps_Its_Mode) {
         for (const mode_t mask : {mode_t{022}, mode_t{027}, mode_t{002}}) {
             SCOPED_TRACE(mask);
             Umask_Set umask(mask);
-            ASSERT_TRUE(Write_Images(conf.path(), Marked_Images('n')).ok());
+            ASSERT_TRUE(Write_Images(Configuration_Paths(conf.path()), Marked_Images('n')).ok());
             EXPECT_EQ(Mode_Of(bin + "/bank1.bin"), 0666 & ~mask);
             EXPECT_EQ(Mode_Of(bin + "/bank2.bin"), 0666 & ~mask);
             EXPECT_EQ(Mode_Of(bin), 0750);
@@ -369,8 +369,8 @@ TEST(Write_Images, Without_The_Exchange_Writes_The_Pair_In_Turn) {
     const QString bin = conf.path() + "/bin";
     Make_File(bin + "/bank1.bin.backup", "mine");
     image_write_hooks::Without_Exchange = true;
-    ASSERT_TRUE(Write_Images(conf.path(), Marked_Images('o')).ok());
-    ASSERT_TRUE(Write_Images(conf.path(), Marked_Images('n')).ok());
+    ASSERT_TRUE(Write_Images(Configuration_Paths(conf.path()), Marked_Images('o')).ok());
+    ASSERT_TRUE(Write_Images(Configuration_Paths(conf.path()), Marked_Images('n')).ok());
     image_write_hooks::Without_Exchange = false;
     EXPECT_EQ(State_Of(conf.path()).pair, 'n');
     EXPECT_EQ(Read(bin + "/bank1.bin.backup"), "mine");

@@ -163,6 +163,23 @@ TEST(Dbc_Reader, Windows_1252_And_Utf8_Give_The_Same_Texts) {
     EXPECT_EQ(utf8->messages[0].signal_list[0].unit, temp.signal_list[0].unit);
 }
 
+TEST(Dbc_Reader, A_Sequence_Cut_Off_At_The_End_Is_Not_Dropped) {
+    // A UTF-8 sequence cut off by the end of the file makes the file
+    // Windows-1252 as any other invalid sequence does, so the stray byte is
+    // a character the reader reports where it stands, never dropped unseen.
+    const QByteArray whole =
+        "VERSION \"\"\nBO_ 2566844672 Msg: 8 Ecu\n SG_ Sig : 0|8@1+ (1,0) [0|255] \"\xC2\xB0"
+        "C\" Ecu\n";
+    const Result<Database> utf8 = Parse_Dbc(whole);
+    ASSERT_TRUE(utf8.ok()) << utf8.error().message.toStdString();
+    EXPECT_EQ(utf8->encoding, "UTF-8");
+    EXPECT_EQ(Named(Named(*utf8, "Msg"), "Sig").unit, QString::fromUtf8("\u00b0C"));
+    const Result<Database> cut = Parse_Dbc(whole + "\xC2");
+    ASSERT_FALSE(cut.ok());
+    EXPECT_TRUE(cut.error().message.startsWith("line 4, column 1:")) << cut.error().message.toStdString();
+    EXPECT_TRUE(cut.error().message.contains(QChar(0x00C2))) << cut.error().message.toStdString();
+}
+
 TEST(Dbc_Reader, Splits_J1939_Identifiers) {
     const struct {
         std::uint32_t written;

@@ -1,7 +1,7 @@
 // The CSV layer on its own: decoding, separator detection, the lenient
 // RFC 4180 reader and the writer, and the file reader's limits.
+#include "core/common/file_guard.hpp"
 #include "core/exchange/csv_text.hpp"
-#include "core/exchange/mapping_report.hpp"
 #include "support/fifo_swap.hpp"
 
 #include <QDir>
@@ -187,41 +187,20 @@ TEST(CsvFile, RegularFilesUpToTheLimit) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     ASSERT_TRUE(file.resize(kt::Csv_File_Limit));
     file.close();
-    const auto at_limit = kt::Read_Csv_File(big);
+    const auto at_limit = kt::Read_File_Bounded(big, kt::Csv_File_Limit);
     ASSERT_TRUE(at_limit.ok());
     EXPECT_EQ(at_limit->size(), kt::Csv_File_Limit);
 
     ASSERT_TRUE(file.resize(kt::Csv_File_Limit + 1));
-    EXPECT_FALSE(kt::Read_Csv_File(big).ok());
+    EXPECT_FALSE(kt::Read_File_Bounded(big, kt::Csv_File_Limit).ok());
 
-    EXPECT_FALSE(kt::Read_Csv_File(dir.path()).ok());
-    EXPECT_FALSE(kt::Read_Csv_File(dir.filePath("missing.csv")).ok());
+    EXPECT_FALSE(kt::Read_File_Bounded(dir.path(), kt::Csv_File_Limit).ok());
+    EXPECT_FALSE(kt::Read_File_Bounded(dir.filePath("missing.csv"), kt::Csv_File_Limit).ok());
     const QString fifo = dir.filePath("pipe.csv");
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    const auto from_pipe = kt::Read_Csv_File(fifo);  // must not wait for a writer
+    const auto from_pipe = kt::Read_File_Bounded(fifo, kt::Csv_File_Limit);  // must not wait for a writer
     ASSERT_FALSE(from_pipe.ok());
     EXPECT_TRUE(from_pipe.error().message.contains("not a regular file"));
-}
-
-// The report's names and mnemonics come from anyone's documents and DBC
-// files: a formula-like one is guarded; the numbers stay numbers.
-TEST(CsvReport, GuardsFormulaLikeTextAndKeepsNumbers) {
-    kt::Mapping_Report report;
-    report.input.key = QStringLiteral("in");
-    kt::Mapping_Report::Row row;
-    row.first = 0;
-    row.last = 7;
-    row.row = 1;
-    row.pgn = 61444;
-    row.sa = -1;
-    row.acronym = QStringLiteral("@EEC1");
-    row.mnemonic = QStringLiteral("=HYPERLINK(\"http://x.invalid\")");
-    row.pgn_name = QStringLiteral("-Engine");
-    row.sa_name = QStringLiteral("+Engine #1");
-    report.input.rows.push_back(row);
-    const QByteArray csv = kt::Mapping_Report_Csv(report);
-    EXPECT_EQ(csv.split('\n')[1],
-              "in,0,7,1,61444,-1,'@EEC1,\"'=HYPERLINK(\"\"http://x.invalid\"\")\",'-Engine,'+Engine #1\r");
 }
 
 TEST(CsvText, GuardRoundTripsEveryText) {
@@ -240,5 +219,5 @@ TEST(CsvFile, AFifoSwappedInNeverBlocks) {
     QTemporaryDir dir;
     const QString path = dir.filePath("rows.csv");
     EXPECT_FALSE(kt::test::Blocks_On_Swapped_Fifo(
-        path, "PGN\r\n61444\r\n", [&] { (void)kt::Read_Csv_File(path); }, 30000));
+        path, "PGN\r\n61444\r\n", [&] { (void)kt::Read_File_Bounded(path, kt::Csv_File_Limit); }, 30000));
 }

@@ -45,7 +45,7 @@ void Write(const QString& dir, const Config& c, bool compile) {
     if (compile) {
         const auto images = kt::Compile_Configuration(paths);
         ASSERT_TRUE(images.ok());
-        ASSERT_TRUE(kt::Write_Images(dir, *images).ok());
+        ASSERT_TRUE(kt::Write_Images(kt::Configuration_Paths(dir), *images).ok());
     }
 }
 
@@ -117,7 +117,8 @@ TEST(ConfigurationDiff, TheIssuesTableOfChanges) {
         c.change(b);
         Write(root.filePath("A"), Base(), true);
         Write(root.filePath("B"), b, true);
-        const auto diff = kt::Diff_Configurations(root.filePath("A"), root.filePath("B"));
+        const auto diff = kt::Diff_Configurations(kt::Configuration_Paths(root.filePath("A")),
+                                                  kt::Configuration_Paths(root.filePath("B")));
         ASSERT_TRUE(diff.ok()) << c.name;
 
         std::vector<std::string> parameters;
@@ -206,7 +207,8 @@ TEST(ConfigurationDiff, ImagesOnlyWhereBothHaveThem) {
     QTemporaryDir root;
     Write(root.filePath("A"), Base(), true);
     Write(root.filePath("B"), Base(), false);
-    const auto diff = kt::Diff_Configurations(root.filePath("A"), root.filePath("B"));
+    const auto diff = kt::Diff_Configurations(kt::Configuration_Paths(root.filePath("A")),
+                                              kt::Configuration_Paths(root.filePath("B")));
     ASSERT_TRUE(diff.ok());
     EXPECT_EQ(diff->images[0].presence, Image_Comparison::Only_A);
     EXPECT_TRUE(diff->same());
@@ -216,13 +218,16 @@ TEST(ConfigurationDiff, TroubleIsAnError) {
     QTemporaryDir root;
     Write(root.filePath("A"), Base(), true);
     Write(root.filePath("B"), Base(), true);
-    EXPECT_FALSE(kt::Diff_Configurations(root.filePath("A"), root.filePath("missing")).ok());
+    EXPECT_FALSE(kt::Diff_Configurations(kt::Configuration_Paths(root.filePath("A")),
+                                         kt::Configuration_Paths(root.filePath("missing")))
+                     .ok());
 
     QFile bank1(root.filePath("B/bin/bank1.bin"));
     ASSERT_TRUE(bank1.open(QIODevice::Append));
     bank1.write("x");
     bank1.close();
-    const auto diff = kt::Diff_Configurations(root.filePath("A"), root.filePath("B"));
+    const auto diff = kt::Diff_Configurations(kt::Configuration_Paths(root.filePath("A")),
+                                              kt::Configuration_Paths(root.filePath("B")));
     ASSERT_FALSE(diff.ok());
     EXPECT_TRUE(diff.error().message.contains("2049 bytes"));
 
@@ -230,7 +235,9 @@ TEST(ConfigurationDiff, TroubleIsAnError) {
     ASSERT_TRUE(receive.open(QIODevice::WriteOnly | QIODevice::Truncate));
     receive.write("<Receive_J1939><row");
     receive.close();
-    EXPECT_FALSE(kt::Diff_Configurations(root.filePath("A"), root.filePath("A")).ok());
+    EXPECT_FALSE(kt::Diff_Configurations(kt::Configuration_Paths(root.filePath("A")),
+                                         kt::Configuration_Paths(root.filePath("A")))
+                     .ok());
 }
 
 TEST(ImageDiff, FieldByFieldAndBytesOutsideTheFields) {

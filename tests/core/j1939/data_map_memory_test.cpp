@@ -16,7 +16,7 @@ TEST(Data_Map_In_Memory, RowsInMemoryStandForTheirDocumentOnly) {
     const QDir example(QStringLiteral(KT_EXAMPLES_DIR "/Engine_Gateway"));
     Text_Table texts;
     texts.Load_Default_Texts();
-    const Data_Map from_documents = Load_Data_Map(example.path(), texts);
+    const Data_Map from_documents = Load_Data_Map(Configuration_Paths(example.path()), texts);
 
     // The receive rows as typed: the example's, with CCVS1 cut to 4 bytes
     // and a ninth row capturing ET1 again, past a 70-byte limit.
@@ -54,7 +54,7 @@ TEST(Data_Map_In_Memory, RowsInMemoryStandForTheirDocumentOnly) {
     EXPECT_EQ(map.output.check, from_documents.output.check);
 
     // Without the rows in memory the broken document is reported.
-    const Data_Map read = Load_Data_Map(dir.path(), texts);
+    const Data_Map read = Load_Data_Map(Configuration_Paths(dir.path()), texts);
     EXPECT_TRUE(read.input.load_error.has_value());
     EXPECT_TRUE(read.input.places.empty());
 

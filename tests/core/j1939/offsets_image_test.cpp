@@ -33,7 +33,7 @@ Record_Bytes Read_Record(const QByteArray& image, int at) {
 void Expect_Map_Matches_Image(const QString& folder, const std::string& what) {
     Text_Table texts;
     texts.Load_Default_Texts();
-    const Data_Map map = Load_Data_Map(folder, texts);
+    const Data_Map map = Load_Data_Map(Configuration_Paths(folder), texts);
     const Result<Compiled_Images> images = Compile_Configuration(Configuration_Paths(folder));
     ASSERT_TRUE(images.ok()) << what << ": " << images.error().message.toStdString();
     const QByteArray& bank2 = images->bank2;
@@ -67,7 +67,7 @@ TEST(Offsets_And_Image, ExampleConfiguration) {
 
     Text_Table texts;
     texts.Load_Default_Texts();
-    const Data_Map map = Load_Data_Map(folder, texts);
+    const Data_Map map = Load_Data_Map(Configuration_Paths(folder), texts);
     EXPECT_TRUE(map.input.accepted());
     EXPECT_TRUE(map.output.accepted());
     EXPECT_FALSE(map.par_gen_problem.has_value());
@@ -97,7 +97,7 @@ TEST(Offsets_And_Image, RowsPastTheArrayAreMarked) {
     Expect_Map_Matches_Image(dir.path(), "limits");
     Text_Table texts;
     texts.Load_Default_Texts();
-    const Data_Map map = Load_Data_Map(dir.path(), texts);
+    const Data_Map map = Load_Data_Map(Configuration_Paths(dir.path()), texts);
     ASSERT_EQ(map.input.places.size(), 3u);
     EXPECT_TRUE(map.input.places[0].fits);
     EXPECT_TRUE(map.input.places[1].fits);   // 8..11

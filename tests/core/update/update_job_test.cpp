@@ -64,7 +64,8 @@ TEST(Update_Job, Full_Job_Matches_Reference_Document_Byte_For_Byte) {
     expected.replace("@MASTER@", QDir::toNativeSeparators(Master).toUtf8());
     expected.replace("@CONF@", QDir::toNativeSeparators(Conf).toUtf8());
 
-    EXPECT_EQ(kt::Build_Update_Job(Options(true, true, true, true), Master, Conf), expected);
+    EXPECT_EQ(kt::Build_Update_Job(Options(true, true, true, true), Master, kt::Configuration_Paths(Conf)),
+              expected);
 }
 
 TEST(Update_Job, Check_Boxes_Choose_Operations_And_Only_The_Last_Returns_To_Application) {
@@ -84,14 +85,17 @@ TEST(Update_Job, Check_Boxes_Choose_Operations_And_Only_The_Last_Returns_To_Appl
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << "firmware=" << c.options.firmware << " configuration=" << c.options.configuration);
-        EXPECT_EQ(Operations_Of(kt::Build_Update_Job(c.options, Master, Conf)), c.expected);
+        EXPECT_EQ(Operations_Of(kt::Build_Update_Job(c.options, Master, kt::Configuration_Paths(Conf))),
+                  c.expected);
     }
 }
 
 TEST(Update_Job, Without_Operations_The_Element_Is_Empty_And_The_Rest_Is_Unchanged) {
-    const QByteArray none = kt::Build_Update_Job(Options(false, false, false, false), Master, Conf);
+    const QByteArray none =
+        kt::Build_Update_Job(Options(false, false, false, false), Master, kt::Configuration_Paths(Conf));
     EXPECT_TRUE(none.endsWith("</Protections><Operations/></Ethernet_Update>")) << none.constData();
-    const QByteArray full = kt::Build_Update_Job(Options(true, true, true, true), Master, Conf);
+    const QByteArray full =
+        kt::Build_Update_Job(Options(true, true, true, true), Master, kt::Configuration_Paths(Conf));
     EXPECT_EQ(none.left(none.indexOf("<Operations")), full.left(full.indexOf("<Operations")));
 }
 
@@ -99,7 +103,7 @@ TEST(Update_Job, Address_Is_Written_Exactly_As_Typed) {
     kt::Update_Job_Options o = Options(true, true, true, true);
     o.address = "010. 168.2 .";
     pugi::xml_document doc;
-    const QByteArray bytes = kt::Build_Update_Job(o, Master, Conf);
+    const QByteArray bytes = kt::Build_Update_Job(o, Master, kt::Configuration_Paths(Conf));
     ASSERT_TRUE(doc.load_buffer(bytes.constData(), bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata));
     EXPECT_STREQ(doc.child("Ethernet_Update").child_value("IP_Address_Dev"), "010. 168.2 .");
 }
@@ -110,15 +114,15 @@ TEST(Update_Job, Compile_Writes_The_Job_Next_To_The_Executable_And_Replaces_An_E
     const QString job = dir.filePath("Ethernet_Update.xml");
     ASSERT_TRUE(kt::test::Write_File(job, QByteArray(10000, 'x')));
     const kt::Update_Job_Options o = Options(false, false, true, true);
-    ASSERT_TRUE(kt::Write_Update_Job(o, dir.path(), Master, Conf).ok());
-    EXPECT_EQ(kt::test::Read_File(job), kt::Build_Update_Job(o, Master, Conf));
+    ASSERT_TRUE(kt::Write_Update_Job(o, dir.path(), Master, kt::Configuration_Paths(Conf)).ok());
+    EXPECT_EQ(kt::test::Read_File(job), kt::Build_Update_Job(o, Master, kt::Configuration_Paths(Conf)));
 }
 
 TEST(Update_Job, Compile_Into_A_Missing_Folder_Reports_An_Error) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const kt::Status status =
-        kt::Write_Update_Job(Options(true, true, true, true), dir.filePath("missing"), Master, Conf);
+    const kt::Status status = kt::Write_Update_Job(Options(true, true, true, true), dir.filePath("missing"),
+                                                   Master, kt::Configuration_Paths(Conf));
     ASSERT_FALSE(status.ok());
     EXPECT_FALSE(status.error().message.isEmpty());
     EXPECT_EQ(status.error().kind, kt::Error_Kind::Write_Failed);

@@ -3,6 +3,7 @@
 #include "ui/base/octet_keys.hpp"
 #include "ui/base/ports.hpp"
 #include "ui/base/qt_translations.hpp"
+#include "ui/base/status_label.hpp"
 #include "ui/base/pictures.hpp"
 #include "ui/base/widget_helpers.hpp"
 
@@ -36,6 +37,7 @@ private slots:
     void dot_key_moves_through_the_octets_and_stops_at_the_last();
     void busy_cursor_is_restored_once();
     void modal_dialog_loads_centres_and_runs();
+    void status_label_cuts_a_long_text_and_keeps_it_whole();
 };
 
 namespace {
@@ -360,6 +362,31 @@ void Test_Ui_Base::modal_dialog_loads_centres_and_runs() {
     });
     QCOMPARE(kept.Show_Modal(), int(QDialog::Rejected));
     QCOMPARE(kept_at, QPoint(5, 7));
+}
+
+void Test_Ui_Base::status_label_cuts_a_long_text_and_keeps_it_whole() {
+    QWidget panel;
+    auto* label = new Status_Label(&panel);
+    label->setGeometry(0, 0, 120, 20);
+    panel.resize(1000, 20);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    const QString text = QStringLiteral("run.log \u2014 frames: 1234567   length: 3600.000 s   skipped: 12");
+    label->Set_Status(text);
+    QCOMPARE(label->Full_Text(), text);
+    QVERIFY(label->text().endsWith(QChar(0x2026)));
+    QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width());
+    // Wider, it is cut again from the whole text.
+    label->setGeometry(0, 0, 1000, 20);
+    QCOMPARE(label->text(), text);
+    label->setGeometry(0, 0, 60, 20);
+    QVERIFY(label->text().size() < text.size());
+
+    const QColor normal = label->palette().color(QPalette::WindowText);
+    label->Show_As_Problem(true);
+    QCOMPARE(label->palette().color(QPalette::WindowText), QColor(190, 30, 30));
+    label->Show_As_Problem(false);
+    QCOMPARE(label->palette().color(QPalette::WindowText), normal);
 }
 
 QTEST_MAIN(Test_Ui_Base)

@@ -6,7 +6,7 @@
 #include "support/screenshot.hpp"
 #include "support/test_files.hpp"
 #include "ui/datamap/data_map_window.hpp"
-#include "ui/datamap/report_pdf.hpp"
+#include "render/report_pdf.hpp"
 
 #include <QProcess>
 #include <QRegularExpression>

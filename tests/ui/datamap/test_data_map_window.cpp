@@ -4,7 +4,7 @@
 #include "support/fake_modal_window.hpp"
 #include "support/screenshot.hpp"
 #include "ui/datamap/data_map_window.hpp"
-#include "ui/datamap/map_picture.hpp"
+#include "render/map_picture.hpp"
 #include "ui/main/main_window.hpp"
 
 #include <QImage>

@@ -5,7 +5,7 @@
 #include "core/signals/placed_signals.hpp"
 #include "core/texts/text_table.hpp"
 #include "support/screenshot.hpp"
-#include "ui/datamap/map_picture.hpp"
+#include "render/map_picture.hpp"
 
 #include <QDir>
 #include <QImage>

@@ -4,7 +4,7 @@
 #include "support/ui_fixture.hpp"
 #include "support/screenshot.hpp"
 #include "ui/datamap/data_map_window.hpp"
-#include "ui/datamap/map_picture.hpp"
+#include "render/map_picture.hpp"
 #include "ui/datamap/replay_panel.hpp"
 #include "ui/datamap/signal_values_list.hpp"
 

@@ -3,7 +3,7 @@
 // question changes nothing. OK saves only over the document the window read.
 #include "frame_window_fixture.hpp"
 #include "ui/datamap/data_map_window.hpp"
-#include "ui/datamap/map_picture.hpp"
+#include "render/map_picture.hpp"
 #include "ui/dbc/dbc_import_dialog.hpp"
 
 #include <QDir>

@@ -11,7 +11,7 @@
 #include "support/ui_fixture.hpp"
 #include "support/screenshot.hpp"
 #include "ui/datamap/data_map_window.hpp"
-#include "ui/datamap/map_picture.hpp"
+#include "render/map_picture.hpp"
 #include "ui/main/main_window.hpp"
 #include "ui/tables/frame_grid_cell.hpp"
 #include "ui/tables/frame_view_model.hpp"

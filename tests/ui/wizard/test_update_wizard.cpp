@@ -407,8 +407,7 @@ void Test_Boot_Tcp_Wizard::execute_writes_the_job_and_runs_the_updater() {
     expected.read_firmware = read_firmware;
     expected.configuration = configuration;
     expected.read_configuration = read_configuration;
-    QCOMPARE(bytes,
-             Build_Update_Job(expected, rig.workspace.Master_Dir(), rig.workspace.Active_Configuration().Folder));
+    QCOMPARE(bytes, Build_Update_Job(expected, rig.workspace.Master_Dir(), rig.workspace.Active_Configuration()));
     QCOMPARE(int(bytes.count("<Operation>")), operations);
     QVERIFY(bytes.contains("<IP_Address_Dev>127.0.0.01</IP_Address_Dev>"));
 

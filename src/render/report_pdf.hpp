@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/common/result.hpp"
-#include "core/exchange/mapping_report.hpp"
+#include "render/report_text.hpp"
 
 #include <QByteArray>
 #include <QString>

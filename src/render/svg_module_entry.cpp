@@ -1,5 +1,5 @@
 // The entry point of kt_svg_module.so: the module's only exported symbol.
-#include "ui/datamap/svg_module.hpp"
+#include "render/svg_module.hpp"
 
 #include <QRect>
 #include <QSvgGenerator>

@@ -1,4 +1,4 @@
-#include "ui/datamap/report_pdf.hpp"
+#include "render/report_pdf.hpp"
 
 #include "core/common/atomic_save.hpp"
 

@@ -4,7 +4,7 @@
 #include "core/signals/placed_signals.hpp"
 #include "core/signals/signal_reading.hpp"
 #include "core/texts/text_table.hpp"
-#include "ui/datamap/map_picture.hpp"
+#include "render/map_picture.hpp"
 
 #include <QPainter>
 

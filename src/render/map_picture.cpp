@@ -1,11 +1,11 @@
-#include "ui/datamap/map_picture.hpp"
+#include "render/map_picture.hpp"
 
 #include "core/common/int_text.hpp"
 #include "core/j1939/pgn_catalogue.hpp"
 #include "core/j1939/source_addresses.hpp"
 #include "core/texts/text_table.hpp"
 #include "core/workspace/program_module.hpp"
-#include "ui/datamap/svg_module.hpp"
+#include "render/svg_module.hpp"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,0 +1,187 @@
+// A trace replayed through the example configuration without any window:
+// loading in steps, the playback clock and speed, and which rows flash,
+// all on a clock the test moves by hand.
+#include "core/replay/replay_session.hpp"
+#include "support/test_files.hpp"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace kt::replay {
+namespace {
+
+// The example takes EEC1 (row 1), vehicle speed (row 2), engine
+// temperature (row 3), ambient conditions (row 6, kept), engine hours
+// (row 7, kept) and DM1 by BAM (row 8), all from SA 0; rows 1, 2, 3 and 8
+// clear after 2 s. Times in the comments are seconds after the first frame.
+const QByteArray Trace =
+    "(100.000000) can0 0CF00400#1122334455667788\n"   // 0.0  EEC1
+    "(100.100000) can0 18FEEE00#6E7A5F6E20204B00\n"   // 0.1  engine temperature
+    "(100.200000) can0 18FEF500#C8FFFF6E9D23FFFF\n"   // 0.2  ambient conditions
+    "(100.300000) can0 18FEE500#10270000A0860100\n"   // 0.3  engine hours
+    "(100.500000) can0 18FEF100#0102030405060708\n"   // 0.5  vehicle speed
+    "(101.000000) can0 0CF00400#AABBCCDDEEFF0011\n"   // 1.0  EEC1 again
+    "(104.000000) can0 18FEF100#0102030405060709\n";  // 4.0  vehicle speed again
+
+const Configuration_Paths Example(QStringLiteral(KT_EXAMPLES_DIR "/Engine_Gateway"));
+
+struct Rig {
+    QTemporaryDir dir;
+    std::int64_t now_ms = 1000;
+    Replay_Session session{[this] { return now_ms; }};
+
+    QString Write(const QByteArray& text, const char* name = "run.log") {
+        const QString path = dir.filePath(QLatin1String(name));
+        EXPECT_TRUE(test::Write_File(path, text));
+        return path;
+    }
+    // Starts the example trace and reads it a few frames at a time.
+    void Load(const QByteArray& text = Trace) {
+        ASSERT_FALSE(session.start(Example, Write(text)).has_value());
+        int steps = 0;
+        Replay_Session::Step step;
+        while ((step = session.load_step(2, 0)) == Replay_Session::Step::More) ++steps;
+        ASSERT_EQ(step, Replay_Session::Step::Done);
+        EXPECT_GE(steps, 2);  // 7 frames, 2 per step
+    }
+    std::vector<int> Flashing() const {
+        std::vector<int> rows;
+        for (int i = 0; i < session.rows(); ++i)
+            if (session.flash(i) > 0) rows.push_back(i + 1);
+        return rows;
+    }
+};
+
+TEST(Replay_Session, Loads_In_Steps_And_Shows_The_End) {
+    Rig rig;
+    ASSERT_FALSE(rig.session.start(Example, rig.Write(Trace)).has_value());
+    EXPECT_TRUE(rig.session.loading());
+    EXPECT_EQ(rig.session.load_step(1, 0), Replay_Session::Step::More);
+    EXPECT_GT(rig.session.load_fraction(), 0.0);
+    rig.now_ms += 700;
+    EXPECT_EQ(rig.session.load_ms(), 700);
+    while (rig.session.load_step(1, 0) == Replay_Session::Step::More) {
+    }
+    ASSERT_TRUE(rig.session.loaded());
+    EXPECT_EQ(rig.session.span_us(), 4'000'000);
+    EXPECT_EQ(rig.session.position_us(), 4'000'000);
+    ASSERT_EQ(rig.session.rows(), 8);
+    EXPECT_EQ(rig.session.row_state(0), Rule_State::Cleared);  // EEC1, last at 1.0
+    EXPECT_EQ(rig.session.row_state(1), Rule_State::Live);     // vehicle speed at 4.0
+    EXPECT_EQ(rig.session.row_state(5), Rule_State::Live);     // ambient, kept
+    EXPECT_EQ(rig.session.row_state(7), Rule_State::Waiting);  // no DM1 in this trace
+    EXPECT_FALSE(rig.session.flashing());                      // loading flashes nothing
+    EXPECT_TRUE(rig.session.compiled_from(Example));
+}
+
+TEST(Replay_Session, Plays_On_The_Clock_At_Its_Speed_And_Flashes_What_Changes) {
+    Rig rig;
+    rig.Load();
+    ASSERT_TRUE(rig.session.go_to(0).ok());
+    EXPECT_EQ(rig.session.position_us(), 0);
+    EXPECT_FALSE(rig.session.playing());
+    EXPECT_TRUE(rig.session.advance().ok());  // paused: the clock moves nothing
+    EXPECT_EQ(rig.session.position_us(), 0);
+
+    ASSERT_TRUE(rig.session.play().ok());
+    rig.now_ms += 500;
+    ASSERT_TRUE(rig.session.advance().ok());
+    EXPECT_EQ(rig.session.position_us(), 500'000);
+    EXPECT_EQ(rig.Flashing(), (std::vector<int>{2, 3, 6, 7}));  // EEC1 was there at 0.0
+    EXPECT_DOUBLE_EQ(rig.session.flash(1), 1.0);
+    rig.now_ms += Replay_Session::Flash_ms / 2;
+    EXPECT_DOUBLE_EQ(rig.session.flash(1), 0.5);
+    rig.now_ms += Replay_Session::Flash_ms / 2;
+    EXPECT_FALSE(rig.session.flashing());
+
+    // At 10x, 60 ms of the clock are 0.6 s of the trace: EEC1 again at 1.0.
+    rig.session.set_speed(6);
+    EXPECT_DOUBLE_EQ(rig.session.speed(), 10.0);
+    rig.session.pause();
+    ASSERT_TRUE(rig.session.play().ok());  // the pause is not counted
+    rig.now_ms += 60;
+    ASSERT_TRUE(rig.session.advance().ok());
+    EXPECT_EQ(rig.session.position_us(), 500'000 + 600'000);
+    EXPECT_EQ(rig.Flashing(), (std::vector<int>{1}));
+
+    // A jump shows the moment without flashes.
+    ASSERT_TRUE(rig.session.go_to(200'000).ok());
+    EXPECT_FALSE(rig.session.flashing());
+    EXPECT_EQ(rig.session.row_state(5), Rule_State::Live);
+    EXPECT_EQ(rig.session.row_state(6), Rule_State::Waiting);  // engine hours come at 0.3
+}
+
+TEST(Replay_Session, Pauses_At_The_End_And_Plays_Again_From_The_Start) {
+    Rig rig;
+    rig.Load();
+    ASSERT_TRUE(rig.session.go_to(3'900'000).ok());
+    ASSERT_TRUE(rig.session.play().ok());
+    rig.now_ms += 1000;
+    ASSERT_TRUE(rig.session.advance().ok());
+    EXPECT_EQ(rig.session.position_us(), rig.session.span_us());
+    EXPECT_FALSE(rig.session.playing());
+    EXPECT_EQ(rig.Flashing(), (std::vector<int>{2}));
+
+    ASSERT_TRUE(rig.session.play().ok());
+    EXPECT_TRUE(rig.session.playing());
+    EXPECT_EQ(rig.session.position_us(), 0);
+    // Even a clock that has not moved moves the replay on.
+    ASSERT_TRUE(rig.session.advance().ok());
+    EXPECT_EQ(rig.session.position_us(), 1);
+}
+
+TEST(Replay_Session, Problems_Say_Whose_Fault_They_Are) {
+    Rig rig;
+    // A trace that is not there: nothing loads and the path is forgotten.
+    const QString missing = rig.dir.filePath(QStringLiteral("missing.log"));
+    std::optional<Replay_Session::Problem> problem = rig.session.start(Example, missing);
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_EQ(problem->failure, Replay_Session::Failure::Trace);
+    EXPECT_TRUE(problem->message.contains(QStringLiteral("missing.log"))) << problem->message.toStdString();
+    EXPECT_TRUE(rig.session.trace_path().isEmpty());
+
+    // A configuration that does not compile: the trace path is kept for
+    // when it does.
+    const QString broken = rig.dir.filePath(QStringLiteral("broken"));
+    ASSERT_TRUE(QDir().mkpath(broken));
+    ASSERT_TRUE(test::Write_File(broken + QStringLiteral("/Receive_Frame.xml"), "<Receive_Frame><row>"));
+    const QString trace = rig.Write(Trace);
+    problem = rig.session.start(Configuration_Paths(broken), trace);
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_EQ(problem->failure, Replay_Session::Failure::Configuration);
+    EXPECT_EQ(rig.session.trace_path(), trace);
+    EXPECT_FALSE(rig.session.loaded());
+
+    // A malformed line fails the load where it stands.
+    ASSERT_FALSE(rig.session.start(Example, rig.Write(Trace + "not a frame\n", "bad.log")).has_value());
+    Replay_Session::Step step;
+    while ((step = rig.session.load_step(2, 0)) == Replay_Session::Step::More) {
+    }
+    EXPECT_EQ(step, Replay_Session::Step::Failed);
+    ASSERT_TRUE(rig.session.problem().has_value());
+    EXPECT_TRUE(rig.session.problem()->message.startsWith(QStringLiteral("line 8")))
+        << rig.session.problem()->message.toStdString();
+    EXPECT_EQ(rig.session.timeline(), nullptr);
+    EXPECT_TRUE(rig.session.trace_path().isEmpty());
+}
+
+TEST(Replay_Session, A_Changed_Configuration_Is_Not_The_One_Loaded) {
+    Rig rig;
+    rig.Load();
+    const QString copy = rig.dir.filePath(QStringLiteral("copy"));
+    ASSERT_TRUE(QDir().mkpath(copy));
+    for (const QString& name :
+         {QStringLiteral("ParGen.xml"), QStringLiteral("Receive_Frame.xml"), QStringLiteral("Send_Frame.xml")}) {
+        ASSERT_TRUE(QFile::copy(QDir(Example.Folder).filePath(name), QDir(copy).filePath(name)));
+    }
+    EXPECT_TRUE(rig.session.compiled_from(Configuration_Paths(copy)));
+    ASSERT_TRUE(QFile::remove(QDir(copy).filePath(QStringLiteral("Send_Frame.xml"))));
+    EXPECT_FALSE(rig.session.compiled_from(Configuration_Paths(copy)));
+    rig.session.clear();
+    EXPECT_FALSE(rig.session.compiled_from(Example));
+}
+
+}  // namespace
+}  // namespace kt::replay
