@@ -1,7 +1,7 @@
 #include "ui/base/control_texts.hpp"
 
 #include "core/texts/text_table.hpp"
-#include "ui/base/window_style.hpp"
+#include "ui/base/widget_helpers.hpp"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "ui/base/modal_dialog.hpp"
 
 #include "ui/base/language_change.hpp"
-#include "ui/base/window_style.hpp"
+#include "ui/base/window_placement.hpp"
 
 namespace kt {
 

@@ -1,4 +1,6 @@
 #include "ui/datamap/data_map_window.hpp"
+#include "ui/base/window_placement.hpp"
+#include "ui/base/window_look.hpp"
 
 #include "core/texts/text_slots.hpp"
 #include "core/common/product.hpp"

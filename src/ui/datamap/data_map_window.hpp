@@ -2,8 +2,8 @@
 
 #include "core/j1939/data_map.hpp"
 #include "ui/base/modal_dialog.hpp"
-#include "ui/base/window_style.hpp"
 #include "render/map_picture.hpp"
+#include "ui/base/widget_helpers.hpp"
 
 #include <QDialog>
 #include <QWidget>

@@ -6,7 +6,9 @@
 #include "core/texts/text_table.hpp"
 #include "ui/base/ports.hpp"
 #include "ui/base/status_label.hpp"
-#include "ui/base/window_style.hpp"
+#include "ui/base/window_look.hpp"
+#include "ui/base/pictures.hpp"
+#include "ui/base/widget_helpers.hpp"
 
 #include <QComboBox>
 #include <QDir>

@@ -2,8 +2,8 @@
 
 #include "core/signals/placed_signals.hpp"
 #include "core/texts/text_table.hpp"
-#include "ui/base/window_style.hpp"
 #include "render/map_picture.hpp"
+#include "ui/base/window_look.hpp"
 
 #include <QHeaderView>
 

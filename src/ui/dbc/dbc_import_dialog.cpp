@@ -1,4 +1,6 @@
 #include "ui/dbc/dbc_import_dialog.hpp"
+#include "ui/base/window_placement.hpp"
+#include "ui/base/window_look.hpp"
 
 #include "core/dbc/dbc_reader.hpp"
 #include "core/texts/text_table.hpp"

@@ -2,7 +2,7 @@
 
 #include "core/dbc/dbc_database.hpp"
 #include "core/dbc/dbc_rows.hpp"
-#include "ui/base/window_style.hpp"
+#include "ui/base/widget_helpers.hpp"
 
 #include <QDialog>
 

@@ -2,7 +2,7 @@
 
 #include "ui/base/modal_dialog.hpp"
 #include "ui/base/ports.hpp"
-#include "ui/base/window_style.hpp"
+#include "ui/base/widget_helpers.hpp"
 
 #include <QDialog>
 
@@ -25,6 +25,7 @@ public:
     void Reset_For_Opening();
     void Open_Maker_Site();
 
+private:
     Clickable_Label* Img_Logo;
     QLabel* L_Product;
     QLabel* L_Description;
@@ -37,7 +38,6 @@ public:
     Clickable_Label* L_Maker_Link;
     Image_Button* Btn_Close;
 
-private:
     Url_Opener& url_opener_;
 };
 

@@ -4,7 +4,7 @@
 #include "core/documents/par_gen.hpp"
 #include "ui/base/modal_dialog.hpp"
 #include "ui/base/ports.hpp"
-#include "ui/base/window_style.hpp"
+#include "ui/base/widget_helpers.hpp"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -7,7 +7,7 @@
 #include "ui/base/window_link.hpp"
 #include "ui/base/ports.hpp"
 #include "ui/base/row_window.hpp"
-#include "ui/base/window_style.hpp"
+#include "ui/base/widget_helpers.hpp"
 
 #include <QAbstractButton>
 #include <QFrame>

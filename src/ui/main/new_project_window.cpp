@@ -1,4 +1,6 @@
 #include "ui/main/new_project_window.hpp"
+#include "ui/base/window_placement.hpp"
+#include "ui/base/window_look.hpp"
 
 #include "core/texts/text_slots.hpp"
 #include "core/common/path_name.hpp"
@@ -42,10 +44,13 @@ New_Project_Window::New_Project_Window(Workspace& workspace, Text_Table& texts, 
     Set_Fixed_Client_Size(this, Client_Width, Client_Height);
 
     P_Title = new Title_Area(this);
+    P_Title->setObjectName(QStringLiteral("P_Title"));
     L_SW_Code = P_Title->L_SW_Code;
     L_SW_Desc = P_Title->L_SW_Desc;
     L_Name = Make_Label(this, 16, 70);
+    L_Name->setObjectName(QStringLiteral("L_Name"));
     E_New_Proj = new QLineEdit(this);
+    E_New_Proj->setObjectName(QStringLiteral("E_New_Proj"));
     Place(E_New_Proj, 16, 94, 297, 21);
     connect(E_New_Proj, &QLineEdit::returnPressed, this, &New_Project_Window::Name_Entered);
 

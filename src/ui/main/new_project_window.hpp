@@ -2,7 +2,7 @@
 
 #include "ui/base/modal_dialog.hpp"
 #include "ui/base/ports.hpp"
-#include "ui/base/window_style.hpp"
+#include "ui/base/widget_helpers.hpp"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -30,6 +30,7 @@ public:
     void Accept();
     void Name_Entered();
 
+private:
     Title_Area* P_Title;
     QLabel* L_SW_Code;
     QLabel* L_SW_Desc;
@@ -39,7 +40,6 @@ public:
     Image_Button* Btn_OK;
     Image_Button* Btn_Cancel;
 
-private:
     Workspace& workspace_;
     Text_Table& texts_;
     Dialogs& dialogs_;

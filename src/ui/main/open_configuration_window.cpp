@@ -1,4 +1,6 @@
 #include "ui/main/open_configuration_window.hpp"
+#include "ui/base/window_placement.hpp"
+#include "ui/base/window_look.hpp"
 
 #include "core/texts/text_slots.hpp"
 #include "core/texts/text_table.hpp"
@@ -38,10 +40,13 @@ Open_Configuration_Window::Open_Configuration_Window(Workspace& workspace, Text_
     setMinimumSize(260, 200);
 
     P_Title = new Title_Area(this);
+    P_Title->setObjectName(QStringLiteral("P_Title"));
     L_SW_Code = P_Title->L_SW_Code;
     L_SW_Desc = P_Title->L_SW_Desc;
     L_Choose = Make_Label(this, 16, 70);
+    L_Choose->setObjectName(QStringLiteral("L_Choose"));
     LB_Configurations = new QListWidget(this);
+    LB_Configurations->setObjectName(QStringLiteral("LB_Configurations"));
     LB_Configurations->setSelectionMode(QAbstractItemView::SingleSelection);
     LB_Configurations->setSortingEnabled(false);
     connect(LB_Configurations, &QListWidget::currentRowChanged, this,

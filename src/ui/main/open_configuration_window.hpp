@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/base/modal_dialog.hpp"
-#include "ui/base/window_style.hpp"
+#include "ui/base/widget_helpers.hpp"
 
 #include <QDialog>
 #include <QListWidget>
@@ -38,6 +38,10 @@ public:
     QStringList Configuration_Names;  // configuration folders found at the last opening
     QString Chosen_Name;              // the name chosen; the dialog's result
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
     Title_Area* P_Title;
     QLabel* L_SW_Code;
     QLabel* L_SW_Desc;
@@ -47,10 +51,6 @@ public:
     Image_Button* Btn_OK;
     Image_Button* Btn_Cancel;
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
     Workspace& workspace_;
     Text_Table& texts_;
 };

@@ -4,7 +4,7 @@
 #include "core/online/version_check.hpp"
 #include "ui/base/modal_dialog.hpp"
 #include "ui/base/ports.hpp"
-#include "ui/base/window_style.hpp"
+#include "ui/base/widget_helpers.hpp"
 
 #include <QAbstractButton>
 #include <QCheckBox>

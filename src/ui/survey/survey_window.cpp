@@ -3,7 +3,8 @@
 #include "core/survey/survey_job.hpp"
 #include "core/texts/text_table.hpp"
 #include "ui/base/ports.hpp"
-#include "ui/base/window_style.hpp"
+#include "ui/base/window_look.hpp"
+#include "ui/base/window_placement.hpp"
 #include "ui/survey/survey_table_model.hpp"
 
 #include <QHBoxLayout>

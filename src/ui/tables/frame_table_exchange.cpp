@@ -18,6 +18,7 @@
 #include "ui/tables/frame_table_model.hpp"
 #include "ui/tables/frame_table_window.hpp"
 #include "ui/tables/frame_view_model.hpp"
+#include "ui/base/widget_helpers.hpp"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,5 @@
 #include "ui/tables/frame_table_kind.hpp"
+#include "ui/base/widget_helpers.hpp"
 
 #include "core/texts/text_slots.hpp"
 #include "core/common/xml_keys.hpp"

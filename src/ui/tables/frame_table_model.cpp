@@ -1,7 +1,7 @@
 #include "ui/tables/frame_grid_cell.hpp"
 #include "ui/tables/frame_table_model.hpp"
 
-#include "ui/base/window_style.hpp"
+#include "ui/base/window_look.hpp"
 
 #include <QBrush>
 

@@ -5,7 +5,7 @@
 #include "core/signals/placed_signals.hpp"
 #include "core/texts/text_table.hpp"
 #include "core/workspace/workspace.hpp"
-#include "ui/base/window_style.hpp"
+#include "ui/base/window_placement.hpp"
 #include "ui/tables/frame_table_model.hpp"
 #include "ui/tables/frame_table_window.hpp"
 #include "ui/tables/frame_view_model.hpp"

@@ -6,7 +6,7 @@
 #include "ui/base/modal_dialog.hpp"
 #include "ui/base/ports.hpp"
 #include "ui/base/row_window.hpp"
-#include "ui/base/window_style.hpp"
+#include "ui/base/widget_helpers.hpp"
 #include "ui/tables/frame_table_kind.hpp"
 
 #include <QDialog>

@@ -12,6 +12,8 @@
 #include "ui/tables/frame_table_model.hpp"
 #include "ui/tables/frame_table_window.hpp"
 #include "ui/tables/frame_view_model.hpp"
+#include "ui/base/widget_helpers.hpp"
+#include "ui/base/window_look.hpp"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>

@@ -6,6 +6,7 @@
 #include "ui/tables/frame_table_model.hpp"
 #include "ui/tables/frame_table_undo.hpp"
 #include "ui/tables/frame_table_window.hpp"
+#include "ui/base/widget_helpers.hpp"
 
 #include <QKeyEvent>
 #include <QKeySequence>

@@ -2,7 +2,7 @@
 
 #include "core/signals/signal_files.hpp"
 #include "core/texts/text_table.hpp"
-#include "ui/base/window_style.hpp"
+#include "ui/base/window_look.hpp"
 
 #include <QFileInfo>
 #include <QHBoxLayout>

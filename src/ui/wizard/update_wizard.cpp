@@ -11,7 +11,9 @@
 #include "ui/base/control_texts.hpp"
 #include "ui/base/octet_keys.hpp"
 #include "ui/base/ports.hpp"
-#include "ui/base/window_style.hpp"
+#include "ui/base/window_look.hpp"
+#include "ui/base/window_placement.hpp"
+#include "ui/base/widget_helpers.hpp"
 
 #include <QCheckBox>
 #include <QCoreApplication>

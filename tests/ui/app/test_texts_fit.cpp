@@ -7,7 +7,7 @@
 #include "core/texts/text_table.hpp"
 #include "core/workspace/workspace.hpp"
 #include "support/screenshot.hpp"
-#include "ui/base/window_style.hpp"
+#include "ui/base/widget_helpers.hpp"
 #include "ui/dbc/dbc_import_apply.hpp"
 #include "ui/tables/frame_view_model.hpp"
 

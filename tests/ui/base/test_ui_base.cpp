@@ -4,7 +4,8 @@
 #include "ui/base/ports.hpp"
 #include "ui/base/qt_translations.hpp"
 #include "ui/base/status_label.hpp"
-#include "ui/base/window_style.hpp"
+#include "ui/base/pictures.hpp"
+#include "ui/base/widget_helpers.hpp"
 
 #include <QDialog>
 #include <QLineEdit>

@@ -5,6 +5,8 @@
 #include "ui/dbc/dbc_import_apply.hpp"
 #include "ui/dbc/dbc_import_dialog.hpp"
 #include "ui/dbc/dbc_import_texts.hpp"
+#include "ui/base/widget_helpers.hpp"
+#include "ui/base/window_look.hpp"
 
 #include <algorithm>
 #include <QApplication>

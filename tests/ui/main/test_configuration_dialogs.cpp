@@ -1,3 +1,4 @@
+#include "support/child.hpp"
 #include "support/screenshot.hpp"
 #include "ui/main/new_project_window.hpp"
 #include "ui/main/open_configuration_window.hpp"
@@ -62,12 +63,12 @@ void Test_Configuration_Dialogs::new_refuses_names() {
 
     New_Project_Window dialog(f.workspace, f.texts, f.dialogs);
     dialog.Reset_For_Opening();
-    dialog.E_New_Proj->setText(name);
+    Child<QLineEdit>(&dialog, "E_New_Proj")->setText(name);
     dialog.Accept();
 
     QCOMPARE(f.dialogs.Errors(), QStringList{f.texts.text(text)});
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
-    QCOMPARE(dialog.E_New_Proj->text(), name);
+    QCOMPARE(Child<QLineEdit>(&dialog, "E_New_Proj")->text(), name);
     QVERIFY(!f.workspace.Has_Active_Configuration());
     QCOMPARE(QDir(f.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
     QCOMPARE(QDir(f.Projects()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), projects_before);
@@ -83,10 +84,10 @@ void Test_Configuration_Dialogs::new_creates_and_activates() {
     QFETCH(QString, name);
     Ui_Fixture f;
     New_Project_Window dialog(f.workspace, f.texts, f.dialogs);
-    dialog.E_New_Proj->setText(QStringLiteral("left over"));
+    Child<QLineEdit>(&dialog, "E_New_Proj")->setText(QStringLiteral("left over"));
     dialog.Reset_For_Opening();
-    QVERIFY(dialog.E_New_Proj->text().isEmpty());
-    dialog.E_New_Proj->setText(name);
+    QVERIFY(Child<QLineEdit>(&dialog, "E_New_Proj")->text().isEmpty());
+    Child<QLineEdit>(&dialog, "E_New_Proj")->setText(name);
     dialog.Accept();
 
     QVERIFY(f.dialogs.shown.empty());
@@ -105,8 +106,8 @@ void Test_Configuration_Dialogs::new_enter_confirms_through_the_modal_loop() {
     const Modal_Action type_and_enter = When_Modal([&](QWidget* modal) {
         QCOMPARE(modal, &dialog);
         QVERIFY(Save_Screenshot(&dialog, QStringLiteral("new_configuration")));
-        QTest::keyClicks(dialog.E_New_Proj, QStringLiteral("Cell7"));
-        QTest::keyClick(dialog.E_New_Proj, Qt::Key_Return);
+        QTest::keyClicks(Child<QLineEdit>(&dialog, "E_New_Proj"), QStringLiteral("Cell7"));
+        QTest::keyClick(Child<QLineEdit>(&dialog, "E_New_Proj"), Qt::Key_Return);
     });
     QCOMPARE(dialog.Show_Modal(), int(QDialog::Accepted));
     QCOMPARE(f.workspace.Active_Conf_Name(), QStringLiteral("Cell7"));
@@ -128,11 +129,11 @@ void Test_Configuration_Dialogs::open_lists_every_first_level_folder() {
     Open_Configuration_Window dialog(f.workspace, f.texts);
     dialog.Reset_For_Opening();
     QCOMPARE(dialog.Configuration_Names, (QStringList{".hidden", "Alpha", "beta", "Gamma"}));
-    QCOMPARE(dialog.LB_Configurations->count(), 4);
-    QCOMPARE(dialog.LB_Configurations->currentRow(), 0);
+    QCOMPARE(Child<QListWidget>(&dialog, "LB_Configurations")->count(), 4);
+    QCOMPARE(Child<QListWidget>(&dialog, "LB_Configurations")->currentRow(), 0);
     QCOMPARE(dialog.Chosen_Name, QStringLiteral(".hidden"));
 
-    dialog.LB_Configurations->setCurrentRow(3);
+    Child<QListWidget>(&dialog, "LB_Configurations")->setCurrentRow(3);
     QCOMPARE(dialog.Chosen_Name, QStringLiteral("Gamma"));
 
     // Folders present at the next opening, not the earlier list.
@@ -162,7 +163,7 @@ void Test_Configuration_Dialogs::open_lists_and_preselects_what_new_made() {
 
     New_Project_Window made(f.workspace, f.texts, f.dialogs);
     made.Reset_For_Opening();
-    made.E_New_Proj->setText(name);
+    Child<QLineEdit>(&made, "E_New_Proj")->setText(name);
     made.Accept();
     QCOMPARE(made.result(), int(QDialog::Accepted));
     QCOMPARE(f.workspace.Active_Conf_Name(), name);
@@ -170,16 +171,18 @@ void Test_Configuration_Dialogs::open_lists_and_preselects_what_new_made() {
     Open_Configuration_Window open(f.workspace, f.texts);
     open.Reset_For_Opening();
     QVERIFY(open.Configuration_Names.contains(name));
-    QCOMPARE(open.LB_Configurations->count(), 4);
-    QVERIFY(open.LB_Configurations->currentItem() != nullptr);
-    QCOMPARE(open.LB_Configurations->currentItem()->text(), name);
+    QCOMPARE(Child<QListWidget>(&open, "LB_Configurations")->count(), 4);
+    QVERIFY(Child<QListWidget>(&open, "LB_Configurations")->currentItem() != nullptr);
+    QCOMPARE(Child<QListWidget>(&open, "LB_Configurations")->currentItem()->text(), name);
     QCOMPARE(open.Chosen_Name, name);
 
     // Choosing another one and coming back finds it again.
-    open.LB_Configurations->setCurrentRow(open.Configuration_Names.indexOf(QStringLiteral("Zeta")));
+    Child<QListWidget>(&open, "LB_Configurations")
+        ->setCurrentRow(open.Configuration_Names.indexOf(QStringLiteral("Zeta")));
     f.workspace.Set_Active_Configuration(QStringLiteral("Zeta"));
     open.Reset_For_Opening();
-    open.LB_Configurations->setCurrentRow(static_cast<int>(open.Configuration_Names.indexOf(name)));
+    Child<QListWidget>(&open, "LB_Configurations")
+        ->setCurrentRow(static_cast<int>(open.Configuration_Names.indexOf(name)));
     QCOMPARE(open.Chosen_Name, name);
 }
 
@@ -202,13 +205,15 @@ void Test_Configuration_Dialogs::enter_on_a_focused_button_presses_it() {
     New_Project_Window new_dialog(f.workspace, f.texts, f.dialogs);
     Open_Configuration_Window open_dialog(f.workspace, f.texts);
     QDialog* dialog = open ? static_cast<QDialog*>(&open_dialog) : &new_dialog;
-    QPushButton* button = ok ? (open ? open_dialog.Btn_OK : new_dialog.Btn_OK)
-                             : (open ? open_dialog.Btn_Cancel : new_dialog.Btn_Cancel);
+    QPushButton* button =
+        ok ? (open ? Child<QPushButton>(&open_dialog, "Btn_OK") : Child<QPushButton>(&new_dialog, "Btn_OK"))
+           : (open ? Child<QPushButton>(&open_dialog, "Btn_Cancel")
+                   : Child<QPushButton>(&new_dialog, "Btn_Cancel"));
     if (open) {
         open_dialog.Reset_For_Opening();
     } else {
         new_dialog.Reset_For_Opening();
-        new_dialog.E_New_Proj->setText(QStringLiteral("Made"));
+        Child<QLineEdit>(&new_dialog, "E_New_Proj")->setText(QStringLiteral("Made"));
     }
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
@@ -254,7 +259,7 @@ void Test_Configuration_Dialogs::open_preselects_ignoring_only_ascii_case() {
 
     Open_Configuration_Window dialog(f.workspace, f.texts);
     dialog.Reset_For_Opening();
-    QCOMPARE(dialog.LB_Configurations->currentItem()->text(), selected);
+    QCOMPARE(Child<QListWidget>(&dialog, "LB_Configurations")->currentItem()->text(), selected);
     QCOMPARE(dialog.Chosen_Name, selected);
 }
 
@@ -267,7 +272,7 @@ void Test_Configuration_Dialogs::open_with_no_folders_keeps_the_last_choice() {
 
     QVERIFY(QDir(f.Projects(QStringLiteral("Old"))).removeRecursively());
     dialog.Reset_For_Opening();
-    QCOMPARE(dialog.LB_Configurations->count(), 0);
+    QCOMPARE(Child<QListWidget>(&dialog, "LB_Configurations")->count(), 0);
     QCOMPARE(dialog.Chosen_Name, QStringLiteral("Old"));
 
     // A PROJECTS folder that is missing gives an empty list.
@@ -282,10 +287,10 @@ void Test_Configuration_Dialogs::open_list_follows_the_window_size() {
     Ui_Fixture f;
     Open_Configuration_Window dialog(f.workspace, f.texts);
     dialog.show();
-    QCOMPARE(dialog.LB_Configurations->geometry(), QRect(16, 94, 345, 211));
+    QCOMPARE(Child<QListWidget>(&dialog, "LB_Configurations")->geometry(), QRect(16, 94, 345, 211));
     dialog.resize(477, 451);
-    QCOMPARE(dialog.LB_Configurations->geometry(), QRect(16, 94, 445, 311));
-    QCOMPARE(dialog.Btn_Cancel->geometry().right() - dialog.width(), 251 + 110 - 1 - 377);
+    QCOMPARE(Child<QListWidget>(&dialog, "LB_Configurations")->geometry(), QRect(16, 94, 445, 311));
+    QCOMPARE(Child<QPushButton>(&dialog, "Btn_Cancel")->geometry().right() - dialog.width(), 251 + 110 - 1 - 377);
 }
 
 QTEST_MAIN(Test_Configuration_Dialogs)

@@ -1,4 +1,5 @@
 #include "core/common/product.hpp"
+#include "support/child.hpp"
 #include "support/fake_modal_window.hpp"
 #include "support/screenshot.hpp"
 #include "ui/main/about_window.hpp"
@@ -162,8 +163,8 @@ void Test_Main_Window::new_then_open_preselects_the_new_configuration() {
 
     const Modal_Action create_plant = When_Modal([&](QWidget* modal) {
         QCOMPARE(modal, &new_project);
-        QTest::keyClicks(new_project.E_New_Proj, QStringLiteral("Plant"));
-        new_project.Btn_OK->click();
+        QTest::keyClicks(Child<QLineEdit>(&new_project, "E_New_Proj"), QStringLiteral("Plant"));
+        Child<QPushButton>(&new_project, "Btn_OK")->click();
     });
     window.Btn_New->click();
     QCOMPARE(f.workspace.Active_Conf_Name(), QStringLiteral("Plant"));
@@ -173,11 +174,11 @@ void Test_Main_Window::new_then_open_preselects_the_new_configuration() {
     QString preselected;
     const Modal_Action choose_alpha = When_Modal([&](QWidget* modal) {
         QCOMPARE(modal, &open_conf);
-        preselected = open_conf.LB_Configurations->currentItem()->text();
+        preselected = Child<QListWidget>(&open_conf, "LB_Configurations")->currentItem()->text();
         // Choose the other one.
-        open_conf.LB_Configurations->setCurrentRow(
-            open_conf.Configuration_Names.indexOf(QStringLiteral("Alpha")));
-        open_conf.Btn_OK->click();
+        Child<QListWidget>(&open_conf, "LB_Configurations")
+            ->setCurrentRow(open_conf.Configuration_Names.indexOf(QStringLiteral("Alpha")));
+        Child<QPushButton>(&open_conf, "Btn_OK")->click();
     });
     window.Btn_Open->click();
     QCOMPARE(preselected, QStringLiteral("Plant"));
@@ -186,7 +187,8 @@ void Test_Main_Window::new_then_open_preselects_the_new_configuration() {
     QCOMPARE(window.L_Name_Conf_L2->text(), QStringLiteral("Alpha"));
 
     // Cancel in Open changes nothing.
-    const Modal_Action cancel_open = When_Modal([&](QWidget*) { open_conf.Btn_Cancel->click(); });
+    const Modal_Action cancel_open =
+        When_Modal([&](QWidget*) { Child<QPushButton>(&open_conf, "Btn_Cancel")->click(); });
     window.Btn_Open->click();
     QCOMPARE(f.workspace.Active_Conf_Name(), QStringLiteral("Alpha"));
 }
@@ -199,7 +201,8 @@ void Test_Main_Window::open_with_an_empty_list_leaves_no_configuration() {
     links.Open_Configuration = &open_conf;
     window.Set_Links(links);
 
-    const Modal_Action confirm_empty = When_Modal([&](QWidget*) { open_conf.Btn_OK->click(); });
+    const Modal_Action confirm_empty =
+        When_Modal([&](QWidget*) { Child<QPushButton>(&open_conf, "Btn_OK")->click(); });
     window.Btn_Open->click();
     QVERIFY(!f.workspace.Has_Active_Configuration());
     QCOMPARE(window.L_Name_Conf->text(), f.texts.text(9));
@@ -286,17 +289,17 @@ void Test_Main_Window::information_and_links_open_their_targets() {
     f.texts.set_text(12, QStringLiteral("Informazioni"));
     about.Apply_Texts();
     about.Reset_For_Opening();
-    QCOMPARE(about.L_Version->text(), QString::fromLatin1(product::SW_Version));
-    QTest::mouseClick(about.Img_Logo, Qt::LeftButton);
-    QTest::mouseClick(about.L_Maker_Link, Qt::LeftButton);
+    QCOMPARE(Child<QLabel>(&about, "L_Version")->text(), QString::fromLatin1(product::SW_Version));
+    QTest::mouseClick(Child<QLabel>(&about, "Img_Logo"), Qt::LeftButton);
+    QTest::mouseClick(Child<QLabel>(&about, "L_Maker_Link"), Qt::LeftButton);
     QCOMPARE(f.urls.opened.mid(2), (QList<QUrl>{home, home}));
-    QVERIFY(about.L_Maker_Link->geometry().right() < about.width());
+    QVERIFY(Child<QLabel>(&about, "L_Maker_Link")->geometry().right() < about.width());
     about.show();
     QVERIFY(Save_Screenshot(&about, QStringLiteral("about")));
     about.hide();
     const Modal_Action press_ok = When_Modal([&](QWidget* modal) {
         QCOMPARE(modal, &about);
-        about.Btn_Close->click();
+        Child<QPushButton>(&about, "Btn_Close")->click();
     });
     about.Show_Modal();
 }

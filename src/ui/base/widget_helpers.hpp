@@ -3,12 +3,11 @@
 #include <QCheckBox>
 #include <QColor>
 #include <QDialog>
-#include <QFont>
 #include <QFrame>
 #include <QGroupBox>
-#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -16,28 +15,8 @@
 
 namespace kt {
 
-// The look every window shares.
-QColor Background_Color();  // RGB 248, 247, 237
-QColor Title_Grey();        // the grey of the title and step labels
-QColor Text_Dark_Grey();    // RGB 51, 51, 51
-
-// Verdana at `pixel_size`, falling back to a similar sans-serif face where
-// Verdana is not installed.
-QFont Window_Font(int pixel_size = 11, bool bold = false);
-
-// Background colour and font of a top-level window.
-void Apply_Window_Look(QWidget* window);
-
-// A fixed-size window with a close box only (no minimise, maximise or
-// resize), whose client area is `width` x `height`.
-void Set_Fixed_Client_Size(QWidget* window, int width, int height);
-
-// Title bar with a close box only, resizable; client area `width` x `height`.
-void Set_Resizable_Client_Size(QWidget* window, int width, int height);
-
-// Moves the window so that it sits in the middle of its screen; a window
-// whose top would lie above the screen's top is moved down to it.
-void Center_On_Screen(QWidget* window);
+// Helpers that make and place the widgets of the program's windows, and the
+// widgets every window shares.
 
 // Absolute geometry: left/top in the parent's client pixels. The first form
 // sizes the widget to its content.
@@ -57,25 +36,11 @@ QCheckBox* Make_Check_Box(QWidget* parent, int left, int top, bool checked = fal
 // Sets a check box's text and sizes the box to it (keeps left/top).
 void Set_Check_Box_Text(QCheckBox* box, const QString& text);
 
-// One of the program's SVG icons by base name ("new", "open", ...).
-QIcon Svg_Icon(const QString& name);
-// The icon drawn once at `size` (and the screen's pixel ratio) and kept:
-// every later use of the same name and size takes the same pixmap.
-QIcon Svg_Icon(const QString& name, const QSize& size);
-QPixmap Svg_Pixmap(const QString& name, const QSize& size);
-// The picture of `name` drawn at build time for `size` x `size` at pixel
-// ratio 1 (or, `doubled`, at ratio 2: twice as many pixels each way); null
-// when the build drew none of that size.
-QImage Built_Picture(const QString& name, int size, bool doubled);
-
 // A rectangle outlined by a one-pixel line of `colour`, inside clear.
 QFrame* Make_Outline(QWidget* parent, const QRect& geometry, const QColor& colour);
 // A filled rectangle, for example a one-pixel line across a window.
 QFrame* Make_Filled_Rect(QWidget* parent, const QRect& geometry, const QColor& colour);
 
-// The panel along the top of every window (69 px high, full width): the
-// software code in grey Verdana 32 px at (16, 8) and a bold grey
-// description at (16, 42). It follows the width of its parent.
 // The button panel along the bottom of a dialog: full width, 40 px high,
 // a shade darker than the window with a line on top.
 inline constexpr int Button_Panel_Height = 40;
@@ -92,6 +57,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
+// The panel along the top of every window (69 px high, full width): the
+// software code in grey Verdana 32 px at (16, 8) and a bold grey
+// description at (16, 42). It follows the width of its parent.
 class Title_Area : public QWidget {
     Q_OBJECT
 public:
@@ -159,10 +127,5 @@ void Press_On_Enter(QPushButton* button);
 // dialog. Returns the panel, OK and Cancel.
 std::tuple<QWidget*, Image_Button*, Image_Button*> Make_OK_Cancel_Panel(QDialog* dialog, int ok_left,
                                                                         int cancel_left);
-
-// Moves a top-level window the least distance that puts its whole frame on
-// the screen that shows it; a window taller or wider than that screen keeps
-// its top-left corner on it.
-void Keep_On_Screen(QWidget* window);
 
 }  // namespace kt

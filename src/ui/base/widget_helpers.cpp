@@ -1,98 +1,17 @@
-#include "ui/base/window_style.hpp"
+#include "ui/base/widget_helpers.hpp"
 
 #include "core/common/product.hpp"
+#include "ui/base/pictures.hpp"
+#include "ui/base/window_look.hpp"
 
 #include <QEvent>
-#include <QGuiApplication>
-#include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
-#include <QResource>
-#include <QSysInfo>
-#include <QScreen>
-
-#include <algorithm>
-#include <cstddef>
-
-#include <png.h>
-
-// Registers the icons compiled into this library; must sit outside any
-// namespace.
-static void Register_Icons() {
-    Q_INIT_RESOURCE(icons);
-    Q_INIT_RESOURCE(start_pictures);
-    Q_INIT_RESOURCE(button_pictures);
-}
 
 namespace kt {
-
-QColor Background_Color() {
-    return QColor(248, 247, 237);
-}
-QColor Title_Grey() {
-    return QColor(128, 128, 128);
-}
-QColor Text_Dark_Grey() {
-    return QColor(51, 51, 51);
-}
-
-QFont Window_Font(int pixel_size, bool bold) {
-    QFont font;
-    font.setFamilies({QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"),
-                      QStringLiteral("Bitstream Vera Sans"), QStringLiteral("Liberation Sans"),
-                      QStringLiteral("Arial")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixel_size);
-    font.setBold(bold);
-    return font;
-}
-
-void Apply_Window_Look(QWidget* window) {
-    QPalette palette = window->palette();
-    palette.setColor(QPalette::Window, Background_Color());
-    palette.setColor(QPalette::WindowText, Text_Dark_Grey());
-    window->setPalette(palette);
-    window->setAutoFillBackground(true);
-    window->setFont(Window_Font());
-}
-
-void Set_Fixed_Client_Size(QWidget* window, int width, int height) {
-    window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    window->setFixedSize(width, height);
-}
-
-void Set_Resizable_Client_Size(QWidget* window, int width, int height) {
-    window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint);
-    window->resize(width, height);
-}
-
-namespace {
-
-// The part of the window's screen (else the primary one) that windows may
-// use; empty when there is no screen at all.
-QRect Available_Area(const QWidget* window) {
-    QScreen* screen = window->screen();
-    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
-    return screen != nullptr ? screen->availableGeometry() : QRect();
-}
-
-}  // namespace
-
-void Center_On_Screen(QWidget* window) {
-    const QRect area = Available_Area(window);
-    if (area.isEmpty()) return;
-    const QRect frame = window->frameGeometry();
-    int left = area.left() + (area.width() - frame.width()) / 2;
-    int top = area.top() + (area.height() - frame.height()) / 2;
-    if (top < area.top()) top = area.top();
-    if (left < area.left()) left = area.left();
-    window->move(left, top);
-}
 
 void Place(QWidget* widget, int left, int top) {
     widget->adjustSize();
@@ -134,72 +53,6 @@ QCheckBox* Make_Check_Box(QWidget* parent, int left, int top, bool checked) {
 void Set_Check_Box_Text(QCheckBox* box, const QString& text) {
     box->setText(text);
     box->adjustSize();
-}
-
-QIcon Svg_Icon(const QString& name) {
-    static const bool registered = (Register_Icons(), true);
-    (void)registered;
-    return QIcon(QStringLiteral(":/icons/%1.svg").arg(name));
-}
-
-QIcon Svg_Icon(const QString& name, const QSize& size) {
-    // Made once per name, size and pixel ratio; the buttons of every
-    // window share the result.
-    static QHash<QString, QIcon> drawn;
-    const qreal ratio = qApp != nullptr ? qApp->devicePixelRatio() : 1.0;
-    const QString key = QStringLiteral("%1/%2x%3@%4").arg(name).arg(size.width()).arg(size.height()).arg(ratio);
-    const auto found = drawn.constFind(key);
-    if (found != drawn.constEnd()) return *found;
-    QIcon icon;
-    // The sizes the buttons use are drawn at build time (at ratios 1 and
-    // 2); only another size or ratio draws the SVG here.
-    QPixmap pixmap;
-    if (size.width() == size.height() && (ratio == 1.0 || ratio == 2.0)) {
-        const QImage built = Built_Picture(name, size.width(), ratio == 2.0);
-        if (!built.isNull()) {
-            pixmap = QPixmap::fromImage(built);
-            pixmap.setDevicePixelRatio(ratio);
-        }
-    }
-    if (pixmap.isNull()) pixmap = Svg_Icon(name).pixmap(size, ratio);
-    if (!pixmap.isNull()) icon.addPixmap(pixmap);
-    drawn.insert(key, icon);
-    return icon;
-}
-
-QImage Built_Picture(const QString& name, int size, bool doubled) {
-    static const bool registered = (Register_Icons(), true);
-    (void)registered;
-    const QByteArray png = QResource(QStringLiteral(":/icons/png/%1-%2%3.png")
-                                         .arg(name)
-                                         .arg(size)
-                                         .arg(doubled ? QStringLiteral("@2x") : QString()))
-                               .uncompressedData();
-    if (png.isEmpty()) return {};
-    // Read with libpng's own reader: Qt's image reader first looks through
-    // the folder of image-format plugins, which costs start-up time for
-    // pictures that are always PNG.
-    png_image picture{};
-    picture.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_memory(&picture, png.constData(), static_cast<std::size_t>(png.size())) == 0)
-        return {};
-    const auto pixels = static_cast<png_uint_32>(doubled ? 2 * size : size);
-    if (picture.width != pixels || picture.height != pixels) {
-        png_image_free(&picture);
-        return {};
-    }
-    // QImage::Format_ARGB32 keeps each pixel as one 0xAARRGGBB word.
-    picture.format = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
-    QImage image(static_cast<int>(pixels), static_cast<int>(pixels), QImage::Format_ARGB32);
-    // Frees what begin_read allocated, whatever the outcome.
-    if (png_image_finish_read(&picture, nullptr, image.bits(), static_cast<png_int_32>(image.bytesPerLine()),
-                              nullptr) == 0)
-        return {};
-    return image;
-}
-
-QPixmap Svg_Pixmap(const QString& name, const QSize& size) {
-    return Svg_Icon(name, size).pixmap(size);
 }
 
 QFrame* Make_Outline(QWidget* parent, const QRect& geometry, const QColor& colour) {
@@ -286,11 +139,13 @@ Title_Area::Title_Area(QWidget* parent) : QWidget(parent) {
     palette.setColor(QPalette::WindowText, Title_Grey());
 
     L_SW_Code = new QLabel(QString::fromLatin1(product::SW_Code), this);
+    L_SW_Code->setObjectName(QStringLiteral("L_SW_Code"));
     L_SW_Code->setFont(Window_Font(32));
     L_SW_Code->setPalette(palette);
     Place(L_SW_Code, 16, 8);
 
     L_SW_Desc = new QLabel(this);
+    L_SW_Desc->setObjectName(QStringLiteral("L_SW_Desc"));
     L_SW_Desc->setFont(Window_Font(11, true));
     L_SW_Desc->setPalette(palette);
     Place(L_SW_Desc, 16, 42);
@@ -442,29 +297,13 @@ std::tuple<QWidget*, Image_Button*, Image_Button*> Make_OK_Cancel_Panel(QDialog*
                                                                         int cancel_left) {
     QWidget* panel = Make_Button_Panel(dialog);
     auto* ok = new Image_Button(panel, QStringLiteral("ok"));
+    ok->setObjectName(QStringLiteral("Btn_OK"));
     Place(ok, ok_left, 6, 110, 28);
     auto* cancel = new Image_Button(panel, QStringLiteral("cancel"));
+    cancel->setObjectName(QStringLiteral("Btn_Cancel"));
     Place(cancel, cancel_left, 6, 110, 28);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     return {panel, ok, cancel};
-}
-
-void Keep_On_Screen(QWidget* window) {
-    const QRect area = Available_Area(window);
-    if (area.isEmpty()) return;
-    // The frame as it will be at the window's current size: a size set just
-    // now may not have reached the frame geometry yet.
-    const QRect frame = window->frameGeometry();
-    const QRect client = window->geometry();
-    const int frame_width = window->width() + (frame.width() - client.width());
-    const int frame_height = window->height() + (frame.height() - client.height());
-    int left = frame.left();
-    int top = frame.top();
-    if (left + frame_width > area.right() + 1) left = area.right() + 1 - frame_width;
-    if (top + frame_height > area.bottom() + 1) top = area.bottom() + 1 - frame_height;
-    left = std::max(left, area.left());
-    top = std::max(top, area.top());
-    if (left != frame.left() || top != frame.top()) window->move(left, top);
 }
 
 }  // namespace kt

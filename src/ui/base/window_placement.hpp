@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QWidget>
+
+namespace kt {
+
+// The size, frame and place on the screen of top-level windows.
+
+// A fixed-size window with a close box only (no minimise, maximise or
+// resize), whose client area is `width` x `height`.
+void Set_Fixed_Client_Size(QWidget* window, int width, int height);
+
+// Title bar with a close box only, resizable; client area `width` x `height`.
+void Set_Resizable_Client_Size(QWidget* window, int width, int height);
+
+// Moves the window so that it sits in the middle of its screen; a window
+// whose top would lie above the screen's top is moved down to it.
+void Center_On_Screen(QWidget* window);
+
+// Moves a top-level window the least distance that puts its whole frame on
+// the screen that shows it; a window taller or wider than that screen keeps
+// its top-left corner on it.
+void Keep_On_Screen(QWidget* window);
+
+}  // namespace kt
