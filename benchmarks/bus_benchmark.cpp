@@ -136,12 +136,12 @@ void BM_Live_Full_Bus(benchmark::State& state) {
         std::vector<kt::bus::Bus_Frame> batch;
         std::int64_t work_ns = 0;
         std::size_t largest_batch = 0;
-        bus->set_handlers({[&] {
+        bus->Set_Handlers({[&] {
                                QElapsedTimer t;
                                t.start();
                                for (;;) {
                                    batch.clear();
-                                   if (bus->take_frames(batch, 4096) == 0) break;
+                                   if (bus->Take_Frames(batch, 4096) == 0) break;
                                    largest_batch = std::max(largest_batch, batch.size());
                                    recorder.write(batch);
                                    live.take(batch, QDateTime::currentMSecsSinceEpoch() * 1000,

@@ -54,7 +54,7 @@ void BM_Survey_One_Hour(benchmark::State& state) {
         const auto frames = static_cast<double>(reader.counts().frames);
         state.counters["frames"] = frames;
         state.counters["frames_per_second"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
-        state.counters["groups"] = static_cast<double>(survey.group_count());
+        state.counters["groups"] = static_cast<double>(survey.Group_Count());
         state.counters["tp_messages"] = static_cast<double>(survey.tp().completed());
         state.counters["max_rss_kb"] = static_cast<double>(Max_Rss_Kb());
     }

@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             all.push_back(i);
         }
         const kt::dbc::Import_Choice choice{&m, all, std::nullopt};
-        if (m.import_refusal() == kt::dbc::Message::Refusal::None) {
+        if (m.Import_Refusal() == kt::dbc::Message::Refusal::None) {
             (void)kt::dbc::To_Receive_Row(choice);
             (void)kt::dbc::To_Transmit_Row(choice);
         }

@@ -127,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     replay::Value_Change change;
     while (values.next(change) == replay::Output_Values_Reader::Status::Change) {
         if (change.time_us > 10000000) break;
-        transmit.set_output(change.time_us, change.offset, change.bytes);
+        transmit.Set_Output(change.time_us, change.offset, change.bytes);
     }
     return 0;
 }

@@ -260,7 +260,7 @@ int Run_Monitor(const QStringList& args, const Streams& io) {
     const auto drain = [&] {
         for (;;) {
             batch.clear();
-            if (bus->take_frames(batch, 4096) == 0) break;
+            if (bus->Take_Frames(batch, 4096) == 0) break;
             recorder.write(batch);
             live.take(batch, Wall_us(), sink);
         }
@@ -287,7 +287,7 @@ int Run_Monitor(const QStringList& args, const Streams& io) {
             loop.exit(1);
         }
     };
-    bus->set_handlers({drain, on_state});
+    bus->Set_Handlers({drain, on_state});
     if (bus->state() == Can_Bus::State::Connected) on_state(Can_Bus::State::Connected, QString());
     if (bus->state() == Can_Bus::State::Lost) on_state(Can_Bus::State::Lost, QStringLiteral("lost at once"));
 
@@ -327,7 +327,7 @@ int Run_Monitor(const QStringList& args, const Streams& io) {
     }
     drain();
     bus->close();
-    bus->set_handlers({});
+    bus->Set_Handlers({});
     if (!lost) live.advance(Wall_us(), sink);
     int status = 0;
     const bool recording_failed = recorder.stopped().has_value();

@@ -44,7 +44,7 @@ QString Identifier_Text(const dbc::Message& m) {
 
 int List_Messages(const dbc::Database& db, const Streams& io) {
     for (const dbc::Message& m : db.messages) {
-        if (!m.is_j1939()) {
+        if (!m.Is_J1939()) {
             std::fprintf(io.err, "ktconf dbc: %s (identifier %s) not listed: %s\n", Out(m.name).constData(),
                          Out(Identifier_Text(m)).constData(),
                          Out(dbc::Refusal_Text(dbc::Message::Refusal::Not_J1939)).constData());
@@ -131,7 +131,7 @@ int Import_Into(const QString& path, Stamped<Table> read, const std::vector<dbc:
     const QString name = QFileInfo(path).fileName();
     for (const dbc::Message* m : outcome.refused) {
         std::fprintf(io.err, "ktconf import-dbc: %s not imported: %s\n", Out(m->name).constData(),
-                     Out(dbc::Refusal_Text(m->import_refusal())).constData());
+                     Out(dbc::Refusal_Text(m->Import_Refusal())).constData());
     }
     if (outcome.added == 0) {
         std::fprintf(io.err, "ktconf import-dbc: no row added to %s%s\n", Out(name).constData(),
@@ -265,7 +265,7 @@ int Run_Import_Dbc(const QStringList& args, const Streams& io) {
     std::vector<const dbc::Message*> chosen;
     if (keys.isEmpty()) {
         for (const dbc::Message& m : db->messages) {
-            if (m.is_j1939()) {
+            if (m.Is_J1939()) {
                 chosen.push_back(&m);
             }
         }
@@ -278,7 +278,7 @@ int Run_Import_Dbc(const QStringList& args, const Streams& io) {
             return Exit_Failed;
         }
         for (const dbc::Message* m : found) {
-            if (const auto refusal = m->import_refusal(); refusal != dbc::Message::Refusal::None) {
+            if (const auto refusal = m->Import_Refusal(); refusal != dbc::Message::Refusal::None) {
                 std::fprintf(io.err, "ktconf import-dbc: %s cannot be imported: %s; nothing written\n",
                              Out(m->name).constData(), Out(dbc::Refusal_Text(refusal)).constData());
                 return Exit_Failed;
@@ -296,7 +296,7 @@ int Run_Import_Dbc(const QStringList& args, const Streams& io) {
         const bool peer_to_peer = parameters && parameters->Can_Peer;
         QStringList unfilled;
         for (const dbc::Message* m : chosen) {
-            if (Any_Sender(*m) && m->import_refusal() == dbc::Message::Refusal::None) {
+            if (Any_Sender(*m) && m->Import_Refusal() == dbc::Message::Refusal::None) {
                 unfilled.append(QStringLiteral("%1 (source address %2)").arg(m->name).arg(m->source_address));
             }
         }

@@ -345,7 +345,7 @@ int Run_Transmit(const Arguments& a, const Device_Model& model, const Streams& i
         if (!end && *t - start > Unbounded_Run_Limit_Us) return past_limit(take_value ? a.values : a.trace, *t);
         last_input = *t;
         if (take_value) {
-            replay.set_output(*t, change->offset, change->bytes);
+            replay.Set_Output(*t, change->offset, change->bytes);
             if (!next_change()) return values_failed();
         } else {
             trace_time = *t;
@@ -359,8 +359,8 @@ int Run_Transmit(const Arguments& a, const Device_Model& model, const Streams& i
         }
     }
     const std::int64_t stop = end ? *end : std::max(start + 10000000, last_input + 1000000);
-    replay.run_until(stop);
-    std::fprintf(io.err, "%" PRIu64 " frames sent in %s s\n", replay.frames_sent(),
+    replay.Run_Until(stop);
+    std::fprintf(io.err, "%" PRIu64 " frames sent in %s s\n", replay.Frames_Sent(),
                  Format_Time(stop - start).constData());
     return 0;
 }

@@ -81,7 +81,7 @@ int Run_Report(const QStringList& args, const Streams& io) {
         std::fprintf(io.err, "ktconf report: %s\n", written.error().message.toLocal8Bit().constData());
         return 1;
     }
-    return report.all_accepted() ? 0 : 1;
+    return report.All_Accepted() ? 0 : 1;
 }
 
 }  // namespace kt::cli

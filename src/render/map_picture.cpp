@@ -77,7 +77,7 @@ void Map_Picture::build_grid(Grid& grid, const j1939::Array_Map& array, int top)
     grid.array = &array;
     grid.top = top;
     const std::uint32_t size = static_cast<std::uint32_t>(std::max(array.array_size, 0));
-    const std::uint32_t shown = std::min(std::max(size, array.bytes_reached()), Max_Shown_Bytes);
+    const std::uint32_t shown = std::min(std::max(size, array.Bytes_Reached()), Max_Shown_Bytes);
     grid.lines = static_cast<int>((shown + Bytes_Per_Line - 1) / Bytes_Per_Line);
     grid.lines = std::max(grid.lines, 1);
     grid.owner.assign(static_cast<std::size_t>(grid.lines) * Bytes_Per_Line, -1);
@@ -97,7 +97,7 @@ QSize Map_Picture::size() const {
     return {2 * Margin + Offset_Width + Bytes_Per_Line * Cell_Width, height_};
 }
 
-QRect Map_Picture::cell_rect(const Grid& grid, std::uint32_t byte) const {
+QRect Map_Picture::Cell_Rect(const Grid& grid, std::uint32_t byte) const {
     const int line = static_cast<int>(byte / Bytes_Per_Line);
     const int column = static_cast<int>(byte % Bytes_Per_Line);
     return {Margin + Offset_Width + column * Cell_Width, grid.top + Header_Height + line * Cell_Height,
@@ -108,14 +108,14 @@ void Map_Picture::paint(QPainter& painter, const QRect& clip) const {
     const QRect area = clip.isEmpty() ? QRect(QPoint(0, 0), size()) : clip;
     painter.save();
     painter.fillRect(area, QColor(255, 255, 255));
-    paint_grid(painter, input_, area);
-    paint_grid(painter, output_, area);
-    paint_signal_marks(painter, input_, area);
-    paint_signal_marks(painter, output_, area);
+    Paint_Grid(painter, input_, area);
+    Paint_Grid(painter, output_, area);
+    Paint_Signal_Marks(painter, input_, area);
+    Paint_Signal_Marks(painter, output_, area);
     painter.restore();
 }
 
-void Map_Picture::paint_grid(QPainter& painter, const Grid& grid, const QRect& clip) const {
+void Map_Picture::Paint_Grid(QPainter& painter, const Grid& grid, const QRect& clip) const {
     const j1939::Array_Map& array = *grid.array;
     const int grid_top = grid.top + Header_Height;
     const int grid_bottom = grid_top + grid.lines * Cell_Height;
@@ -211,7 +211,7 @@ void Map_Picture::paint_grid(QPainter& painter, const Grid& grid, const QRect& c
                     p.fits ? Block_Colours[static_cast<std::size_t>(p.row - 1) % Block_Colours.size()]
                            : Misfit_Red;
                 if (replay_ != nullptr && array.table == Table::Receive) {
-                    paint_values(painter, box.adjusted(0, 0, -1, -1), byte, run, p.row);
+                    Paint_Values(painter, box.adjusted(0, 0, -1, -1), byte, run, p.row);
                     column += run;
                     continue;
                 }
@@ -234,7 +234,7 @@ void Map_Picture::paint_grid(QPainter& painter, const Grid& grid, const QRect& c
 // A replayed block: its colour (yellow while it flashes), hatched when the
 // time-out cleared it, and the value of each byte in its cell; grey values
 // while no message has come yet.
-void Map_Picture::paint_values(QPainter& painter, const QRect& box, std::uint32_t first_byte, int cells,
+void Map_Picture::Paint_Values(QPainter& painter, const QRect& box, std::uint32_t first_byte, int cells,
                                int row) const {
     const std::size_t index = static_cast<std::size_t>(row - 1);
     const auto state =
@@ -277,7 +277,7 @@ void Map_Picture::paint_values(QPainter& painter, const QRect& box, std::uint32_
     }
 }
 
-std::optional<Map_Picture::Hit> Map_Picture::row_at(QPoint point) const {
+std::optional<Map_Picture::Hit> Map_Picture::Row_At(QPoint point) const {
     for (const Grid* grid : {&input_, &output_}) {
         const int x = point.x() - (Margin + Offset_Width);
         const int y = point.y() - (grid->top + Header_Height);
@@ -295,11 +295,11 @@ std::optional<Map_Picture::Hit> Map_Picture::row_at(QPoint point) const {
     return std::nullopt;
 }
 
-QRect Map_Picture::block_rect(Table table, int row) const {
-    const Grid& grid = grid_of(table);
+QRect Map_Picture::Block_Rect(Table table, int row) const {
+    const Grid& grid = Grid_Of(table);
     for (const j1939::Row_Place& p : grid.array->places) {
         if (p.row == row && p.bytes.num_byte > 0 && p.first < grid.owner.size()) {
-            return cell_rect(grid, p.first);
+            return Cell_Rect(grid, p.first);
         }
     }
     return {};

@@ -63,14 +63,14 @@ public:
         int row;  // 1-based
     };
     // The row whose block lies under `point`, if any.
-    std::optional<Hit> row_at(QPoint point) const;
+    std::optional<Hit> Row_At(QPoint point) const;
     // The rectangle of the first byte of a row's block (for tests and
     // scrolling), or an empty rectangle.
-    QRect block_rect(j1939::Table table, int row) const;
+    QRect Block_Rect(j1939::Table table, int row) const;
 
     // Shows replayed values in the input grid (nullptr: the rows' labels
     // again). The look must outlive its use; the owner repaints.
-    void set_replay(const Input_Replay_Look* look) { replay_ = look; }
+    void Set_Replay(const Input_Replay_Look* look) { replay_ = look; }
     const Input_Replay_Look* replay() const { return replay_; }
 
     // The hover text of a row: PGN, name, SA, DP, bytes, TP, time-out or
@@ -81,8 +81,8 @@ public:
     // inside a block where each captured signal begins; the signal under a
     // point and its hover text (with its value while a replay is shown).
     void set_signals(std::shared_ptr<const sig::Signal_Map> signal_map);
-    const sig::Placed_Signal* signal_at(QPoint point) const;
-    QString signal_tooltip(const sig::Placed_Signal& signal) const;
+    const sig::Placed_Signal* Signal_At(QPoint point) const;
+    QString Signal_Tooltip(const sig::Placed_Signal& signal) const;
 
 private:
     struct Grid {
@@ -93,11 +93,11 @@ private:
     };
 
     void build_grid(Grid& grid, const j1939::Array_Map& array, int top);
-    void paint_grid(QPainter& painter, const Grid& grid, const QRect& clip) const;
-    void paint_values(QPainter& painter, const QRect& box, std::uint32_t first_byte, int cells, int row) const;
-    QRect cell_rect(const Grid& grid, std::uint32_t byte) const;
-    void paint_signal_marks(QPainter& painter, const Grid& grid, const QRect& clip) const;
-    const Grid& grid_of(j1939::Table table) const { return table == j1939::Table::Receive ? input_ : output_; }
+    void Paint_Grid(QPainter& painter, const Grid& grid, const QRect& clip) const;
+    void Paint_Values(QPainter& painter, const QRect& box, std::uint32_t first_byte, int cells, int row) const;
+    QRect Cell_Rect(const Grid& grid, std::uint32_t byte) const;
+    void Paint_Signal_Marks(QPainter& painter, const Grid& grid, const QRect& clip) const;
+    const Grid& Grid_Of(j1939::Table table) const { return table == j1939::Table::Receive ? input_ : output_; }
 
     const j1939::Data_Map& map_;
     const Text_Table& texts_;

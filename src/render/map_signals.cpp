@@ -54,7 +54,7 @@ void Map_Picture::set_signals(std::shared_ptr<const sig::Signal_Map> signal_map)
     signal_map_ = std::move(signal_map);
 }
 
-void Map_Picture::paint_signal_marks(QPainter& painter, const Grid& grid, const QRect& clip) const {
+void Map_Picture::Paint_Signal_Marks(QPainter& painter, const Grid& grid, const QRect& clip) const {
     if (signal_map_ == nullptr) return;
     const sig::Array_Kind kind =
         grid.array->table == j1939::Table::Receive ? sig::Array_Kind::Input : sig::Array_Kind::Output;
@@ -65,7 +65,7 @@ void Map_Picture::paint_signal_marks(QPainter& painter, const Grid& grid, const 
         const int first_bit = First_Bit(s);
         const auto byte = static_cast<std::uint32_t>(first_bit / 8);
         if (byte >= grid.owner.size() || grid.owner[byte] < 0) continue;
-        const QRect cell = cell_rect(grid, byte);
+        const QRect cell = Cell_Rect(grid, byte);
         if (!cell.intersects(clip)) continue;
         // Bit 0 at the left of a cell, so a signal that begins with a whole
         // byte is marked at the byte's left edge.
@@ -75,7 +75,7 @@ void Map_Picture::paint_signal_marks(QPainter& painter, const Grid& grid, const 
     painter.restore();
 }
 
-const sig::Placed_Signal* Map_Picture::signal_at(QPoint point) const {
+const sig::Placed_Signal* Map_Picture::Signal_At(QPoint point) const {
     if (signal_map_ == nullptr) return nullptr;
     for (const Grid* grid : {&input_, &output_}) {
         const int x = point.x() - (Margin + Offset_Width);
@@ -101,7 +101,7 @@ const sig::Placed_Signal* Map_Picture::signal_at(QPoint point) const {
     return nullptr;
 }
 
-QString Map_Picture::signal_tooltip(const sig::Placed_Signal& s) const {
+QString Map_Picture::Signal_Tooltip(const sig::Placed_Signal& s) const {
     const QString colon = QStringLiteral(": ");
     QStringList lines;
     lines << texts_.text(Signal_Word) + colon + s.name +

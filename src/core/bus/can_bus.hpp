@@ -28,10 +28,10 @@ public:
 
     virtual ~Can_Bus() = default;
 
-    virtual void set_handlers(Handlers handlers) = 0;
+    virtual void Set_Handlers(Handlers handlers) = 0;
     // Appends up to `max` of the frames received so far to `out`, oldest
     // first; returns how many.
-    virtual std::size_t take_frames(std::vector<Bus_Frame>& out, std::size_t max) = 0;
+    virtual std::size_t Take_Frames(std::vector<Bus_Frame>& out, std::size_t max) = 0;
     virtual State state() const = 0;
     // Disconnects; the state becomes Closed. Frames not yet taken are kept.
     virtual void close() = 0;

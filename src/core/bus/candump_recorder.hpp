@@ -60,7 +60,7 @@ public:
     // Why the recording stopped by itself (disk full, write failed).
     const std::optional<Error>& stopped() const { return stopped_; }
     std::uint64_t frames() const { return frames_; }
-    std::int64_t bytes_written() const { return bytes_written_; }
+    std::int64_t Bytes_Written() const { return bytes_written_; }
     const QString& path() const { return path_; }
 
 private:

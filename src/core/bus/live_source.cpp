@@ -32,15 +32,15 @@ void Live_Source::take(std::span<const Bus_Frame> frames, std::int64_t wall_us, 
         any_frame_ = true;
     }
     counts_.matched = replay_.matched();
-    count_rate(frames.size(), wall_us);
+    Count_Rate(frames.size(), wall_us);
 }
 
 void Live_Source::advance(std::int64_t wall_us, const replay::Change_Sink& sink) {
-    if (any_frame_) replay_.advance_to(wall_us + clock_offset_us_, sink);
-    count_rate(0, wall_us);
+    if (any_frame_) replay_.Advance_To(wall_us + clock_offset_us_, sink);
+    Count_Rate(0, wall_us);
 }
 
-void Live_Source::count_rate(std::uint64_t frames, std::int64_t wall_us) {
+void Live_Source::Count_Rate(std::uint64_t frames, std::int64_t wall_us) {
     if (window_start_us_ == 0) window_start_us_ = wall_us;
     const std::int64_t span = wall_us - window_start_us_;
     if (span >= 1'000'000) {

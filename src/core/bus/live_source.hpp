@@ -47,7 +47,7 @@ public:
     double frames_per_second() const { return rate_; }
 
 private:
-    void count_rate(std::uint64_t frames, std::int64_t wall_us);
+    void Count_Rate(std::uint64_t frames, std::int64_t wall_us);
 
     replay::Receive_Replay replay_;
     Live_Counts counts_;

@@ -79,9 +79,9 @@ public:
         return true;
     }
 
-    void set_handlers(Handlers handlers) override { handlers_ = std::move(handlers); }
+    void Set_Handlers(Handlers handlers) override { handlers_ = std::move(handlers); }
 
-    std::size_t take_frames(std::vector<Bus_Frame>& out, std::size_t max) override {
+    std::size_t Take_Frames(std::vector<Bus_Frame>& out, std::size_t max) override {
         std::size_t n = 0;
         while (n < max && device_ && device_->framesAvailable() > 0) {
             const QCanBusFrame frame = device_->readFrame();

@@ -103,11 +103,11 @@ template <typename T>
 void Put_Field(Le_Writer& w, int offset, const T& value) {
     if constexpr (std::is_integral_v<T>) {
         if constexpr (sizeof(T) == 1) {
-            w.put_u8(offset, static_cast<std::uint8_t>(value));
+            w.Put_U8(offset, static_cast<std::uint8_t>(value));
         } else if constexpr (sizeof(T) == 2) {
-            w.put_u16(offset, static_cast<std::uint16_t>(value));
+            w.Put_U16(offset, static_cast<std::uint16_t>(value));
         } else {
-            w.put_u32(offset, static_cast<std::uint32_t>(value));
+            w.Put_U32(offset, static_cast<std::uint32_t>(value));
         }
     } else {
         constexpr int step = Field_Size<typename T::value_type>();

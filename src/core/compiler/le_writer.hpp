@@ -13,12 +13,12 @@ class Le_Writer {
 public:
     explicit Le_Writer(QByteArray& bytes) : data_(reinterpret_cast<std::uint8_t*>(bytes.data())) {}
 
-    void put_u8(int offset, std::uint8_t value) { data_[offset] = value; }
-    void put_u16(int offset, std::uint16_t value) {
+    void Put_U8(int offset, std::uint8_t value) { data_[offset] = value; }
+    void Put_U16(int offset, std::uint16_t value) {
         data_[offset] = static_cast<std::uint8_t>(value);
         data_[offset + 1] = static_cast<std::uint8_t>(value >> 8);
     }
-    void put_u32(int offset, std::uint32_t value) {
+    void Put_U32(int offset, std::uint32_t value) {
         for (int i = 0; i < 4; ++i) {
             data_[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
         }

@@ -140,7 +140,7 @@ QByteArray Build_Parameter_Image(const Parameter_Record& record) {
         record, [&w](const char*, int offset, const auto& field, Field_Base) { Put_Field(w, offset, field); });
     // The bytes between the fields (reserved fields and padding) stay 0.
 
-    w.put_u32(Parameter_Checksum_Offset, Parameter_Byte_Sum(image));
+    w.Put_U32(Parameter_Checksum_Offset, Parameter_Byte_Sum(image));
     return image;
 }
 

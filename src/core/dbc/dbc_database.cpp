@@ -18,12 +18,12 @@ Byte_Range Signal::bytes() const {
     return Byte_Range{first_bit / 8, last_bit / 8 - first_bit / 8 + 1};
 }
 
-bool Message::is_j1939() const {
+bool Message::Is_J1939() const {
     return extended || frame_format == QLatin1String("J1939PG");
 }
 
-Message::Refusal Message::import_refusal() const {
-    if (!is_j1939()) {
+Message::Refusal Message::Import_Refusal() const {
+    if (!Is_J1939()) {
         return Refusal::Not_J1939;
     }
     if (dlc < 1) {
@@ -35,7 +35,7 @@ Message::Refusal Message::import_refusal() const {
     return Refusal::None;
 }
 
-int Message::signal_index(const QString& wanted) const {
+int Message::Signal_Index(const QString& wanted) const {
     for (std::size_t i = 0; i < signal_list.size(); ++i) {
         if (signal_list[i].name == wanted) {
             return static_cast<int>(i);
@@ -80,7 +80,7 @@ std::vector<const Message*> Database::find(const QString& key) const {
     std::vector<const Message*> found;
     const std::optional<std::int32_t> number = Try_Str_To_Int(key);
     for (const Message& m : messages) {
-        const bool match = number ? (m.is_j1939() && static_cast<std::int64_t>(m.pgn) == *number) : m.name == key;
+        const bool match = number ? (m.Is_J1939() && static_cast<std::int64_t>(m.pgn) == *number) : m.name == key;
         if (match) {
             found.push_back(&m);
         }

@@ -66,16 +66,16 @@ struct Message {
     std::uint32_t pgn = 0;
 
     // J1939 message: extended identifier, or VFrameFormat "J1939PG".
-    bool is_j1939() const;
+    bool Is_J1939() const;
     // PF < 240: PS is the destination address, not part of the PGN.
     bool is_pdu1() const { return pdu_format < 240; }
     // The PGN without the data page, as the frame tables store it.
-    int pgn_in_page() const { return static_cast<int>(pgn & 0xFFFF); }
+    int Pgn_In_Page() const { return static_cast<int>(pgn & 0xFFFF); }
     // Why the message cannot become a table row (Refusal::None when it can).
     enum class Refusal { None, Not_J1939, No_Data, Too_Long };
-    Refusal import_refusal() const;
+    Refusal Import_Refusal() const;
     // Index of the signal called `wanted`, or -1.
-    int signal_index(const QString& wanted) const;
+    int Signal_Index(const QString& wanted) const;
 };
 
 // The span of bytes that the chosen signals cover together (from the lowest

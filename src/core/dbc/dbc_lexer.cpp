@@ -55,7 +55,7 @@ void Lexer::advance() {
     ++pos_;
 }
 
-void Lexer::skip_space() {
+void Lexer::Skip_Space() {
     while (pos_ < text_.size()) {
         const QChar c = text_[pos_];
         if (c == QLatin1Char('/') && at(pos_ + 1) == QLatin1Char('/')) {
@@ -71,7 +71,7 @@ void Lexer::skip_space() {
 }
 
 Token Lexer::scan() {
-    skip_space();
+    Skip_Space();
     Token t;
     t.line = line_;
     t.column = column_;

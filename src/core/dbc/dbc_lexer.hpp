@@ -33,7 +33,7 @@ public:
 
 private:
     Token scan();
-    void skip_space();
+    void Skip_Space();
     QChar at(qsizetype i) const { return i < text_.size() ? text_[i] : QChar(); }
     void advance();  // one character, keeping line and column
 

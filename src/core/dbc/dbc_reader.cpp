@@ -514,7 +514,7 @@ void Parser::apply_attributes() {
         if (const Attribute_Value* v = value_for(cycle_time, own(cycle_time))) {
             m.cycle_time = integer_of(*v);
         }
-        if (m.is_j1939()) {
+        if (m.Is_J1939()) {
             const j1939::Identifier_Fields f = j1939::Decode_Identifier(m.id & Id29_Mask);
             m.priority = f.priority;
             m.data_page = f.dp;

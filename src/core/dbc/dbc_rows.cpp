@@ -42,7 +42,7 @@ Append_Outcome Append(Table& rows, const std::vector<Import_Choice>& choices, in
         if (c.message == nullptr) {
             continue;
         }
-        if (c.message->import_refusal() != Message::Refusal::None) {
+        if (c.message->Import_Refusal() != Message::Refusal::None) {
             outcome.refused.push_back(c.message);
         } else if (r >= Table_Rows_Max ||
                    (static_cast<std::size_t>(r) < rows.size() && !Is_Free(rows[static_cast<std::size_t>(r)]))) {
@@ -65,7 +65,7 @@ Receive_Row To_Receive_Row(const Import_Choice& choice) {
     const Message& m = *choice.message;
     Receive_Row row;
     row.DataPage = QString::number(m.data_page);
-    row.PGN = QString::number(m.pgn_in_page());
+    row.PGN = QString::number(m.Pgn_In_Page());
     row.SA = Source_Address(choice);
     row.TP = m.dlc > Frame_Bytes ? QStringLiteral("Y") : QStringLiteral("N");
     const Byte_Range range = Covered_Bytes(m, choice.signal_indices);
@@ -84,7 +84,7 @@ Transmit_Row To_Transmit_Row(const Import_Choice& choice) {
     Transmit_Row row;
     row.Priority = QString::number(m.priority);
     row.DataPage = QString::number(m.data_page);
-    const int pgn = m.is_pdu1() ? m.pgn_in_page() + m.pdu_specific : m.pgn_in_page();
+    const int pgn = m.is_pdu1() ? m.Pgn_In_Page() + m.pdu_specific : m.Pgn_In_Page();
     row.PGN = QString::number(pgn);
     row.SA = Source_Address(choice);
     row.TP_NumByte = QString::number(m.dlc);

@@ -36,7 +36,7 @@ struct Append_Outcome {
     int first_row = 0;  // 0-based index of the first row written
     int added = 0;
     int left_out = 0;                     // importable choices for which no row was left
-    std::vector<const Message*> refused;  // messages that cannot be rows (see Message::import_refusal)
+    std::vector<const Message*> refused;  // messages that cannot be rows (see Message::Import_Refusal)
 };
 
 // The row an import starts at: the first row with an empty PGN (receive),

@@ -80,7 +80,7 @@ Report::Array Make_Array(const j1939::Array_Map& array, const std::vector<Row>& 
         return a;
     }
     a.verdict = QStringLiteral("passed");
-    a.used = array.bytes_reached();
+    a.used = array.Bytes_Reached();
     for (const j1939::Row_Place& p : array.places) {
         if (p.bytes.num_byte == 0) {
             continue;  // a row that takes no byte lands nowhere

@@ -75,7 +75,7 @@ struct Mapping_Report {
     std::vector<QString> hints;  // "Receive_Frame.xml, row 3: ..."
 
     // True when every document passed its check.
-    bool all_accepted() const { return !parameters_problem && input.accepted && output.accepted; }
+    bool All_Accepted() const { return !parameters_problem && input.accepted && output.accepted; }
 };
 
 // Reads the three documents of the configuration of `paths` through the

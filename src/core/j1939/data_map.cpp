@@ -29,7 +29,7 @@ std::optional<std::uint32_t> Pgn_Of(const QString& data_page, const QString& pgn
 
 }  // namespace
 
-std::uint32_t Array_Map::bytes_reached() const {
+std::uint32_t Array_Map::Bytes_Reached() const {
     std::uint32_t reached = 0;
     for (const Row_Place& p : places) {
         if (p.bytes.num_byte > 0) {

@@ -42,7 +42,7 @@ struct Array_Map {
     // True when the check passes (and the document could be read).
     bool accepted() const { return !load_error && !check; }
     // The bytes the placed rows reach: the end of the furthest row.
-    std::uint32_t bytes_reached() const;
+    std::uint32_t Bytes_Reached() const;
 };
 
 // Everything the data map shows of one configuration, read from its three

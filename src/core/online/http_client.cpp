@@ -101,7 +101,7 @@ Result<QByteArray> Network_Http_Client::Get(const QUrl& url) {
                      Error_Kind::Read_Failed);
     }
     if (reply.state() == Http_Reply::State::Done) return reply.body();
-    if (reply.body_too_large()) {
+    if (reply.Body_Too_Large()) {
         return Error(QStringLiteral("The answer from %1 is larger than %2 bytes").arg(host).arg(max_body_bytes_),
                      Error_Kind::Too_Large);
     }

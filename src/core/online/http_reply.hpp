@@ -29,7 +29,7 @@ public:
     State state() const { return state_; }
     const QByteArray& body() const { return body_; }
     // Whether the answer failed because its body is above the size limit.
-    bool body_too_large() const { return body_too_large_; }
+    bool Body_Too_Large() const { return body_too_large_; }
 
 private:
     enum class Part { Status, Headers, Body_Length, Body_To_End, Chunk_Size, Chunk_Data, Chunk_Data_End };

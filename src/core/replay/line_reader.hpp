@@ -40,13 +40,13 @@ public:
     Status next(std::string_view& line);
 
     // The number of the line last returned, counted from 1.
-    std::uint64_t line_number() const { return line_number_; }
+    std::uint64_t Line_Number() const { return line_number_; }
     // Bytes taken from the device so far (for a progress display).
-    std::int64_t bytes_read() const { return bytes_read_; }
+    std::int64_t Bytes_Read() const { return bytes_read_; }
     // The position just after the line last returned: where the next line
     // starts. Reading can resume there (see the constructor).
     std::int64_t consumed() const { return bytes_read_ - static_cast<std::int64_t>(end_ - begin_); }
-    int max_length() const { return max_length_; }
+    int Max_Length() const { return max_length_; }
 
 private:
     bool fill();  // more bytes into the buffer; false at the end or on error

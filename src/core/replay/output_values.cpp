@@ -73,7 +73,7 @@ Output_Values_Reader::Output_Values_Reader(QIODevice& in, int array_size)
     : lines_(in, 2 * Max_Array_Size + 64), array_size_(array_size) {}
 
 Output_Values_Reader::Status Output_Values_Reader::fail(const QString& why) {
-    error_ = Error{QStringLiteral("line %1: %2").arg(lines_.line_number()).arg(why)};
+    error_ = Error{QStringLiteral("line %1: %2").arg(lines_.Line_Number()).arg(why)};
     return Status::Failed;
 }
 
@@ -84,7 +84,7 @@ Output_Values_Reader::Status Output_Values_Reader::next(Value_Change& change) {
         if (s == Line_Reader::Status::End) return Status::End;
         if (s == Line_Reader::Status::Read_Error) return fail(QStringLiteral("cannot be read"));
         if (s == Line_Reader::Status::Too_Long) {
-            return fail(QStringLiteral("longer than %1 characters").arg(lines_.max_length()));
+            return fail(QStringLiteral("longer than %1 characters").arg(lines_.Max_Length()));
         }
         const std::vector<std::string_view> t = Tokens(line);
         if (t.empty() || t.front().front() == '#') continue;

@@ -103,7 +103,7 @@ void Receive_Replay::expire(std::int64_t time_us, const Change_Sink& sink) {
     for (const Rule_Runtime& rt : rules_) next_deadline_ = std::min(next_deadline_, rt.deadline);
 }
 
-void Receive_Replay::advance_to(std::int64_t time_us, const Change_Sink& sink) {
+void Receive_Replay::Advance_To(std::int64_t time_us, const Change_Sink& sink) {
     now_ = std::max(now_, time_us);
     expire(now_, sink);
 }

@@ -50,7 +50,7 @@ public:
     // Clears due records, then applies the frame. Changes go to sink.
     void feed(const Can_Frame& frame, const Change_Sink& sink);
     // Clears the records whose time-out falls at or before time_us.
-    void advance_to(std::int64_t time_us, const Change_Sink& sink);
+    void Advance_To(std::int64_t time_us, const Change_Sink& sink);
 
     const std::vector<std::uint8_t>& input() const { return input_; }
     const Device_Model& model() const { return model_; }

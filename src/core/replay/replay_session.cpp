@@ -62,7 +62,7 @@ Replay_Session::Step Replay_Session::load_step(int frames_per_step, int budget_m
     const std::int64_t began = clock_();
     Trace_Timeline::Load result;
     do {
-        result = timeline_->load_some(frames_per_step);
+        result = timeline_->Load_Some(frames_per_step);
     } while (result == Trace_Timeline::Load::More && clock_() - began < budget_ms);
     if (result == Trace_Timeline::Load::Failed) {
         problem_ = Problem{Failure::Trace, timeline_->error().message};
@@ -94,23 +94,23 @@ void Replay_Session::clear() {
     images_.clear();
 }
 
-void Replay_Session::keep_path(const QString& path) {
+void Replay_Session::Keep_Path(const QString& path) {
     clear();
     trace_path_ = path;
 }
 
-bool Replay_Session::compiled_from(const Configuration_Paths& paths) const {
+bool Replay_Session::Compiled_From(const Configuration_Paths& paths) const {
     if (!timeline_) return false;
     const Result<Compiled_Images> images = Compile_Configuration(paths);
     return images && images->bank1 + images->bank2 == images_;
 }
 
-std::int64_t Replay_Session::span_us() const {
-    return loaded() ? timeline_->end_us() - timeline_->start_us() : 0;
+std::int64_t Replay_Session::Span_Us() const {
+    return loaded() ? timeline_->End_Us() - timeline_->Start_Us() : 0;
 }
 
-std::int64_t Replay_Session::position_us() const {
-    return loaded() ? timeline_->now_us() - timeline_->start_us() : 0;
+std::int64_t Replay_Session::Position_Us() const {
+    return loaded() ? timeline_->Now_Us() - timeline_->Start_Us() : 0;
 }
 
 void Replay_Session::failed(const Error& error) {
@@ -120,7 +120,7 @@ void Replay_Session::failed(const Error& error) {
 
 Status Replay_Session::go_to(std::int64_t offset_us) {
     if (!loaded()) return Status::success();
-    const Status moved = timeline_->go_to(timeline_->start_us() + offset_us, Ignore);
+    const Status moved = timeline_->go_to(timeline_->Start_Us() + offset_us, Ignore);
     std::fill(flash_start_.begin(), flash_start_.end(), -1);
     if (!moved) failed(moved.error());
     return moved;
@@ -129,7 +129,7 @@ Status Replay_Session::go_to(std::int64_t offset_us) {
 Status Replay_Session::play() {
     if (!loaded() || playing_) return Status::success();
     Status moved = Status::success();
-    if (timeline_->now_us() >= timeline_->end_us()) moved = go_to(0);
+    if (timeline_->Now_Us() >= timeline_->End_Us()) moved = go_to(0);
     playing_ = true;
     last_advance_ = clock_();
     return moved;
@@ -139,7 +139,7 @@ void Replay_Session::pause() {
     playing_ = false;
 }
 
-void Replay_Session::set_speed(int index) {
+void Replay_Session::Set_Speed(int index) {
     speed_ = std::clamp(index, 0, static_cast<int>(std::size(Speeds)) - 1);
 }
 
@@ -149,13 +149,13 @@ Status Replay_Session::advance() {
     last_advance_ = now;
     if (!playing_ || !loaded()) return Status::success();
     const auto step = static_cast<std::int64_t>(std::llround(static_cast<double>(elapsed_ms) * 1000.0 * speed()));
-    std::int64_t target = timeline_->now_us() + std::max<std::int64_t>(step, 1);
-    if (target >= timeline_->end_us()) {
-        target = timeline_->end_us();
+    std::int64_t target = timeline_->Now_Us() + std::max<std::int64_t>(step, 1);
+    if (target >= timeline_->End_Us()) {
+        target = timeline_->End_Us();
         playing_ = false;  // pauses at the end
     }
     const auto& rules = timeline_->replay().model().receive;
-    const Status moved = timeline_->play_to(target, [&](const Input_Change& change) {
+    const Status moved = timeline_->Play_To(target, [&](const Input_Change& change) {
         const auto row = static_cast<std::size_t>(rules[static_cast<std::size_t>(change.rule)].row - 1);
         if (row < flash_start_.size()) flash_start_[row] = now;
     });

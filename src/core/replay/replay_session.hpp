@@ -54,7 +54,7 @@ public:
 
     // Compiles the configuration of `paths` and opens the trace at `path`;
     // the trace is then read by load_step. Any earlier trace is dropped
-    // first. A problem leaves no trace loaded (trace_path() keeps `path`
+    // first. A problem leaves no trace loaded (Trace_Path() keeps `path`
     // when the configuration was at fault, so that it can be loaded again
     // once the configuration compiles).
     std::optional<Problem> start(const Configuration_Paths& paths, const QString& path);
@@ -66,25 +66,25 @@ public:
     void clear();
     // Drops the trace but keeps `path` as the one to load once the
     // configuration can be replayed (its documents pass their checks).
-    void keep_path(const QString& path);
+    void Keep_Path(const QString& path);
 
     bool loading() const { return timeline_ != nullptr && !timeline_->loaded(); }
     bool loaded() const { return timeline_ != nullptr && timeline_->loaded(); }
     // How far the load has come (0..1) and how long it has taken so far.
-    double load_fraction() const { return timeline_ ? timeline_->load_fraction() : 0.0; }
-    std::int64_t load_ms() const { return clock_() - load_started_; }
-    const QString& trace_path() const { return trace_path_; }
+    double Load_Fraction() const { return timeline_ ? timeline_->Load_Fraction() : 0.0; }
+    std::int64_t Load_Ms() const { return clock_() - load_started_; }
+    const QString& Trace_Path() const { return trace_path_; }
     const Trace_Timeline* timeline() const { return timeline_.get(); }
     const std::optional<Problem>& problem() const { return problem_; }
 
     // True when `paths` compiles to the very images the trace was loaded
     // with, so the loaded trace still shows this configuration.
-    bool compiled_from(const Configuration_Paths& paths) const;
+    bool Compiled_From(const Configuration_Paths& paths) const;
 
     // The trace's length and the moment shown, from its first frame (0
     // until loaded).
-    std::int64_t span_us() const;
-    std::int64_t position_us() const;
+    std::int64_t Span_Us() const;
+    std::int64_t Position_Us() const;
     // Shows the moment `offset_us` after the first frame, without flashes.
     // A trace that can no longer be read as it was pauses the session, with
     // problem() saying why.
@@ -97,7 +97,7 @@ public:
     Status play();
     void pause();
     // Index into Speeds (clamped).
-    void set_speed(int index);
+    void Set_Speed(int index);
     double speed() const { return Speeds[speed_]; }
 
     // Moves on by the clock time since the last advance (or play) times the

@@ -30,13 +30,13 @@ bool Tp_Reassembly::wanted(std::uint32_t pgn) const {
     return all_ || std::binary_search(wanted_.begin(), wanted_.end(), pgn);
 }
 
-bool Tp_Reassembly::follows_receiver(std::uint8_t da) const {
+bool Tp_Reassembly::Follows_Receiver(std::uint8_t da) const {
     if (all_) return da != j1939::Global_Address;
     return device_address_ >= 0 && da == device_address_;
 }
 
-Tp_Reassembly::Session* Tp_Reassembly::rts_session(std::uint8_t sender, std::uint8_t receiver, bool open_new) {
-    if (!follows_receiver(receiver)) return nullptr;
+Tp_Reassembly::Session* Tp_Reassembly::Rts_Session(std::uint8_t sender, std::uint8_t receiver, bool open_new) {
+    if (!Follows_Receiver(receiver)) return nullptr;
     if (!all_) return &rts_[sender];
     const auto key = static_cast<std::uint16_t>(sender << 8 | receiver);
     if (open_new) return &rts_all_[key];
@@ -80,7 +80,7 @@ bool Tp_Reassembly::control(const Can_Frame& frame, const j1939::Identifier_Fiel
     const std::uint8_t da = id.ps;
     if (kind == Cm_Bam || kind == Cm_Rts) {
         Session* session = kind == Cm_Bam ? (da == j1939::Global_Address ? &bam_[id.sa] : nullptr)
-                                          : rts_session(id.sa, da, true);
+                                          : Rts_Session(id.sa, da, true);
         if (!session) return false;
         Session& s = *session;
         const int size = frame.data[1] | (frame.data[2] << 8);
@@ -99,10 +99,10 @@ bool Tp_Reassembly::control(const Can_Frame& frame, const j1939::Identifier_Fiel
         // Sent by the receiver to the sender (or, for an abort, either way).
         std::uint8_t sender = da;
         std::uint8_t receiver = id.sa;
-        Session* s = rts_session(sender, receiver, false);
+        Session* s = Rts_Session(sender, receiver, false);
         if ((!s || !s->open) && kind == Cm_Abort) {
             std::swap(sender, receiver);
-            s = rts_session(sender, receiver, false);
+            s = Rts_Session(sender, receiver, false);
         }
         if (!s || !s->open || Carried_Pgn(frame) != s->pgn) return false;
         if (kind == Cm_Cts && frame.time_us - s->last_us <= Rts_Gap_Us) {
@@ -120,7 +120,7 @@ bool Tp_Reassembly::control(const Can_Frame& frame, const j1939::Identifier_Fiel
 bool Tp_Reassembly::data(const Can_Frame& frame, const j1939::Identifier_Fields& id, Tp_Message& message) {
     const std::uint8_t da = id.ps;
     const bool bam = da == j1939::Global_Address;
-    Session* session = bam ? &bam_[id.sa] : rts_session(id.sa, da, false);
+    Session* session = bam ? &bam_[id.sa] : Rts_Session(id.sa, da, false);
     if (!session || !session->open) return false;
     Session& s = *session;
     const int seq = frame.data[0];

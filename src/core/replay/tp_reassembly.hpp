@@ -62,10 +62,10 @@ private:
     };
 
     bool wanted(std::uint32_t pgn) const;
-    bool follows_receiver(std::uint8_t da) const;
+    bool Follows_Receiver(std::uint8_t da) const;
     // The RTS/CTS session from sender to receiver; null when it is not
     // followed. `open_new` makes one for a new announcement.
-    Session* rts_session(std::uint8_t sender, std::uint8_t receiver, bool open_new);
+    Session* Rts_Session(std::uint8_t sender, std::uint8_t receiver, bool open_new);
     void finish(Session& s, std::uint8_t sender, std::uint8_t receiver);
     void open(Session& s, std::uint32_t pgn, int size, int packets, std::int64_t now);
     void drop(Session& s);

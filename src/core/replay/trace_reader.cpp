@@ -214,7 +214,7 @@ Trace_Reader::Status Trace_Reader::next(Can_Frame& frame) {
         const Line_Reader::Status s = lines_.next(line);
         if (s == Line_Reader::Status::End) return Status::End;
         if (s == Line_Reader::Status::Read_Error) {
-            error_ = Error{QStringLiteral("cannot read past line %1").arg(lines_.line_number())};
+            error_ = Error{QStringLiteral("cannot read past line %1").arg(lines_.Line_Number())};
             return Status::Failed;
         }
         Parsed_Line p;
@@ -261,12 +261,12 @@ Trace_Reader::Status Trace_Reader::next(Can_Frame& frame) {
                 }
                 if (s == Line_Reader::Status::Too_Long) {
                     error_ = Error{QStringLiteral("line %1: longer than %2 characters")
-                                       .arg(lines_.line_number())
+                                       .arg(lines_.Line_Number())
                                        .arg(options_.max_line_length)};
                 } else {
                     error_ = Error{
                         QStringLiteral("line %1: %2: %3")
-                            .arg(lines_.line_number())
+                            .arg(lines_.Line_Number())
                             .arg(QLatin1String(p.why))
                             .arg(QString::fromUtf8(
                                 line.data(), static_cast<qsizetype>(std::min<std::size_t>(line.size(), 80))))};

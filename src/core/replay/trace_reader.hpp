@@ -72,10 +72,10 @@ public:
 
     const Trace_Counts& counts() const { return counts_; }
     const Error& error() const { return error_; }
-    std::uint64_t line_number() const { return lines_.line_number(); }
-    std::int64_t bytes_read() const { return lines_.bytes_read(); }
+    std::uint64_t Line_Number() const { return lines_.Line_Number(); }
+    std::int64_t Bytes_Read() const { return lines_.Bytes_Read(); }
     Trace_Position position() const {
-        return {lines_.consumed(), lines_.line_number(), last_time_us_, format_, asc_};
+        return {lines_.consumed(), lines_.Line_Number(), last_time_us_, format_, asc_};
     }
     Trace_Format format() const { return format_; }
 

@@ -25,13 +25,13 @@ Trace_Timeline::Trace_Timeline(const Device_Model& model, const QString& trace_p
 
 Trace_Timeline::~Trace_Timeline() = default;
 
-double Trace_Timeline::load_fraction() const {
+double Trace_Timeline::Load_Fraction() const {
     if (loaded_) return 1.0;
     if (!reader_ || file_size_ <= 0) return 0.0;
-    return std::clamp(static_cast<double>(reader_->bytes_read()) / static_cast<double>(file_size_), 0.0, 1.0);
+    return std::clamp(static_cast<double>(reader_->Bytes_Read()) / static_cast<double>(file_size_), 0.0, 1.0);
 }
 
-bool Trace_Timeline::read_frame() {
+bool Trace_Timeline::Read_Frame() {
     if (pending_) return true;
     if (at_end_ || failed_) return false;
     Can_Frame frame;
@@ -54,7 +54,7 @@ bool Trace_Timeline::read_frame() {
     return true;
 }
 
-void Trace_Timeline::keep_snapshot(std::int64_t time_us, const Trace_Position& at) {
+void Trace_Timeline::Keep_Snapshot(std::int64_t time_us, const Trace_Position& at) {
     snapshots_.push_back(Snapshot{time_us, at, latest_us_, *replay_});
     if (snapshots_.size() > Max_Snapshots) {
         // Every other copy goes; the first (the start of the trace) stays.
@@ -68,13 +68,13 @@ void Trace_Timeline::keep_snapshot(std::int64_t time_us, const Trace_Position& a
     next_snapshot_us_ = time_us + spacing_us_;
 }
 
-Trace_Timeline::Load Trace_Timeline::load_some(int max_frames) {
+Trace_Timeline::Load Trace_Timeline::Load_Some(int max_frames) {
     if (loaded_) return Load::Done;
     if (failed_) return Load::Failed;
     for (int n = 0; n < max_frames; ++n) {
         const Trace_Position before = reader_->position();
         const bool first = !any_frame_;
-        if (!read_frame()) {
+        if (!Read_Frame()) {
             if (failed_) return Load::Failed;
             break;
         }
@@ -86,7 +86,7 @@ Trace_Timeline::Load Trace_Timeline::load_some(int max_frames) {
             snapshots_.front().time_us = start_us_;
             snapshots_.front().latest_us = start_us_;
         } else if (frame.time_us >= next_snapshot_us_) {
-            keep_snapshot(frame.time_us, before);
+            Keep_Snapshot(frame.time_us, before);
         }
         latest_us_ = frame.time_us;
         replay_->feed(frame, Ignore);
@@ -113,7 +113,7 @@ Status Trace_Timeline::go_to(std::int64_t time_us, const Change_Sink& sink) {
     return move(time_us, sink, true);
 }
 
-Status Trace_Timeline::play_to(std::int64_t time_us, const Change_Sink& sink) {
+Status Trace_Timeline::Play_To(std::int64_t time_us, const Change_Sink& sink) {
     return move(time_us, sink, false);
 }
 
@@ -128,7 +128,7 @@ Status Trace_Timeline::move(std::int64_t time_us, const Change_Sink& sink, bool 
     if (!read_on) restore(from);
     const Change_Sink& report = read_on ? sink : Change_Sink(Ignore);
     for (;;) {
-        if (!read_frame()) {
+        if (!Read_Frame()) {
             if (failed_) return Error{error_.message};
             break;
         }
@@ -137,7 +137,7 @@ Status Trace_Timeline::move(std::int64_t time_us, const Change_Sink& sink, bool 
         replay_->feed(*pending_, report);
         pending_.reset();
     }
-    replay_->advance_to(target, report);
+    replay_->Advance_To(target, report);
     now_us_ = target;
     return Status::success();
 }

@@ -40,20 +40,20 @@ public:
 
     // Reads up to max_frames more frames. Done at the end of the trace;
     // Failed on a malformed line or a read error, with error() saying why.
-    Load load_some(int max_frames);
+    Load Load_Some(int max_frames);
     bool loaded() const { return loaded_; }
     bool failed() const { return failed_; }
     const Error& error() const { return error_; }
     // Bytes read of the trace's size, 0..1.
-    double load_fraction() const;
+    double Load_Fraction() const;
 
     // The time of the first frame and the latest time of the trace (both
     // 0 for a trace without frames). Valid once loaded.
-    std::int64_t start_us() const { return start_us_; }
-    std::int64_t end_us() const { return end_us_; }
+    std::int64_t Start_Us() const { return start_us_; }
+    std::int64_t End_Us() const { return end_us_; }
     const Trace_Counts& counts() const { return counts_; }
     std::size_t snapshots() const { return snapshots_.size(); }
-    std::int64_t spacing_us() const { return spacing_us_; }
+    std::int64_t Spacing_Us() const { return spacing_us_; }
 
     // Moves the replay to `time_us` (kept within start..end): every frame up
     // to that time applied, then the records whose time-out has passed
@@ -64,9 +64,9 @@ public:
     Status go_to(std::int64_t time_us, const Change_Sink& sink);
     // Moves forward by reading on, however far, so every change on the way
     // is reported (playing); a time before the moment shown is a go_to.
-    Status play_to(std::int64_t time_us, const Change_Sink& sink);
+    Status Play_To(std::int64_t time_us, const Change_Sink& sink);
     // The moment shown and the replay at that moment.
-    std::int64_t now_us() const { return now_us_; }
+    std::int64_t Now_Us() const { return now_us_; }
     const Receive_Replay& replay() const { return *replay_; }
 
 private:
@@ -77,8 +77,8 @@ private:
         Receive_Replay replay;
     };
 
-    bool read_frame();  // pending_ filled; false at the end or on failure
-    void keep_snapshot(std::int64_t time_us, const Trace_Position& at);
+    bool Read_Frame();  // pending_ filled; false at the end or on failure
+    void Keep_Snapshot(std::int64_t time_us, const Trace_Position& at);
     void restore(const Snapshot& s);
     Status move(std::int64_t time_us, const Change_Sink& sink, bool may_jump);
 

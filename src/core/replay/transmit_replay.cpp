@@ -47,7 +47,7 @@ std::vector<std::uint8_t> Transmit_Replay::bytes_of(int rule) const {
     return bytes;
 }
 
-void Transmit_Replay::put_frame(std::uint32_t id, std::span<const std::uint8_t> data, std::int64_t time) {
+void Transmit_Replay::Put_Frame(std::uint32_t id, std::span<const std::uint8_t> data, std::int64_t time) {
     Can_Frame f;
     f.time_us = time;
     f.id = id & Max_Extended_Id;
@@ -62,7 +62,7 @@ void Transmit_Replay::send(int rule, std::int64_t time) {
     if (t.num_byte > Tp_Max_Size) return;
     if (t.num_byte <= 8) {
         const std::vector<std::uint8_t> bytes = bytes_of(rule);
-        put_frame(t.identifier, bytes, time);
+        Put_Frame(t.identifier, bytes, time);
         return;
     }
     Bam& b = bams_[t.sa];
@@ -70,10 +70,10 @@ void Transmit_Replay::send(int rule, std::int64_t time) {
         if (std::find(b.waiting.begin(), b.waiting.end(), rule) == b.waiting.end()) b.waiting.push_back(rule);
         return;
     }
-    start_bam(rule, time);
+    Start_Bam(rule, time);
 }
 
-void Transmit_Replay::start_bam(int rule, std::int64_t time) {
+void Transmit_Replay::Start_Bam(int rule, std::int64_t time) {
     const Transmit_Rule& t = model_.transmit[static_cast<std::size_t>(rule)];
     Bam& b = bams_[t.sa];
     b.busy = true;
@@ -91,11 +91,11 @@ void Transmit_Replay::start_bam(int rule, std::int64_t time) {
         static_cast<std::uint8_t>(t.pgn >> 8),
         static_cast<std::uint8_t>(t.pgn >> 16),
     };
-    put_frame(Tp_Id(j1939::Pgn_Tp_Connection, t.sa), cm, time);
+    Put_Frame(Tp_Id(j1939::Pgn_Tp_Connection, t.sa), cm, time);
     schedule(time + Bam_Packet_Gap_Us, Kind::Bam_Packet, t.sa);
 }
 
-void Transmit_Replay::run_until(std::int64_t time_us) {
+void Transmit_Replay::Run_Until(std::int64_t time_us) {
     now_ = std::max(now_, time_us);
     while (!events_.empty() && events_.top().time < time_us) {
         const Event e = events_.top();
@@ -115,7 +115,7 @@ void Transmit_Replay::run_until(std::int64_t time_us) {
                 const std::size_t from = static_cast<std::size_t>(b.next - 1) * 7;
                 const std::size_t n = std::min<std::size_t>(7, b.data.size() - from);
                 std::copy_n(b.data.begin() + static_cast<std::ptrdiff_t>(from), n, dt.begin() + 1);
-                put_frame(Tp_Id(j1939::Pgn_Tp_Data, static_cast<std::uint8_t>(e.index)), dt, e.time);
+                Put_Frame(Tp_Id(j1939::Pgn_Tp_Data, static_cast<std::uint8_t>(e.index)), dt, e.time);
                 if (++b.next <= b.packets) {
                     schedule(e.time + Bam_Packet_Gap_Us, Kind::Bam_Packet, e.index);
                 } else if (!b.waiting.empty()) {
@@ -129,15 +129,15 @@ void Transmit_Replay::run_until(std::int64_t time_us) {
                 Bam& b = bams_[static_cast<std::size_t>(e.index)];
                 const int rule = b.waiting.front();
                 b.waiting.erase(b.waiting.begin());
-                start_bam(rule, e.time);
+                Start_Bam(rule, e.time);
                 break;
             }
         }
     }
 }
 
-void Transmit_Replay::set_output(std::int64_t time_us, int offset, std::span<const std::uint8_t> bytes) {
-    run_until(time_us);
+void Transmit_Replay::Set_Output(std::int64_t time_us, int offset, std::span<const std::uint8_t> bytes) {
+    Run_Until(time_us);
     const int size = static_cast<int>(output_.size());
     const int first = std::clamp(offset, 0, size);
     const int last = static_cast<int>(
@@ -158,7 +158,7 @@ void Transmit_Replay::set_output(std::int64_t time_us, int offset, std::span<con
 }
 
 void Transmit_Replay::observe(const Can_Frame& frame) {
-    run_until(frame.time_us);
+    Run_Until(frame.time_us);
     const j1939::Identifier_Fields id = j1939::Decode_Identifier(frame.id);
     if ((id.dp | id.edp) != 0 || id.pf != (j1939::Pgn_Request >> 8) || frame.len < 3) return;
     const std::uint32_t wanted = j1939::Group_Of(

@@ -38,17 +38,17 @@ public:
 
     // Sends everything due before time_us. Time never runs backwards: an
     // input stamped earlier than the latest counts at the latest time.
-    void run_until(std::int64_t time_us);
+    void Run_Until(std::int64_t time_us);
     // Writes bytes at an offset of the output array at time_us (bytes
     // outside the array are ignored).
-    void set_output(std::int64_t time_us, int offset, std::span<const std::uint8_t> bytes);
+    void Set_Output(std::int64_t time_us, int offset, std::span<const std::uint8_t> bytes);
     // A frame seen on the bus at its time: Requests are answered.
     void observe(const Can_Frame& frame);
 
     const std::vector<std::uint8_t>& output() const { return output_; }
     const std::vector<int>& unsendable() const { return unsendable_; }  // indexes into model().transmit
     const Device_Model& model() const { return model_; }
-    std::uint64_t frames_sent() const { return sent_; }
+    std::uint64_t Frames_Sent() const { return sent_; }
 
 private:
     enum class Kind { Timer, Bam_Packet, Bam_Start };
@@ -70,8 +70,8 @@ private:
 
     void schedule(std::int64_t time, Kind kind, int index);
     void send(int rule, std::int64_t time);
-    void start_bam(int rule, std::int64_t time);
-    void put_frame(std::uint32_t id, std::span<const std::uint8_t> data, std::int64_t time);
+    void Start_Bam(int rule, std::int64_t time);
+    void Put_Frame(std::uint32_t id, std::span<const std::uint8_t> data, std::int64_t time);
     std::vector<std::uint8_t> bytes_of(int rule) const;
 
     Device_Model model_;

@@ -40,7 +40,7 @@ std::map<std::uint32_t, std::size_t> Pgn_Owners(const std::vector<Signal_File>& 
     for (std::size_t f = 0; f < files.size(); ++f) {
         if (!files[f].database) continue;
         for (const dbc::Message& m : files[f].database->messages) {
-            if (m.is_j1939()) owners.emplace(m.pgn & Pgn_Mask, f);
+            if (m.Is_J1939()) owners.emplace(m.pgn & Pgn_Mask, f);
         }
     }
     return owners;
@@ -50,7 +50,7 @@ Matched_Message Match_In_File(const Signal_File& file, std::uint32_t pgn, int ro
     const dbc::Message* any = nullptr;
     const dbc::Message* generic = nullptr;
     for (const dbc::Message& m : file.database->messages) {
-        if (!m.is_j1939() || (m.pgn & Pgn_Mask) != pgn) continue;
+        if (!m.Is_J1939() || (m.pgn & Pgn_Mask) != pgn) continue;
         if (m.source_address == row_sa) return {&file, &m};
         if ((m.source_address == 254 || m.source_address == 255) && generic == nullptr) generic = &m;
         if (any == nullptr) any = &m;
@@ -184,13 +184,13 @@ Signal_Map Place_Signals(const std::vector<Signal_File>& all, const j1939::Data_
     for (std::size_t f = 0; f < all.size(); ++f) {
         if (!all[f].database) continue;
         for (const dbc::Message& m : all[f].database->messages) {
-            if (!m.is_j1939()) continue;
+            if (!m.Is_J1939()) continue;
             const std::uint32_t pgn = m.pgn & Pgn_Mask;
             const std::size_t owner = owners.at(pgn);
             if (owner == f || told.count({pgn, f}) != 0) continue;
             bool same = false;
             for (const dbc::Message& o : all[owner].database->messages) {
-                if (o.is_j1939() && (o.pgn & Pgn_Mask) == pgn && Same_Layout(o, m)) {
+                if (o.Is_J1939() && (o.pgn & Pgn_Mask) == pgn && Same_Layout(o, m)) {
                     same = true;
                     break;
                 }

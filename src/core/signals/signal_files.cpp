@@ -17,11 +17,11 @@ QString Signals_Folder(const QString& configuration_folder) {
     return Join_Path(configuration_folder, QString::fromLatin1(Signals_Folder_Name));
 }
 
-int Signal_File::message_count() const {
+int Signal_File::Message_Count() const {
     return database ? static_cast<int>(database->messages.size()) : 0;
 }
 
-int Signal_File::signal_count() const {
+int Signal_File::Signal_Count() const {
     int n = 0;
     if (database) {
         for (const dbc::Message& m : database->messages) {

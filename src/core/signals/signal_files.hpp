@@ -22,8 +22,8 @@ struct Signal_File {
     std::optional<dbc::Database> database;  // when it could be read
     QString error;                          // why not, with line and column for a fault in the text
 
-    int message_count() const;
-    int signal_count() const;
+    int Message_Count() const;
+    int Signal_Count() const;
 };
 
 // Every *.dbc file (any case of the extension) of the configuration's

@@ -65,10 +65,10 @@ public:
     std::vector<Survey_Request> requests() const;
 
     std::uint64_t frames() const { return frames_; }
-    std::size_t group_count() const { return groups_.size(); }
+    std::size_t Group_Count() const { return groups_.size(); }
     const replay::Tp_Reassembly& tp() const { return tp_; }
     // The time of the first frame on the trace's clock.
-    std::int64_t start_us() const { return start_us_; }
+    std::int64_t Start_Us() const { return start_us_; }
 
 private:
     void count(std::uint32_t pgn, std::uint8_t sa, std::uint8_t da, Transport how, int length);

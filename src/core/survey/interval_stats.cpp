@@ -42,7 +42,7 @@ void Interval_Stats::widen() {
     }
 }
 
-double Interval_Stats::value_at(std::uint64_t rank) const {
+double Interval_Stats::Value_At(std::uint64_t rank) const {
     std::uint64_t seen = 0;
     for (const Bin& b : bins_) {
         seen += b.count;
@@ -51,14 +51,14 @@ double Interval_Stats::value_at(std::uint64_t rank) const {
     return 0;
 }
 
-double Interval_Stats::median_us() const {
+double Interval_Stats::Median_Us() const {
     if (count_ == 0) return 0;
-    return (value_at((count_ - 1) / 2) + value_at(count_ / 2)) / 2;
+    return (Value_At((count_ - 1) / 2) + Value_At(count_ / 2)) / 2;
 }
 
-double Interval_Stats::jitter_us() const {
+double Interval_Stats::Jitter_Us() const {
     if (count_ == 0) return 0;
-    const double m = median_us();
+    const double m = Median_Us();
     return std::max(static_cast<double>(max_) - m, m - static_cast<double>(min_));
 }
 

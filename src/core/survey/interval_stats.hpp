@@ -19,14 +19,14 @@ public:
     void add(std::int64_t us);  // a negative interval counts as 0
 
     std::uint64_t count() const { return count_; }
-    std::int64_t min_us() const { return min_; }
-    std::int64_t max_us() const { return max_; }
+    std::int64_t Min_Us() const { return min_; }
+    std::int64_t Max_Us() const { return max_; }
     // The median (the mean of the two middle intervals for an even count);
     // 0 without intervals.
-    double median_us() const;
+    double Median_Us() const;
     // The largest distance of an interval from the median.
-    double jitter_us() const;
-    std::int64_t bin_width_us() const { return width_; }
+    double Jitter_Us() const;
+    std::int64_t Bin_Width_Us() const { return width_; }
 
 private:
     struct Bin {
@@ -34,7 +34,7 @@ private:
         std::uint64_t count = 0;
         std::int64_t sum = 0;
     };
-    double value_at(std::uint64_t rank) const;
+    double Value_At(std::uint64_t rank) const;
     void widen();
 
     std::vector<Bin> bins_;  // by key

@@ -37,7 +37,7 @@ double Survey_Job::fraction() const {
     if (done_) return 1;
     const qint64 size = file_.size();
     if (!reader_ || size <= 0) return 0;
-    return std::min(1.0, static_cast<double>(reader_->bytes_read()) / static_cast<double>(size));
+    return std::min(1.0, static_cast<double>(reader_->Bytes_Read()) / static_cast<double>(size));
 }
 
 const replay::Trace_Counts& Survey_Job::counts() const {

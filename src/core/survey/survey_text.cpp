@@ -44,11 +44,11 @@ QByteArray Acronym_Text(std::uint32_t pgn) {
 }
 
 QByteArray Period_Text(const Survey_Group& g) {
-    return g.count < 2 ? QByteArray("-") : Milliseconds(g.intervals.median_us());
+    return g.count < 2 ? QByteArray("-") : Milliseconds(g.intervals.Median_Us());
 }
 
 QByteArray Jitter_Text(const Survey_Group& g) {
-    return g.count < 2 ? QByteArray("-") : Milliseconds(g.intervals.jitter_us());
+    return g.count < 2 ? QByteArray("-") : Milliseconds(g.intervals.Jitter_Us());
 }
 
 QByteArray Length_Text(const Survey_Group& g) {

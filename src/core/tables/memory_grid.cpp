@@ -19,22 +19,22 @@ void Memory_Grid::set_cell(int column, int row, const QString& text) {
     cells_[static_cast<qsizetype>(row) * columns_ + column] = text;
 }
 
-bool Memory_Grid::is_check_box_column(int column) const {
+bool Memory_Grid::Is_Check_Box_Column(int column) const {
     return check_box_columns_.contains(column);
 }
 
-void Memory_Grid::set_current_cell(int column, int row) {
+void Memory_Grid::Set_Current_Cell(int column, int row) {
     current_column_ = column;
     current_row_ = row;
 }
 
-QStringList Memory_Grid::row_texts(int row) const {
+QStringList Memory_Grid::Row_Texts(int row) const {
     QStringList texts;
     for (int c = 1; c < columns_; ++c) texts.append(cell(c, row));
     return texts;
 }
 
-void Memory_Grid::set_row_texts(int row, const QStringList& texts) {
+void Memory_Grid::Set_Row_Texts(int row, const QStringList& texts) {
     for (int c = 1; c < columns_; ++c) set_cell(c, row, c - 1 < texts.size() ? texts[c - 1] : QString());
 }
 

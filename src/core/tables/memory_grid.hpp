@@ -14,17 +14,17 @@ public:
     Memory_Grid(int columns, int rows, QList<int> check_box_columns = {});
 
     int column_count() const override { return columns_; }
-    int row_count() const override { return rows_; }
+    int Row_Count() const override { return rows_; }
     QString cell(int column, int row) const override;
     void set_cell(int column, int row, const QString& text) override;
-    bool is_check_box_column(int column) const override;
-    int current_column() const override { return current_column_; }
-    int current_row() const override { return current_row_; }
-    void set_current_cell(int column, int row) override;
+    bool Is_Check_Box_Column(int column) const override;
+    int Current_Column() const override { return current_column_; }
+    int Current_Row() const override { return current_row_; }
+    void Set_Current_Cell(int column, int row) override;
 
     // The data cells (columns 1..n-1) of one row.
-    QStringList row_texts(int row) const;
-    void set_row_texts(int row, const QStringList& texts);
+    QStringList Row_Texts(int row) const;
+    void Set_Row_Texts(int row, const QStringList& texts);
 
 private:
     int columns_;

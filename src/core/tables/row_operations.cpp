@@ -21,12 +21,12 @@ void Clear_Row(Grid& grid, int r) {
 }  // namespace
 
 void Insert_Row(int r, Grid& grid) {
-    for (int i = grid.row_count() - 2; i >= r; --i) Move_Row(grid, i, i + 1);
+    for (int i = grid.Row_Count() - 2; i >= r; --i) Move_Row(grid, i, i + 1);
     Clear_Row(grid, r);
 }
 
 void Delete_Row(int r, Grid& grid) {
-    const int m = grid.row_count();
+    const int m = grid.Row_Count();
     for (int i = r; i <= m - 2; ++i) Move_Row(grid, i + 1, i);
     Clear_Row(grid, m - 1);
 }
@@ -39,14 +39,14 @@ void Copy_Row(const Grid& grid, int r, Copy_Buffer& buffer) {
 
 bool Row_In_Use(const Grid& grid, int r) {
     for (int c = 1; c < grid.column_count(); ++c) {
-        if (grid.is_check_box_column(c)) continue;
+        if (grid.Is_Check_Box_Column(c)) continue;
         if (!Is_Blank(grid.cell(c, r))) return true;
     }
     return false;
 }
 
 bool Any_Row_In_Use(const Grid& grid, int first_row) {
-    for (int r = first_row < 1 ? 1 : first_row; r < grid.row_count(); ++r) {
+    for (int r = first_row < 1 ? 1 : first_row; r < grid.Row_Count(); ++r) {
         if (Row_In_Use(grid, r)) return true;
     }
     return false;
@@ -55,12 +55,12 @@ bool Any_Row_In_Use(const Grid& grid, int first_row) {
 Paste_Result Paste_Row(Grid& grid, int r, bool copied, const Copy_Buffer& buffer, const Text_Table& texts,
                        Row_Prompts& prompts) {
     if (!copied) {
-        prompts.show_error(texts.text(Text_Copy_First));
+        prompts.Show_Error(texts.text(Text_Copy_First));
         return Paste_Result::Not_Copied;
     }
     const QStringList& row = buffer.SL_Copy_Row();
     if (row.size() != grid.column_count() - 1) {
-        prompts.show_error(texts.text(Text_Copy_Width));
+        prompts.Show_Error(texts.text(Text_Copy_Width));
         return Paste_Result::Wrong_Width;
     }
     if (Row_In_Use(grid, r) && !prompts.ask_yes_no(texts.text(Text_Row_Used))) {
@@ -73,14 +73,14 @@ Paste_Result Paste_Row(Grid& grid, int r, bool copied, const Copy_Buffer& buffer
 bool Enter_Jump_Field(Grid& grid, int key, bool enabled) {
     if (!enabled || key != Enter_Key) return false;
     const int n = grid.column_count();
-    const int m = grid.row_count();
-    const int c = grid.current_column();
-    const int r = grid.current_row();
+    const int m = grid.Row_Count();
+    const int c = grid.Current_Column();
+    const int r = grid.Current_Row();
     if (c > 0 && r > 0) {
         if (c < n - 1) {
-            grid.set_current_cell(c + 1, r);
+            grid.Set_Current_Cell(c + 1, r);
         } else {
-            grid.set_current_cell(1, r < m - 1 ? r + 1 : 1);
+            grid.Set_Current_Cell(1, r < m - 1 ? r + 1 : 1);
         }
     }
     return true;

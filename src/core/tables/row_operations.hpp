@@ -15,7 +15,7 @@ class Row_Prompts {
 public:
     virtual ~Row_Prompts() = default;
     virtual bool ask_yes_no(const QString& text) = 0;  // true for Yes
-    virtual void show_error(const QString& text) = 0;
+    virtual void Show_Error(const QString& text) = 0;
 };
 
 // Character code of the Enter key as the grid's key-press event reports it.

@@ -47,7 +47,7 @@ bool Text_Table::Load_Lng_File(const QString& path, QString* why) {
         // file, which repeats the defaults, costs no copies of them.
         if (const std::optional<Lng_Line> parsed = Parse_Lng_Line(line.toString());
             parsed && parsed->text != text(parsed->slot)) {
-            set_text(parsed->slot, parsed->text);
+            Set_Text(parsed->slot, parsed->text);
         }
     });
     return true;
@@ -60,7 +60,7 @@ QString Text_Table::text(int n) const {
     return slots_[n];
 }
 
-void Text_Table::set_text(int n, const QString& text) {
+void Text_Table::Set_Text(int n, const QString& text) {
     if (n >= 0 && n < slots_.size()) {
         slots_[n] = text;
     }

@@ -27,7 +27,7 @@ public:
     QString text(int n) const;
     QString operator[](int n) const { return text(n); }
 
-    void set_text(int n, const QString& text);
+    void Set_Text(int n, const QString& text);
     int size() const { return static_cast<int>(slots_.size()); }
 
 private:

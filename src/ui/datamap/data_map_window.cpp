@@ -59,11 +59,11 @@ void Data_Map_View::paintEvent(QPaintEvent* event) {
 bool Data_Map_View::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip && picture_ != nullptr) {
         auto* help = static_cast<QHelpEvent*>(event);
-        if (const auto hit = picture_->row_at(help->pos())) {
+        if (const auto hit = picture_->Row_At(help->pos())) {
             QString tip = picture_->tooltip(hit->table, hit->row);
             // The signal under the pointer follows its row.
-            if (const sig::Placed_Signal* signal = picture_->signal_at(help->pos())) {
-                tip += QStringLiteral("\n\n") + picture_->signal_tooltip(*signal);
+            if (const sig::Placed_Signal* signal = picture_->Signal_At(help->pos())) {
+                tip += QStringLiteral("\n\n") + picture_->Signal_Tooltip(*signal);
             }
             QToolTip::showText(help->globalPos(), tip, this);
         } else {
@@ -77,7 +77,7 @@ bool Data_Map_View::event(QEvent* event) {
 
 void Data_Map_View::mouseDoubleClickEvent(QMouseEvent* event) {
     if (picture_ != nullptr) {
-        if (const auto hit = picture_->row_at(event->position().toPoint())) {
+        if (const auto hit = picture_->Row_At(event->position().toPoint())) {
             emit Row_Double_Clicked(static_cast<int>(hit->table), hit->row);
             return;
         }

@@ -136,7 +136,7 @@ Live_Panel::Live_Panel(const Text_Table& texts, File_Chooser& files, QWidget* pa
 Live_Panel::~Live_Panel() {
     Stop_Recording();
     if (bus_) {
-        bus_->set_handlers({});
+        bus_->Set_Handlers({});
         bus_->close();
     }
 }
@@ -286,7 +286,7 @@ void Live_Panel::Connect(const QString& plugin, const QString& interface) {
     connected_ = false;
     Start_Model();
     problem_.clear();
-    bus_->set_handlers(
+    bus_->Set_Handlers(
         {[this] { Frames_Ready(); }, [this](bus::Can_Bus::State s, const QString& why) { Bus_State(s, why); }});
     emit Started();
     Attach();
@@ -308,7 +308,7 @@ void Live_Panel::Frames_Ready() {
     };
     for (;;) {
         batch_.clear();
-        if (bus_->take_frames(batch_, Batch) == 0) break;
+        if (bus_->Take_Frames(batch_, Batch) == 0) break;
         recorder_.write(batch_);
         live_->take(batch_, Wall_us(), sink);
     }
@@ -329,7 +329,7 @@ void Live_Panel::Bus_State(bus::Can_Bus::State state, const QString& why) {
 void Live_Panel::Lost(const QString& text) {
     Stop_Recording();
     if (bus_) {
-        bus_->set_handlers({});
+        bus_->Set_Handlers({});
         std::shared_ptr<bus::Can_Bus> gone(std::move(bus_));
         QTimer::singleShot(0, this, [gone] {});
     }
@@ -342,7 +342,7 @@ void Live_Panel::Disconnect() {
     if (!bus_) return;
     Frames_Ready();
     Stop_Recording();
-    bus_->set_handlers({});
+    bus_->Set_Handlers({});
     bus_->close();
     bus_.reset();
     Update_Controls();
@@ -435,7 +435,7 @@ void Live_Panel::Update_Look() {
 }
 
 void Live_Panel::Attach() {
-    if (picture_ != nullptr) picture_->set_replay(live_ ? &look_ : nullptr);
+    if (picture_ != nullptr) picture_->Set_Replay(live_ ? &look_ : nullptr);
     emit Look_Changed();
 }
 

@@ -71,7 +71,7 @@ Replay_Panel::Replay_Panel(const Text_Table& texts, File_Chooser& files, QWidget
         CB_Speed->addItem(QString::number(speed) + QStringLiteral("\u00d7"));
     CB_Speed->setCurrentIndex(replay::Replay_Session::Normal_Speed);
     CB_Speed->setFixedWidth(72);
-    connect(CB_Speed, &QComboBox::currentIndexChanged, this, [this](int index) { session_.set_speed(index); });
+    connect(CB_Speed, &QComboBox::currentIndexChanged, this, [this](int index) { session_.Set_Speed(index); });
 
     L_Replay = new Status_Label(this);
     L_Replay->setObjectName(QStringLiteral("L_Replay"));
@@ -139,7 +139,7 @@ void Replay_Panel::Set_Configuration(const j1939::Data_Map& map, const Configura
     // A trace loaded for another configuration is not replayed through
     // this one: the panel starts fresh.
     if (paths.Folder != paths_.Folder &&
-        (!session_.trace_path().isEmpty() || session_.timeline() != nullptr || !problem_.isEmpty())) {
+        (!session_.Trace_Path().isEmpty() || session_.timeline() != nullptr || !problem_.isEmpty())) {
         Stop();
         session_.clear();
         Update_Controls();
@@ -158,14 +158,14 @@ void Replay_Panel::Set_Configuration(const j1939::Data_Map& map, const Configura
     note(product::Send_Frame_File_Name, map.output.load_error);
     note(product::Send_Frame_File_Name, map.output.check);
 
-    if (session_.trace_path().isEmpty() || Loading()) {
+    if (session_.Trace_Path().isEmpty() || Loading()) {
         Attach();
         return;
     }
     // A trace was loaded: keep it for the same compiled configuration, load
     // it again for a changed one, or say why it can't be replayed now.
-    if (check_problem_ || !session_.compiled_from(paths_)) {
-        Load_Trace(session_.trace_path());
+    if (check_problem_ || !session_.Compiled_From(paths_)) {
+        Load_Trace(session_.Trace_Path());
         return;
     }
     Attach();
@@ -184,7 +184,7 @@ void Replay_Panel::Load_Trace(const QString& path) {
     Stop();
     if (check_problem_) {
         // Kept, so that the trace loads once the documents pass the check.
-        session_.keep_path(path);
+        session_.Keep_Path(path);
         Attach();
         Show_Problem(texts_.text(replay_slot::Checks_Fail) + *check_problem_);
         return;
@@ -212,7 +212,7 @@ void Replay_Panel::Load_Step() {
         load_timer_.stop();
         return;
     }
-    const QString path = session_.trace_path();
+    const QString path = session_.Trace_Path();
     const replay::Replay_Session::Step step = session_.load_step(Frames_Per_Step, Step_Budget_ms);
     if (step == replay::Replay_Session::Step::Failed) {
         load_timer_.stop();
@@ -226,16 +226,16 @@ void Replay_Panel::Load_Step() {
         Loaded();
         return;
     }
-    if (session_.load_ms() >= Progress_After_ms) {
+    if (session_.Load_Ms() >= Progress_After_ms) {
         PB_Load->show();
-        PB_Load->setValue(static_cast<int>(session_.load_fraction() * 1000));
+        PB_Load->setValue(static_cast<int>(session_.Load_Fraction() * 1000));
     }
 }
 
 void Replay_Panel::Loaded() {
     PB_Load->hide();
     // One slider step per millisecond while the range fits an int.
-    unit_us_ = std::max<std::int64_t>(1000, session_.span_us() / 1'000'000'000 + 1);
+    unit_us_ = std::max<std::int64_t>(1000, session_.Span_Us() / 1'000'000'000 + 1);
     Attach();
     Update_Look();
     Update_Controls();
@@ -248,7 +248,7 @@ void Replay_Panel::Play_Or_Pause() {
         session_.pause();
     } else {
         if (const Status moved = session_.play(); !moved)
-            Show_Trace_Problem(session_.trace_path(), moved.error().message);
+            Show_Trace_Problem(session_.Trace_Path(), moved.error().message);
         Update_Look();
         Update_Controls();
         tick_timer_.start();
@@ -268,7 +268,7 @@ void Replay_Panel::Go_To(std::int64_t offset_us) {
     if (!moved) {
         Stop();
         if (was_playing) Show_Play_State();
-        Show_Trace_Problem(session_.trace_path(), moved.error().message);
+        Show_Trace_Problem(session_.Trace_Path(), moved.error().message);
         return;
     }
     Update_Look();
@@ -281,7 +281,7 @@ void Replay_Panel::Tick() {
         if (!Playing()) Show_Play_State();  // paused at the end, or the trace failed
         if (!moved) {
             Stop();
-            Show_Trace_Problem(session_.trace_path(), moved.error().message);
+            Show_Trace_Problem(session_.Trace_Path(), moved.error().message);
             return;
         }
         Update_Controls();
@@ -338,7 +338,7 @@ void Replay_Panel::Update_Look() {
 
 void Replay_Panel::Attach() {
     if (picture_ != nullptr) {
-        picture_->set_replay(session_.loaded() ? &look_ : nullptr);
+        picture_->Set_Replay(session_.loaded() ? &look_ : nullptr);
     }
     emit Look_Changed();
 }
@@ -350,12 +350,12 @@ void Replay_Panel::Update_Controls() {
     CB_Speed->setEnabled(ready);
     moving_slider_ = true;
     if (ready) {
-        const std::int64_t span = session_.span_us();
+        const std::int64_t span = session_.Span_Us();
         SL_Time->setRange(0, static_cast<int>(span / unit_us_));
         SL_Time->setSingleStep(std::max(1, static_cast<int>(100'000 / unit_us_)));
         SL_Time->setPageStep(std::max(1, static_cast<int>(1'000'000 / unit_us_)));
-        SL_Time->setValue(static_cast<int>(session_.position_us() / unit_us_));
-        L_Time->setText(QStringLiteral("%1 / %2 s").arg(Seconds(session_.position_us()), Seconds(span)));
+        SL_Time->setValue(static_cast<int>(session_.Position_Us() / unit_us_));
+        L_Time->setText(QStringLiteral("%1 / %2 s").arg(Seconds(session_.Position_Us()), Seconds(span)));
     } else {
         SL_Time->setRange(0, 0);
         L_Time->setText(QString());
@@ -385,13 +385,13 @@ void Replay_Panel::Show_Status() {
     }
     const replay::Trace_Counts& c = session_.timeline()->counts();
     QString text = QStringLiteral("%1 \u2014 %2%3   %4%5 s")
-                       .arg(QFileInfo(session_.trace_path()).fileName(), texts_.text(replay_slot::Frames))
+                       .arg(QFileInfo(session_.Trace_Path()).fileName(), texts_.text(replay_slot::Frames))
                        .arg(c.frames)
-                       .arg(texts_.text(replay_slot::Duration), Seconds(session_.span_us()));
+                       .arg(texts_.text(replay_slot::Duration), Seconds(session_.Span_Us()));
     const std::uint64_t skipped = c.standard + c.remote + c.fd + c.error_frames + c.bad_lines;
     if (skipped > 0) text += QStringLiteral("   %1%2").arg(texts_.text(replay_slot::Skipped)).arg(skipped);
     L_Replay->Set_Status(text);
-    L_Replay->setToolTip(QDir::toNativeSeparators(session_.trace_path()));
+    L_Replay->setToolTip(QDir::toNativeSeparators(session_.Trace_Path()));
 }
 
 }  // namespace kt

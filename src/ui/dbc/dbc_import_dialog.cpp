@@ -182,8 +182,8 @@ void Dbc_Import_Dialog::Fill_List() {
     const auto& messages = database_->messages;
     for (std::size_t i = 0; i < messages.size(); ++i) {
         const dbc::Message& m = messages[i];
-        const dbc::Message::Refusal refusal = m.import_refusal();
-        const bool j1939 = m.is_j1939();
+        const dbc::Message::Refusal refusal = m.Import_Refusal();
+        const bool j1939 = m.Is_J1939();
 
         auto* item = new QTreeWidgetItem(tv_Messages);
         item->setData(Col_PGN, Index_Role, static_cast<int>(i));
@@ -311,7 +311,7 @@ void Dbc_Import_Dialog::Item_Changed(QTreeWidgetItem* item, int column) {
             ticked.push_back(child->data(Col_PGN, Index_Role).toInt());
         }
     }
-    if (m.import_refusal() == dbc::Message::Refusal::None) {
+    if (m.Import_Refusal() == dbc::Message::Refusal::None) {
         message_item->setText(Col_Bytes, Bytes_Text(dbc::Covered_Bytes(m, ticked)));
     }
     filling_ = false;
@@ -333,7 +333,7 @@ void Dbc_Import_Dialog::Filter_Messages(const QString& text) {
         if (!shown && database_) {
             const dbc::Message& m =
                 database_->messages[static_cast<std::size_t>(item->data(Col_PGN, Index_Role).toInt())];
-            const bool j1939 = m.is_j1939();
+            const bool j1939 = m.Is_J1939();
             const auto has = [&](const QString& field) { return field.contains(needle, Qt::CaseInsensitive); };
             shown = has(m.name) || has(item->text(Col_Name));
             if (j1939) {

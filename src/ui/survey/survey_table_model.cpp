@@ -104,9 +104,9 @@ QVariant Survey_Table_Model::Sort_Value(const Survey_Group& g, int line, int col
         case Count:
             return static_cast<qulonglong>(g.count);
         case Period:
-            return g.count < 2 ? -1.0 : g.intervals.median_us();
+            return g.count < 2 ? -1.0 : g.intervals.Median_Us();
         case Jitter:
-            return g.count < 2 ? -1.0 : g.intervals.jitter_us();
+            return g.count < 2 ? -1.0 : g.intervals.Jitter_Us();
         case Length:
             return g.max_length;
         case First:

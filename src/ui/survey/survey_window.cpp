@@ -177,7 +177,7 @@ void Survey_Window::Show_Result() {
         L_Status->setText(texts_.text(Text_Unreadable).arg(failure_));
         return;
     }
-    L_Status->setText(texts_.text(Text_Summary).arg(job_->survey().frames()).arg(job_->survey().group_count()));
+    L_Status->setText(texts_.text(Text_Summary).arg(job_->survey().frames()).arg(job_->survey().Group_Count()));
 }
 
 void Survey_Window::Set_Rules(std::vector<replay::Receive_Rule> rules, int device_address) {

@@ -79,16 +79,16 @@ void Frame_Table_Window::Paste_Clipboard() {
 
 void Frame_Table_Window::Paste_Text(const QString& text) {
     const Cell_Block block = Parse_Tsv(text);
-    const int row = grid_->current_row();
+    const int row = grid_->Current_Row();
     if (block.empty() || row < 1) return;
     // The number column is never written: a paste there starts in the
     // first data column.
-    const int column = std::max(grid_->current_column(), 1);
+    const int column = std::max(grid_->Current_Column(), 1);
     Grid_Rows rows = model_->Rows();
     const Paste_Count count =
         Paste_Cells(rows, grid_cell::Model_Row(row), column - 1, block, Column_Kinds(*model_), Table_Rows_Max);
     Replace_Rows(rows, edit_texts_.paste_cells.arg(row));
-    grid_->set_current_cell(column, row);
+    grid_->Set_Current_Cell(column, row);
     Show_Paste_Status(count.written, count.cut, count.refused);
 }
 
@@ -112,10 +112,10 @@ void Frame_Table_Window::Clear_Selection() {
         ++emptied;
     }
     if (emptied == 0) return;
-    const int column = grid_->current_column();
-    const int row = grid_->current_row();
+    const int column = grid_->Current_Column();
+    const int row = grid_->Current_Row();
     Replace_Rows(rows, edit_texts_.empty_cells.arg(emptied));
-    if (column > 0 && row > 0) grid_->set_current_cell(column, row);
+    if (column > 0 && row > 0) grid_->Set_Current_Cell(column, row);
 }
 
 }  // namespace kt

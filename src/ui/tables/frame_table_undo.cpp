@@ -38,7 +38,7 @@ QUndoCommand* Table_Change(Frame_Table_Model& model, Grid& grid, const QString& 
                            Grid_Rows after, QPoint cell, bool done) {
     auto show = [&model, &grid, before = std::move(before), after = std::move(after), cell](bool undo) {
         model.Apply_Rows(undo ? before : after);
-        grid.set_current_cell(cell.x(), cell.y());
+        grid.Set_Current_Cell(cell.x(), cell.y());
     };
     std::function<void()> on_push = [] {};
     if (!done) on_push = [show] { show(false); };
@@ -51,7 +51,7 @@ QUndoCommand* Cell_Change(Frame_Table_Model& model, Grid& grid, const QString& n
     auto show = [&model, &grid, column, grid_row, before = std::move(before),
                  after = std::move(after)](bool undo) {
         model.Set_Cell(column, grid_row, undo ? before : after);
-        grid.set_current_cell(column, grid_row);
+        grid.Set_Current_Cell(column, grid_row);
     };
     return new Frame_Table_Step(name, std::move(show), std::move(on_push));
 }

@@ -95,21 +95,21 @@ public:
     View_Grid(Frame_Table_Model& model, QTableView& view) : model_(model), view_(view) {}
 
     int column_count() const override { return model_.columnCount(); }
-    int row_count() const override { return model_.rowCount() + 1; }
+    int Row_Count() const override { return model_.rowCount() + 1; }
     QString cell(int column, int row) const override { return model_.Cell(column, row); }
     void set_cell(int column, int row, const QString& text) override { model_.Set_Cell(column, row, text); }
-    bool is_check_box_column(int column) const override {
+    bool Is_Check_Box_Column(int column) const override {
         return column > 0 && column < column_count() && model_.column(column).editor == Editor_Kind::Check_Box;
     }
-    int current_column() const override {
+    int Current_Column() const override {
         const QModelIndex current = view_.currentIndex();
         return current.isValid() ? current.column() : 0;
     }
-    int current_row() const override {
+    int Current_Row() const override {
         const QModelIndex current = view_.currentIndex();
         return current.isValid() ? grid_cell::Grid_Row(current) : 0;
     }
-    void set_current_cell(int column, int row) override {
+    void Set_Current_Cell(int column, int row) override {
         // The view shows the table through its own model (with the offset
         // column), whose indexes it takes.
         const QModelIndex target = grid_cell::Index(*view_.model(), column, row);
@@ -129,7 +129,7 @@ class Window_Prompts final : public Row_Prompts {
 public:
     Window_Prompts(Dialogs& dialogs, QWidget* parent) : dialogs_(dialogs), parent_(parent) {}
     bool ask_yes_no(const QString& text) override { return dialogs_.Ask_Yes_No(parent_, text); }
-    void show_error(const QString& text) override { dialogs_.Error(parent_, text); }
+    void Show_Error(const QString& text) override { dialogs_.Error(parent_, text); }
 
 private:
     Dialogs& dialogs_;
@@ -357,8 +357,8 @@ bool Frame_Table_Window::Reset_For_Opening() {
         dbc_names_.reset();
         view_model_->Set_More_Pgn_Names({});
     }
-    const int old_column = same_configuration ? grid_->current_column() : 0;
-    const int old_row = same_configuration ? grid_->current_row() : 0;
+    const int old_column = same_configuration ? grid_->Current_Column() : 0;
+    const int old_row = same_configuration ? grid_->Current_Row() : 0;
 
     byte_limit_ = Read_Byte_Limit(workspace_.Active_Configuration().ParGen, kind_.limit_key);
     Do_Copy = false;
@@ -378,9 +378,9 @@ bool Frame_Table_Window::Reset_For_Opening() {
     // Reloading the model forgets the current cell; keep the one the user
     // left, or start at the first data cell.
     if (old_column > 0 && old_row > 0) {
-        grid_->set_current_cell(old_column, old_row);
+        grid_->Set_Current_Cell(old_column, old_row);
     } else {
-        grid_->set_current_cell(1, 1);
+        grid_->Set_Current_Cell(1, 1);
     }
     // The row asked for (Set_Row_On_Show) goes before both, once.
     if (row_on_show_ > 0) Make_Row_Current(row_on_show_);
@@ -461,8 +461,8 @@ void Frame_Table_Window::reject() {
 }
 
 std::optional<int> Frame_Table_Window::Current_Data_Row() const {
-    const int row = grid_->current_row();
-    if (row > 0 && row < grid_->row_count()) return row;
+    const int row = grid_->Current_Row();
+    if (row > 0 && row < grid_->Row_Count()) return row;
     return std::nullopt;
 }
 

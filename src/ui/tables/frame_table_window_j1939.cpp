@@ -81,7 +81,7 @@ void Frame_Table_Window::Update_J1939() {
 
 void Frame_Table_Window::Update_Row_Names() {
     if (L_Row_Names == nullptr) return;
-    const int row = grid().current_row();
+    const int row = grid().Current_Row();
     if (row < 1 || row > model_->rowCount()) {
         L_Row_Names->clear();
         return;
@@ -104,7 +104,7 @@ j1939::Pgn_Names Frame_Table_Window::Dbc_Pgn_Names() const {
     if (dbc_names_ == nullptr) return {};
     return [names = dbc_names_](std::uint32_t pgn) {
         for (const dbc::Message& message : names->messages) {
-            if (message.is_j1939() && message.pgn == pgn) return message.name;
+            if (message.Is_J1939() && message.pgn == pgn) return message.name;
         }
         return QString();
     };
@@ -114,9 +114,9 @@ void Frame_Table_Window::Make_Row_Current(int row) {
     if (model_->rowCount() < 1) return;
     row = std::clamp(row, 1, model_->rowCount());
     // Stay in the column the user was in when it is a data column.
-    int column = grid().current_column();
+    int column = grid().Current_Column();
     if (column < 1 || column >= model_->columnCount()) column = 1;
-    grid().set_current_cell(column, row);
+    grid().Set_Current_Cell(column, row);
     if (isVisible()) {
         sga->scrollTo(sga->currentIndex());
         sga->setFocus();

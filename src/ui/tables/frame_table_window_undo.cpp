@@ -81,7 +81,7 @@ void Frame_Table_Window::Apply_Undo_Texts() {
 }
 
 void Frame_Table_Window::Record(const QString& name, const std::function<void()>& change) {
-    const QPoint cell(grid_->current_column(), grid_->current_row());
+    const QPoint cell(grid_->Current_Column(), grid_->Current_Row());
     const Grid_Rows before = model_->Rows();
     change();
     Grid_Rows after = model_->Rows();
@@ -106,7 +106,7 @@ bool Frame_Table_Window::Replace_Rows(const Grid_Rows& rows, const QString& undo
     const Grid_Rows before = model_->Rows();
     Grid_Rows after = model_->Normalised(rows);
     if (after == before) return true;
-    const QPoint cell(grid_->current_column(), grid_->current_row());
+    const QPoint cell(grid_->Current_Column(), grid_->Current_Row());
     undo_stack_->push(Table_Change(*model_, *grid_, undo_name, before, std::move(after), cell, false));
     return true;
 }

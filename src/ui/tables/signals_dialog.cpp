@@ -87,8 +87,8 @@ void Signals_Dialog::Reload() {
         const bool read = f.database.has_value();
         const QString state = read ? texts_.text(signal_texts::State_Read)
                                    : texts_.text(signal_texts::State_Unreadable).arg(f.error);
-        const QString cells[] = {f.name, read ? QString::number(f.message_count()) : QString(),
-                                 read ? QString::number(f.signal_count()) : QString(), state};
+        const QString cells[] = {f.name, read ? QString::number(f.Message_Count()) : QString(),
+                                 read ? QString::number(f.Signal_Count()) : QString(), state};
         for (int c = 0; c < 4; ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             if (c == 1 || c == 2) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -230,9 +230,9 @@ TEST(Live_Source, on_a_virtual_bus_gives_the_array_of_the_replay) {
     Live_Source live(model);
     std::vector<Bus_Frame> batch;
     std::vector<Can_Bus::State> states;
-    bus->set_handlers({[&] {
+    bus->Set_Handlers({[&] {
                            batch.clear();
-                           bus->take_frames(batch, 1000);
+                           bus->Take_Frames(batch, 1000);
                            live.take(batch, QDateTime::currentMSecsSinceEpoch() * 1000, Ignore);
                        },
                        [&](Can_Bus::State s, const QString&) { states.push_back(s); }});

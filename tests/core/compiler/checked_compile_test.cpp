@@ -101,7 +101,7 @@ TEST(Checked_Compile, EveryRefusedDocumentIsNamedInTheLanguageOfTheTexts) {
     conf.write("ParGen.xml", Parameters("496", "300"));
     conf.write("Receive_Frame.xml", Rows_Text({R"(DataPage="0" PGN="70000" SA="0")"}));
     Text_Table texts = English();
-    texts.set_text(2203, "%1, Zeile %2: %3");
+    texts.Set_Text(2203, "%1, Zeile %2: %3");
     const QStringList lines = Compile_Refusal(conf.paths(), texts);
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[0].startsWith("ParGen.xml: ")) << lines[0].toStdString();

@@ -43,7 +43,7 @@ const Message& Named(const Database& db, const char* name) {
 }
 
 const Signal& Named(const Message& m, const char* name) {
-    const int i = m.signal_index(QString::fromUtf8(name));
+    const int i = m.Signal_Index(QString::fromUtf8(name));
     if (i < 0) {
         ADD_FAILURE() << "no signal " << name;
         static const Signal none;
@@ -63,7 +63,7 @@ TEST(Dbc_Reader, Reads_The_J1939_Sample) {
     EXPECT_EQ(eec1.written_id, 0x8CF00400u);
     EXPECT_EQ(eec1.id, 0x0CF00400u);
     EXPECT_TRUE(eec1.extended);
-    EXPECT_TRUE(eec1.is_j1939());
+    EXPECT_TRUE(eec1.Is_J1939());
     EXPECT_EQ(eec1.pgn, 61444u);
     EXPECT_EQ(eec1.priority, 3);
     EXPECT_EQ(eec1.source_address, 0);
@@ -93,7 +93,7 @@ TEST(Dbc_Reader, Reads_The_J1939_Sample) {
     const Message& dm1 = Named(db, "DM1");
     EXPECT_EQ(dm1.dlc, 14);
     EXPECT_EQ(dm1.pgn, 65226u);
-    EXPECT_EQ(dm1.import_refusal(), Message::Refusal::None);
+    EXPECT_EQ(dm1.Import_Refusal(), Message::Refusal::None);
 
     const Message& tsc1 = Named(db, "TSC1");
     EXPECT_TRUE(tsc1.is_pdu1());
@@ -109,9 +109,9 @@ TEST(Dbc_Reader, Reads_The_J1939_Sample) {
     EXPECT_FALSE(diag.extended);
     EXPECT_EQ(diag.id, 1280u);
     EXPECT_EQ(diag.frame_format, "StandardCAN");
-    EXPECT_FALSE(diag.is_j1939());
-    EXPECT_EQ(diag.import_refusal(), Message::Refusal::Not_J1939);
-    EXPECT_FALSE(Refusal_Text(diag.import_refusal()).isEmpty());
+    EXPECT_FALSE(diag.Is_J1939());
+    EXPECT_EQ(diag.Import_Refusal(), Message::Refusal::Not_J1939);
+    EXPECT_FALSE(Refusal_Text(diag.Import_Refusal()).isEmpty());
 }
 
 TEST(Dbc_Reader, Reads_Comments_And_Every_Kind_Of_Attribute) {
@@ -217,9 +217,9 @@ TEST(Dbc_Reader, Frame_Format_Decides_For_An_Identifier_Without_Bit_31) {
         "BA_ \"VFrameFormat\" BO_ 1235 \"J1939PG\";\nBA_ \"VFrameFormat\" BO_ 1236 3;\n";
     const Result<Database> db = Parse_Dbc(head);
     ASSERT_TRUE(db.ok()) << db.error().message.toStdString();
-    EXPECT_FALSE(db->messages[0].is_j1939());
-    EXPECT_TRUE(db->messages[1].is_j1939());
-    EXPECT_TRUE(db->messages[2].is_j1939());
+    EXPECT_FALSE(db->messages[0].Is_J1939());
+    EXPECT_TRUE(db->messages[1].Is_J1939());
+    EXPECT_TRUE(db->messages[2].Is_J1939());
     EXPECT_EQ(db->messages[2].source_address, 1236 & 0xFF);
 }
 
@@ -248,14 +248,14 @@ TEST(Dbc_Reader, Byte_Ranges_Of_Signals) {
 
     const Database db = Read_Fixture("j1939_sample.dbc");
     const Message& eec1 = Named(db, "EEC1");
-    const int speed = eec1.signal_index("EngSpeed");
-    const int mode = eec1.signal_index("EngTorqueMode");
-    const int starter = eec1.signal_index("EngStarterMode");
+    const int speed = eec1.Signal_Index("EngSpeed");
+    const int mode = eec1.Signal_Index("EngTorqueMode");
+    const int starter = eec1.Signal_Index("EngStarterMode");
     EXPECT_EQ(Covered_Bytes(eec1, {speed}), (Byte_Range{3, 2}));
     EXPECT_EQ(Covered_Bytes(eec1, {starter, mode}), (Byte_Range{0, 7}));
     EXPECT_EQ(Covered_Bytes(eec1, {}), (Byte_Range{0, 8}));
     const Message& dm1 = Named(db, "DM1");
-    EXPECT_EQ(Covered_Bytes(dm1, {dm1.signal_index("DTC3_OccurrenceCount")}), (Byte_Range{13, 1}));
+    EXPECT_EQ(Covered_Bytes(dm1, {dm1.Signal_Index("DTC3_OccurrenceCount")}), (Byte_Range{13, 1}));
 }
 
 TEST(Dbc_Reader, Malformed_Files_Name_Line_And_Column) {

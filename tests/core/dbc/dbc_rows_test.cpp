@@ -52,7 +52,7 @@ protected:
                 if (m.name == QLatin1String(name)) {
                     Import_Choice c{&m, {}, sa};
                     for (const char* s : signal_names) {
-                        c.signal_indices.push_back(m.signal_index(QString::fromUtf8(s)));
+                        c.signal_indices.push_back(m.Signal_Index(QString::fromUtf8(s)));
                     }
                     return c;
                 }

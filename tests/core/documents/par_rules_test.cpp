@@ -150,7 +150,7 @@ TEST(ParRules, FirstFailingRuleGivesItsMessage) {
 TEST(ParRules, MessagesComeFromTheTableInUse) {
     EXPECT_EQ(T(459) + "496", "Error EtherNet/IP!! Number Byte Output must be between 0 and 496");
     kt::Text_Table table = English();
-    table.set_text(458, "Eingang bis ");
+    table.Set_Text(458, "Eingang bis ");
     ParGen_Parameters p;
     p.Eth_NumByte_IN = "900";
     EXPECT_EQ(kt::First_Problem(p, table), std::optional<QString>("Eingang bis 500"));

@@ -103,7 +103,7 @@ TEST(Offsets_And_Image, RowsPastTheArrayAreMarked) {
     EXPECT_TRUE(map.input.places[1].fits);   // 8..11
     EXPECT_FALSE(map.input.places[2].fits);  // 12..20 runs past 20 bytes
     EXPECT_FALSE(map.input.accepted());      // the check refuses the byte sum
-    EXPECT_EQ(map.input.bytes_reached(), 21u);
+    EXPECT_EQ(map.input.Bytes_Reached(), 21u);
     ASSERT_EQ(map.output.places.size(), 1u);
     EXPECT_TRUE(map.output.places[0].fits);  // exactly 9
 }

@@ -70,11 +70,11 @@ TEST(Receive_Replay, Clears_At_The_Time_Out_And_Says_So) {
     Recorder rec;
     replay.feed(Frame(10.0, 0x18FEF100, {1, 2}), rec.sink());
     replay.feed(Frame(10.4, 0x18FEF100, {1, 2}), rec.sink());  // refreshes: due at 10.9
-    replay.advance_to(10'899'999, rec.sink());
+    replay.Advance_To(10'899'999, rec.sink());
     EXPECT_EQ(replay.state(0), Rule_State::Live);
     // A frame stamped earlier than the one before counts at the later time.
     replay.feed(Frame(3.0, 0x18FEF200, {}), rec.sink());
-    replay.advance_to(11'000'000, rec.sink());
+    replay.Advance_To(11'000'000, rec.sink());
     ASSERT_EQ(rec.seen.size(), 2u);
     EXPECT_EQ(rec.seen[1].time_us, 10'900'000);
     EXPECT_TRUE(rec.seen[1].cleared);

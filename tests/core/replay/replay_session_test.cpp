@@ -59,36 +59,36 @@ TEST(Replay_Session, Loads_In_Steps_And_Shows_The_End) {
     ASSERT_FALSE(rig.session.start(Example, rig.Write(Trace)).has_value());
     EXPECT_TRUE(rig.session.loading());
     EXPECT_EQ(rig.session.load_step(1, 0), Replay_Session::Step::More);
-    EXPECT_GT(rig.session.load_fraction(), 0.0);
+    EXPECT_GT(rig.session.Load_Fraction(), 0.0);
     rig.now_ms += 700;
-    EXPECT_EQ(rig.session.load_ms(), 700);
+    EXPECT_EQ(rig.session.Load_Ms(), 700);
     while (rig.session.load_step(1, 0) == Replay_Session::Step::More) {
     }
     ASSERT_TRUE(rig.session.loaded());
-    EXPECT_EQ(rig.session.span_us(), 4'000'000);
-    EXPECT_EQ(rig.session.position_us(), 4'000'000);
+    EXPECT_EQ(rig.session.Span_Us(), 4'000'000);
+    EXPECT_EQ(rig.session.Position_Us(), 4'000'000);
     ASSERT_EQ(rig.session.rows(), 8);
     EXPECT_EQ(rig.session.row_state(0), Rule_State::Cleared);  // EEC1, last at 1.0
     EXPECT_EQ(rig.session.row_state(1), Rule_State::Live);     // vehicle speed at 4.0
     EXPECT_EQ(rig.session.row_state(5), Rule_State::Live);     // ambient, kept
     EXPECT_EQ(rig.session.row_state(7), Rule_State::Waiting);  // no DM1 in this trace
     EXPECT_FALSE(rig.session.flashing());                      // loading flashes nothing
-    EXPECT_TRUE(rig.session.compiled_from(Example));
+    EXPECT_TRUE(rig.session.Compiled_From(Example));
 }
 
 TEST(Replay_Session, Plays_On_The_Clock_At_Its_Speed_And_Flashes_What_Changes) {
     Rig rig;
     rig.Load();
     ASSERT_TRUE(rig.session.go_to(0).ok());
-    EXPECT_EQ(rig.session.position_us(), 0);
+    EXPECT_EQ(rig.session.Position_Us(), 0);
     EXPECT_FALSE(rig.session.playing());
     EXPECT_TRUE(rig.session.advance().ok());  // paused: the clock moves nothing
-    EXPECT_EQ(rig.session.position_us(), 0);
+    EXPECT_EQ(rig.session.Position_Us(), 0);
 
     ASSERT_TRUE(rig.session.play().ok());
     rig.now_ms += 500;
     ASSERT_TRUE(rig.session.advance().ok());
-    EXPECT_EQ(rig.session.position_us(), 500'000);
+    EXPECT_EQ(rig.session.Position_Us(), 500'000);
     EXPECT_EQ(rig.Flashing(), (std::vector<int>{2, 3, 6, 7}));  // EEC1 was there at 0.0
     EXPECT_DOUBLE_EQ(rig.session.flash(1), 1.0);
     rig.now_ms += Replay_Session::Flash_ms / 2;
@@ -97,13 +97,13 @@ TEST(Replay_Session, Plays_On_The_Clock_At_Its_Speed_And_Flashes_What_Changes) {
     EXPECT_FALSE(rig.session.flashing());
 
     // At 10x, 60 ms of the clock are 0.6 s of the trace: EEC1 again at 1.0.
-    rig.session.set_speed(6);
+    rig.session.Set_Speed(6);
     EXPECT_DOUBLE_EQ(rig.session.speed(), 10.0);
     rig.session.pause();
     ASSERT_TRUE(rig.session.play().ok());  // the pause is not counted
     rig.now_ms += 60;
     ASSERT_TRUE(rig.session.advance().ok());
-    EXPECT_EQ(rig.session.position_us(), 500'000 + 600'000);
+    EXPECT_EQ(rig.session.Position_Us(), 500'000 + 600'000);
     EXPECT_EQ(rig.Flashing(), (std::vector<int>{1}));
 
     // A jump shows the moment without flashes.
@@ -120,16 +120,16 @@ TEST(Replay_Session, Pauses_At_The_End_And_Plays_Again_From_The_Start) {
     ASSERT_TRUE(rig.session.play().ok());
     rig.now_ms += 1000;
     ASSERT_TRUE(rig.session.advance().ok());
-    EXPECT_EQ(rig.session.position_us(), rig.session.span_us());
+    EXPECT_EQ(rig.session.Position_Us(), rig.session.Span_Us());
     EXPECT_FALSE(rig.session.playing());
     EXPECT_EQ(rig.Flashing(), (std::vector<int>{2}));
 
     ASSERT_TRUE(rig.session.play().ok());
     EXPECT_TRUE(rig.session.playing());
-    EXPECT_EQ(rig.session.position_us(), 0);
+    EXPECT_EQ(rig.session.Position_Us(), 0);
     // Even a clock that has not moved moves the replay on.
     ASSERT_TRUE(rig.session.advance().ok());
-    EXPECT_EQ(rig.session.position_us(), 1);
+    EXPECT_EQ(rig.session.Position_Us(), 1);
 }
 
 TEST(Replay_Session, Problems_Say_Whose_Fault_They_Are) {
@@ -140,7 +140,7 @@ TEST(Replay_Session, Problems_Say_Whose_Fault_They_Are) {
     ASSERT_TRUE(problem.has_value());
     EXPECT_EQ(problem->failure, Replay_Session::Failure::Trace);
     EXPECT_TRUE(problem->message.contains(QStringLiteral("missing.log"))) << problem->message.toStdString();
-    EXPECT_TRUE(rig.session.trace_path().isEmpty());
+    EXPECT_TRUE(rig.session.Trace_Path().isEmpty());
 
     // A configuration that does not compile: the trace path is kept for
     // when it does.
@@ -151,7 +151,7 @@ TEST(Replay_Session, Problems_Say_Whose_Fault_They_Are) {
     problem = rig.session.start(Configuration_Paths(broken), trace);
     ASSERT_TRUE(problem.has_value());
     EXPECT_EQ(problem->failure, Replay_Session::Failure::Configuration);
-    EXPECT_EQ(rig.session.trace_path(), trace);
+    EXPECT_EQ(rig.session.Trace_Path(), trace);
     EXPECT_FALSE(rig.session.loaded());
 
     // A malformed line fails the load where it stands.
@@ -164,7 +164,7 @@ TEST(Replay_Session, Problems_Say_Whose_Fault_They_Are) {
     EXPECT_TRUE(rig.session.problem()->message.startsWith(QStringLiteral("line 8")))
         << rig.session.problem()->message.toStdString();
     EXPECT_EQ(rig.session.timeline(), nullptr);
-    EXPECT_TRUE(rig.session.trace_path().isEmpty());
+    EXPECT_TRUE(rig.session.Trace_Path().isEmpty());
 }
 
 TEST(Replay_Session, A_Changed_Configuration_Is_Not_The_One_Loaded) {
@@ -176,11 +176,11 @@ TEST(Replay_Session, A_Changed_Configuration_Is_Not_The_One_Loaded) {
          {QStringLiteral("ParGen.xml"), QStringLiteral("Receive_Frame.xml"), QStringLiteral("Send_Frame.xml")}) {
         ASSERT_TRUE(QFile::copy(QDir(Example.Folder).filePath(name), QDir(copy).filePath(name)));
     }
-    EXPECT_TRUE(rig.session.compiled_from(Configuration_Paths(copy)));
+    EXPECT_TRUE(rig.session.Compiled_From(Configuration_Paths(copy)));
     ASSERT_TRUE(QFile::remove(QDir(copy).filePath(QStringLiteral("Send_Frame.xml"))));
-    EXPECT_FALSE(rig.session.compiled_from(Configuration_Paths(copy)));
+    EXPECT_FALSE(rig.session.Compiled_From(Configuration_Paths(copy)));
     rig.session.clear();
-    EXPECT_FALSE(rig.session.compiled_from(Example));
+    EXPECT_FALSE(rig.session.Compiled_From(Example));
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ Receive_Replay Straight(const QString& path, const Device_Model& model, std::int
         latest = t;
         replay.feed(frame, Ignore);
     }
-    replay.advance_to(time_us, Ignore);
+    replay.Advance_To(time_us, Ignore);
     return replay;
 }
 
@@ -77,27 +77,27 @@ TEST(Trace_Timeline, Goes_To_Any_Moment_As_A_Straight_Replay_Would) {
     Trace_Timeline timeline(model, path);
     int steps = 0;
     Trace_Timeline::Load load;
-    while ((load = timeline.load_some(1000)) == Trace_Timeline::Load::More) ++steps;
+    while ((load = timeline.Load_Some(1000)) == Trace_Timeline::Load::More) ++steps;
     ASSERT_EQ(load, Trace_Timeline::Load::Done) << timeline.error().message.toStdString();
     EXPECT_GT(steps, 10);
-    EXPECT_EQ(timeline.start_us(), 1'000'000'000);
-    EXPECT_EQ(timeline.end_us(), 1'000'000'000 + 13999 * 50'000);
+    EXPECT_EQ(timeline.Start_Us(), 1'000'000'000);
+    EXPECT_EQ(timeline.End_Us(), 1'000'000'000 + 13999 * 50'000);
     EXPECT_EQ(timeline.counts().frames, 14000u + 500u + 15u);
     // The copies stayed bounded: their spacing grew instead.
     EXPECT_LE(timeline.snapshots(), Trace_Timeline::Max_Snapshots);
-    EXPECT_GT(timeline.spacing_us(), Trace_Timeline::First_Spacing_us);
+    EXPECT_GT(timeline.Spacing_Us(), Trace_Timeline::First_Spacing_us);
     // Loaded, it shows the end of the trace.
-    EXPECT_EQ(timeline.replay().input(), Straight(path, model, timeline.end_us()).input());
+    EXPECT_EQ(timeline.replay().input(), Straight(path, model, timeline.End_Us()).input());
 
     // Backwards, forwards in small steps, across copies, onto a frame, between frames.
-    const std::int64_t t0 = timeline.start_us();
+    const std::int64_t t0 = timeline.Start_Us();
     for (const std::int64_t offset :
          {std::int64_t{0}, std::int64_t{350'025'000}, std::int64_t{349'900'000}, std::int64_t{349'910'000},
           std::int64_t{7'100'000}, std::int64_t{7'150'001}, std::int64_t{7'400'000}, std::int64_t{699'950'000},
           std::int64_t{12'300'000}, std::int64_t{-5}, std::int64_t{900'000'000}}) {
         ASSERT_TRUE(timeline.go_to(t0 + offset, Ignore));
-        const std::int64_t at = std::clamp(t0 + offset, timeline.start_us(), timeline.end_us());
-        EXPECT_EQ(timeline.now_us(), at);
+        const std::int64_t at = std::clamp(t0 + offset, timeline.Start_Us(), timeline.End_Us());
+        EXPECT_EQ(timeline.Now_Us(), at);
         const Receive_Replay expected = Straight(path, model, at);
         EXPECT_EQ(timeline.replay().input(), expected.input()) << "at +" << offset << " us";
         for (int rule = 0; rule < 2; ++rule) {
@@ -113,7 +113,7 @@ TEST(Trace_Timeline, Reports_Changes_When_Reading_On_And_None_On_A_Jump) {
                                     "(10.500000) can0 18FEF100#02\n"
                                     "(11.000000) can0 18FEF100#03\n");
     Trace_Timeline timeline(Model(2, {Rx(0xFEF1, 0, 0, 0, 1, false, 200)}), path);
-    ASSERT_EQ(timeline.load_some(100), Trace_Timeline::Load::Done);
+    ASSERT_EQ(timeline.Load_Some(100), Trace_Timeline::Load::Done);
     std::vector<std::pair<std::int64_t, bool>> seen;
     const Change_Sink sink = [&](const Input_Change& c) { seen.emplace_back(c.time_us, c.cleared); };
 
@@ -132,7 +132,7 @@ TEST(Trace_Timeline, Reports_Changes_When_Reading_On_And_None_On_A_Jump) {
     // reports everything on the way.
     ASSERT_TRUE(timeline.go_to(0, sink));
     seen.clear();
-    ASSERT_TRUE(timeline.play_to(11'000'000, sink));
+    ASSERT_TRUE(timeline.Play_To(11'000'000, sink));
     EXPECT_EQ(seen, (std::vector<std::pair<std::int64_t, bool>>{
                         {10'200'000, true}, {10'500'000, false}, {10'700'000, true}, {11'000'000, false}}));
     EXPECT_EQ(timeline.replay().input(), (Bytes{3, 0}));
@@ -142,7 +142,7 @@ TEST(Trace_Timeline, A_Malformed_Line_Fails_The_Load_And_Names_It) {
     QTemporaryDir dir;
     const QString path = Write_File(dir, "(1.000000) can0 18FEF100#01\n\n(1.1) can0 18FEF100#0G\n");
     Trace_Timeline timeline(Model(2, {Rx(0xFEF1, 0, 0, 0, 1)}), path);
-    EXPECT_EQ(timeline.load_some(100), Trace_Timeline::Load::Failed);
+    EXPECT_EQ(timeline.Load_Some(100), Trace_Timeline::Load::Failed);
     EXPECT_TRUE(timeline.failed());
     EXPECT_TRUE(timeline.error().message.startsWith(QStringLiteral("line 3:")))
         << timeline.error().message.toStdString();
@@ -150,7 +150,7 @@ TEST(Trace_Timeline, A_Malformed_Line_Fails_The_Load_And_Names_It) {
 
     Trace_Timeline missing(Model(2, {}), dir.filePath(QStringLiteral("none.log")));
     EXPECT_TRUE(missing.failed());
-    EXPECT_EQ(missing.load_some(100), Trace_Timeline::Load::Failed);
+    EXPECT_EQ(missing.Load_Some(100), Trace_Timeline::Load::Failed);
 }
 
 // The Data Map's "Replay trace…" loads through this: a FIFO (or a FIFO put

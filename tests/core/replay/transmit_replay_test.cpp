@@ -29,9 +29,9 @@ TEST(Transmit_Replay, One_Bam_Per_Sender_At_A_Time) {
     std::vector<Can_Frame> sent;
     Transmit_Replay replay(Model(0, {}, {a, b}), 0, [&](const Can_Frame& f) { sent.push_back(f); });
     const std::vector<std::uint8_t> bytes(18, 0x11);
-    replay.set_output(1'000'000, 0, bytes);                            // both records change at once
-    replay.set_output(1'010'000, 0, std::vector<std::uint8_t>{0x22});  // a changes again while its BAM runs
-    replay.run_until(2'000'000);
+    replay.Set_Output(1'000'000, 0, bytes);                            // both records change at once
+    replay.Set_Output(1'010'000, 0, std::vector<std::uint8_t>{0x22});  // a changes again while its BAM runs
+    replay.Run_Until(2'000'000);
     EXPECT_EQ(Lines(sent), (std::vector<std::string>{
                                "(1.000000) can0 1CECFF80#20090002FF01FF00",
                                "(1.050000) can0 1CEBFF80#0111111111111111",
@@ -63,7 +63,7 @@ TEST(Transmit_Replay, Timer_Requests_And_Records_That_Cannot_Be_Sent) {
     replay.observe(Frame(0.3, 0x18EA8100, {0x00, 0xEF, 0x00}));  // request for 0xEF00 to 0x81
     replay.observe(Frame(0.4, 0x18EA8200, {0x00, 0xEF, 0x00}));  // to another address
     replay.observe(Frame(0.4, 0x18EAFF00, {0x04, 0xFF, 0x00}));  // for the record too large to send
-    replay.run_until(600'000);
+    replay.Run_Until(600'000);
     EXPECT_EQ(Lines(sent), (std::vector<std::string>{
                                "(0.000000) can0 18FF0080#0000",
                                "(0.250000) can0 18FF0080#0000",

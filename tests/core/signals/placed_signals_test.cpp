@@ -224,8 +224,8 @@ TEST_F(Signals_Folder_Test, files_are_read_in_name_order_and_a_bad_one_is_report
     ASSERT_EQ(files.size(), 3u);
     EXPECT_EQ(files[0].name, QStringLiteral("a.DBC"));
     EXPECT_EQ(files[1].name, QStringLiteral("b.dbc"));
-    EXPECT_EQ(files[1].message_count(), 4);
-    EXPECT_EQ(files[1].signal_count(), 7);
+    EXPECT_EQ(files[1].Message_Count(), 4);
+    EXPECT_EQ(files[1].Signal_Count(), 7);
     EXPECT_FALSE(files[2].database);
     EXPECT_TRUE(files[2].error.startsWith(QStringLiteral("line 2, column 8"))) << files[2].error.toStdString();
 

@@ -23,7 +23,7 @@ public:
         if (!answers.empty()) answers.erase(answers.begin());
         return answer;
     }
-    void show_error(const QString& text) override { errors.append(text); }
+    void Show_Error(const QString& text) override { errors.append(text); }
 };
 
 }  // namespace kt::test

@@ -18,14 +18,14 @@ using replay::Can_Frame;
 TEST(Interval_Stats, Median_And_Jitter_Are_Exact_For_Few_Distinct_Values) {
     Interval_Stats odd;
     for (const std::int64_t us : {100000, 99000, 103000, 100500, 97000}) odd.add(us);
-    EXPECT_EQ(odd.median_us(), 100000);
-    EXPECT_EQ(odd.jitter_us(), 3000);
+    EXPECT_EQ(odd.Median_Us(), 100000);
+    EXPECT_EQ(odd.Jitter_Us(), 3000);
     Interval_Stats even;
     for (const std::int64_t us : {10, 40, 20, 31}) even.add(us);
-    EXPECT_EQ(even.median_us(), 25.5);
-    EXPECT_EQ(even.jitter_us(), 15.5);
-    EXPECT_EQ(even.min_us(), 10);
-    EXPECT_EQ(even.max_us(), 40);
+    EXPECT_EQ(even.Median_Us(), 25.5);
+    EXPECT_EQ(even.Jitter_Us(), 15.5);
+    EXPECT_EQ(even.Min_Us(), 10);
+    EXPECT_EQ(even.Max_Us(), 40);
 }
 
 TEST(Interval_Stats, Stays_Bounded_And_Close_With_Many_Distinct_Values) {
@@ -39,11 +39,11 @@ TEST(Interval_Stats, Stays_Bounded_And_Close_With_Many_Distinct_Values) {
         stats.add(us);
     }
     std::nth_element(all.begin(), all.begin() + 50000, all.end());
-    EXPECT_GT(stats.bin_width_us(), 1);
-    EXPECT_LE(stats.bin_width_us(), 4096);
-    EXPECT_NEAR(stats.median_us(), static_cast<double>(all[50000]), static_cast<double>(stats.bin_width_us()));
+    EXPECT_GT(stats.Bin_Width_Us(), 1);
+    EXPECT_LE(stats.Bin_Width_Us(), 4096);
+    EXPECT_NEAR(stats.Median_Us(), static_cast<double>(all[50000]), static_cast<double>(stats.Bin_Width_Us()));
     EXPECT_EQ(stats.count(), 100001u);
-    EXPECT_EQ(stats.min_us(), *std::min_element(all.begin(), all.end()));
+    EXPECT_EQ(stats.Min_Us(), *std::min_element(all.begin(), all.end()));
 }
 
 Can_Frame Frame(std::int64_t ms, std::uint32_t id, std::vector<std::uint8_t> data) {
@@ -102,7 +102,7 @@ TEST(Bus_Survey, Counts_Pdu1_Destinations_Apart_And_Keeps_Time_From_Running_Back
     EXPECT_EQ(groups[1]->da, 5);
     EXPECT_EQ(groups[1]->count, 2u);
     EXPECT_EQ(groups[1]->last_us, 100000);
-    EXPECT_EQ(groups[1]->intervals.median_us(), 100000);
+    EXPECT_EQ(groups[1]->intervals.Median_Us(), 100000);
     EXPECT_EQ(groups[1]->min_length, 1);
     EXPECT_EQ(groups[1]->max_length, 3);
     EXPECT_EQ(groups[2]->da, 7);

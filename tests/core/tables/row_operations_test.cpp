@@ -28,20 +28,20 @@ Memory_Grid Letters() {
     const QStringList letters{"A", "B", "C", "D", "E"};
     for (int r = 1; r <= 5; ++r) {
         grid.set_cell(0, r, QString::number(r));
-        grid.set_row_texts(r, {letters[r - 1], "Y"});
+        grid.Set_Row_Texts(r, {letters[r - 1], "Y"});
     }
     return grid;
 }
 
 QStringList Column1(const Memory_Grid& grid) {
     QStringList out;
-    for (int r = 0; r < grid.row_count(); ++r) out.append(grid.cell(1, r));
+    for (int r = 0; r < grid.Row_Count(); ++r) out.append(grid.cell(1, r));
     return out;
 }
 
 QStringList Column0(const Memory_Grid& grid) {
     QStringList out;
-    for (int r = 0; r < grid.row_count(); ++r) out.append(grid.cell(0, r));
+    for (int r = 0; r < grid.Row_Count(); ++r) out.append(grid.cell(0, r));
     return out;
 }
 
@@ -86,7 +86,7 @@ TEST(Copy_Paste, Copy_Takes_Every_Data_Cell_And_Paste_Into_Empty_Row_Asks_Nothin
     kt::Delete_Row(5, grid);  // row 5 empty
     kt::test::Scripted_Row_Prompts prompts;
     EXPECT_EQ(kt::Paste_Row(grid, 5, true, buffer, texts, prompts), kt::Paste_Result::Pasted);
-    EXPECT_EQ(grid.row_texts(5), QStringList({"B", "Y"}));
+    EXPECT_EQ(grid.Row_Texts(5), QStringList({"B", "Y"}));
     EXPECT_TRUE(prompts.questions.isEmpty());
     EXPECT_TRUE(prompts.errors.isEmpty());
     EXPECT_EQ(grid.cell(0, 5), "5");
@@ -96,7 +96,7 @@ TEST(Copy_Paste, Copy_Takes_Every_Data_Cell_And_Paste_Into_Empty_Row_Asks_Nothin
     prompts.answers = {true};
     EXPECT_EQ(kt::Paste_Row(grid, 1, true, buffer, texts, prompts), kt::Paste_Result::Pasted);
     EXPECT_EQ(prompts.questions, QStringList({texts.text(1800)}));
-    EXPECT_EQ(grid.row_texts(1), QStringList({"B", "Y"}));
+    EXPECT_EQ(grid.Row_Texts(1), QStringList({"B", "Y"}));
 }
 
 TEST(Copy_Paste, Refusals_Leave_Grid_And_Buffer_As_They_Were) {
@@ -126,7 +126,7 @@ TEST(Copy_Paste, Refusals_Leave_Grid_And_Buffer_As_They_Were) {
         EXPECT_EQ(kt::Paste_Row(grid, 3, c.copied, buffer, texts, prompts), c.result);
         EXPECT_EQ(prompts.errors, c.errors);
         EXPECT_EQ(prompts.questions.size(), c.questions);
-        EXPECT_EQ(grid.row_texts(3), QStringList({"C", "Y"}));
+        EXPECT_EQ(grid.Row_Texts(3), QStringList({"C", "Y"}));
         EXPECT_EQ(buffer.SL_Copy_Row(), c.buffer);
     }
 }
@@ -145,7 +145,7 @@ TEST(Copy_Paste, Row_In_Use_Ignores_Check_Boxes_And_Characters_Up_To_Blank) {
     for (const auto& [name, row, used] : cases) {
         SCOPED_TRACE(name);
         Memory_Grid grid(4, 3, {2});
-        grid.set_row_texts(1, row);
+        grid.Set_Row_Texts(1, row);
         EXPECT_EQ(kt::Row_In_Use(grid, 1), used);
 
         // Pasting over a row that isn't in use overwrites it without a question.
@@ -155,18 +155,18 @@ TEST(Copy_Paste, Row_In_Use_Ignores_Check_Boxes_And_Characters_Up_To_Blank) {
         prompts.answers = {true};
         EXPECT_EQ(kt::Paste_Row(grid, 1, true, buffer, English(), prompts), kt::Paste_Result::Pasted);
         EXPECT_EQ(prompts.questions.size(), used ? 1 : 0);
-        EXPECT_EQ(grid.row_texts(1), QStringList({"", "", ""}));
+        EXPECT_EQ(grid.Row_Texts(1), QStringList({"", "", ""}));
     }
 }
 
 TEST(Copy_Paste, Any_Row_In_Use_Looks_From_The_Given_Row_To_The_End) {
     Memory_Grid grid(3, 6, {2});
-    grid.set_row_texts(2, {"x", "Y"});
-    grid.set_row_texts(4, {"", "Y"});
+    grid.Set_Row_Texts(2, {"x", "Y"});
+    grid.Set_Row_Texts(4, {"", "Y"});
     EXPECT_TRUE(kt::Any_Row_In_Use(grid, 1));
     EXPECT_TRUE(kt::Any_Row_In_Use(grid, 2));
     EXPECT_FALSE(kt::Any_Row_In_Use(grid, 3));
-    grid.set_row_texts(5, {"z", ""});
+    grid.Set_Row_Texts(5, {"z", ""});
     EXPECT_TRUE(kt::Any_Row_In_Use(grid, 3));
 }
 
@@ -192,24 +192,24 @@ TEST(Enter_Walk, Moves_Right_Then_Down_And_Wraps_To_The_First_Data_Cell) {
         SCOPED_TRACE(testing::Message()
                      << "cell " << c.column << "," << c.row << " key " << c.key << " enabled " << c.enabled);
         Memory_Grid grid(4, 5);
-        grid.set_current_cell(c.column, c.row);
+        grid.Set_Current_Cell(c.column, c.row);
         EXPECT_EQ(kt::Enter_Jump_Field(grid, c.key, c.enabled), c.consumed);
-        EXPECT_EQ(grid.current_column(), c.to_column);
-        EXPECT_EQ(grid.current_row(), c.to_row);
+        EXPECT_EQ(grid.Current_Column(), c.to_column);
+        EXPECT_EQ(grid.Current_Row(), c.to_row);
     }
 }
 
 TEST(Enter_Walk, A_Full_Walk_Visits_Every_Data_Cell_Once) {
     Memory_Grid grid(4, 4);
-    grid.set_current_cell(1, 1);
+    grid.Set_Current_Cell(1, 1);
     QStringList visited;
     for (int step = 0; step < 9; ++step) {
-        visited.append(QString("%1,%2").arg(grid.current_column()).arg(grid.current_row()));
+        visited.append(QString("%1,%2").arg(grid.Current_Column()).arg(grid.Current_Row()));
         ASSERT_TRUE(kt::Enter_Jump_Field(grid, kt::Enter_Key, true));
     }
     EXPECT_EQ(visited, QStringList({"1,1", "2,1", "3,1", "1,2", "2,2", "3,2", "1,3", "2,3", "3,3"}));
-    EXPECT_EQ(grid.current_column(), 1);
-    EXPECT_EQ(grid.current_row(), 1);
+    EXPECT_EQ(grid.Current_Column(), 1);
+    EXPECT_EQ(grid.Current_Row(), 1);
 }
 
 TEST(Auto_Size, Only_A_Header_Double_Click_With_The_Setting_On) {

@@ -81,7 +81,7 @@ TEST_F(Lng_File, Every_Line_End_Separates_Lines) {
 
 TEST_F(Lng_File, Overlays_Only_The_Slots_It_Sets_And_Later_Lines_Win) {
     table_.Load_Default_Texts();
-    table_.set_text(20, QStringLiteral("kept"));
+    table_.Set_Text(20, QStringLiteral("kept"));
     ASSERT_TRUE(
         table_.Load_Lng_File(Write("[Header]\nSTR5 = first\nbroken line\nSTR5 = second\nSTR12 = Hallo\n")));
     EXPECT_EQ(table_.text(5), QStringLiteral("second"));
@@ -93,7 +93,7 @@ TEST_F(Lng_File, Overlays_Only_The_Slots_It_Sets_And_Later_Lines_Win) {
 
 TEST_F(Lng_File, Unreadable_File_Leaves_The_Table_And_Reports_False) {
     table_.Load_Default_Texts();
-    table_.set_text(5, QStringLiteral("mine"));
+    table_.Set_Text(5, QStringLiteral("mine"));
     EXPECT_FALSE(table_.Load_Lng_File(dir_.filePath(QStringLiteral("Missing.lng"))));
     EXPECT_FALSE(table_.Load_Lng_File(dir_.path()));  // a folder is not a file
     EXPECT_EQ(table_.text(5), QStringLiteral("mine"));

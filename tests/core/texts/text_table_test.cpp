@@ -23,7 +23,7 @@ TEST(Default_Texts, Match_The_Reference_Listing_In_Every_Slot) {
     ASSERT_EQ(lines.size(), kt::Text_Table_Size);
     kt::Text_Table table;
     EXPECT_EQ(table.size(), 0);
-    table.set_text(3, QStringLiteral("stale"));  // no slots yet: ignored
+    table.Set_Text(3, QStringLiteral("stale"));  // no slots yet: ignored
     table.Load_Default_Texts();
     ASSERT_EQ(table.size(), kt::Text_Table_Size);
     for (int n = 0; n < kt::Text_Table_Size; ++n) {
@@ -86,7 +86,7 @@ TEST_F(Language_Choice, Missing_Or_Unsafe_Language_Falls_Back_To_English) {
         for (const char* name : names) {
             SCOPED_TRACE(std::string(name) + (english_file ? " with English.lng" : " without English.lng"));
             QString language = QString::fromUtf8(name);
-            table_.set_text(5, QStringLiteral("stale"));
+            table_.Set_Text(5, QStringLiteral("stale"));
             kt::Load_Selected_Language(table_, language, language_dir_);
             EXPECT_EQ(language, QStringLiteral("English"));
             EXPECT_EQ(table_.text(0), QStringLiteral("Begin"));

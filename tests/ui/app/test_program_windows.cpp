@@ -141,9 +141,9 @@ void Test_Program_Windows::windows_are_made_on_first_use_and_follow_the_language
 
     // A language switch reaches the frame window made before it, and a
     // window made after it shows the new texts.
-    texts.set_text(1500, QStringLiteral("Empfang"));
-    texts.set_text(1600, QStringLiteral("Senden"));
-    texts.set_text(400, QStringLiteral("Kommunikation"));
+    texts.Set_Text(1500, QStringLiteral("Empfang"));
+    texts.Set_Text(1600, QStringLiteral("Senden"));
+    texts.Set_Text(400, QStringLiteral("Kommunikation"));
     kt::Announce_Language_Change();
     QCOMPARE(receive->windowTitle(), QStringLiteral("Empfang"));
     QVERIFY(links.Transmit.Made() == nullptr);

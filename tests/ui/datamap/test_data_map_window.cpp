@@ -20,7 +20,7 @@ using namespace kt::test;
 namespace {
 
 QPoint Center_Of_Block(const Data_Map_Window& w, j1939::Table table, int row) {
-    return w.I_Map->Picture()->block_rect(table, row).center();
+    return w.I_Map->Picture()->Block_Rect(table, row).center();
 }
 
 }  // namespace
@@ -52,15 +52,15 @@ void Test_Data_Map_Window::shows_the_example_with_names_and_offsets() {
     // Every block can be found under its own first byte.
     for (const j1939::Array_Map* array : {&map.input, &map.output}) {
         for (const j1939::Row_Place& p : array->places) {
-            const auto hit = picture.row_at(Center_Of_Block(w, array->table, p.row));
+            const auto hit = picture.Row_At(Center_Of_Block(w, array->table, p.row));
             QVERIFY(hit.has_value());
             QCOMPARE(hit->table, array->table);
             QCOMPARE(hit->row, p.row);
         }
     }
     // Unused bytes of the input array (86..127) belong to no row.
-    const QRect first = picture.block_rect(j1939::Table::Receive, 1);
-    QVERIFY(!picture.row_at(first.center() + QPoint(7 * Map_Picture::Cell_Width, 5 * Map_Picture::Cell_Height)));
+    const QRect first = picture.Block_Rect(j1939::Table::Receive, 1);
+    QVERIFY(!picture.Row_At(first.center() + QPoint(7 * Map_Picture::Cell_Width, 5 * Map_Picture::Cell_Height)));
 
     const QString eec1 = picture.tooltip(j1939::Table::Receive, 1);
     QVERIFY2(eec1.contains(QStringLiteral("EEC1 Electronic Engine Controller 1")), qPrintable(eec1));
@@ -143,7 +143,7 @@ void Test_Data_Map_Window::rows_past_the_array_are_red_and_listed() {
     QPainter painter(&image);
     w.I_Map->Picture()->paint(painter);
     painter.end();
-    const QRect misfit = w.I_Map->Picture()->block_rect(j1939::Table::Receive, 8);
+    const QRect misfit = w.I_Map->Picture()->Block_Rect(j1939::Table::Receive, 8);
     QVERIFY(!misfit.isEmpty());
     const QColor colour = image.pixelColor(misfit.center() + QPoint(0, 6));
     QVERIFY2(colour.red() > 180 && colour.green() < 100, qPrintable(colour.name()));
@@ -183,10 +183,10 @@ void Test_Data_Map_Window::many_rows_paint_from_the_visible_part() {
     const Map_Picture picture(map, texts);
     // 512 + 73 * 11 = 1315 input bytes, 512 output bytes: 16 to a line.
     QVERIFY(picture.size().height() < 200 * Map_Picture::Cell_Height);
-    const auto last = picture.row_at(picture.block_rect(j1939::Table::Receive, 512).center());
+    const auto last = picture.Row_At(picture.Block_Rect(j1939::Table::Receive, 512).center());
     QVERIFY(last.has_value());
     QCOMPARE(last->row, 512);
-    QCOMPARE(picture.row_at(picture.block_rect(j1939::Table::Transmit, 512).center())->row, 512);
+    QCOMPARE(picture.Row_At(picture.Block_Rect(j1939::Table::Transmit, 512).center())->row, 512);
 
     QImage image(picture.size(), QImage::Format_RGB32);
     QPainter painter(&image);

@@ -44,7 +44,7 @@ BA_ "SPN" SG_ 2364539904 Speed 190;
     auto placed = std::make_shared<const sig::Signal_Map>(sig::Place_Signals({file}, map));
 
     Map_Picture picture(map, texts);
-    const QRect cell = picture.block_rect(j1939::Table::Receive, 1);  // byte 0
+    const QRect cell = picture.Block_Rect(j1939::Table::Receive, 1);  // byte 0
     QImage plain(picture.size(), QImage::Format_RGB32);
     {
         QPainter p(&plain);
@@ -66,16 +66,16 @@ BA_ "SPN" SG_ 2364539904 Speed 190;
     QVERIFY(QDir().mkpath(QStringLiteral(KT_SCREENSHOT_DIR)));
     QVERIFY(shown.save(QStringLiteral(KT_SCREENSHOT_DIR "/data_map_signal_marks.png")));
 
-    const sig::Placed_Signal* speed = picture.signal_at(speed_cell.center());
+    const sig::Placed_Signal* speed = picture.Signal_At(speed_cell.center());
     QVERIFY(speed != nullptr);
     QCOMPARE(speed->name, QStringLiteral("Speed"));
     // Byte 0 holds Mode in its low nibble only (the left half): the right
     // half is no signal's bit, but the byte still names it.
-    QCOMPARE(picture.signal_at(cell.center() + QPoint(Map_Picture::Cell_Width / 4, 0))->name,
+    QCOMPARE(picture.Signal_At(cell.center() + QPoint(Map_Picture::Cell_Width / 4, 0))->name,
              QStringLiteral("Mode"));
-    QCOMPARE(picture.signal_at(free_cell.center()), nullptr);
+    QCOMPARE(picture.Signal_At(free_cell.center()), nullptr);
 
-    const QString tip = picture.signal_tooltip(*speed);
+    const QString tip = picture.Signal_Tooltip(*speed);
     QVERIFY2(tip.contains(QStringLiteral("Signal: Speed (SPN 190)")), qPrintable(tip));
     QVERIFY2(tip.contains(QStringLiteral("Array byte.bit: 3.0")), qPrintable(tip));
     QVERIFY2(tip.contains(QStringLiteral("Length: 16 bits, unsigned")), qPrintable(tip));
@@ -85,13 +85,13 @@ BA_ "SPN" SG_ 2364539904 Speed 190;
     Input_Replay_Look look;
     look.bytes = {0x0F, 0, 0x7D, 0x01, 0x1A, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     look.rows = {Input_Replay_Look::Row_State::Live};
-    picture.set_replay(&look);
-    QVERIFY2(picture.signal_tooltip(*speed).contains(QStringLiteral("Value: 832.125 rpm")),
-             qPrintable(picture.signal_tooltip(*speed)));
-    const sig::Placed_Signal* mode = picture.signal_at(cell.center());
-    QVERIFY(picture.signal_tooltip(*mode).contains(QStringLiteral("Value: not available")));
+    picture.Set_Replay(&look);
+    QVERIFY2(picture.Signal_Tooltip(*speed).contains(QStringLiteral("Value: 832.125 rpm")),
+             qPrintable(picture.Signal_Tooltip(*speed)));
+    const sig::Placed_Signal* mode = picture.Signal_At(cell.center());
+    QVERIFY(picture.Signal_Tooltip(*mode).contains(QStringLiteral("Value: not available")));
     look.rows = {Input_Replay_Look::Row_State::Cleared};
-    QVERIFY(picture.signal_tooltip(*speed).contains(QStringLiteral("Value: not received")));
+    QVERIFY(picture.Signal_Tooltip(*speed).contains(QStringLiteral("Value: not received")));
 }
 
 QTEST_MAIN(Test_Map_Signals)

@@ -87,7 +87,7 @@ int Hatch_Pixels(const Data_Map_Window& w, int row) {
     QPainter painter(&image);
     picture.paint(painter);
     painter.end();
-    const QRect cell = picture.block_rect(j1939::Table::Receive, row);
+    const QRect cell = picture.Block_Rect(j1939::Table::Receive, row);
     int n = 0;
     for (int y = cell.top() + 1; y < cell.bottom(); ++y)
         for (int x = cell.left() + 1; x < cell.right(); ++x)
@@ -227,7 +227,7 @@ void Test_Replay_Panel::playing_moves_on_and_flashes_what_changes() {
     QVERIFY(p.Playing());
     QCOMPARE(p.Btn_Play->toolTip(), f.texts.text(2053));
     QTRY_VERIFY_WITH_TIMEOUT(!p.Playing(), 10000);
-    QCOMPARE(p.Timeline()->now_us(), p.Timeline()->end_us());
+    QCOMPARE(p.Timeline()->Now_Us(), p.Timeline()->End_Us());
     QCOMPARE(Hex_At(p.Look(), 8, 8), QByteArray("0102030405060709"));
     // The last step changed vehicle speed: it flashes, then settles.
     QVERIFY(p.Look().flash[1] > 0.0);
@@ -238,13 +238,13 @@ void Test_Replay_Panel::playing_moves_on_and_flashes_what_changes() {
     Show_At(w, 0.5);
     p.Play_Or_Pause();
     // Pause once playing has moved past the moment it started from.
-    QTRY_VERIFY_WITH_TIMEOUT(p.Timeline()->now_us() > p.Timeline()->start_us() + 500000, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(p.Timeline()->Now_Us() > p.Timeline()->Start_Us() + 500000, 5000);
     p.Play_Or_Pause();
     QVERIFY(!p.Playing());
-    const std::int64_t paused = p.Timeline()->now_us();
-    QVERIFY(paused > p.Timeline()->start_us() + 500000);
+    const std::int64_t paused = p.Timeline()->Now_Us();
+    QVERIFY(paused > p.Timeline()->Start_Us() + 500000);
     QTest::qWait(100);  // time passes; the moment shown must not
-    QCOMPARE(p.Timeline()->now_us(), paused);
+    QCOMPARE(p.Timeline()->Now_Us(), paused);
 
     // Closing the window stops playing.
     p.Play_Or_Pause();
@@ -442,7 +442,7 @@ void Test_Replay_Panel::screenshots() {
         p.CB_Speed->setCurrentIndex(0);
         Show_At(w, 2.49);
         p.Play_Or_Pause();
-        QTRY_VERIFY(p.Timeline()->now_us() > p.Timeline()->start_us() + 2'500'000);
+        QTRY_VERIFY(p.Timeline()->Now_Us() > p.Timeline()->Start_Us() + 2'500'000);
         p.Play_Or_Pause();
         QVERIFY(Save_Screenshot(&w, QStringLiteral("data_map_replay_%1").arg(QLatin1String(language))));
     }

@@ -221,10 +221,10 @@ void Test_Main_Window::language_switch_reaches_every_window_made() {
     New_Project_Window unlisted(f.workspace, f.texts, f.dialogs, &window);
     New_Project_Window parentless(f.workspace, f.texts, f.dialogs);
 
-    f.texts.set_text(0, QStringLiteral("Inizio"));
-    f.texts.set_text(15, QStringLiteral("Nuova Configurazione"));
-    f.texts.set_text(100, QStringLiteral("Nuovo progetto"));
-    f.texts.set_text(200, QStringLiteral("Apri Configurazione"));
+    f.texts.Set_Text(0, QStringLiteral("Inizio"));
+    f.texts.Set_Text(15, QStringLiteral("Nuova Configurazione"));
+    f.texts.Set_Text(100, QStringLiteral("Nuovo progetto"));
+    f.texts.Set_Text(200, QStringLiteral("Apri Configurazione"));
     Announce_Language_Change();
 
     QCOMPARE(window.L_Begin->text(), QStringLiteral("Inizio"));
@@ -286,7 +286,7 @@ void Test_Main_Window::information_and_links_open_their_targets() {
     // The About window: fixed texts, both its picture and its address open
     // the home page.
     About_Window about(f.urls, &set.window);
-    f.texts.set_text(12, QStringLiteral("Informazioni"));
+    f.texts.Set_Text(12, QStringLiteral("Informazioni"));
     about.Apply_Texts();
     about.Reset_For_Opening();
     QCOMPARE(Child<QLabel>(&about, "L_Version")->text(), QString::fromLatin1(product::SW_Version));

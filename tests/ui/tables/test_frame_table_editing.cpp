@@ -40,7 +40,7 @@ QByteArray Saved(bool transmit, const Grid_Rows& rows, const QString& path) {
 
 void Select(Frame_Table_Window& w, int left, int top, int right, int bottom) {
     QAbstractItemModel* model = w.sga->model();
-    w.grid().set_current_cell(left, top);
+    w.grid().Set_Current_Cell(left, top);
     w.sga->selectionModel()->select(
         QItemSelection(grid_cell::Index(*model, left, top), grid_cell::Index(*model, right, bottom)),
         QItemSelectionModel::ClearAndSelect);
@@ -118,10 +118,10 @@ void Test_Frame_Table_Editing::random_edits_undo_to_the_first_table_and_redo_to_
     std::map<int, Grid_Rows> states{{0, w->Rows()}};
     QStringList steps;
     for (int step = 0; step < 80; ++step) {
-        const int rows = w->grid().row_count() - 1;
+        const int rows = w->grid().Row_Count() - 1;
         const int row = 1 + rng.bounded(rows);
         const int column = 1 + rng.bounded(n - 1);
-        w->grid().set_current_cell(column, row);
+        w->grid().Set_Current_Cell(column, row);
         const Grid_Rows before = w->Rows();
         const int index = w->Undo_Stack().index();
         switch (rng.bounded(8)) {
@@ -138,7 +138,7 @@ void Test_Frame_Table_Editing::random_edits_undo_to_the_first_table_and_redo_to_
                 break;
             case 4:
                 w->Copy_Rows();
-                w->grid().set_current_cell(1, 1 + rng.bounded(rows));
+                w->grid().Set_Current_Cell(1, 1 + rng.bounded(rows));
                 s.dialogs.answers.push_back(rng.bounded(2) == 1);
                 w->Paste_Rows();
                 break;
@@ -199,7 +199,7 @@ void Test_Frame_Table_Editing::undo_brings_back_a_deleted_last_row_and_a_grown_t
         const Grid_Rows first = w->Rows();
         const int m = Mnemonic_Column(transmit);
 
-        w->grid().set_current_cell(3, 62);
+        w->grid().Set_Current_Cell(3, 62);
         s.dialogs.answers.push_back(true);
         w->Delete_Rows();
         QCOMPARE(w->grid().cell(m, 62), QString());
@@ -207,17 +207,17 @@ void Test_Frame_Table_Editing::undo_brings_back_a_deleted_last_row_and_a_grown_t
         w->Undo();
         QCOMPARE(w->grid().cell(m, 62), QStringLiteral("m62"));
         QVERIFY(w->Rows() == first);
-        QCOMPARE(w->grid().current_row(), 62);
+        QCOMPARE(w->grid().Current_Row(), 62);
 
         // Insert Row grew the table to 63 rows; undo takes the row away.
-        w->grid().set_current_cell(1, 5);
+        w->grid().Set_Current_Cell(1, 5);
         w->Insert_Blank_Row();
         QCOMPARE(w->sga->model()->rowCount(), 63);
         QCOMPARE(w->Undo_Stack().undoText(), QStringLiteral("Insert row 5"));
         w->Undo();
         QCOMPARE(w->sga->model()->rowCount(), 62);
         QVERIFY(w->Rows() == first);
-        QCOMPARE(w->grid().current_row(), 5);
+        QCOMPARE(w->grid().Current_Row(), 5);
         w->Redo();
         QCOMPARE(w->grid().cell(m, 63), QStringLiteral("m62"));
     }
@@ -377,7 +377,7 @@ void Test_Frame_Table_Editing::keys_undo_redo_copy_paste_and_row_buttons() {
     const int m = Mnemonic_Column(false);
 
     // Ctrl+D deletes the current row after the question.
-    w->grid().set_current_cell(2, 2);
+    w->grid().Set_Current_Cell(2, 2);
     s.dialogs.answers.push_back(true);
     QTest::keyClick(view, Qt::Key_D, Qt::ControlModifier);
     QCOMPARE(s.dialogs.Questions(), QStringList({s.T(1522) + "2"}));
@@ -393,18 +393,18 @@ void Test_Frame_Table_Editing::keys_undo_redo_copy_paste_and_row_buttons() {
 
     // Ctrl+I inserts; Ctrl+Shift+C and Ctrl+Shift+V copy and paste a row
     // with the window's buffer, asking before a row in use is overwritten.
-    w->grid().set_current_cell(1, 1);
+    w->grid().Set_Current_Cell(1, 1);
     QTest::keyClick(view, Qt::Key_I, Qt::ControlModifier);
     QCOMPARE(w->grid().cell(m, 1), QString());
     QCOMPARE(w->grid().cell(m, 2), QStringLiteral("m1"));
-    w->grid().set_current_cell(1, 2);
+    w->grid().Set_Current_Cell(1, 2);
     QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(s.copy_buffer.SL_Copy_Row().value(m - 1), QStringLiteral("m1"));
-    w->grid().set_current_cell(1, 1);
+    w->grid().Set_Current_Cell(1, 1);
     QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(w->grid().cell(m, 1), QStringLiteral("m1"));
     QCOMPARE(w->Undo_Stack().undoText(), QStringLiteral("Paste row 1"));
-    w->grid().set_current_cell(1, 3);
+    w->grid().Set_Current_Cell(1, 3);
     s.dialogs.answers.push_back(false);
     QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(s.dialogs.Questions().last(), s.T(1800));
@@ -435,7 +435,7 @@ void Test_Frame_Table_Editing::typing_f2_and_space_edit_cells() {
         const int pgn = Pgn_Column(transmit);
 
         // Typing starts an edit with the typed character.
-        w->grid().set_current_cell(pgn, 3);
+        w->grid().Set_Current_Cell(pgn, 3);
         QTest::keyClick(view, Qt::Key_6, Qt::NoModifier);
         auto* editor = view->findChild<QLineEdit*>();
         QVERIFY(editor != nullptr);
@@ -446,7 +446,7 @@ void Test_Frame_Table_Editing::typing_f2_and_space_edit_cells() {
         QCOMPARE(w->Undo_Stack().undoText(), QStringLiteral("Edit PGN in row 3"));
 
         // F2 opens the editor on the cell's text.
-        w->grid().set_current_cell(pgn, 3);
+        w->grid().Set_Current_Cell(pgn, 3);
         QTest::keyClick(view, Qt::Key_F2);
         editor = view->findChild<QLineEdit*>();
         QVERIFY(editor != nullptr);
@@ -457,7 +457,7 @@ void Test_Frame_Table_Editing::typing_f2_and_space_edit_cells() {
 
         // Space toggles a check box, one step each.
         const int box = Check_Box_Column(transmit);
-        w->grid().set_current_cell(box, 4);
+        w->grid().Set_Current_Cell(box, 4);
         QTest::keyClick(view, Qt::Key_Space);
         QCOMPARE(w->grid().cell(box, 4), QStringLiteral("Y"));
         QTest::keyClick(view, Qt::Key_Space);
@@ -483,7 +483,7 @@ void Test_Frame_Table_Editing::screenshots_with_the_undo_buttons() {
             QVERIFY(w->Reset_For_Opening());
             w->show();
             QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-            w->grid().set_current_cell(Mnemonic_Column(transmit) - 1, 7);
+            w->grid().Set_Current_Cell(Mnemonic_Column(transmit) - 1, 7);
             w->Paste_Text(QStringLiteral("1\t2\t3\r\n4\t5\t6\r\n"));
             QVERIFY(w->Btn_Undo->isEnabled());
             QVERIFY(!w->Btn_Redo->isEnabled());

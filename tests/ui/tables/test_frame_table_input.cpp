@@ -28,7 +28,7 @@ using namespace kt::test;
 namespace {
 
 QPoint Current(Frame_Table_Window& w) {
-    return {w.grid().current_column(), w.grid().current_row()};
+    return {w.grid().Current_Column(), w.grid().Current_Row()};
 }
 
 }  // namespace
@@ -75,7 +75,7 @@ void Test_Frame_Table_Input::header_clicks_leave_the_current_cell_and_the_select
 
     QTableView* view = w->sga;
     view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum() / 2);
-    w->grid().set_current_cell(3, 4);
+    w->grid().Set_Current_Cell(3, 4);
     const QModelIndex current = view->currentIndex();
     QCOMPARE(view->selectionModel()->selectedIndexes(), QModelIndexList{current});
 
@@ -112,7 +112,7 @@ void Test_Frame_Table_Input::escape_outside_an_editor_keeps_the_window_open() {
     view->setFocus();
 
     // The first Escape cancels the edit, the next ones do nothing.
-    w->grid().set_current_cell(8, 2);
+    w->grid().Set_Current_Cell(8, 2);
     view->edit(view->currentIndex());
     auto* editor = view->focusWidget();
     QVERIFY(editor != nullptr && editor != view);
@@ -161,7 +161,7 @@ void Test_Frame_Table_Input::delete_and_backspace_clear_a_list_cell() {
     Type(*w, column, 4, QStringLiteral("0"));
     QTableView* view = w->sga;
     view->setFocus();
-    w->grid().set_current_cell(column, 3);
+    w->grid().Set_Current_Cell(column, 3);
 
     if (in_editor) {
         view->edit(view->currentIndex());
@@ -188,10 +188,10 @@ void Test_Frame_Table_Input::bytes_used_keeps_the_language_of_the_window() {
 
     // A later language change reaches these windows at the next start only;
     // their status line must not switch on its own at the next edit.
-    s.texts.set_text(1500, QStringLiteral("Frame J1939 in ricezione"));
-    s.texts.set_text(1544, QStringLiteral("Byte usati: "));
-    s.texts.set_text(1645, QStringLiteral("Byte usati: "));
-    s.texts.set_text(2244, QStringLiteral("(la riga 1 non ha PGN e chiude la tabella)"));
+    s.texts.Set_Text(1500, QStringLiteral("Frame J1939 in ricezione"));
+    s.texts.Set_Text(1544, QStringLiteral("Byte usati: "));
+    s.texts.Set_Text(1645, QStringLiteral("Byte usati: "));
+    s.texts.Set_Text(2244, QStringLiteral("(la riga 1 non ha PGN e chiude la tabella)"));
     Type(*r, 8, 1, QStringLiteral("x"));
     Type(*t, 10, 1, QStringLiteral("x"));
     QCOMPARE(r->windowTitle(), title);
@@ -232,7 +232,7 @@ void Test_Frame_Table_Input::digit_enter_down_typed_fast_commits_once() {
             return focus != nullptr ? focus : static_cast<QWidget*>(view);
         };
         for (int row = 1; row <= 4; ++row) {
-            w->grid().set_current_cell(5, row);
+            w->grid().Set_Current_Cell(5, row);
             const char digit = static_cast<char>('0' + row);
             QTest::keyClick(target(), digit);
             QVERIFY(view->indexWidget(view->currentIndex()) != nullptr);  // the editor took the digit

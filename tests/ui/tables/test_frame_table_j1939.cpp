@@ -62,7 +62,7 @@ QColor Background(Frame_Table_Window& w, int row) {
 }
 
 void Double_Click_Block(Data_Map_Window& map, j1939::Table table, int row) {
-    const QPoint at = map.I_Map->Picture()->block_rect(table, row).center();
+    const QPoint at = map.I_Map->Picture()->Block_Rect(table, row).center();
     map.SB_Map->ensureVisible(at.x(), at.y());
     QTest::mouseDClick(map.I_Map, Qt::LeftButton, {}, at);
 }
@@ -173,10 +173,10 @@ void Test_Frame_Table_J1939::rows_past_the_array_are_marked_and_the_column_is_ne
 
     // The rows, Copy Row and the saved document hold the data columns only.
     QCOMPARE(rx.Rows()[0].size(), 8);
-    rx.grid().set_current_cell(2, 1);
+    rx.grid().Set_Current_Cell(2, 1);
     rx.Copy_Rows();
     QCOMPARE(copy_buffer.SL_Copy_Row().size(), 8);
-    rx.grid().set_current_cell(2, 12);
+    rx.grid().Set_Current_Cell(2, 12);
     rx.Paste_Rows();
     QCOMPARE(rx.Rows()[11], rx.Rows()[0]);
     QCOMPARE(Offset_Cell(rx, 12).toString(), QString());  // after the table's end (row 9 is empty)
@@ -206,15 +206,15 @@ void Test_Frame_Table_J1939::status_line_and_tooltip_name_the_current_row() {
              pgn + " 61444: EEC1 Electronic Engine Controller 1  |  " + sa + " 0: Engine #1");
 
     // Moving to another row names that row, with the keyboard too.
-    rx.grid().set_current_cell(3, 7);
+    rx.grid().Set_Current_Cell(3, 7);
     QCOMPARE(rx.L_Row_Names->text(), pgn + " 65253: " + j1939::Pgn_Label(65253) + "  |  " + sa + " 0: Engine #1");
     QTest::keyClick(rx.sga, Qt::Key_Down);
-    QCOMPARE(rx.grid().current_row(), 8);
+    QCOMPARE(rx.grid().Current_Row(), 8);
     QVERIFY2(rx.L_Row_Names->text().startsWith(pgn + " 65226: DM1 "), qPrintable(rx.L_Row_Names->text()));
 
     // Typing into the current row renames it; hexadecimal PGNs are numbers
     // too, a missing data page counts as 0 while the row is typed.
-    rx.grid().set_current_cell(2, 9);
+    rx.grid().Set_Current_Cell(2, 9);
     QCOMPARE(rx.L_Row_Names->text(), QString());
     Type(rx, 2, 9, QStringLiteral("0xFEF1"));
     QCOMPARE(rx.L_Row_Names->text(), pgn + " 65265: " + j1939::Pgn_Label(65265));
@@ -274,7 +274,7 @@ void Test_Frame_Table_J1939::status_line_and_tooltip_name_the_current_row() {
     QCOMPARE(tx.sga->model()->data(tx.sga->model()->index(2, 3), Qt::ToolTipRole).toString(),
              QStringLiteral("PropB Proprietary B"));
     // The transmit table takes PGNs up to 0x1FFFF.
-    tx.grid().set_current_cell(3, 9);
+    tx.grid().Set_Current_Cell(3, 9);
     Type(tx, 3, 9, QStringLiteral("0x1FEF1"));
     QVERIFY2(tx.L_Row_Names->text().startsWith(f.texts.text(1665) + " 130801"),
              qPrintable(tx.L_Row_Names->text()));
@@ -325,13 +325,13 @@ void Test_Frame_Table_J1939::live_map_follows_the_edits_and_its_double_click_sel
 
     // A double click on a block makes its row current in the window.
     Double_Click_Block(*map, j1939::Table::Receive, 6);
-    QCOMPARE(rx.grid().current_row(), 6);
+    QCOMPARE(rx.grid().Current_Row(), 6);
     QVERIFY(rx.L_Row_Names->text().contains(QStringLiteral("65269")));
     Double_Click_Block(*map, j1939::Table::Receive, 9);
-    QCOMPARE(rx.grid().current_row(), 9);
+    QCOMPARE(rx.grid().Current_Row(), 9);
     // A transmit block belongs to the other window: the row stays.
     Double_Click_Block(*map, j1939::Table::Transmit, 2);
-    QCOMPARE(rx.grid().current_row(), 9);
+    QCOMPARE(rx.grid().Current_Row(), 9);
 
     // The map goes with the window (the edits are dropped on purpose).
     f.dialogs.answers.push_back(true);
@@ -368,7 +368,7 @@ void Test_Frame_Table_J1939::main_window_map_opens_the_frame_window_at_the_row()
         int current = 0;
         const Modal_Action look = When_Modal([&](QWidget* modal) {
             shown = modal;
-            current = expected.grid().current_row();
+            current = expected.grid().Current_Row();
             expected.reject();
         });
         map_window.Block_Double_Clicked(table, row);
@@ -380,10 +380,10 @@ void Test_Frame_Table_J1939::main_window_map_opens_the_frame_window_at_the_row()
     open_at(j1939::Table::Receive, 2, rx);
 
     // Opened from its own button, the window keeps the row it was left at.
-    rx.grid().set_current_cell(3, 5);
+    rx.grid().Set_Current_Cell(3, 5);
     const Modal_Action look = When_Modal([&](QWidget*) { rx.reject(); });
     main.Btn_J1939_Rec_Frame->click();
-    QCOMPARE(rx.grid().current_row(), 5);
+    QCOMPARE(rx.grid().Current_Row(), 5);
 }
 
 void Test_Frame_Table_J1939::screenshots() {
@@ -398,13 +398,13 @@ void Test_Frame_Table_J1939::screenshots() {
         Frame_Table_Window rx(Receive_Kind(), f.workspace, f.texts, copy_buffer, f.dialogs, f.files);
         QVERIFY(rx.Reset_For_Opening());
         rx.show();
-        rx.grid().set_current_cell(2, 8);
+        rx.grid().Set_Current_Cell(2, 8);
         QVERIFY(Save_Screenshot(&rx, QStringLiteral("receive_offsets") + suffix));
 
         Frame_Table_Window tx(Transmit_Kind(), f.workspace, f.texts, copy_buffer, f.dialogs, f.files);
         QVERIFY(tx.Reset_For_Opening());
         tx.show();
-        tx.grid().set_current_cell(3, 3);
+        tx.grid().Set_Current_Cell(3, 3);
         QVERIFY(Save_Screenshot(&tx, QStringLiteral("transmit_offsets") + suffix));
 
         // The live map beside an edit that runs past the output array.

@@ -64,7 +64,7 @@ void Test_Frame_Table_Rows::the_window_shows_every_row_of_its_document() {
     auto w = s.Window(transmit);
     QVERIFY(w->Reset_For_Opening());
     QCOMPARE(w->sga->model()->rowCount(), shown);
-    QCOMPARE(w->grid().row_count(), shown + 1);
+    QCOMPARE(w->grid().Row_Count(), shown + 1);
     QCOMPARE(w->grid().cell(0, shown), QString::number(shown));
     QCOMPARE(w->grid().cell(Mnemonic_Column(transmit), rows), QStringLiteral("m%1").arg(rows));
 
@@ -105,7 +105,7 @@ void Test_Frame_Table_Rows::insert_row_grows_the_table_instead_of_dropping_the_l
     const int m = Mnemonic_Column(transmit);
 
     // The last row holds data: Insert Row adds a row and loses nothing.
-    w->grid().set_current_cell(1, 2);
+    w->grid().Set_Current_Cell(1, 2);
     w->Insert_Blank_Row();
     QCOMPARE(w->sga->model()->rowCount(), rows + 1);
     QCOMPARE(w->grid().cell(m, 2), QString());
@@ -117,7 +117,7 @@ void Test_Frame_Table_Rows::insert_row_grows_the_table_instead_of_dropping_the_l
     // and nothing moves.
     if (rows + 1 == Table_Rows_Max) {
         const Grid_Rows before = w->Rows();
-        w->grid().set_current_cell(1, 1);
+        w->grid().Set_Current_Cell(1, 1);
         w->Insert_Blank_Row();
         QCOMPARE(s.dialogs.Errors(), QStringList({s.T(transmit ? 1659 : 1559) + "512"}));
         QVERIFY(w->Rows() == before);
@@ -125,7 +125,7 @@ void Test_Frame_Table_Rows::insert_row_grows_the_table_instead_of_dropping_the_l
     } else {
         // A table whose last row is empty only shifts.
         for (int c = 1; c < w->grid().column_count(); ++c) w->grid().set_cell(c, rows + 1, QString());
-        w->grid().set_current_cell(1, 1);
+        w->grid().Set_Current_Cell(1, 1);
         w->Insert_Blank_Row();
         QCOMPARE(w->sga->model()->rowCount(), rows + 1);
         QCOMPARE(w->grid().cell(m, 2), QStringLiteral("m1"));
@@ -163,7 +163,7 @@ void Test_Frame_Table_Rows::screenshots_of_a_full_table() {
         auto w = s.Window(true);
         QVERIFY(w->Reset_For_Opening());
         w->show();
-        w->grid().set_current_cell(1, Table_Rows_Max);
+        w->grid().Set_Current_Cell(1, Table_Rows_Max);
         w->Insert_Blank_Row();  // full: refused with a message
         QCOMPARE(s.dialogs.Errors().size(), 1);
         QVERIFY(test::Save_Screenshot(w.get(), QStringLiteral("transmit_j1939_512_rows_%1").arg(language)));

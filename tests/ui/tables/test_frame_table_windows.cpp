@@ -203,18 +203,18 @@ void Test_Frame_Table_Windows::another_configuration_opens_at_its_first_cell() {
     Setup s;
     auto w = s.Receive();
     QVERIFY(w->Reset_For_Opening());
-    w->grid().set_current_cell(3, 9);
+    w->grid().Set_Current_Cell(3, 9);
     w->Cancel();
     // The same configuration again: the cell the user left.
     QVERIFY(w->Reset_For_Opening());
-    QCOMPARE(w->grid().current_row(), 9);
-    QCOMPARE(w->grid().current_column(), 3);
+    QCOMPARE(w->grid().Current_Row(), 9);
+    QCOMPARE(w->grid().Current_Column(), 3);
     // Another one: its first cell.
     QDir(s.dir.path()).mkpath(QStringLiteral("PROJECTS/Other"));
     s.workspace.Set_Active_Configuration(QStringLiteral("Other"));
     QVERIFY(w->Reset_For_Opening());
-    QCOMPARE(w->grid().current_row(), 1);
-    QCOMPARE(w->grid().current_column(), 1);
+    QCOMPARE(w->grid().Current_Row(), 1);
+    QCOMPARE(w->grid().Current_Column(), 1);
     QVERIFY(s.dialogs.shown.empty());
 }
 
@@ -227,7 +227,7 @@ void Test_Frame_Table_Windows::a_failing_check_keeps_every_row_and_writes_nothin
     for (int r = 1; r <= 6; ++r) Type_Row(*w, r, Receive_Speed);
     Type_Row(*w, 7, {"0", "100", "256", "N", "", "", "N", "bad SA"});
     for (int r = 8; r <= 62; ++r) Type(*w, 8, r, QStringLiteral("note %1").arg(r));
-    w->grid().set_current_cell(2, 40);
+    w->grid().Set_Current_Cell(2, 40);
     const Grid_Rows typed = w->Rows();
 
     QSignalSpy finished(w.get(), &QDialog::finished);
@@ -237,8 +237,8 @@ void Test_Frame_Table_Windows::a_failing_check_keeps_every_row_and_writes_nothin
     QCOMPARE(finished.count(), 0);
     QCOMPARE(Read_File(s.workspace.Active_Configuration().Receive_Frame), before);
     QVERIFY(w->Rows() == typed);
-    QCOMPARE(w->grid().current_column(), 2);
-    QCOMPARE(w->grid().current_row(), 40);
+    QCOMPARE(w->grid().Current_Column(), 2);
+    QCOMPARE(w->grid().Current_Row(), 40);
 
     // The transmit check reports its count message with the limit.
     auto t = s.Transmit();
@@ -353,7 +353,7 @@ void Test_Frame_Table_Windows::row_buttons_act_on_the_current_row() {
     for (int r = 1; r <= 62; ++r) Type(*w, 8, r, QStringLiteral("m%1").arg(r));
 
     // Delete asks with the row number; No keeps everything.
-    w->grid().set_current_cell(3, 5);
+    w->grid().Set_Current_Cell(3, 5);
     s.dialogs.answers = {false, true};
     w->Delete_Rows();
     QCOMPARE(w->grid().cell(8, 5), QStringLiteral("m5"));
@@ -364,7 +364,7 @@ void Test_Frame_Table_Windows::row_buttons_act_on_the_current_row() {
     QCOMPARE(w->grid().cell(8, 62), QString());
 
     // Insert asks nothing; the last row's text is lost.
-    w->grid().set_current_cell(1, 2);
+    w->grid().Set_Current_Cell(1, 2);
     w->Insert_Blank_Row();
     QCOMPARE(w->grid().cell(8, 2), QString());
     QCOMPARE(w->grid().cell(8, 3), QStringLiteral("m2"));
@@ -383,14 +383,14 @@ void Test_Frame_Table_Windows::paste_follows_this_windows_copy_and_the_shared_bu
     Type_Row(*transmit, 1, Transmit_Out);
 
     // Copy in the receive window, paste in the transmit window: no copy there.
-    receive->grid().set_current_cell(1, 2);
+    receive->grid().Set_Current_Cell(1, 2);
     receive->Copy_Rows();
-    transmit->grid().set_current_cell(1, 4);
+    transmit->grid().Set_Current_Cell(1, 4);
     transmit->Paste_Rows();
     QCOMPARE(s.dialogs.Errors(), QStringList({s.T(1802)}));
 
     // Paste into an empty row asks nothing; again over the same row asks 1800.
-    receive->grid().set_current_cell(1, 10);
+    receive->grid().Set_Current_Cell(1, 10);
     receive->Paste_Rows();
     QCOMPARE(Row(*receive, 10), Receive_Long);
     s.dialogs.answers = {true};
@@ -399,7 +399,7 @@ void Test_Frame_Table_Windows::paste_follows_this_windows_copy_and_the_shared_bu
 
     // The transmit window copies, then the receive window replaces the
     // buffer with a row of another width: the transmit paste is refused.
-    transmit->grid().set_current_cell(2, 1);
+    transmit->grid().Set_Current_Cell(2, 1);
     transmit->Copy_Rows();
     receive->Copy_Rows();
     transmit->Paste_Rows();
@@ -457,9 +457,9 @@ void Test_Frame_Table_Windows::enter_walks_the_cells_only_with_the_setting_on() 
     QVERIFY(w->Reset_For_Opening());
     w->show();
     QTableView* view = w->sga;
-    const auto current = [&] { return QPoint(w->grid().current_column(), w->grid().current_row()); };
+    const auto current = [&] { return QPoint(w->grid().Current_Column(), w->grid().Current_Row()); };
 
-    w->grid().set_current_cell(8, 4);
+    w->grid().Set_Current_Cell(8, 4);
     QTest::keyClick(view, Qt::Key_Return);
     QCOMPARE(current(), QPoint(8, 4));
 
@@ -469,12 +469,12 @@ void Test_Frame_Table_Windows::enter_walks_the_cells_only_with_the_setting_on() 
     s.workspace.Set_Settings(settings);
     QTest::keyClick(view, Qt::Key_Return);
     QCOMPARE(current(), QPoint(1, 5));
-    w->grid().set_current_cell(8, 62);
+    w->grid().Set_Current_Cell(8, 62);
     QTest::keyClick(view, Qt::Key_Enter);
     QCOMPARE(current(), QPoint(1, 1));
 
     // Enter inside a cell editor keeps the typed text and moves on.
-    w->grid().set_current_cell(2, 3);
+    w->grid().Set_Current_Cell(2, 3);
     view->edit(view->currentIndex());
     auto* editor = view->findChild<QLineEdit*>();
     QVERIFY(editor != nullptr);
@@ -592,7 +592,7 @@ void Test_Frame_Table_Windows::screenshots() {
     Type_Row(*r, 2, Receive_Long);
     Type_Row(*r, 3, {"0", "0xFEEE", "0", "N", "", "", "N", "engine temperature"});
     r->show();
-    r->grid().set_current_cell(2, 3);
+    r->grid().Set_Current_Cell(2, 3);
     QVERIFY(test::Save_Screenshot(r.get(), QStringLiteral("receive_j1939_frames")));
 
     auto t = s.Transmit();
@@ -601,7 +601,7 @@ void Test_Frame_Table_Windows::screenshots() {
     Type_Row(*t, 2, Transmit_Req);
     Type_Row(*t, 3, {"6", "0", "0xFF10", "128", "16", "N", "Y", "N", "", "status block"});
     t->show();
-    t->grid().set_current_cell(3, 2);
+    t->grid().Set_Current_Cell(3, 2);
     QVERIFY(test::Save_Screenshot(t.get(), QStringLiteral("transmit_j1939_frames")));
 }
 
