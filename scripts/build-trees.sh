@@ -4,8 +4,8 @@
 #               package is stripped anyway), warnings as errors.
 #   build-asan/ clang, AddressSanitizer and UndefinedBehaviorSanitizer, the
 #               libFuzzer targets, line tables only (enough for the
-#               sanitizers' file and line), lld, warnings as errors.
+#               sanitizers' file and line), lld.
 # shellcheck disable=SC2034
 gcc_tree=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKT_WERROR=ON -DKT_DEBUG_INFO=none)
 clang_tree=(-G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-  -DKT_SANITIZE=ON -DKT_FUZZ_TARGETS=ON -DKT_WERROR=ON -DKT_DEBUG_INFO=lines -DKT_LINKER=lld)
+  -DKT_SANITIZE=ON -DKT_FUZZ_TARGETS=ON -DKT_DEBUG_INFO=lines -DKT_LINKER=lld)

@@ -67,13 +67,13 @@ QString Yes_No(bool on, const Text_Table& texts) {
 }  // namespace
 
 Map_Picture::Map_Picture(const j1939::Data_Map& map, const Text_Table& texts) : map_(map), texts_(texts) {
-    build_grid(input_, map.input, Margin);
+    Build_Grid(input_, map.input, Margin);
     const int input_bottom = input_.top + Header_Height + input_.lines * Cell_Height;
-    build_grid(output_, map.output, input_bottom + 2 * Margin);
+    Build_Grid(output_, map.output, input_bottom + 2 * Margin);
     height_ = output_.top + Header_Height + output_.lines * Cell_Height + Margin;
 }
 
-void Map_Picture::build_grid(Grid& grid, const j1939::Array_Map& array, int top) {
+void Map_Picture::Build_Grid(Grid& grid, const j1939::Array_Map& array, int top) {
     grid.array = &array;
     grid.top = top;
     const std::uint32_t size = static_cast<std::uint32_t>(std::max(array.array_size, 0));

@@ -80,7 +80,7 @@ public:
     // The DBC signals placed in the arrays (map_signals.cpp): a thin mark
     // inside a block where each captured signal begins; the signal under a
     // point and its hover text (with its value while a replay is shown).
-    void set_signals(std::shared_ptr<const sig::Signal_Map> signal_map);
+    void Set_Signals(std::shared_ptr<const sig::Signal_Map> signal_map);
     const sig::Placed_Signal* Signal_At(QPoint point) const;
     QString Signal_Tooltip(const sig::Placed_Signal& signal) const;
 
@@ -92,7 +92,7 @@ private:
         std::vector<int> owner;  // per drawn byte: index into array->places, or -1
     };
 
-    void build_grid(Grid& grid, const j1939::Array_Map& array, int top);
+    void Build_Grid(Grid& grid, const j1939::Array_Map& array, int top);
     void Paint_Grid(QPainter& painter, const Grid& grid, const QRect& clip) const;
     void Paint_Values(QPainter& painter, const QRect& box, std::uint32_t first_byte, int cells, int row) const;
     QRect Cell_Rect(const Grid& grid, std::uint32_t byte) const;

@@ -50,7 +50,7 @@ int First_Bit(const sig::Placed_Signal& s) {
 
 }  // namespace
 
-void Map_Picture::set_signals(std::shared_ptr<const sig::Signal_Map> signal_map) {
+void Map_Picture::Set_Signals(std::shared_ptr<const sig::Signal_Map> signal_map) {
     signal_map_ = std::move(signal_map);
 }
 

@@ -44,7 +44,7 @@ public:
     const replay::Receive_Replay& replay() const { return replay_; }
     const Live_Counts& counts() const { return counts_; }
     // Frames per second over the latest whole second of the wall clock.
-    double frames_per_second() const { return rate_; }
+    double Frames_Per_Second() const { return rate_; }
 
 private:
     void Count_Rate(std::uint64_t frames, std::int64_t wall_us);

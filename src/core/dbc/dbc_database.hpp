@@ -68,7 +68,7 @@ struct Message {
     // J1939 message: extended identifier, or VFrameFormat "J1939PG".
     bool Is_J1939() const;
     // PF < 240: PS is the destination address, not part of the PGN.
-    bool is_pdu1() const { return pdu_format < 240; }
+    bool Is_Pdu1() const { return pdu_format < 240; }
     // The PGN without the data page, as the frame tables store it.
     int Pgn_In_Page() const { return static_cast<int>(pgn & 0xFFFF); }
     // Why the message cannot become a table row (Refusal::None when it can).

@@ -84,7 +84,7 @@ Transmit_Row To_Transmit_Row(const Import_Choice& choice) {
     Transmit_Row row;
     row.Priority = QString::number(m.priority);
     row.DataPage = QString::number(m.data_page);
-    const int pgn = m.is_pdu1() ? m.Pgn_In_Page() + m.pdu_specific : m.Pgn_In_Page();
+    const int pgn = m.Is_Pdu1() ? m.Pgn_In_Page() + m.pdu_specific : m.Pgn_In_Page();
     row.PGN = QString::number(pgn);
     row.SA = Source_Address(choice);
     row.TP_NumByte = QString::number(m.dlc);

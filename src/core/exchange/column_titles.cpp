@@ -24,7 +24,7 @@ int Index(Frame_Side side) {
 Column_Titles::Column_Titles() {
     Text_Table english;
     english.Load_Default_Texts();
-    add_language(english);
+    Add_Language(english);
     for (const Frame_Side side : {Frame_Side::Receive, Frame_Side::Transmit}) {
         const std::span<const Frame_Column> columns = Frame_Columns(side);
         for (std::size_t c = 0; c < columns.size(); ++c) {
@@ -43,13 +43,13 @@ Column_Titles Column_Titles::Shipped(const QString& language_dir) {
         Text_Table texts;
         texts.Load_Default_Texts();
         if (texts.Load_Lng_File(dir.filePath(name))) {
-            titles.add_language(texts);
+            titles.Add_Language(texts);
         }
     }
     return titles;
 }
 
-void Column_Titles::add_language(const Text_Table& texts) {
+void Column_Titles::Add_Language(const Text_Table& texts) {
     for (const Frame_Side side : {Frame_Side::Receive, Frame_Side::Transmit}) {
         add(side, texts.text(Row_Number_Title_Text(side)), Row_Number_Column);
         const std::span<const Frame_Column> columns = Frame_Columns(side);

@@ -35,7 +35,7 @@ public:
     static Column_Titles Shipped(const QString& language_dir);
 
     // Adds the column titles of one loaded language.
-    void add_language(const Text_Table& texts);
+    void Add_Language(const Text_Table& texts);
 
     Title_Match match(Frame_Side side, const QString& title) const;
 

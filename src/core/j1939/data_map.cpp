@@ -88,6 +88,20 @@ Data_Map Load_Data_Map(const Configuration_Paths& paths, const Text_Table& texts
     return map;
 }
 
+std::optional<QString> First_Document_Problem(const Data_Map& map) {
+    const std::pair<const char*, const std::optional<QString>*> parts[] = {
+        {product::ParGen_File_Name, &map.par_gen_problem},
+        {product::Receive_Frame_File_Name, &map.input.load_error},
+        {product::Receive_Frame_File_Name, &map.input.check},
+        {product::Send_Frame_File_Name, &map.output.load_error},
+        {product::Send_Frame_File_Name, &map.output.check},
+    };
+    for (const auto& [document, problem] : parts) {
+        if (*problem) return QLatin1String(document) + QStringLiteral(": ") + **problem;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::uint32_t> Receive_Row_Pgn(const Receive_Row& row) {
     return Pgn_Of(row.DataPage, row.PGN);
 }

@@ -77,6 +77,11 @@ struct Tables_In_Memory {
 Data_Map Load_Data_Map(const Configuration_Paths& paths, const Text_Table& texts,
                        const Tables_In_Memory& in_memory = {});
 
+// The first document of `map` that could not be read or fails its check,
+// as "File.xml: reason", in the order parameters, receive, transmit; none
+// when the configuration can be compiled.
+std::optional<QString> First_Document_Problem(const Data_Map& map);
+
 // The PGN of a row as a number (data page and PGN cell combined), when both
 // cells are numbers.
 std::optional<std::uint32_t> Receive_Row_Pgn(const Receive_Row& row);

@@ -56,7 +56,7 @@ std::optional<Replay_Session::Problem> Replay_Session::start(const Configuration
     return std::nullopt;
 }
 
-Replay_Session::Step Replay_Session::load_step(int frames_per_step, int budget_ms) {
+Replay_Session::Step Replay_Session::Load_Step(int frames_per_step, int budget_ms) {
     if (!timeline_) return Step::Failed;
     if (timeline_->loaded()) return Step::Done;
     const std::int64_t began = clock_();
@@ -118,9 +118,9 @@ void Replay_Session::failed(const Error& error) {
     problem_ = Problem{Failure::Trace, error.message};
 }
 
-Status Replay_Session::go_to(std::int64_t offset_us) {
+Status Replay_Session::Go_To(std::int64_t offset_us) {
     if (!loaded()) return Status::success();
-    const Status moved = timeline_->go_to(timeline_->Start_Us() + offset_us, Ignore);
+    const Status moved = timeline_->Go_To(timeline_->Start_Us() + offset_us, Ignore);
     std::fill(flash_start_.begin(), flash_start_.end(), -1);
     if (!moved) failed(moved.error());
     return moved;
@@ -129,7 +129,7 @@ Status Replay_Session::go_to(std::int64_t offset_us) {
 Status Replay_Session::play() {
     if (!loaded() || playing_) return Status::success();
     Status moved = Status::success();
-    if (timeline_->Now_Us() >= timeline_->End_Us()) moved = go_to(0);
+    if (timeline_->Now_Us() >= timeline_->End_Us()) moved = Go_To(0);
     playing_ = true;
     last_advance_ = clock_();
     return moved;
@@ -163,7 +163,7 @@ Status Replay_Session::advance() {
     return moved;
 }
 
-Rule_State Replay_Session::row_state(int row_index) const {
+Rule_State Replay_Session::Row_State(int row_index) const {
     const auto row = static_cast<std::size_t>(row_index);
     if (!loaded() || row >= rule_of_row_.size() || rule_of_row_[row] < 0) return Rule_State::Waiting;
     return timeline_->replay().state(rule_of_row_[row]);

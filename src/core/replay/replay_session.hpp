@@ -61,7 +61,7 @@ public:
     // Reads frames, `frames_per_step` between two looks at the clock, for
     // at most `budget_ms` (at least one step). Done once the whole trace is
     // read (the position is then its end); Failed with problem() set.
-    Step load_step(int frames_per_step, int budget_ms);
+    Step Load_Step(int frames_per_step, int budget_ms);
     // Drops the trace, loaded or loading, and forgets its path.
     void clear();
     // Drops the trace but keeps `path` as the one to load once the
@@ -88,7 +88,7 @@ public:
     // Shows the moment `offset_us` after the first frame, without flashes.
     // A trace that can no longer be read as it was pauses the session, with
     // problem() saying why.
-    Status go_to(std::int64_t offset_us);
+    Status Go_To(std::int64_t offset_us);
 
     bool playing() const { return playing_; }
     // Plays from the position; from the end it starts again at the start
@@ -109,7 +109,7 @@ public:
     // how brightly it flashes now (1 just changed, fading to 0 in
     // Flash_ms).
     int rows() const { return static_cast<int>(flash_start_.size()); }
-    Rule_State row_state(int row_index) const;
+    Rule_State Row_State(int row_index) const;
     double flash(int row_index) const;
     bool flashing() const;
 

@@ -109,7 +109,7 @@ void Trace_Timeline::restore(const Snapshot& s) {
     now_us_ = s.time_us;
 }
 
-Status Trace_Timeline::go_to(std::int64_t time_us, const Change_Sink& sink) {
+Status Trace_Timeline::Go_To(std::int64_t time_us, const Change_Sink& sink) {
     return move(time_us, sink, true);
 }
 

@@ -61,7 +61,7 @@ public:
     // from the saved copy before the target, reporting each change to
     // `sink`; a jump (backwards, or from a copy) reports nothing. Fails
     // when the trace can no longer be read as it was when loaded.
-    Status go_to(std::int64_t time_us, const Change_Sink& sink);
+    Status Go_To(std::int64_t time_us, const Change_Sink& sink);
     // Moves forward by reading on, however far, so every change on the way
     // is reported (playing); a time before the moment shown is a go_to.
     Status Play_To(std::int64_t time_us, const Change_Sink& sink);

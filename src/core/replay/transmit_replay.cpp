@@ -36,7 +36,7 @@ void Transmit_Replay::schedule(std::int64_t time, Kind kind, int index) {
     events_.push(Event{time, order_++, kind, index});
 }
 
-std::vector<std::uint8_t> Transmit_Replay::bytes_of(int rule) const {
+std::vector<std::uint8_t> Transmit_Replay::Bytes_Of(int rule) const {
     const Transmit_Rule& t = model_.transmit[static_cast<std::size_t>(rule)];
     std::vector<std::uint8_t> bytes(t.num_byte, 0);
     for (int i = 0; i < t.num_byte; ++i) {
@@ -61,7 +61,7 @@ void Transmit_Replay::send(int rule, std::int64_t time) {
     const Transmit_Rule& t = model_.transmit[static_cast<std::size_t>(rule)];
     if (t.num_byte > Tp_Max_Size) return;
     if (t.num_byte <= 8) {
-        const std::vector<std::uint8_t> bytes = bytes_of(rule);
+        const std::vector<std::uint8_t> bytes = Bytes_Of(rule);
         Put_Frame(t.identifier, bytes, time);
         return;
     }
@@ -79,7 +79,7 @@ void Transmit_Replay::Start_Bam(int rule, std::int64_t time) {
     b.busy = true;
     b.rule = rule;
     b.next = 1;
-    b.data = bytes_of(rule);
+    b.data = Bytes_Of(rule);
     b.packets = (t.num_byte + 6) / 7;
     const std::array<std::uint8_t, 8> cm = {
         32,
@@ -148,12 +148,12 @@ void Transmit_Replay::Set_Output(std::int64_t time_us, int offset, std::span<con
     for (std::size_t k = 0; k < model_.transmit.size(); ++k) {
         const Transmit_Rule& t = model_.transmit[k];
         if (t.on_data_change && t.data_offset < last && t.data_offset + t.num_byte > first) {
-            touched.emplace_back(static_cast<int>(k), bytes_of(static_cast<int>(k)));
+            touched.emplace_back(static_cast<int>(k), Bytes_Of(static_cast<int>(k)));
         }
     }
     std::copy(bytes.begin() + (first - offset), bytes.begin() + (last - offset), output_.begin() + first);
     for (const auto& [rule, before] : touched) {
-        if (bytes_of(rule) != before) send(rule, now_);
+        if (Bytes_Of(rule) != before) send(rule, now_);
     }
 }
 

@@ -72,7 +72,7 @@ private:
     void send(int rule, std::int64_t time);
     void Start_Bam(int rule, std::int64_t time);
     void Put_Frame(std::uint32_t id, std::span<const std::uint8_t> data, std::int64_t time);
-    std::vector<std::uint8_t> bytes_of(int rule) const;
+    std::vector<std::uint8_t> Bytes_Of(int rule) const;
 
     Device_Model model_;
     Frame_Sink sink_;

@@ -73,7 +73,7 @@ std::vector<const Survey_Group*> Bus_Survey::groups() const {
     for (const auto& [key, g] : groups_) out.push_back(&g);
     std::sort(out.begin(), out.end(), [](const Survey_Group* a, const Survey_Group* b) {
         const auto rank = [](const Survey_Group* g) {
-            return std::tuple(g->row_pgn(), g->data_page(), g->pgn, g->sa, g->da);
+            return std::tuple(g->Row_Pgn(), g->Data_Page(), g->pgn, g->sa, g->da);
         };
         return rank(a) < rank(b);
     });

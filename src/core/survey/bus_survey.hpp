@@ -29,9 +29,9 @@ struct Survey_Group {
     int max_length = 0;
     Interval_Stats intervals;
 
-    int data_page() const { return static_cast<int>(pgn >> 16 & 1); }
+    int Data_Page() const { return static_cast<int>(pgn >> 16 & 1); }
     // The PGN as a table row writes it, without the data page.
-    std::uint32_t row_pgn() const { return pgn & 0x2FFFF & ~0x10000u; }
+    std::uint32_t Row_Pgn() const { return pgn & 0x2FFFF & ~0x10000u; }
     // True when the destination is part of the group: PDU1 groups and
     // messages of an RTS/CTS session.
     bool addressed() const;

@@ -19,8 +19,8 @@ bool Is_Free(const Receive_Row& r) {
 
 Receive_Row To_Receive_Row(const Survey_Group& g) {
     Receive_Row row;
-    row.DataPage = QString::number(g.data_page());
-    row.PGN = QString::number(g.row_pgn());
+    row.DataPage = QString::number(g.Data_Page());
+    row.PGN = QString::number(g.Row_Pgn());
     row.SA = QString::number(g.sa);
     const int length = g.max_length;
     row.TP = length > Frame_Bytes ? QStringLiteral("Y") : QStringLiteral("N");

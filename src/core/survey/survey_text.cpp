@@ -85,8 +85,8 @@ QByteArray Rows_Text(std::span<const int> rows) {
 }
 
 QByteArray Format_Group_Line(const Survey_Group& g, std::span<const int> rows) {
-    const QByteArrayList cells = {Number(g.row_pgn()),
-                                  Number(static_cast<std::uint64_t>(g.data_page())),
+    const QByteArrayList cells = {Number(g.Row_Pgn()),
+                                  Number(static_cast<std::uint64_t>(g.Data_Page())),
                                   Number(g.sa),
                                   Destination_Text(g),
                                   Acronym_Text(g.pgn),

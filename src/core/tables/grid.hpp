@@ -12,12 +12,12 @@ class Grid {
 public:
     virtual ~Grid() = default;
 
-    virtual int column_count() const = 0;  // n, column 0 included
+    virtual int Column_Count() const = 0;  // n, column 0 included
     virtual int Row_Count() const = 0;     // m, row 0 included
 
     // An absent text reads as the empty text.
     virtual QString cell(int column, int row) const = 0;
-    virtual void set_cell(int column, int row, const QString& text) = 0;
+    virtual void Set_Cell(int column, int row, const QString& text) = 0;
 
     // Check-box columns hold "Y", "N" or the empty text.
     virtual bool Is_Check_Box_Column(int column) const = 0;

@@ -14,7 +14,7 @@ QString Memory_Grid::cell(int column, int row) const {
     return cells_[static_cast<qsizetype>(row) * columns_ + column];
 }
 
-void Memory_Grid::set_cell(int column, int row, const QString& text) {
+void Memory_Grid::Set_Cell(int column, int row, const QString& text) {
     if (column < 0 || column >= columns_ || row < 0 || row >= rows_) return;
     cells_[static_cast<qsizetype>(row) * columns_ + column] = text;
 }
@@ -35,7 +35,7 @@ QStringList Memory_Grid::Row_Texts(int row) const {
 }
 
 void Memory_Grid::Set_Row_Texts(int row, const QStringList& texts) {
-    for (int c = 1; c < columns_; ++c) set_cell(c, row, c - 1 < texts.size() ? texts[c - 1] : QString());
+    for (int c = 1; c < columns_; ++c) Set_Cell(c, row, c - 1 < texts.size() ? texts[c - 1] : QString());
 }
 
 }  // namespace kt

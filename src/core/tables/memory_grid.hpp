@@ -13,10 +13,10 @@ public:
     // `check_box_columns` lists the columns whose editor is a check box.
     Memory_Grid(int columns, int rows, QList<int> check_box_columns = {});
 
-    int column_count() const override { return columns_; }
+    int Column_Count() const override { return columns_; }
     int Row_Count() const override { return rows_; }
     QString cell(int column, int row) const override;
-    void set_cell(int column, int row, const QString& text) override;
+    void Set_Cell(int column, int row, const QString& text) override;
     bool Is_Check_Box_Column(int column) const override;
     int Current_Column() const override { return current_column_; }
     int Current_Row() const override { return current_row_; }

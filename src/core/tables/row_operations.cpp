@@ -11,11 +11,11 @@ constexpr int Text_Copy_Width = 1801;
 constexpr int Text_Copy_First = 1802;
 
 void Move_Row(Grid& grid, int from, int to) {
-    for (int c = 1; c < grid.column_count(); ++c) grid.set_cell(c, to, grid.cell(c, from));
+    for (int c = 1; c < grid.Column_Count(); ++c) grid.Set_Cell(c, to, grid.cell(c, from));
 }
 
 void Clear_Row(Grid& grid, int r) {
-    for (int c = 1; c < grid.column_count(); ++c) grid.set_cell(c, r, QString());
+    for (int c = 1; c < grid.Column_Count(); ++c) grid.Set_Cell(c, r, QString());
 }
 
 }  // namespace
@@ -33,12 +33,12 @@ void Delete_Row(int r, Grid& grid) {
 
 void Copy_Row(const Grid& grid, int r, Copy_Buffer& buffer) {
     QStringList texts;
-    for (int c = 1; c < grid.column_count(); ++c) texts.append(grid.cell(c, r));
+    for (int c = 1; c < grid.Column_Count(); ++c) texts.append(grid.cell(c, r));
     buffer.Set(std::move(texts));
 }
 
 bool Row_In_Use(const Grid& grid, int r) {
-    for (int c = 1; c < grid.column_count(); ++c) {
+    for (int c = 1; c < grid.Column_Count(); ++c) {
         if (grid.Is_Check_Box_Column(c)) continue;
         if (!Is_Blank(grid.cell(c, r))) return true;
     }
@@ -59,20 +59,20 @@ Paste_Result Paste_Row(Grid& grid, int r, bool copied, const Copy_Buffer& buffer
         return Paste_Result::Not_Copied;
     }
     const QStringList& row = buffer.SL_Copy_Row();
-    if (row.size() != grid.column_count() - 1) {
+    if (row.size() != grid.Column_Count() - 1) {
         prompts.Show_Error(texts.text(Text_Copy_Width));
         return Paste_Result::Wrong_Width;
     }
-    if (Row_In_Use(grid, r) && !prompts.ask_yes_no(texts.text(Text_Row_Used))) {
+    if (Row_In_Use(grid, r) && !prompts.Ask_Yes_No(texts.text(Text_Row_Used))) {
         return Paste_Result::Declined;
     }
-    for (int k = 1; k < grid.column_count(); ++k) grid.set_cell(k, r, row[k - 1]);
+    for (int k = 1; k < grid.Column_Count(); ++k) grid.Set_Cell(k, r, row[k - 1]);
     return Paste_Result::Pasted;
 }
 
 bool Enter_Jump_Field(Grid& grid, int key, bool enabled) {
     if (!enabled || key != Enter_Key) return false;
-    const int n = grid.column_count();
+    const int n = grid.Column_Count();
     const int m = grid.Row_Count();
     const int c = grid.Current_Column();
     const int r = grid.Current_Row();

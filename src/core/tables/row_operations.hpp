@@ -14,7 +14,7 @@ class Text_Table;
 class Row_Prompts {
 public:
     virtual ~Row_Prompts() = default;
-    virtual bool ask_yes_no(const QString& text) = 0;  // true for Yes
+    virtual bool Ask_Yes_No(const QString& text) = 0;  // true for Yes
     virtual void Show_Error(const QString& text) = 0;
 };
 

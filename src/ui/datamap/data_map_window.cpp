@@ -205,7 +205,7 @@ void Data_Map_Window::Reset_For_Opening() {
     picture_ = std::make_unique<Map_Picture>(map_, texts_);
     signal_map_ = std::make_shared<const sig::Signal_Map>(
         sig::Load_Signal_Map(workspace_.Active_Configuration().Folder, map_));
-    picture_->set_signals(signal_map_);
+    picture_->Set_Signals(signal_map_);
     I_Map->Set_Picture(picture_.get());
     P_Replay->Set_Configuration(map_, workspace_.Active_Configuration(), picture_.get());
     P_Live->Set_Configuration(map_, workspace_.Active_Configuration(), picture_.get());

@@ -1,7 +1,6 @@
 #include "ui/datamap/live_panel.hpp"
 
 #include "core/bus/bus_module.hpp"
-#include "core/common/product.hpp"
 #include "core/compiler/compile.hpp"
 #include "core/texts/text_table.hpp"
 #include "ui/base/ports.hpp"
@@ -193,16 +192,7 @@ void Live_Panel::Set_Configuration(const j1939::Data_Map& map, const Configurati
                                    Map_Picture* picture) {
     paths_ = paths;
     picture_ = picture;
-    check_problem_.reset();
-    const auto note = [this](const char* document, const std::optional<QString>& problem) {
-        if (problem && !check_problem_)
-            check_problem_ = QLatin1String(document) + QStringLiteral(": ") + *problem;
-    };
-    note(product::ParGen_File_Name, map.par_gen_problem);
-    note(product::Receive_Frame_File_Name, map.input.load_error);
-    note(product::Receive_Frame_File_Name, map.input.check);
-    note(product::Send_Frame_File_Name, map.output.load_error);
-    note(product::Send_Frame_File_Name, map.output.check);
+    check_problem_ = j1939::First_Document_Problem(map);
     if (Listening()) {
         // Mended or changed documents: the same bus through the new
         // configuration; one that no longer passes stops the listening.
@@ -455,7 +445,7 @@ void Live_Panel::Update_Counts() {
     }
     const bus::Live_Counts& c = live_->counts();
     L_Counts->setText(texts_.text(Text_Counts)
-                          .arg(Listening() ? qRound(live_->frames_per_second()) : 0)
+                          .arg(Listening() ? qRound(live_->Frames_Per_Second()) : 0)
                           .arg(c.matched)
                           .arg(c.skipped()));
 }

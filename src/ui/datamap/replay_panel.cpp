@@ -2,7 +2,6 @@
 
 #include "core/texts/text_slots.hpp"
 
-#include "core/common/product.hpp"
 #include "core/texts/text_table.hpp"
 #include "ui/base/ports.hpp"
 #include "ui/base/status_label.hpp"
@@ -147,16 +146,7 @@ void Replay_Panel::Set_Configuration(const j1939::Data_Map& map, const Configura
     }
     paths_ = paths;
     picture_ = picture;
-    check_problem_.reset();
-    const auto note = [this](const char* document, const std::optional<QString>& problem) {
-        if (problem && !check_problem_)
-            check_problem_ = QLatin1String(document) + QStringLiteral(": ") + *problem;
-    };
-    note(product::ParGen_File_Name, map.par_gen_problem);
-    note(product::Receive_Frame_File_Name, map.input.load_error);
-    note(product::Receive_Frame_File_Name, map.input.check);
-    note(product::Send_Frame_File_Name, map.output.load_error);
-    note(product::Send_Frame_File_Name, map.output.check);
+    check_problem_ = j1939::First_Document_Problem(map);
 
     if (session_.Trace_Path().isEmpty() || Loading()) {
         Attach();
@@ -213,7 +203,7 @@ void Replay_Panel::Load_Step() {
         return;
     }
     const QString path = session_.Trace_Path();
-    const replay::Replay_Session::Step step = session_.load_step(Frames_Per_Step, Step_Budget_ms);
+    const replay::Replay_Session::Step step = session_.Load_Step(Frames_Per_Step, Step_Budget_ms);
     if (step == replay::Replay_Session::Step::Failed) {
         load_timer_.stop();
         PB_Load->hide();
@@ -264,7 +254,7 @@ void Replay_Panel::Show_Play_State() {
 void Replay_Panel::Go_To(std::int64_t offset_us) {
     if (!session_.loaded()) return;
     const bool was_playing = Playing();
-    const Status moved = session_.go_to(offset_us);
+    const Status moved = session_.Go_To(offset_us);
     if (!moved) {
         Stop();
         if (was_playing) Show_Play_State();
@@ -320,7 +310,7 @@ void Replay_Panel::Update_Look() {
     look_.flash.assign(static_cast<std::size_t>(rows), 0.0);
     for (int row = 0; row < rows; ++row) {
         const auto index = static_cast<std::size_t>(row);
-        switch (session_.row_state(row)) {
+        switch (session_.Row_State(row)) {
             case replay::Rule_State::Waiting:
                 look_.rows[index] = Input_Replay_Look::Row_State::Waiting;
                 break;

@@ -51,9 +51,9 @@ QVariant Survey_Table_Model::Text(const Survey_Group& g, int line, int column) c
     QByteArray text;
     switch (column) {
         case Pgn:
-            return QString::number(g.row_pgn());
+            return QString::number(g.Row_Pgn());
         case Dp:
-            return QString::number(g.data_page());
+            return QString::number(g.Data_Page());
         case Sa:
             return QString::number(g.sa);
         case Da:
@@ -96,7 +96,7 @@ QVariant Survey_Table_Model::Sort_Value(const Survey_Group& g, int line, int col
         case Pgn:
             return static_cast<qulonglong>(g.pgn & 0x2FFFF) << 16 | static_cast<qulonglong>(g.sa) << 8 | g.da;
         case Dp:
-            return g.data_page();
+            return g.Data_Page();
         case Sa:
             return g.sa;
         case Da:

@@ -136,7 +136,7 @@ void Frame_Table_Window::Import_Table() {
     // Titles in every shipped language and in the one shown now, which may
     // be the user's own.
     Column_Titles titles = Column_Titles::Shipped(workspace_.Where().Shipped_Language_Dir());
-    titles.add_language(texts_);
+    titles.Add_Language(texts_);
     const Frame_Import imported = Import_Frame_Csv(kind_.side, *bytes, titles, byte_limit_, texts_);
     if (!imported.ok()) {
         QStringList lines{texts_.text(exchange_slot::Import_Refused)};

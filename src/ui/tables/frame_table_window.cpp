@@ -94,12 +94,12 @@ class View_Grid final : public Grid {
 public:
     View_Grid(Frame_Table_Model& model, QTableView& view) : model_(model), view_(view) {}
 
-    int column_count() const override { return model_.columnCount(); }
+    int Column_Count() const override { return model_.columnCount(); }
     int Row_Count() const override { return model_.rowCount() + 1; }
     QString cell(int column, int row) const override { return model_.Cell(column, row); }
-    void set_cell(int column, int row, const QString& text) override { model_.Set_Cell(column, row, text); }
+    void Set_Cell(int column, int row, const QString& text) override { model_.Set_Cell(column, row, text); }
     bool Is_Check_Box_Column(int column) const override {
-        return column > 0 && column < column_count() && model_.column(column).editor == Editor_Kind::Check_Box;
+        return column > 0 && column < Column_Count() && model_.column(column).editor == Editor_Kind::Check_Box;
     }
     int Current_Column() const override {
         const QModelIndex current = view_.currentIndex();
@@ -128,7 +128,7 @@ private:
 class Window_Prompts final : public Row_Prompts {
 public:
     Window_Prompts(Dialogs& dialogs, QWidget* parent) : dialogs_(dialogs), parent_(parent) {}
-    bool ask_yes_no(const QString& text) override { return dialogs_.Ask_Yes_No(parent_, text); }
+    bool Ask_Yes_No(const QString& text) override { return dialogs_.Ask_Yes_No(parent_, text); }
     void Show_Error(const QString& text) override { dialogs_.Error(parent_, text); }
 
 private:

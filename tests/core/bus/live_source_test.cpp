@@ -155,9 +155,9 @@ TEST(Live_Source, frames_per_second_over_the_latest_second) {
     const std::int64_t t0 = 1'000'000'000;
     for (int i = 0; i < 10; ++i) live.take(batch, t0 + i * 100'000, Ignore);  // 1000 frames in 1 s
     live.advance(t0 + 1'000'000, Ignore);
-    EXPECT_NEAR(live.frames_per_second(), 1000.0, 1.0);
+    EXPECT_NEAR(live.Frames_Per_Second(), 1000.0, 1.0);
     live.advance(t0 + 2'000'000, Ignore);
-    EXPECT_EQ(live.frames_per_second(), 0.0);
+    EXPECT_EQ(live.Frames_Per_Second(), 0.0);
 }
 
 TEST(Candump_Recorder, writes_every_frame_and_replays_to_the_same_array) {

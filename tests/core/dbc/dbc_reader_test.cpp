@@ -96,7 +96,7 @@ TEST(Dbc_Reader, Reads_The_J1939_Sample) {
     EXPECT_EQ(dm1.Import_Refusal(), Message::Refusal::None);
 
     const Message& tsc1 = Named(db, "TSC1");
-    EXPECT_TRUE(tsc1.is_pdu1());
+    EXPECT_TRUE(tsc1.Is_Pdu1());
     EXPECT_EQ(tsc1.pgn, 0u);
     EXPECT_EQ(tsc1.source_address, 3);
 

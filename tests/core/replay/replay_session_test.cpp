@@ -42,7 +42,7 @@ struct Rig {
         ASSERT_FALSE(session.start(Example, Write(text)).has_value());
         int steps = 0;
         Replay_Session::Step step;
-        while ((step = session.load_step(2, 0)) == Replay_Session::Step::More) ++steps;
+        while ((step = session.Load_Step(2, 0)) == Replay_Session::Step::More) ++steps;
         ASSERT_EQ(step, Replay_Session::Step::Done);
         EXPECT_GE(steps, 2);  // 7 frames, 2 per step
     }
@@ -58,20 +58,20 @@ TEST(Replay_Session, Loads_In_Steps_And_Shows_The_End) {
     Rig rig;
     ASSERT_FALSE(rig.session.start(Example, rig.Write(Trace)).has_value());
     EXPECT_TRUE(rig.session.loading());
-    EXPECT_EQ(rig.session.load_step(1, 0), Replay_Session::Step::More);
+    EXPECT_EQ(rig.session.Load_Step(1, 0), Replay_Session::Step::More);
     EXPECT_GT(rig.session.Load_Fraction(), 0.0);
     rig.now_ms += 700;
     EXPECT_EQ(rig.session.Load_Ms(), 700);
-    while (rig.session.load_step(1, 0) == Replay_Session::Step::More) {
+    while (rig.session.Load_Step(1, 0) == Replay_Session::Step::More) {
     }
     ASSERT_TRUE(rig.session.loaded());
     EXPECT_EQ(rig.session.Span_Us(), 4'000'000);
     EXPECT_EQ(rig.session.Position_Us(), 4'000'000);
     ASSERT_EQ(rig.session.rows(), 8);
-    EXPECT_EQ(rig.session.row_state(0), Rule_State::Cleared);  // EEC1, last at 1.0
-    EXPECT_EQ(rig.session.row_state(1), Rule_State::Live);     // vehicle speed at 4.0
-    EXPECT_EQ(rig.session.row_state(5), Rule_State::Live);     // ambient, kept
-    EXPECT_EQ(rig.session.row_state(7), Rule_State::Waiting);  // no DM1 in this trace
+    EXPECT_EQ(rig.session.Row_State(0), Rule_State::Cleared);  // EEC1, last at 1.0
+    EXPECT_EQ(rig.session.Row_State(1), Rule_State::Live);     // vehicle speed at 4.0
+    EXPECT_EQ(rig.session.Row_State(5), Rule_State::Live);     // ambient, kept
+    EXPECT_EQ(rig.session.Row_State(7), Rule_State::Waiting);  // no DM1 in this trace
     EXPECT_FALSE(rig.session.flashing());                      // loading flashes nothing
     EXPECT_TRUE(rig.session.Compiled_From(Example));
 }
@@ -79,7 +79,7 @@ TEST(Replay_Session, Loads_In_Steps_And_Shows_The_End) {
 TEST(Replay_Session, Plays_On_The_Clock_At_Its_Speed_And_Flashes_What_Changes) {
     Rig rig;
     rig.Load();
-    ASSERT_TRUE(rig.session.go_to(0).ok());
+    ASSERT_TRUE(rig.session.Go_To(0).ok());
     EXPECT_EQ(rig.session.Position_Us(), 0);
     EXPECT_FALSE(rig.session.playing());
     EXPECT_TRUE(rig.session.advance().ok());  // paused: the clock moves nothing
@@ -107,16 +107,16 @@ TEST(Replay_Session, Plays_On_The_Clock_At_Its_Speed_And_Flashes_What_Changes) {
     EXPECT_EQ(rig.Flashing(), (std::vector<int>{1}));
 
     // A jump shows the moment without flashes.
-    ASSERT_TRUE(rig.session.go_to(200'000).ok());
+    ASSERT_TRUE(rig.session.Go_To(200'000).ok());
     EXPECT_FALSE(rig.session.flashing());
-    EXPECT_EQ(rig.session.row_state(5), Rule_State::Live);
-    EXPECT_EQ(rig.session.row_state(6), Rule_State::Waiting);  // engine hours come at 0.3
+    EXPECT_EQ(rig.session.Row_State(5), Rule_State::Live);
+    EXPECT_EQ(rig.session.Row_State(6), Rule_State::Waiting);  // engine hours come at 0.3
 }
 
 TEST(Replay_Session, Pauses_At_The_End_And_Plays_Again_From_The_Start) {
     Rig rig;
     rig.Load();
-    ASSERT_TRUE(rig.session.go_to(3'900'000).ok());
+    ASSERT_TRUE(rig.session.Go_To(3'900'000).ok());
     ASSERT_TRUE(rig.session.play().ok());
     rig.now_ms += 1000;
     ASSERT_TRUE(rig.session.advance().ok());
@@ -157,7 +157,7 @@ TEST(Replay_Session, Problems_Say_Whose_Fault_They_Are) {
     // A malformed line fails the load where it stands.
     ASSERT_FALSE(rig.session.start(Example, rig.Write(Trace + "not a frame\n", "bad.log")).has_value());
     Replay_Session::Step step;
-    while ((step = rig.session.load_step(2, 0)) == Replay_Session::Step::More) {
+    while ((step = rig.session.Load_Step(2, 0)) == Replay_Session::Step::More) {
     }
     EXPECT_EQ(step, Replay_Session::Step::Failed);
     ASSERT_TRUE(rig.session.problem().has_value());

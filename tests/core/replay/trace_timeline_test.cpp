@@ -95,7 +95,7 @@ TEST(Trace_Timeline, Goes_To_Any_Moment_As_A_Straight_Replay_Would) {
          {std::int64_t{0}, std::int64_t{350'025'000}, std::int64_t{349'900'000}, std::int64_t{349'910'000},
           std::int64_t{7'100'000}, std::int64_t{7'150'001}, std::int64_t{7'400'000}, std::int64_t{699'950'000},
           std::int64_t{12'300'000}, std::int64_t{-5}, std::int64_t{900'000'000}}) {
-        ASSERT_TRUE(timeline.go_to(t0 + offset, Ignore));
+        ASSERT_TRUE(timeline.Go_To(t0 + offset, Ignore));
         const std::int64_t at = std::clamp(t0 + offset, timeline.Start_Us(), timeline.End_Us());
         EXPECT_EQ(timeline.Now_Us(), at);
         const Receive_Replay expected = Straight(path, model, at);
@@ -117,20 +117,20 @@ TEST(Trace_Timeline, Reports_Changes_When_Reading_On_And_None_On_A_Jump) {
     std::vector<std::pair<std::int64_t, bool>> seen;
     const Change_Sink sink = [&](const Input_Change& c) { seen.emplace_back(c.time_us, c.cleared); };
 
-    ASSERT_TRUE(timeline.go_to(10'000'000, sink));  // a jump back: nothing reported
+    ASSERT_TRUE(timeline.Go_To(10'000'000, sink));  // a jump back: nothing reported
     EXPECT_TRUE(seen.empty());
     EXPECT_EQ(timeline.replay().input(), (Bytes{1, 0}));
-    ASSERT_TRUE(timeline.go_to(10'600'000, sink));  // reading on: the clearing and the new value
+    ASSERT_TRUE(timeline.Go_To(10'600'000, sink));  // reading on: the clearing and the new value
     EXPECT_EQ(seen, (std::vector<std::pair<std::int64_t, bool>>{{10'200'000, true}, {10'500'000, false}}));
     EXPECT_EQ(timeline.replay().input(), (Bytes{2, 0}));
     EXPECT_EQ(timeline.replay().state(0), Rule_State::Live);
-    ASSERT_TRUE(timeline.go_to(10'800'000, sink));
+    ASSERT_TRUE(timeline.Go_To(10'800'000, sink));
     EXPECT_EQ(timeline.replay().state(0), Rule_State::Cleared);
     EXPECT_EQ(timeline.replay().input(), (Bytes{0, 0}));
 
     // Playing from the start to the end reads on past the saved copies and
     // reports everything on the way.
-    ASSERT_TRUE(timeline.go_to(0, sink));
+    ASSERT_TRUE(timeline.Go_To(0, sink));
     seen.clear();
     ASSERT_TRUE(timeline.Play_To(11'000'000, sink));
     EXPECT_EQ(seen, (std::vector<std::pair<std::int64_t, bool>>{
@@ -146,7 +146,7 @@ TEST(Trace_Timeline, A_Malformed_Line_Fails_The_Load_And_Names_It) {
     EXPECT_TRUE(timeline.failed());
     EXPECT_TRUE(timeline.error().message.startsWith(QStringLiteral("line 3:")))
         << timeline.error().message.toStdString();
-    EXPECT_FALSE(timeline.go_to(1'000'000, Ignore));
+    EXPECT_FALSE(timeline.Go_To(1'000'000, Ignore));
 
     Trace_Timeline missing(Model(2, {}), dir.filePath(QStringLiteral("none.log")));
     EXPECT_TRUE(missing.failed());

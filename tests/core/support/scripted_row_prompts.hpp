@@ -17,7 +17,7 @@ public:
     QStringList errors;
     QStringList questions;
 
-    bool ask_yes_no(const QString& text) override {
+    bool Ask_Yes_No(const QString& text) override {
         questions.append(text);
         const bool answer = answers.empty() ? false : answers.front();
         if (!answers.empty()) answers.erase(answers.begin());

@@ -24,10 +24,10 @@ kt::Text_Table English() {
 // column 0 holds the row numbers, column 2 is a check box.
 Memory_Grid Letters() {
     Memory_Grid grid(3, 6, {2});
-    grid.set_cell(1, 0, "Title");
+    grid.Set_Cell(1, 0, "Title");
     const QStringList letters{"A", "B", "C", "D", "E"};
     for (int r = 1; r <= 5; ++r) {
-        grid.set_cell(0, r, QString::number(r));
+        grid.Set_Cell(0, r, QString::number(r));
         grid.Set_Row_Texts(r, {letters[r - 1], "Y"});
     }
     return grid;

@@ -50,7 +50,7 @@ BA_ "SPN" SG_ 2364539904 Speed 190;
         QPainter p(&plain);
         picture.paint(p);
     }
-    picture.set_signals(placed);
+    picture.Set_Signals(placed);
     QImage marked(picture.size(), QImage::Format_RGB32);
     {
         QPainter p(&marked);

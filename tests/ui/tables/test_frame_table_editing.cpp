@@ -112,7 +112,7 @@ void Test_Frame_Table_Editing::random_edits_undo_to_the_first_table_and_redo_to_
     const QString scratch = s.dir.filePath(QStringLiteral("scratch.xml"));
     QCOMPARE(Saved(transmit, w->Rows(), scratch), first);
     const Frame_Table_Kind& kind = transmit ? Transmit_Kind() : Receive_Kind();
-    const int n = w->grid().column_count();
+    const int n = w->grid().Column_Count();
 
     QRandomGenerator rng(seed);
     std::map<int, Grid_Rows> states{{0, w->Rows()}};

@@ -76,7 +76,7 @@ void Test_Frame_Table_Rows::the_window_shows_every_row_of_its_document() {
 
     // Every row counts against the limit: one byte more in the last row
     // overruns 496 when the table has 496 rows.
-    w->grid().set_cell(transmit ? 5 : 6, rows, QStringLiteral("2"));
+    w->grid().Set_Cell(transmit ? 5 : 6, rows, QStringLiteral("2"));
     w->Accept();
     if (rows >= 496) {
         QCOMPARE(s.dialogs.Errors(), QStringList({s.T(transmit ? 1622 : 1521) + "496"}));
@@ -124,7 +124,7 @@ void Test_Frame_Table_Rows::insert_row_grows_the_table_instead_of_dropping_the_l
         QCOMPARE(w->sga->model()->rowCount(), Table_Rows_Max);
     } else {
         // A table whose last row is empty only shifts.
-        for (int c = 1; c < w->grid().column_count(); ++c) w->grid().set_cell(c, rows + 1, QString());
+        for (int c = 1; c < w->grid().Column_Count(); ++c) w->grid().Set_Cell(c, rows + 1, QString());
         w->grid().Set_Current_Cell(1, 1);
         w->Insert_Blank_Row();
         QCOMPARE(w->sga->model()->rowCount(), rows + 1);
@@ -146,8 +146,8 @@ void Test_Frame_Table_Rows::ok_refuses_a_transmit_row_the_compile_would_refuse()
         auto w = s.Window(true);
         QVERIFY(w->Reset_For_Opening());
         const QStringList out1{"6", "0", "65280", "128", "8", "N", "Y", "Y", "100", "out1"};
-        for (int col = 0; col < out1.size(); ++col) w->grid().set_cell(col + 1, 1, out1[col]);
-        for (int col = 0; col < c.row2.size(); ++col) w->grid().set_cell(col + 1, 2, c.row2[col]);
+        for (int col = 0; col < out1.size(); ++col) w->grid().Set_Cell(col + 1, 1, out1[col]);
+        for (int col = 0; col < c.row2.size(); ++col) w->grid().Set_Cell(col + 1, 2, c.row2[col]);
         w->Accept();
         QCOMPARE(s.dialogs.Errors(), QStringList({s.T(1616) + "2" + s.T(c.text)}));
         QVERIFY(!QFile::exists(s.workspace.Active_Configuration().Send_Frame));
