@@ -20,27 +20,34 @@ export QT_QPA_PLATFORM=offscreen
 source scripts/build-trees.sh
 
 # Processor time (user + system, whole seconds) of every finished child
-# process so far, from the shell's `times`.
-children_cpu() {
-  times | tail -n 1 | awk '{
+# process so far, from the shell's `times`, into cpu_now. `times` runs in
+# this shell, not in a command substitution: a subshell would report its own
+# children only.
+times_file=$(mktemp)
+read_cpu() {
+  times >"$times_file"
+  cpu_now=$(tail -n 1 "$times_file" | awk '{
     s = 0
     for (i = 1; i <= 2; i++) { split($i, t, "m"); s += t[1] * 60 + t[2] }
-    printf "%d", s }'
+    printf "%d", s }')
 }
 stages=()
 stage_start=$SECONDS
-stage_cpu=$(children_cpu)
+read_cpu
+stage_cpu=$cpu_now
 stage() {
-  local now=$SECONDS cpu
-  cpu=$(children_cpu)
-  stages+=("$(printf '%-34s %5d s %6d s' "$1" $((now - stage_start)) $((cpu - stage_cpu)))")
+  local now=$SECONDS
+  read_cpu
+  stages+=("$(printf '%-34s %5d s %6d s' "$1" $((now - stage_start)) $((cpu_now - stage_cpu)))")
   stage_start=$now
-  stage_cpu=$cpu
+  stage_cpu=$cpu_now
 }
 report() {
+  read_cpu
   echo "== stage times                          wall    processor"
   printf '   %s\n' "${stages[@]}"
-  printf '   %-34s %5d s %6d s\n' total "$SECONDS" "$(children_cpu)"
+  printf '   %-34s %5d s %6d s\n' total "$SECONDS" "$cpu_now"
+  rm -f "$times_file"
 }
 trap report EXIT
 
