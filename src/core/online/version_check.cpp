@@ -39,7 +39,7 @@ QString Download_Link_Html(const QString& notice_text) {
         .arg(Download_Page_Url().toString(QUrl::FullyEncoded), notice_text.toHtmlEscaped());
 }
 
-int Conv_Version(const QString& Ver_str) {
+int Version_Number(const QString& Ver_str) {
     const qsizetype blank = Ver_str.indexOf(u' ');
     const QString t = (blank >= 0 ? Ver_str.mid(blank + 1) : Ver_str).trimmed();
     // Exactly one digit, a point and three digits: "9x999", "1,202" or
@@ -58,8 +58,8 @@ bool Interpret_Version_Reply(const QByteArray& body) {
     const QStringList words = reply.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
     if (words.isEmpty() || words.size() > 2) return false;
     if (words.size() == 2 && words[0].compare(QLatin1String("VER."), Qt::CaseInsensitive) != 0) return false;
-    const int own = Conv_Version(QString::fromLatin1(product::SW_Version));
-    const int remote = Conv_Version(words.back());
+    const int own = Version_Number(QString::fromLatin1(product::SW_Version));
+    const int remote = Version_Number(words.back());
     if (own == -1 || remote == -1) return false;
     return remote > own;
 }

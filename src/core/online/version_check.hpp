@@ -28,7 +28,7 @@ QString Download_Link_Html(const QString& notice_text);
 
 // The number of a version text "d.ddd" (the part after the first blank when
 // there is one), 1.202 -> 1202; -1 when it is not exactly such a text.
-int Conv_Version(const QString& Ver_str);
+int Version_Number(const QString& Ver_str);
 
 // True when the service's reply names a release newer than this program.
 // The reply must be a version and nothing else ("VER. d.ddd" or "d.ddd");

@@ -12,7 +12,7 @@ namespace kt {
 // hands it to the windows by reference.
 class Copy_Buffer {
 public:
-    const QStringList& SL_Copy_Row() const { return texts_; }
+    const QStringList& Copied_Row() const { return texts_; }
     void Set(QStringList texts) { texts_ = std::move(texts); }
 
 private:

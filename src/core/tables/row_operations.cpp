@@ -58,7 +58,7 @@ Paste_Result Paste_Row(Grid& grid, int r, bool copied, const Copy_Buffer& buffer
         prompts.Show_Error(texts.text(Text_Copy_First));
         return Paste_Result::Not_Copied;
     }
-    const QStringList& row = buffer.SL_Copy_Row();
+    const QStringList& row = buffer.Copied_Row();
     if (row.size() != grid.Column_Count() - 1) {
         prompts.Show_Error(texts.text(Text_Copy_Width));
         return Paste_Result::Wrong_Width;
@@ -70,7 +70,7 @@ Paste_Result Paste_Row(Grid& grid, int r, bool copied, const Copy_Buffer& buffer
     return Paste_Result::Pasted;
 }
 
-bool Enter_Jump_Field(Grid& grid, int key, bool enabled) {
+bool Jump_On_Enter(Grid& grid, int key, bool enabled) {
     if (!enabled || key != Enter_Key) return false;
     const int n = grid.Column_Count();
     const int m = grid.Row_Count();
@@ -86,7 +86,7 @@ bool Enter_Jump_Field(Grid& grid, int key, bool enabled) {
     return true;
 }
 
-bool DblClick_Auto_Size(int row, bool enabled) {
+bool Auto_Size_On_Double_Click(int row, bool enabled) {
     return enabled && row == 0;
 }
 

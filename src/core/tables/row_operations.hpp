@@ -57,11 +57,11 @@ bool Any_Row_In_Use(const Grid& grid, int first_row);
 // after the last cell back to (1, 1)) and returns true: the key is consumed
 // and the grid must not act on it. Otherwise changes nothing and returns
 // false. `enabled` is the setting read at the moment of the key press.
-bool Enter_Jump_Field(Grid& grid, int key, bool enabled);
+bool Jump_On_Enter(Grid& grid, int key, bool enabled);
 
 // Whether a double click on a cell of `row` should fit that cell's column to
 // its widest text: only on the header row and with the setting on (read at
 // the moment of the double click). The fitting itself is the grid's job.
-bool DblClick_Auto_Size(int row, bool enabled);
+bool Auto_Size_On_Double_Click(int row, bool enabled);
 
 }  // namespace kt

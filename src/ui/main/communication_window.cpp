@@ -26,7 +26,7 @@ constexpr int Octet_Left[4] = {16, 82, 148, 214};
 QLineEdit* Communication_Window::Make_Edit(QWidget* parent, int left, int top, int width, const QString& text) {
     auto* edit = new QLineEdit(text, parent);
     Place(edit, left, top, width, 21);
-    connect(edit, &QLineEdit::textChanged, this, &Communication_Window::On_Change);
+    connect(edit, &QLineEdit::textChanged, this, &Communication_Window::Mark_Edited);
     return edit;
 }
 
@@ -63,7 +63,7 @@ Communication_Window::Communication_Window(Workspace& workspace, Text_Table& tex
     Place_Octet_Row(GB_EtherNetIP, 98, {&E_SM1, &E_SM2, &E_SM3, &E_SM4}, {"255", "255", "255", "0"});
     CB_EN_GAT = new QCheckBox(GB_EtherNetIP);
     Place(CB_EN_GAT, 16, 134, 258, 17);
-    connect(CB_EN_GAT, &QCheckBox::toggled, this, &Communication_Window::On_Click);
+    connect(CB_EN_GAT, &QCheckBox::toggled, this, &Communication_Window::Mark_Edited);
     Place_Octet_Row(GB_EtherNetIP, 154, {&E_GAT1, &E_GAT2, &E_GAT3, &E_GAT4}, {"192", "168", "0", "1"});
     // The port and byte-count edits start with the window's own texts (34964,
     // 500), not the document defaults (44818, 496). No one sees them: every
@@ -92,21 +92,21 @@ Communication_Window::Communication_Window(Workspace& workspace, Text_Table& tex
     CB_Baud_J1939->addItems(Baud_Rate_Labels());
     CB_Baud_J1939->setCurrentIndex(5);
     Place(CB_Baud_J1939, 82, 21, 192, 22);
-    connect(CB_Baud_J1939, &QComboBox::currentIndexChanged, this, &Communication_Window::On_Change);
+    connect(CB_Baud_J1939, &QComboBox::currentIndexChanged, this, &Communication_Window::Mark_Edited);
     L_J1939_TimeOut = Make_Label(GB_J1939, 16, 58);
     E_TO_J1939 = Make_Edit(GB_J1939, 148, 55, 126, QStringLiteral("0"));
     CB_En_Peer_J1939 = new QCheckBox(GB_J1939);
     Place(CB_En_Peer_J1939, 16, 92, 257, 17);
-    connect(CB_En_Peer_J1939, &QCheckBox::toggled, this, &Communication_Window::On_Click);
+    connect(CB_En_Peer_J1939, &QCheckBox::toggled, this, &Communication_Window::Mark_Edited);
     L_J1939_DeviceID = Make_Label(GB_J1939, 16, 126);
     E_J1939_DeviceID = Make_Edit(GB_J1939, 148, 123, 126, QStringLiteral("0"));
     Btn_J1939_Collapse = Make_Group_Button(GB_J1939, "collapse");
     Btn_J1939_Expande = Make_Group_Button(GB_J1939, "expand");
 
     for (Image_Button* button : {Btn_EtherNetIP_Collapse, Btn_J1939_Collapse})
-        connect(button, &QPushButton::clicked, this, [this, button] { Btn_GB_Collapse(button); });
+        connect(button, &QPushButton::clicked, this, [this, button] { Collapse_Group(button); });
     for (Image_Button* button : {Btn_EtherNetIP_Expande, Btn_J1939_Expande})
-        connect(button, &QPushButton::clicked, this, [this, button] { Btn_GB_Expande(button); });
+        connect(button, &QPushButton::clicked, this, [this, button] { Expand_Group(button); });
 
     Btn_OK = new Image_Button(this, QStringLiteral("ok"));
     Btn_Cancel = new Image_Button(this, QStringLiteral("cancel"));
@@ -124,7 +124,7 @@ Communication_Window::Communication_Window(Workspace& workspace, Text_Table& tex
     // The port is shown but not editable.
     E_PORT->setEnabled(false);
 
-    Move_GroupBoxs();
+    Place_Group_Boxes();
     Apply_Texts();
     Edited = false;
 }
@@ -228,11 +228,11 @@ bool Communication_Window::Load_For_Opening() {
     return true;
 }
 
-void Communication_Window::Btn_GB_Collapse(QAbstractButton* button) {
+void Communication_Window::Collapse_Group(QAbstractButton* button) {
     Set_Group_Open(button, false);
 }
 
-void Communication_Window::Btn_GB_Expande(QAbstractButton* button) {
+void Communication_Window::Expand_Group(QAbstractButton* button) {
     Set_Group_Open(button, true);
 }
 
@@ -271,10 +271,10 @@ void Communication_Window::Set_Group_Open(QAbstractButton* button, bool open) {
         group.expand->setVisible(!open);
         this->*group.open = open;
     }
-    Move_GroupBoxs();
+    Place_Group_Boxes();
 }
 
-void Communication_Window::Move_GroupBoxs() {
+void Communication_Window::Place_Group_Boxes() {
     for (QWidget* w : {static_cast<QWidget*>(L_EtherNetIP_NumIn), static_cast<QWidget*>(L_EtherNetIP_NumOut),
                        static_cast<QWidget*>(E_NB_Input), static_cast<QWidget*>(E_NB_Output)})
         w->show();

@@ -41,11 +41,10 @@ public:
     // Loads File_ParGen into the controls and clears Edited; on a read
     // error returns the error and leaves the controls as they were.
     Status Reset_For_Opening();
-    void On_Change() { Edited = true; }
-    void On_Click() { Edited = true; }
-    void Btn_GB_Collapse(QAbstractButton* button);
-    void Btn_GB_Expande(QAbstractButton* button);
-    void Move_GroupBoxs();
+    void Mark_Edited() { Edited = true; }
+    void Collapse_Group(QAbstractButton* button);
+    void Expand_Group(QAbstractButton* button);
+    void Place_Group_Boxes();
     void Accept();
     void Cancel();
 

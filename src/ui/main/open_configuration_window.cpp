@@ -96,7 +96,7 @@ void Open_Configuration_Window::Load_Existing_Configuration() {
             .entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
 }
 
-int Open_Configuration_Window::Search_Open_Conf(const QString& name) const {
+int Open_Configuration_Window::Find_Configuration_Index(const QString& name) const {
     for (qsizetype i = 0; i < Configuration_Names.size(); ++i)
         if (Equal_Ignoring_Ascii_Case(Configuration_Names[i], name)) return static_cast<int>(i);
     return -1;
@@ -113,7 +113,7 @@ void Open_Configuration_Window::Reset_For_Opening() {
     QString active;
     if (workspace_.Has_Active_Configuration()) active = workspace_.Active_Conf_Name();
 
-    int row = Search_Open_Conf(active);
+    int row = Find_Configuration_Index(active);
     if (row < 0 && !Configuration_Names.isEmpty()) row = 0;
     if (row >= 0) {
         LB_Configurations->setCurrentRow(row);

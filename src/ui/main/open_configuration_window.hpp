@@ -33,7 +33,7 @@ public:
     // Index in Configuration_Names of the first name equal to `name` when the letters a-z and
     // A-Z are taken as equal (every other character must match exactly);
     // -1 when there is none.
-    int Search_Open_Conf(const QString& name) const;
+    int Find_Configuration_Index(const QString& name) const;
 
     QStringList Configuration_Names;  // configuration folders found at the last opening
     QString Chosen_Name;              // the name chosen; the dialog's result

@@ -514,11 +514,11 @@ void Frame_Table_Window::Finish_Cell_Edit() {
 }
 
 bool Frame_Table_Window::Table_Key_Press(int key) {
-    return Enter_Jump_Field(*grid_, key, workspace_.Current_Settings().enable_jump_field_tables);
+    return Jump_On_Enter(*grid_, key, workspace_.Current_Settings().enable_jump_field_tables);
 }
 
 void Frame_Table_Window::Cell_Double_Clicked(int row, int column) {
-    if (DblClick_Auto_Size(row, workspace_.Current_Settings().double_click_auto_size)) {
+    if (Auto_Size_On_Double_Click(row, workspace_.Current_Settings().double_click_auto_size)) {
         sga->resizeColumnToContents(column);
     }
 }

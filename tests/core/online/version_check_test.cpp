@@ -51,7 +51,7 @@ TEST(Version_Check, Conv_Version_Reads_Digit_Point_Three_Digits) {
     };
     for (const auto& [text, number] : cases) {
         SCOPED_TRACE(text.toStdString());
-        EXPECT_EQ(kt::Conv_Version(text), number);
+        EXPECT_EQ(kt::Version_Number(text), number);
     }
 }
 

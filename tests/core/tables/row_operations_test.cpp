@@ -81,7 +81,7 @@ TEST(Copy_Paste, Copy_Takes_Every_Data_Cell_And_Paste_Into_Empty_Row_Asks_Nothin
     Memory_Grid grid = Letters();
     kt::Copy_Buffer buffer;
     kt::Copy_Row(grid, 2, buffer);
-    EXPECT_EQ(buffer.SL_Copy_Row(), QStringList({"B", "Y"}));
+    EXPECT_EQ(buffer.Copied_Row(), QStringList({"B", "Y"}));
 
     kt::Delete_Row(5, grid);  // row 5 empty
     kt::test::Scripted_Row_Prompts prompts;
@@ -127,7 +127,7 @@ TEST(Copy_Paste, Refusals_Leave_Grid_And_Buffer_As_They_Were) {
         EXPECT_EQ(prompts.errors, c.errors);
         EXPECT_EQ(prompts.questions.size(), c.questions);
         EXPECT_EQ(grid.Row_Texts(3), QStringList({"C", "Y"}));
-        EXPECT_EQ(buffer.SL_Copy_Row(), c.buffer);
+        EXPECT_EQ(buffer.Copied_Row(), c.buffer);
     }
 }
 
@@ -193,7 +193,7 @@ TEST(Enter_Walk, Moves_Right_Then_Down_And_Wraps_To_The_First_Data_Cell) {
                      << "cell " << c.column << "," << c.row << " key " << c.key << " enabled " << c.enabled);
         Memory_Grid grid(4, 5);
         grid.Set_Current_Cell(c.column, c.row);
-        EXPECT_EQ(kt::Enter_Jump_Field(grid, c.key, c.enabled), c.consumed);
+        EXPECT_EQ(kt::Jump_On_Enter(grid, c.key, c.enabled), c.consumed);
         EXPECT_EQ(grid.Current_Column(), c.to_column);
         EXPECT_EQ(grid.Current_Row(), c.to_row);
     }
@@ -205,7 +205,7 @@ TEST(Enter_Walk, A_Full_Walk_Visits_Every_Data_Cell_Once) {
     QStringList visited;
     for (int step = 0; step < 9; ++step) {
         visited.append(QString("%1,%2").arg(grid.Current_Column()).arg(grid.Current_Row()));
-        ASSERT_TRUE(kt::Enter_Jump_Field(grid, kt::Enter_Key, true));
+        ASSERT_TRUE(kt::Jump_On_Enter(grid, kt::Enter_Key, true));
     }
     EXPECT_EQ(visited, QStringList({"1,1", "2,1", "3,1", "1,2", "2,2", "3,2", "1,3", "2,3", "3,3"}));
     EXPECT_EQ(grid.Current_Column(), 1);
@@ -213,10 +213,10 @@ TEST(Enter_Walk, A_Full_Walk_Visits_Every_Data_Cell_Once) {
 }
 
 TEST(Auto_Size, Only_A_Header_Double_Click_With_The_Setting_On) {
-    EXPECT_TRUE(kt::DblClick_Auto_Size(0, true));
-    EXPECT_FALSE(kt::DblClick_Auto_Size(0, false));
-    EXPECT_FALSE(kt::DblClick_Auto_Size(1, true));
-    EXPECT_FALSE(kt::DblClick_Auto_Size(62, true));
+    EXPECT_TRUE(kt::Auto_Size_On_Double_Click(0, true));
+    EXPECT_FALSE(kt::Auto_Size_On_Double_Click(0, false));
+    EXPECT_FALSE(kt::Auto_Size_On_Double_Click(1, true));
+    EXPECT_FALSE(kt::Auto_Size_On_Double_Click(62, true));
 }
 
 }  // namespace

@@ -105,7 +105,7 @@ void Test_Par_Gen_Window::ok_writes_what_was_typed() {
     s.window.E_J1939_DeviceID->setText(QStringLiteral("  +42"));
     s.window.CB_En_Peer_J1939->setChecked(true);
     // A collapsed group is still checked and saved.
-    s.window.Btn_GB_Collapse(s.window.Btn_EtherNetIP_Collapse);
+    s.window.Collapse_Group(s.window.Btn_EtherNetIP_Collapse);
     const ParGen_Parameters typed = s.window.Read_Controls();
 
     s.window.Accept();
@@ -127,7 +127,7 @@ void Test_Par_Gen_Window::cancel_asks_only_after_a_change() {
     Par_Gen_Set s;
     QVERIFY(s.window.Reset_For_Opening().ok());
     // Collapsing is no change.
-    s.window.Btn_GB_Collapse(s.window.Btn_J1939_Collapse);
+    s.window.Collapse_Group(s.window.Btn_J1939_Collapse);
     QVERIFY(!s.window.Edited);
 
     // Typing and deleting a character is one.
@@ -287,13 +287,13 @@ void Test_Par_Gen_Window::collapse_and_expand_lay_the_window_out() {
     const Geometry expanded{70, 362, 368, 527, 540, 581};
     QCOMPARE(Layout_Of(w), expanded);
 
-    w.Btn_GB_Collapse(w.Btn_EtherNetIP_Collapse);
+    w.Collapse_Group(w.Btn_EtherNetIP_Collapse);
     QCOMPARE(Layout_Of(w), (Geometry{70, 96, 102, 261, 274, 315}));
     QVERIFY(!w.GB_EtherNetIP_Visible);
     QVERIFY(w.Btn_EtherNetIP_Expande->isVisibleTo(&w));
     QVERIFY(!w.Btn_EtherNetIP_Collapse->isVisibleTo(&w));
 
-    w.Btn_GB_Collapse(w.Btn_J1939_Collapse);
+    w.Collapse_Group(w.Btn_J1939_Collapse);
     QCOMPARE(Layout_Of(w), (Geometry{70, 96, 102, 128, 141, 182}));
     w.show();
     QVERIFY(Save_Screenshot(&w, QStringLiteral("set_communication_collapsed")));
@@ -301,8 +301,8 @@ void Test_Par_Gen_Window::collapse_and_expand_lay_the_window_out() {
     // The state survives a new opening; expanding restores the layout.
     QVERIFY(w.Reset_For_Opening().ok());
     QCOMPARE(w.height(), 182);
-    w.Btn_GB_Expande(w.Btn_J1939_Expande);
-    w.Btn_GB_Expande(w.Btn_EtherNetIP_Expande);
+    w.Expand_Group(w.Btn_J1939_Expande);
+    w.Expand_Group(w.Btn_EtherNetIP_Expande);
     QCOMPARE(Layout_Of(w), expanded);
     QVERIFY(w.L_EtherNetIP_IP->isVisibleTo(&w));
     QVERIFY(w.CB_Baud_J1939->isVisibleTo(&w));
@@ -312,8 +312,8 @@ void Test_Par_Gen_Window::collapse_and_expand_lay_the_window_out() {
 void Test_Par_Gen_Window::expanding_a_collapsed_reopening_stays_on_the_screen() {
     Par_Gen_Set s;
     Communication_Window& w = s.window;
-    w.Btn_GB_Collapse(w.Btn_EtherNetIP_Collapse);
-    w.Btn_GB_Collapse(w.Btn_J1939_Collapse);
+    w.Collapse_Group(w.Btn_EtherNetIP_Collapse);
+    w.Collapse_Group(w.Btn_J1939_Collapse);
 
     // Reopened collapsed, centred on its screen as Show_Modal places it,
     // then expanded. Measured inside the modal loop, checked after it.
@@ -322,12 +322,12 @@ void Test_Par_Gen_Window::expanding_a_collapsed_reopening_stays_on_the_screen() 
     const Modal_Action expand = When_Modal([&](QWidget*) {
         area = w.screen()->availableGeometry();
         collapsed = w.frameGeometry();
-        w.Btn_GB_Expande(w.Btn_J1939_Expande);
-        w.Btn_GB_Expande(w.Btn_EtherNetIP_Expande);
+        w.Expand_Group(w.Btn_J1939_Expande);
+        w.Expand_Group(w.Btn_EtherNetIP_Expande);
         expanded = w.frameGeometry();
         ok_button = QRect(w.Btn_OK->mapToGlobal(QPoint(0, 0)), w.Btn_OK->size());
         cancel_button = QRect(w.Btn_Cancel->mapToGlobal(QPoint(0, 0)), w.Btn_Cancel->size());
-        w.Btn_GB_Collapse(w.Btn_J1939_Collapse);
+        w.Collapse_Group(w.Btn_J1939_Collapse);
         after_collapsing_again = w.frameGeometry().topLeft();
         w.Btn_Cancel->click();
     });

@@ -399,7 +399,7 @@ void Test_Frame_Table_Editing::keys_undo_redo_copy_paste_and_row_buttons() {
     QCOMPARE(w->grid().cell(m, 2), QStringLiteral("m1"));
     w->grid().Set_Current_Cell(1, 2);
     QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(s.copy_buffer.SL_Copy_Row().value(m - 1), QStringLiteral("m1"));
+    QCOMPARE(s.copy_buffer.Copied_Row().value(m - 1), QStringLiteral("m1"));
     w->grid().Set_Current_Cell(1, 1);
     QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(w->grid().cell(m, 1), QStringLiteral("m1"));

@@ -175,7 +175,7 @@ void Test_Frame_Table_J1939::rows_past_the_array_are_marked_and_the_column_is_ne
     QCOMPARE(rx.Rows()[0].size(), 8);
     rx.grid().Set_Current_Cell(2, 1);
     rx.Copy_Rows();
-    QCOMPARE(copy_buffer.SL_Copy_Row().size(), 8);
+    QCOMPARE(copy_buffer.Copied_Row().size(), 8);
     rx.grid().Set_Current_Cell(2, 12);
     rx.Paste_Rows();
     QCOMPARE(rx.Rows()[11], rx.Rows()[0]);
