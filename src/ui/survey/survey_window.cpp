@@ -1,6 +1,7 @@
 #include "ui/survey/survey_window.hpp"
 
 #include "core/survey/survey_job.hpp"
+#include "core/texts/text_slots.hpp"
 #include "core/texts/text_table.hpp"
 #include "ui/base/ports.hpp"
 #include "ui/base/window_look.hpp"
@@ -23,23 +24,9 @@
 #include <set>
 
 namespace kt {
-namespace {
 
-// Text slots of the survey window, from 2300 on.
-enum Survey_Text : int {
-    Text_Title = 2302,
-    Text_Filter = 2303,
-    Text_Filter_Hint = 2304,
-    Text_Add = 2305,
-    Text_Add_Hint = 2306,
-    Text_Close = 2307,
-    Text_First_Header = 2308,  // 13 headers, in column order
-    Text_Reading = 2321,
-    Text_Summary = 2322,
-    Text_Taken = 2323,
-    Text_Unreadable = 2324,
-    Text_Help = 2330,
-};
+namespace survey_slot = text_slot::survey_window;
+namespace {
 
 // Frames read between two repaints.
 constexpr int Frames_Per_Step = 50000;
@@ -119,16 +106,17 @@ Survey_Window::Survey_Window(const Text_Table& texts, Dialogs& dialogs, Add_Rows
 Survey_Window::~Survey_Window() = default;
 
 void Survey_Window::Apply_Texts() {
-    setWindowTitle(texts_.text(Text_Title));
-    L_Filter->setText(texts_.text(Text_Filter));
-    E_Filter->setPlaceholderText(texts_.text(Text_Filter_Hint));
-    L_Help->setText(texts_.text(Text_Help));
-    Btn_Add->setText(texts_.text(Text_Add));
-    Btn_Add->setToolTip(texts_.text(Text_Add_Hint));
-    Btn_Close->setText(texts_.text(Text_Close));
+    setWindowTitle(texts_.text(survey_slot::Title));
+    L_Filter->setText(texts_.text(survey_slot::Filter));
+    E_Filter->setPlaceholderText(texts_.text(survey_slot::Filter_Hint));
+    L_Help->setText(texts_.text(survey_slot::Help));
+    Btn_Add->setText(texts_.text(survey_slot::Add));
+    Btn_Add->setToolTip(texts_.text(survey_slot::Add_Hint));
+    Btn_Close->setText(texts_.text(survey_slot::Close));
     QStringList headers;
-    for (int c = 0; c < Survey_Table_Model::Columns; ++c) headers.append(texts_.text(Text_First_Header + c));
-    model_->Set_Texts(headers, texts_.text(Text_Taken));
+    for (int c = 0; c < Survey_Table_Model::Columns; ++c)
+        headers.append(texts_.text(survey_slot::First_Header + c));
+    model_->Set_Texts(headers, texts_.text(survey_slot::Taken));
     if (job_ && !Reading()) Show_Result();
 }
 
@@ -138,7 +126,7 @@ void Survey_Window::Start(const QString& trace_path) {
     job_ = std::make_unique<survey::Survey_Job>(trace_path);
     Progress->setValue(0);
     Progress->show();
-    L_Status->setText(texts_.text(Text_Reading).arg(0));
+    L_Status->setText(texts_.text(survey_slot::Reading).arg(0));
     step_timer_->start();
 }
 
@@ -155,13 +143,13 @@ void Survey_Window::Read_Step() {
     if (step == survey::Survey_Job::Step::More) {
         const int percent = static_cast<int>(job_->fraction() * 100);
         Progress->setValue(percent);
-        L_Status->setText(texts_.text(Text_Reading).arg(percent));
+        L_Status->setText(texts_.text(survey_slot::Reading).arg(percent));
         return;
     }
     step_timer_->stop();
     if (step == survey::Survey_Job::Step::Failed) {
         failure_ = job_->error().message;
-        dialogs_.Error(this, texts_.text(Text_Unreadable).arg(failure_));
+        dialogs_.Error(this, texts_.text(survey_slot::Unreadable).arg(failure_));
     } else {
         std::vector<survey::Survey_Group> groups;
         for (const survey::Survey_Group* g : job_->survey().groups()) groups.push_back(*g);
@@ -174,10 +162,11 @@ void Survey_Window::Read_Step() {
 void Survey_Window::Show_Result() {
     Progress->hide();
     if (!failure_.isEmpty()) {
-        L_Status->setText(texts_.text(Text_Unreadable).arg(failure_));
+        L_Status->setText(texts_.text(survey_slot::Unreadable).arg(failure_));
         return;
     }
-    L_Status->setText(texts_.text(Text_Summary).arg(job_->survey().frames()).arg(job_->survey().Group_Count()));
+    L_Status->setText(
+        texts_.text(survey_slot::Summary).arg(job_->survey().frames()).arg(job_->survey().Group_Count()));
 }
 
 void Survey_Window::Set_Rules(std::vector<replay::Receive_Rule> rules, int device_address) {

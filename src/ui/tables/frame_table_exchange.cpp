@@ -11,10 +11,8 @@
 #include "core/j1939/pgn_catalogue.hpp"
 #include "core/texts/text_table.hpp"
 #include "core/workspace/workspace.hpp"
-#include "ui/base/write_refusal.hpp"
 #include "ui/dbc/dbc_import_apply.hpp"
 #include "ui/dbc/dbc_import_dialog.hpp"
-#include "ui/dbc/dbc_import_texts.hpp"
 #include "ui/tables/frame_table_model.hpp"
 #include "ui/tables/frame_table_window.hpp"
 #include "ui/tables/frame_view_model.hpp"
@@ -30,6 +28,7 @@
 namespace kt {
 
 namespace exchange_slot = text_slot::exchange;
+namespace dbc_slot = text_slot::dbc_import;
 namespace {
 
 // A refusal lists this many problems; the count of the others follows.
@@ -92,7 +91,7 @@ void Frame_Table_Window::Apply_Exchange_Texts() {
     } buttons[] = {
         {Btn_Export, exchange_slot::Export, exchange_slot::Export_Hint},
         {Btn_Import, exchange_slot::Import, exchange_slot::Import_Hint},
-        {Btn_ImportDbc, dbc_texts::Frame_Window_Button, dbc_texts::Frame_Window_Button_Hint},
+        {Btn_ImportDbc, dbc_slot::Frame_Window_Button, dbc_slot::Frame_Window_Button_Hint},
     };
     for (const auto& b : buttons) {
         b.button->setText(texts_.text(b.text));
@@ -102,8 +101,7 @@ void Frame_Table_Window::Apply_Exchange_Texts() {
 }
 
 QString Frame_Table_Window::Csv_Filter() const {
-    return texts_.text(exchange_slot::Csv_Filter) + QStringLiteral(";;") +
-           texts_.text(dbc_texts::File_Filter_All);
+    return texts_.text(exchange_slot::Csv_Filter) + QStringLiteral(";;") + texts_.text(dbc_slot::File_Filter_All);
 }
 
 void Frame_Table_Window::Export_Table() {
@@ -154,7 +152,7 @@ void Frame_Table_Window::Import_Table() {
     // A file without rows would empty the table: that is asked in so many
     // words, so an empty or title-only file is not taken by accident.
     const QString question =
-        imported.rows.empty() ? texts_.text(Text_Import_Empties).arg(file)
+        imported.rows.empty() ? texts_.text(exchange_slot::Import_Empties).arg(file)
                               : texts_.text(exchange_slot::Replace_Question).arg(imported.rows.size()).arg(file);
     if (!dialogs_.Ask_Yes_No(this, question)) return;
     if (!Replace_Rows(imported.rows, texts_.text(exchange_slot::Import_Step).arg(file))) return;

@@ -3,6 +3,7 @@
 // the status line and listed in the offset column's tool tips; the
 // Signals… button that lists, adds and removes the files.
 #include "core/signals/placed_signals.hpp"
+#include "core/texts/text_slots.hpp"
 #include "core/texts/text_table.hpp"
 #include "core/workspace/workspace.hpp"
 #include "ui/base/window_placement.hpp"
@@ -14,6 +15,8 @@
 #include <QLabel>
 
 namespace kt {
+
+namespace signals_slot = text_slot::signals_dialog;
 namespace {
 
 constexpr int Exchange_Top = 40;
@@ -26,11 +29,11 @@ QString Cut_Text(sig::Cut cut, const Text_Table& texts) {
         case sig::Cut::None:
             return {};
         case sig::Cut::Outside_Window:
-            return texts.text(signal_texts::Cut_Outside_Window);
+            return texts.text(signals_slot::Cut_Outside_Window);
         case sig::Cut::Past_Array_End:
-            return texts.text(signal_texts::Cut_Past_Array_End);
+            return texts.text(signals_slot::Cut_Past_Array_End);
         case sig::Cut::Longer_Than_Frame:
-            return texts.text(signal_texts::Cut_Longer_Than_Frame);
+            return texts.text(signals_slot::Cut_Longer_Than_Frame);
     }
     return {};
 }
@@ -40,15 +43,15 @@ QString Signal_Tip(const sig::Placed_Signal& s, const Text_Table& texts) {
         case sig::Capture::Captured: {
             const QString bytes =
                 s.first == s.last ? QString::number(s.first) : QStringLiteral("%1-%2").arg(s.first).arg(s.last);
-            return texts.text(signal_texts::Tip_Placed)
+            return texts.text(signals_slot::Tip_Placed)
                 .arg(s.name, bytes, QString::number(s.bits), sig::Plain_Number(s.factor),
                      sig::Plain_Number(s.offset), s.unit)
                 .trimmed();
         }
         case sig::Capture::Partly:
-            return texts.text(signal_texts::Tip_Partly).arg(s.name, Cut_Text(s.cut, texts));
+            return texts.text(signals_slot::Tip_Partly).arg(s.name, Cut_Text(s.cut, texts));
         case sig::Capture::Not_Captured:
-            return texts.text(signal_texts::Tip_Not_Captured).arg(s.name, Cut_Text(s.cut, texts));
+            return texts.text(signals_slot::Tip_Not_Captured).arg(s.name, Cut_Text(s.cut, texts));
     }
     return {};
 }
@@ -65,9 +68,9 @@ void Frame_Table_Window::Build_Signals() {
 
 void Frame_Table_Window::Apply_Signals_Texts() {
     if (Btn_Signals == nullptr) return;
-    Btn_Signals->setText(texts_.text(signal_texts::Button));
-    Btn_Signals->setAccessibleDescription(texts_.text(signal_texts::Button_Hint));
-    Btn_Signals->Set_Hint(texts_.text(signal_texts::Button_Hint));
+    Btn_Signals->setText(texts_.text(signals_slot::Button));
+    Btn_Signals->setAccessibleDescription(texts_.text(signals_slot::Button_Hint));
+    Btn_Signals->Set_Hint(texts_.text(signals_slot::Button_Hint));
     Update_Signals();
 }
 
@@ -123,8 +126,8 @@ QString Frame_Table_Window::Signals_Status(int row) const {
     }
     if (found.size() > static_cast<std::size_t>(Names_Shown)) names.append(QStringLiteral("\u2026"));
     const QString list = names.join(QStringLiteral(", "));
-    return found.size() == 1 ? texts_.text(signal_texts::Status_One).arg(list)
-                             : texts_.text(signal_texts::Status_Many).arg(found.size()).arg(list);
+    return found.size() == 1 ? texts_.text(signals_slot::Status_One).arg(list)
+                             : texts_.text(signals_slot::Status_Many).arg(found.size()).arg(list);
 }
 
 void Frame_Table_Window::Edit_Signals() {

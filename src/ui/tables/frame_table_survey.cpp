@@ -5,6 +5,7 @@
 #include "core/exchange/frame_columns.hpp"
 #include "core/common/int_text.hpp"
 #include "core/survey/survey_rows.hpp"
+#include "core/texts/text_slots.hpp"
 #include "core/texts/text_table.hpp"
 #include "core/workspace/workspace.hpp"
 #include "ui/survey/survey_window.hpp"
@@ -14,19 +15,10 @@
 #include <QLabel>
 
 namespace kt {
-namespace {
 
-enum Survey_Button_Text : int {
-    Text_Button = 2300,
-    Text_Button_Hint = 2301,
-    Text_Table_Full = 2325,
-    Text_Input_Full = 2326,
-    Text_Undo_Step = 2327,
-    Text_Added = 2328,
-    Text_Choose = 2329,
-    Text_Trace_Filter = 2056,  // the Data Map's trace filter
-    Text_All_Files = 2057,
-};
+namespace survey_slot = text_slot::survey_window;
+namespace replay_slot = text_slot::replay;
+namespace {
 
 // After the three exchange buttons and the signals button.
 constexpr int Survey_Left = 16 + 4 * 138;
@@ -46,9 +38,9 @@ void Frame_Table_Window::Build_Survey() {
 
 void Frame_Table_Window::Apply_Survey_Texts() {
     if (Btn_Survey == nullptr) return;
-    Btn_Survey->setText(texts_.text(Text_Button));
-    Btn_Survey->setAccessibleDescription(texts_.text(Text_Button_Hint));
-    Btn_Survey->Set_Hint(texts_.text(Text_Button_Hint));
+    Btn_Survey->setText(texts_.text(survey_slot::Button));
+    Btn_Survey->setAccessibleDescription(texts_.text(survey_slot::Button_Hint));
+    Btn_Survey->Set_Hint(texts_.text(survey_slot::Button_Hint));
     if (survey_window_ != nullptr) survey_window_->Apply_Texts();
 }
 
@@ -73,21 +65,23 @@ bool Frame_Table_Window::Add_Survey_Rows(const std::vector<const survey::Survey_
     const survey::Added_Rows added = survey::Add_Survey_Rows(To_Receive_Table(rows), groups, byte_limit_);
     switch (added.refusal) {
         case survey::Add_Refusal::Table_Full:
-            dialogs_.Error(
-                survey_window_ != nullptr ? static_cast<QWidget*>(survey_window_) : this,
-                texts_.text(Text_Table_Full).arg(groups.size()).arg(added.free_rows).arg(added.first_row + 1));
+            dialogs_.Error(survey_window_ != nullptr ? static_cast<QWidget*>(survey_window_) : this,
+                           texts_.text(survey_slot::Table_Full)
+                               .arg(groups.size())
+                               .arg(added.free_rows)
+                               .arg(added.first_row + 1));
             return false;
         case survey::Add_Refusal::Input_Full:
             dialogs_.Error(survey_window_ != nullptr ? static_cast<QWidget*>(survey_window_) : this,
-                           texts_.text(Text_Input_Full).arg(added.bytes_after).arg(byte_limit_));
+                           texts_.text(survey_slot::Input_Full).arg(added.bytes_after).arg(byte_limit_));
             return false;
         case survey::Add_Refusal::None:
             break;
     }
     Grid_Rows after = To_Frame_Rows(added.rows);
     if (after.size() < rows.size()) after.resize(rows.size());
-    if (!Replace_Rows(after, texts_.text(Text_Undo_Step))) return false;
-    L_Edit_Status->setText(texts_.text(Text_Added).arg(added.added).arg(added.first_row + 1));
+    if (!Replace_Rows(after, texts_.text(survey_slot::Undo_Step))) return false;
+    L_Edit_Status->setText(texts_.text(survey_slot::Added).arg(added.added).arg(added.first_row + 1));
     Update_Row_Names();
     Update_Survey_Rules();
     return true;
@@ -107,9 +101,9 @@ Survey_Window* Frame_Table_Window::Open_Survey(const QString& trace_path) {
 
 void Frame_Table_Window::Survey_Trace() {
     Finish_Cell_Edit();
-    const QString filter = texts_.text(Text_Trace_Filter) + QStringLiteral(" (*.log *.txt *.asc);;") +
-                           texts_.text(Text_All_Files) + QStringLiteral(" (*)");
-    const QString path = files_.Open_File(this, texts_.text(Text_Choose), filter);
+    const QString filter = texts_.text(replay_slot::Trace_Filter) + QStringLiteral(" (*.log *.txt *.asc);;") +
+                           texts_.text(replay_slot::All_Files) + QStringLiteral(" (*)");
+    const QString path = files_.Open_File(this, texts_.text(survey_slot::Choose), filter);
     if (path.isEmpty()) return;
     Open_Survey(path)->exec();
 }
