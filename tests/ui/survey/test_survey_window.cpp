@@ -60,7 +60,7 @@ Opened Open(Setup& s, int input_bytes, int rows) {
     Opened o;
     o.receive = s.Receive();
     if (!o.receive->Reset_For_Opening()) qFatal("the table document could not be read");
-    o.survey = o.receive->Open_Survey(trace);
+    o.survey = o.receive->Exchange().Open_Survey(trace);
     o.survey->Finish_Reading();
     return o;
 }
@@ -109,27 +109,27 @@ void Test_Survey_Window::lists_the_trace_and_adds_selected_lines_as_one_step() {
                 .contains(QStringLiteral("Active Diagnostic Trouble Codes")));
 
     const Grid_Rows before = o.receive->Rows();
-    const int steps = o.receive->Undo_Stack().count();
+    const int steps = o.receive->Editor().Undo_Stack().count();
     w.Table->selectAll();
     QCOMPARE(w.Table->selectionModel()->selectedRows().size(), Lines - 1);
     QVERIFY(w.Btn_Add->isEnabled());
     w.Add_Chosen_Rows();
     QVERIFY(s.dialogs.Errors().isEmpty());
-    QCOMPARE(o.receive->Undo_Stack().count(), steps + 1);
+    QCOMPARE(o.receive->Editor().Undo_Stack().count(), steps + 1);
     const Grid_Rows rows = o.receive->Rows();
     // In the order the table shows them, from the first free row on.
     const auto cells = [&](int row) { return rows[static_cast<std::size_t>(row)]; };
     QCOMPARE(cells(1), (QStringList{"0", "61184", "16", "N", "0", "4", "N", "PropA"}));
     QCOMPARE(cells(2), (QStringList{"0", "65226", "3", "Y", "0", "20", "N", "DM1"}));
     QCOMPARE(cells(3), (QStringList{"0", "65262", "0", "N", "", "", "N", "ET1"}));
-    QVERIFY(o.receive->L_Edit_Status->text().contains(QStringLiteral("2")));
+    QVERIFY(Child<QLabel>(o.receive.get(), "L_Edit_Status")->text().contains(QStringLiteral("2")));
     // Now every line is taken, and none can be added twice.
     for (int line = 0; line < Lines; ++line) QVERIFY(w.Model().Taken(line));
     QVERIFY(!w.Btn_Add->isEnabled());
     w.Table->selectAll();
     QVERIFY(!w.Table->selectionModel()->hasSelection());
 
-    o.receive->Undo();
+    o.receive->Editor().Undo();
     QCOMPARE(o.receive->Rows(), before);
 }
 
@@ -160,7 +160,7 @@ void Test_Survey_Window::refuses_when_the_table_or_the_input_array_would_overflo
     QCOMPARE(s.dialogs.Errors().size(), 1);
     QVERIFY2(s.dialogs.Errors().front().contains(reason), qPrintable(s.dialogs.Errors().front()));
     QCOMPARE(o.receive->Rows(), before);
-    QCOMPARE(o.receive->Undo_Stack().count(), 0);
+    QCOMPARE(o.receive->Editor().Undo_Stack().count(), 0);
     // The selection stays for another try.
     QCOMPARE(w.Table->selectionModel()->selectedRows().size(), 2);
 }
@@ -188,12 +188,12 @@ void Test_Survey_Window::opens_from_the_receive_window_only() {
           "base hex  timestamps absolute\n"
           " 0.000000 1  0CF00400x       Rx   d 8 01 02 03 04 05 06 07 08\n");
     auto transmit = s.Transmit();
-    QVERIFY(transmit->Btn_Survey == nullptr);
+    QVERIFY(transmit->findChild<Image_Button*>(QStringLiteral("Btn_Survey")) == nullptr);
     auto receive = s.Receive();
     QVERIFY(receive->Reset_For_Opening());
-    QVERIFY(receive->Btn_Survey != nullptr);
+    QVERIFY(receive->findChild<Image_Button*>(QStringLiteral("Btn_Survey")) != nullptr);
     // No file chosen: nothing opens.
-    receive->Survey_Trace();
+    receive->Exchange().Survey_Trace();
     QCOMPARE(s.files.asked.size(), 1u);
     QVERIFY(s.files.asked.front().filter.contains(QStringLiteral("*.asc")));
 
@@ -209,7 +209,7 @@ void Test_Survey_Window::opens_from_the_receive_window_only() {
         lines = survey->Model().rowCount();
         survey->Btn_Close->click();
     });
-    receive->Btn_Survey->click();
+    Child<Image_Button>(receive.get(), "Btn_Survey")->click();
     QCOMPARE(lines, 1);
 }
 
