@@ -67,6 +67,7 @@ Dbc_Import_Dialog::Dbc_Import_Dialog(Dbc_Import_Mode mode, const Text_Table& tex
     Set_Resizable_Client_Size(this, Client_Width, Client_Height);
 
     P_Title = new Title_Area(this);
+    P_Title->setObjectName(QStringLiteral("P_Title"));
     P_Title->setFixedHeight(Title_Area::Height);
 
     auto* filter_row = new QWidget(this);
@@ -97,6 +98,7 @@ Dbc_Import_Dialog::Dbc_Import_Dialog(Dbc_Import_Mode mode, const Text_Table& tex
     L_Status->setContentsMargins(16, 2, 16, 2);
 
     P_Button = Make_Button_Panel(this);
+    P_Button->setObjectName(QStringLiteral("P_Button"));
     P_Button->setFixedHeight(Button_Panel_Height);
     Btn_Import = new Image_Button(P_Button, QStringLiteral("ok"));
     Btn_Import->setObjectName(QStringLiteral("Btn_Import"));

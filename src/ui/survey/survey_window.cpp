@@ -41,6 +41,7 @@ Survey_Window::Survey_Window(const Text_Table& texts, Dialogs& dialogs, Add_Rows
 
     model_ = new Survey_Table_Model(this);
     Proxy = new QSortFilterProxyModel(this);
+    Proxy->setObjectName(QStringLiteral("Proxy"));
     Proxy->setSourceModel(model_);
     Proxy->setSortRole(Survey_Table_Model::Sort_Role);
     Proxy->setFilterKeyColumn(-1);
@@ -49,6 +50,7 @@ Survey_Window::Survey_Window(const Text_Table& texts, Dialogs& dialogs, Add_Rows
     auto* layout = new QVBoxLayout(this);
     auto* filter_line = new QHBoxLayout;
     L_Filter = new QLabel(this);
+    L_Filter->setObjectName(QStringLiteral("L_Filter"));
     E_Filter = new QLineEdit(this);
     E_Filter->setObjectName(QStringLiteral("E_Filter"));
     E_Filter->setClearButtonEnabled(true);
@@ -56,26 +58,28 @@ Survey_Window::Survey_Window(const Text_Table& texts, Dialogs& dialogs, Add_Rows
     filter_line->addWidget(E_Filter, 1);
     layout->addLayout(filter_line);
 
-    Table = new QTableView(this);
-    Table->setObjectName(QStringLiteral("Survey_Table"));
-    Table->setModel(Proxy);
-    Table->setSortingEnabled(true);
-    Table->sortByColumn(Survey_Table_Model::Pgn, Qt::AscendingOrder);
-    Table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Table->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Table->verticalHeader()->hide();
-    Table->verticalHeader()->setDefaultSectionSize(20);
-    Table->horizontalHeader()->setStretchLastSection(false);
-    Table->setWordWrap(false);
-    layout->addWidget(Table, 1);
+    Survey_Table = new QTableView(this);
+    Survey_Table->setObjectName(QStringLiteral("Survey_Table"));
+    Survey_Table->setModel(Proxy);
+    Survey_Table->setSortingEnabled(true);
+    Survey_Table->sortByColumn(Survey_Table_Model::Pgn, Qt::AscendingOrder);
+    Survey_Table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Survey_Table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    Survey_Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Survey_Table->verticalHeader()->hide();
+    Survey_Table->verticalHeader()->setDefaultSectionSize(20);
+    Survey_Table->horizontalHeader()->setStretchLastSection(false);
+    Survey_Table->setWordWrap(false);
+    layout->addWidget(Survey_Table, 1);
 
     L_Help = new QLabel(this);
+    L_Help->setObjectName(QStringLiteral("L_Help"));
     L_Help->setWordWrap(true);
     layout->addWidget(L_Help);
 
     auto* bottom = new QHBoxLayout;
     Progress = new QProgressBar(this);
+    Progress->setObjectName(QStringLiteral("Progress"));
     Progress->setRange(0, 100);
     Progress->setTextVisible(false);
     Progress->setMaximumWidth(160);
@@ -95,7 +99,7 @@ Survey_Window::Survey_Window(const Text_Table& texts, Dialogs& dialogs, Add_Rows
     step_timer_->setInterval(0);
     connect(step_timer_, &QTimer::timeout, this, &Survey_Window::Read_Step);
     connect(E_Filter, &QLineEdit::textChanged, Proxy, &QSortFilterProxyModel::setFilterFixedString);
-    connect(Table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+    connect(Survey_Table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &Survey_Window::Update_Add_Button);
     connect(Btn_Add, &QPushButton::clicked, this, &Survey_Window::Add_Chosen_Rows);
     connect(Btn_Close, &QPushButton::clicked, this, &QDialog::accept);
@@ -154,7 +158,7 @@ void Survey_Window::Read_Step() {
         std::vector<survey::Survey_Group> groups;
         for (const survey::Survey_Group* g : job_->survey().groups()) groups.push_back(*g);
         model_->Set_Groups(std::move(groups));
-        Table->resizeColumnsToContents();
+        Survey_Table->resizeColumnsToContents();
     }
     Show_Result();
 }
@@ -172,23 +176,24 @@ void Survey_Window::Show_Result() {
 void Survey_Window::Set_Rules(std::vector<replay::Receive_Rule> rules, int device_address) {
     model_->Set_Rules(std::move(rules), device_address);
     // A line taken now cannot stay selected.
-    const QModelIndexList selected = Table->selectionModel()->selectedRows();
+    const QModelIndexList selected = Survey_Table->selectionModel()->selectedRows();
     for (const QModelIndex& index : selected) {
         if (model_->Taken(Proxy->mapToSource(index).row()))
-            Table->selectionModel()->select(index, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+            Survey_Table->selectionModel()->select(index,
+                                                   QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
     }
     Update_Add_Button();
 }
 
 void Survey_Window::Update_Add_Button() {
-    Btn_Add->setEnabled(Table->selectionModel()->hasSelection());
+    Btn_Add->setEnabled(Survey_Table->selectionModel()->hasSelection());
 }
 
 void Survey_Window::Add_Chosen_Rows() {
     // The selected lines in the order the table shows them.
     std::set<int> seen;
     std::vector<std::pair<int, int>> shown;  // proxy row, source line
-    for (const QModelIndex& index : Table->selectionModel()->selectedRows()) {
+    for (const QModelIndex& index : Survey_Table->selectionModel()->selectedRows()) {
         const int line = Proxy->mapToSource(index).row();
         if (!model_->Taken(line) && seen.insert(line).second) shown.emplace_back(index.row(), line);
     }
@@ -196,7 +201,7 @@ void Survey_Window::Add_Chosen_Rows() {
     std::sort(shown.begin(), shown.end());
     std::vector<const survey::Survey_Group*> groups;
     for (const auto& [row, line] : shown) groups.push_back(&model_->Group(line));
-    if (add_rows_(groups)) Table->clearSelection();
+    if (add_rows_(groups)) Survey_Table->clearSelection();
 }
 
 }  // namespace kt

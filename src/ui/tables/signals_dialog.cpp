@@ -42,6 +42,7 @@ Signals_Dialog::Signals_Dialog(const QString& folder, const Text_Table& texts, D
     resize(620, 320);
 
     L_Description = new QLabel(texts_.text(signals_slot::Description), this);
+    L_Description->setObjectName(QStringLiteral("L_Description"));
     L_Description->setWordWrap(true);
 
     Lst_Files = new QTableWidget(0, 4, this);

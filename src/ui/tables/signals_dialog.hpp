@@ -35,13 +35,12 @@ public:
     // True once a file was added, replaced or removed.
     bool Changed() const { return changed_; }
 
+private:
     QLabel* L_Description = nullptr;
     QTableWidget* Lst_Files = nullptr;
     QPushButton* Btn_Add = nullptr;
     QPushButton* Btn_Remove = nullptr;
     QPushButton* Btn_Close = nullptr;
-
-private:
     QString folder_;
     const Text_Table& texts_;
     Dialogs& dialogs_;

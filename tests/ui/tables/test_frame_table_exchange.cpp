@@ -183,7 +183,7 @@ void Test_Frame_Table_Exchange::dbc_import_adds_rows_as_one_step() {
         driven = true;
         for (int message : {EEC1, ET1, PropB_Cab})
             d->Message_Item(message)->setCheckState(Dbc_Import_Dialog::Col_PGN, Qt::Checked);
-        d->Btn_Import->click();
+        Child<Image_Button>(d, "Btn_Import")->click();
     });
     // Should the dialog not be found, close it so the test fails instead of hanging.
     QTimer::singleShot(5000, [] {
@@ -256,9 +256,9 @@ void Test_Frame_Table_Exchange::dbc_import_follows_the_peer_to_peer_setting() {
             if (d == nullptr) return;
             d->Message_Item(0)->setCheckState(Dbc_Import_Dialog::Col_PGN, Qt::Checked);
             shown = d->Any_SA_Box(0)->text();
-            import_enabled = d->Btn_Import->isEnabled();
+            import_enabled = Child<Image_Button>(d, "Btn_Import")->isEnabled();
             if (!import_enabled) d->Any_SA_Box(0)->setValue(17);
-            d->Btn_Import->click();
+            Child<Image_Button>(d, "Btn_Import")->click();
         });
         QTimer::singleShot(5000, [] {
             if (QWidget* d = QApplication::activeModalWidget()) d->close();

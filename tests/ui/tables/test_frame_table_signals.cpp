@@ -113,11 +113,14 @@ void Test_Frame_Table_Signals::signals_dialog_adds_and_removes_files() {
           Engine_Dbc + "BO_ 2566844672 CCVS: 8 X\n SG_ Wheel : 8|16@1+ (0.00390625,0) [0|250] \"km/h\" X\n");
 
     Signals_Dialog d(s.workspace.Active_Configuration().Folder, s.texts, s.dialogs, s.files, w.get());
-    QCOMPARE(d.Lst_Files->rowCount(), 2);
-    QCOMPARE(d.Lst_Files->item(0, 0)->text(), QStringLiteral("broken.dbc"));
-    QVERIFY(d.Lst_Files->item(0, 3)->text().startsWith(QStringLiteral("cannot be read: line 2, column 8")));
-    QCOMPARE(d.Lst_Files->item(1, 1)->text(), QStringLiteral("1"));
-    QCOMPARE(d.Lst_Files->item(1, 2)->text(), QStringLiteral("3"));
+    QCOMPARE(Child<QTableWidget>(&d, "Lst_Files")->rowCount(), 2);
+    QCOMPARE(Child<QTableWidget>(&d, "Lst_Files")->item(0, 0)->text(), QStringLiteral("broken.dbc"));
+    QVERIFY(Child<QTableWidget>(&d, "Lst_Files")
+                ->item(0, 3)
+                ->text()
+                .startsWith(QStringLiteral("cannot be read: line 2, column 8")));
+    QCOMPARE(Child<QTableWidget>(&d, "Lst_Files")->item(1, 1)->text(), QStringLiteral("1"));
+    QCOMPARE(Child<QTableWidget>(&d, "Lst_Files")->item(1, 2)->text(), QStringLiteral("3"));
     d.resize(620, 320);
     QVERIFY(Save_Screenshot(&d, QStringLiteral("signals_dialog")));
 
@@ -126,18 +129,18 @@ void Test_Frame_Table_Signals::signals_dialog_adds_and_removes_files() {
     s.dialogs.answers = {false};
     d.Add_Signal();
     QCOMPARE(s.dialogs.Questions().size(), 1);
-    QCOMPARE(d.Lst_Files->item(1, 1)->text(), QStringLiteral("1"));
+    QCOMPARE(Child<QTableWidget>(&d, "Lst_Files")->item(1, 1)->text(), QStringLiteral("1"));
     QVERIFY(!d.Changed());
     s.files.paths = {source};
     s.dialogs.answers = {true};
     d.Add_Signal();
-    QCOMPARE(d.Lst_Files->item(1, 1)->text(), QStringLiteral("2"));
+    QCOMPARE(Child<QTableWidget>(&d, "Lst_Files")->item(1, 1)->text(), QStringLiteral("2"));
     QVERIFY(d.Changed());
 
-    d.Lst_Files->selectRow(0);
+    Child<QTableWidget>(&d, "Lst_Files")->selectRow(0);
     s.dialogs.answers = {true};
     d.Remove_Signal();
-    QCOMPARE(d.Lst_Files->rowCount(), 1);
+    QCOMPARE(Child<QTableWidget>(&d, "Lst_Files")->rowCount(), 1);
     QVERIFY(!QFile::exists(Signals_Folder(s) + QStringLiteral("/broken.dbc")));
     QVERIFY(s.dialogs.Errors().isEmpty());
 }
