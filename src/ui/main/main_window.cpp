@@ -328,10 +328,10 @@ void Main_Window::Save_Settings_On_Close() {
 void Main_Window::Report_Settings_Save(const Status& saved) {
     if (saved) return;
     const QString path = workspace_.Settings_Path();
-    dialogs_.Error(this,
-                   saved.error().kind == Error_Kind::Changed
-                       ? texts_.text(Text_Settings_Changed).arg(QDir::toNativeSeparators(path))
-                       : Write_Refusal_Message(saved.error(), QFileInfo(path).absolutePath(), path, texts_));
+    dialogs_.Error(
+        this, saved.error().kind == Error_Kind::Changed
+                  ? texts_.text(text_slot::write_refusal::Settings_Changed).arg(QDir::toNativeSeparators(path))
+                  : Write_Refusal_Message(saved.error(), QFileInfo(path).absolutePath(), path, texts_));
 }
 
 void Main_Window::closeEvent(QCloseEvent* event) {
