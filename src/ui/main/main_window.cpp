@@ -30,8 +30,6 @@ namespace {
 // start-up, so the main window is up first, then one every two hours.
 constexpr int Update_Check_First_Interval_Ms = 60000;
 constexpr int Update_Check_Interval_Ms = 7200000;
-// "Nothing was written: ..." above the reasons a compile was refused.
-constexpr int Compile_Refused_Text = 2204;
 
 Image_Button* Make_Step_Button(QWidget* parent, const char* icon, int left, int top) {
     auto* button = new Image_Button(parent, QString::fromLatin1(icon), Image_Button::Kind::Caption_Left, 24);
@@ -298,7 +296,7 @@ void Main_Window::Update_Device() {
     }
     busy.Release();
     if (!done.refused.isEmpty()) {
-        dialogs_.Error(this, texts_.text(Compile_Refused_Text) + QStringLiteral("\n\n") +
+        dialogs_.Error(this, texts_.text(slot::Compile_Refused) + QStringLiteral("\n\n") +
                                  done.refused.join(QLatin1Char('\n')));
         return;
     }
