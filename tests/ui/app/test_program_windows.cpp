@@ -1,6 +1,7 @@
 // The program's real window set: start-up in an empty folder, the main
 // window alone made at start and the others on first use, and closing the
 // main window saving the settings.
+#include "support/child.hpp"
 #include "app/program_windows.hpp"
 #include "core/texts/text_table.hpp"
 #include "core/workspace/workspace.hpp"
@@ -35,7 +36,7 @@ void Test_Program_Windows::starts_in_an_empty_folder_and_saves_on_close() {
     kt::Main_Window& main = windows.Main();
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
-    QCOMPARE(main.L_Name_Conf->text(), texts.text(9));
+    QCOMPARE(kt::test::Child<QLabel>(&main, "L_Name_Conf")->text(), texts.text(9));
     QVERIFY(!main.Timer_Update->Is_Running());
     QVERIFY(!QFile::exists(exe_dir.filePath("Zelkor.xml")));
 
@@ -76,7 +77,7 @@ void Test_Program_Windows::qt_texts_follow_the_language_at_start_and_on_change()
         // Choosing Italiano in the options switches Qt's texts with ours.
         kt::Options_Window& options = windows.Options();
         options.Reset_For_Opening();
-        const int slot = static_cast<int>(options.Language_Files.indexOf(QStringLiteral("Italiano.lng"))) + 1;
+        const int slot = static_cast<int>(options.Language_Files().indexOf(QStringLiteral("Italiano.lng"))) + 1;
         QVERIFY(slot > 0);
         QString no_button;
         QTimer::singleShot(0, [&] {
@@ -99,8 +100,8 @@ void Test_Program_Windows::qt_texts_follow_the_language_at_start_and_on_change()
             QVERIFY(box != nullptr);
             box->button(QMessageBox::Yes)->click();
         });
-        options.Choose_Language(static_cast<int>(options.Language_Files.indexOf(QStringLiteral("English.lng"))) +
-                                1);
+        options.Choose_Language(
+            static_cast<int>(options.Language_Files().indexOf(QStringLiteral("English.lng"))) + 1);
         QCOMPARE(windows.Qt_Texts().Locale_In_Use(), QString());
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"));
     }
