@@ -43,6 +43,7 @@ inline constexpr int Receive_Frames_Hint = 46;
 inline constexpr int Transmit_Frames_Hint = 47;
 inline constexpr int Data_Map = 48;
 inline constexpr int Data_Map_Hint = 49;
+inline constexpr int Compile_Refused = 2204;         // "Nothing was written: ..." above the reasons
 inline constexpr int Settings_Kept_Aside = 2260;     // damaged settings file, %1 file %2 reason %3 copy
 inline constexpr int Settings_Left_In_Place = 2261;  // damaged settings file, %1 file %2 reason %3 error
 }  // namespace main_window
@@ -460,5 +461,56 @@ inline constexpr int Cleared = 2067;
 inline constexpr int Idle = 2068;
 inline constexpr int Speed_Hint = 2069;
 }  // namespace replay
+
+// The live bus panel of the Data Map window (its button is data_map::Live).
+namespace live {
+inline constexpr int Plugin_Hint = 2392;
+inline constexpr int Interface_Hint = 2393;
+inline constexpr int Connect = 2394;
+inline constexpr int Disconnect = 2395;
+inline constexpr int Record = 2396;
+inline constexpr int Record_Hint = 2397;
+inline constexpr int Record_Caption = 2398;
+inline constexpr int Record_Filter = 2399;
+inline constexpr int Back_Hint = 2400;
+inline constexpr int Idle = 2401;
+inline constexpr int Connecting = 2402;    // %1 the bus
+inline constexpr int Listening = 2403;     // %1 the bus
+inline constexpr int Recording = 2404;     // %1 the bus, %2 the file
+inline constexpr int Lost = 2405;          // %1 the bus, %2 the reason
+inline constexpr int Cannot_Open = 2406;   // %1 the bus, %2 the reason
+inline constexpr int No_Buses = 2407;      // %1 the reason
+inline constexpr int Check_Failed = 2408;  // %1 the first problem
+inline constexpr int Not_Compiled = 2409;  // %1 the reason
+inline constexpr int Counts = 2410;
+inline constexpr int Counts_Hint = 2411;
+inline constexpr int Recording_Stopped = 2412;  // %1 the reason
+inline constexpr int Disconnected = 2413;       // %1 the bus
+inline constexpr int Choose = 2414;
+}  // namespace live
+
+// The DBC signals on the data map: the hover text of a signal and the
+// titles of the signal value list.
+namespace map_signals {
+inline constexpr int Signal = 2368;
+inline constexpr int Spn = 2369;
+inline constexpr int Array_Bit = 2370;
+inline constexpr int Length = 2371;
+inline constexpr int Bits = 2372;
+inline constexpr int Order = 2373;
+inline constexpr int Intel = 2374;
+inline constexpr int Motorola = 2375;
+inline constexpr int Factor = 2376;
+inline constexpr int Offset = 2377;
+inline constexpr int Unit = 2378;
+inline constexpr int Range = 2379;
+inline constexpr int Value = 2380;
+inline constexpr int Not_Available = 2381;
+inline constexpr int Error = 2382;
+inline constexpr int Not_Received = 2383;
+inline constexpr int Reserved = 2384;
+inline constexpr int Signed = 2385;
+inline constexpr int Unsigned = 2386;
+}  // namespace map_signals
 
 }  // namespace kt::text_slot

@@ -33,6 +33,7 @@
 #include <QtTest>
 
 using namespace kt;
+using kt::test::Child;
 
 namespace {
 
@@ -249,12 +250,14 @@ void Test_Texts_Fit::every_caption_fits_its_control() {
     for (QWidget* window : QApplication::topLevelWidgets()) window->show();
     QCoreApplication::processEvents();
     Main_Window& main = windows.Main();
-    main.LL_Update->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(texts.text(19).toHtmlEscaped()));
-    main.LL_Update->show();
+    Child<QLabel>(&main, "LL_Update")
+        ->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(texts.text(19).toHtmlEscaped()));
+    Child<QLabel>(&main, "LL_Update")->show();
     QStringList faults;
     for (bool configuration : {false, true}) {
-        Set_Label_Text(main.L_Name_Conf, texts.text(configuration ? 11 : 9));
-        Set_Label_Text(main.L_Name_Conf_L2, configuration ? QStringLiteral("Line 1") : texts.text(10));
+        Set_Label_Text(Child<QLabel>(&main, "L_Name_Conf"), texts.text(configuration ? 11 : 9));
+        Set_Label_Text(Child<QLabel>(&main, "L_Name_Conf_L2"),
+                       configuration ? QStringLiteral("Line 1") : texts.text(10));
         Fit_Check check;
         check.Check_Window(&main);
         faults += check.faults;
