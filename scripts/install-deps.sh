@@ -13,7 +13,7 @@ packages=(
   dpkg-dev file fakeroot help2man desktop-file-utils appstream lintian
   mmdebstrap
   clang libclang-rt-14-dev lld
-  clang-format clang-tidy valgrind
+  clang-format clang-tidy
 )
 
 missing=()
