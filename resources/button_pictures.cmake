@@ -62,4 +62,7 @@ foreach(resource start_pictures button_pictures)
     COMMENT "Compiling the button pictures (${resource})" VERBATIM)
   list(APPEND KT_BUTTON_PICTURES_CPP ${cpp})
 endforeach()
-set_source_files_properties(${KT_BUTTON_PICTURES_CPP} PROPERTIES GENERATED ON SKIP_AUTOGEN ON)
+# Each resource file defines the same static tables (qt_resource_data, …):
+# in a batched build they are compiled one by one.
+set_source_files_properties(${KT_BUTTON_PICTURES_CPP} PROPERTIES GENERATED ON SKIP_AUTOGEN ON
+                            SKIP_UNITY_BUILD_INCLUSION ON)

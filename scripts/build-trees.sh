@@ -1,7 +1,7 @@
 # The configure options of the two build trees of scripts/test.sh; sourced
 # by it and by scripts/check.sh, which builds the first tree.
-# Both compile the core, ktconf and their tests in batches (KT_UNITY_BUILD):
-# a full build in about half the processor time.
+# Both compile the libraries, ktconf and the core tests in batches
+# (KT_UNITY_BUILD): about a third of the processor time per file.
 #   build/      gcc, -O2 (test programs -O1), no debug information (the
 #               package is stripped anyway), warnings as errors.
 #   build-asan/ clang, AddressSanitizer and UndefinedBehaviorSanitizer, the

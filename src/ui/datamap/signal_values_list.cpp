@@ -11,7 +11,7 @@
 namespace kt {
 
 // Column titles, shared with the signal's hover text.
-namespace slot = text_slot::map_signals;
+namespace hover_slot = text_slot::map_signals;
 
 Signal_Values_List::Signal_Values_List(const Text_Table& texts, QWidget* parent)
     : QTreeWidget(parent), texts_(texts) {
@@ -30,7 +30,7 @@ Signal_Values_List::Signal_Values_List(const Text_Table& texts, QWidget* parent)
 }
 
 void Signal_Values_List::Apply_Texts() {
-    setHeaderLabels({texts_.text(slot::Signal), texts_.text(slot::Value)});
+    setHeaderLabels({texts_.text(hover_slot::Signal), texts_.text(hover_slot::Value)});
 }
 
 void Signal_Values_List::Set_Signals(std::shared_ptr<const sig::Signal_Map> signal_map) {

@@ -10,15 +10,15 @@
 namespace kt {
 namespace {
 
-constexpr int Client_Width = 406;
-constexpr int Client_Height = 148;
+constexpr int About_Client_Width = 406;
+constexpr int About_Client_Height = 148;
 
 }  // namespace
 
 About_Window::About_Window(Url_Opener& url_opener, QWidget* parent)
     : Modal_Dialog(parent), url_opener_(url_opener) {
     Apply_Window_Look(this);
-    Set_Fixed_Client_Size(this, Client_Width, Client_Height);
+    Set_Fixed_Client_Size(this, About_Client_Width, About_Client_Height);
     setWindowTitle(QStringLiteral("About..."));
 
     Img_Logo = new Clickable_Label(this);
@@ -57,8 +57,8 @@ About_Window::About_Window(Url_Opener& url_opener, QWidget* parent)
     L_Maker_Link->setPalette(blue);
     Place(L_Maker_Link, 297, 131);
     // The whole address stays inside the window, however long it is.
-    if (L_Maker_Link->geometry().right() > Client_Width - 8)
-        L_Maker_Link->move(Client_Width - 8 - L_Maker_Link->width(), L_Maker_Link->y());
+    if (L_Maker_Link->geometry().right() > About_Client_Width - 8)
+        L_Maker_Link->move(About_Client_Width - 8 - L_Maker_Link->width(), L_Maker_Link->y());
     connect(L_Maker_Link, &Clickable_Label::clicked, this, &About_Window::Open_Maker_Site);
 
     Btn_Close = new Image_Button(this, QString());
@@ -77,7 +77,7 @@ void About_Window::Reset_For_Opening() {
     Set_Label_Text(L_Code, QString::fromLatin1(product::SW_Code));
     Set_Label_Text(L_Version, QString::fromLatin1(product::SW_Version));
     Set_Label_Text(L_Document_Code, QString::fromLatin1(product::Document_Code));
-    setFixedSize(Client_Width, Client_Height);
+    setFixedSize(About_Client_Width, About_Client_Height);
 }
 
 void About_Window::Open_Maker_Site() {

@@ -23,7 +23,7 @@
 
 namespace kt {
 
-namespace slot = text_slot::main_window;
+namespace main_slot = text_slot::main_window;
 namespace {
 
 // With update checks on, the first version check runs a minute after
@@ -140,38 +140,38 @@ Main_Window::Main_Window(Workspace& workspace, Text_Table& texts, Dialogs& dialo
 
 void Main_Window::Set_Configuration_Labels() {
     if (workspace_.Has_Active_Configuration()) {
-        Set_Label_Text(L_Name_Conf, texts_.text(slot::Configuration_Opened));
+        Set_Label_Text(L_Name_Conf, texts_.text(main_slot::Configuration_Opened));
         Set_Label_Text(L_Name_Conf_L2, workspace_.Active_Conf_Name());
     } else {
-        Set_Label_Text(L_Name_Conf, texts_.text(slot::No_Configuration));
-        Set_Label_Text(L_Name_Conf_L2, texts_.text(slot::No_Configuration_Help));
+        Set_Label_Text(L_Name_Conf, texts_.text(main_slot::No_Configuration));
+        Set_Label_Text(L_Name_Conf_L2, texts_.text(main_slot::No_Configuration_Help));
     }
 }
 
 void Main_Window::Apply_Texts() {
-    Set_Texts(texts_, {{L_Begin, slot::Begin},
-                       {L_Step_1, slot::Step_1},
-                       {L_Step_2, slot::Step_2},
-                       {L_Step_3, slot::Step_3},
-                       {L_Step_4, slot::Step_4},
-                       {L_Step_5, slot::Step_5},
-                       {Btn_New, slot::New_Configuration},
-                       {Btn_Open, slot::Open_Configuration},
-                       {Btn_Prm_Gen, slot::Set_Communication},
-                       {Btn_J1939_Rec_Frame, slot::Receive_Frames},
-                       {Btn_J1939_Send_Frame, slot::Transmit_Frames},
-                       {Btn_Update_Device, slot::Update_Device},
-                       {Btn_Data_Map, slot::Data_Map}});
-    Set_Hints(texts_, {{Btn_Info, slot::Information_Hint},
-                       {Btn_Options, slot::Options_Hint},
-                       {Btn_Close, slot::Close_Hint},
-                       {Btn_New, slot::New_Configuration_Hint},
-                       {Btn_Open, slot::Open_Configuration_Hint},
-                       {Btn_Prm_Gen, slot::Set_Communication_Hint},
-                       {Btn_J1939_Rec_Frame, slot::Receive_Frames_Hint},
-                       {Btn_J1939_Send_Frame, slot::Transmit_Frames_Hint},
-                       {Btn_Update_Device, slot::Update_Device_Hint},
-                       {Btn_Data_Map, slot::Data_Map_Hint}});
+    Set_Texts(texts_, {{L_Begin, main_slot::Begin},
+                       {L_Step_1, main_slot::Step_1},
+                       {L_Step_2, main_slot::Step_2},
+                       {L_Step_3, main_slot::Step_3},
+                       {L_Step_4, main_slot::Step_4},
+                       {L_Step_5, main_slot::Step_5},
+                       {Btn_New, main_slot::New_Configuration},
+                       {Btn_Open, main_slot::Open_Configuration},
+                       {Btn_Prm_Gen, main_slot::Set_Communication},
+                       {Btn_J1939_Rec_Frame, main_slot::Receive_Frames},
+                       {Btn_J1939_Send_Frame, main_slot::Transmit_Frames},
+                       {Btn_Update_Device, main_slot::Update_Device},
+                       {Btn_Data_Map, main_slot::Data_Map}});
+    Set_Hints(texts_, {{Btn_Info, main_slot::Information_Hint},
+                       {Btn_Options, main_slot::Options_Hint},
+                       {Btn_Close, main_slot::Close_Hint},
+                       {Btn_New, main_slot::New_Configuration_Hint},
+                       {Btn_Open, main_slot::Open_Configuration_Hint},
+                       {Btn_Prm_Gen, main_slot::Set_Communication_Hint},
+                       {Btn_J1939_Rec_Frame, main_slot::Receive_Frames_Hint},
+                       {Btn_J1939_Send_Frame, main_slot::Transmit_Frames_Hint},
+                       {Btn_Update_Device, main_slot::Update_Device_Hint},
+                       {Btn_Data_Map, main_slot::Data_Map_Hint}});
     Set_Configuration_Labels();
 }
 
@@ -202,11 +202,11 @@ void Main_Window::Tell_Start_Up_Problems() {
     if (!damaged) return;
     const QString file = QDir::toNativeSeparators(damaged->path);
     if (!damaged->kept_as.isEmpty()) {
-        dialogs_.Error(this, texts_.text(slot::Settings_Kept_Aside)
+        dialogs_.Error(this, texts_.text(main_slot::Settings_Kept_Aside)
                                  .arg(file, damaged->reason, QDir::toNativeSeparators(damaged->kept_as)));
     } else {
-        dialogs_.Error(this,
-                       texts_.text(slot::Settings_Left_In_Place).arg(file, damaged->reason, damaged->keep_error));
+        dialogs_.Error(
+            this, texts_.text(main_slot::Settings_Left_In_Place).arg(file, damaged->reason, damaged->keep_error));
     }
 }
 
@@ -222,7 +222,7 @@ void Main_Window::Run_Step(QAbstractButton* button) {
     } else if (button == Btn_Options) {
         Open_Options();
     } else if (!workspace_.Has_Active_Configuration()) {
-        dialogs_.Error(this, texts_.text(slot::Project_Not_Valid));
+        dialogs_.Error(this, texts_.text(main_slot::Project_Not_Valid));
     } else if (button == Btn_Prm_Gen) {
         Show_Link(links_.Communication.Get());
     } else if (button == Btn_J1939_Rec_Frame) {
@@ -281,7 +281,7 @@ void Main_Window::Start_Version_Check() {
     // A check still running re-arms the timer when it ends.
     version_check_.Start(*http_, version_url_, [this](bool newer) {
         if (newer) {
-            LL_Update->setText(Download_Link_Html(texts_.text(slot::New_Version)));
+            LL_Update->setText(Download_Link_Html(texts_.text(main_slot::New_Version)));
             LL_Update->show();
         } else {
             LL_Update->hide();
@@ -312,7 +312,7 @@ void Main_Window::Update_Device() {
     }
     busy.Release();
     if (!done.refused.isEmpty()) {
-        dialogs_.Error(this, texts_.text(slot::Compile_Refused) + QStringLiteral("\n\n") +
+        dialogs_.Error(this, texts_.text(main_slot::Compile_Refused) + QStringLiteral("\n\n") +
                                  done.refused.join(QLatin1Char('\n')));
         return;
     }

@@ -13,11 +13,11 @@
 
 namespace kt {
 
-namespace slot = text_slot::new_project;
+namespace new_slot = text_slot::new_project;
 namespace {
 
-constexpr int Client_Width = 331;
-constexpr int Client_Height = 162;
+constexpr int New_Project_Client_Width = 331;
+constexpr int New_Project_Client_Height = 162;
 
 enum class Existing { None, Folder, Other };
 
@@ -41,7 +41,7 @@ Existing Find_Existing(const QString& projects_dir, const QString& name) {
 New_Project_Window::New_Project_Window(Workspace& workspace, Text_Table& texts, Dialogs& dialogs, QWidget* parent)
     : Modal_Dialog(parent), workspace_(workspace), texts_(texts), dialogs_(dialogs) {
     Apply_Window_Look(this);
-    Set_Fixed_Client_Size(this, Client_Width, Client_Height);
+    Set_Fixed_Client_Size(this, New_Project_Client_Width, New_Project_Client_Height);
 
     P_Title = new Title_Area(this);
     P_Title->setObjectName(QStringLiteral("P_Title"));
@@ -63,12 +63,14 @@ New_Project_Window::New_Project_Window(Workspace& workspace, Text_Table& texts, 
 }
 
 void New_Project_Window::Apply_Texts() {
-    setWindowTitle(texts_.text(slot::Title));
-    Set_Texts(texts_, {{P_Title, slot::Description},
-                       {L_Name, slot::Name_Label},
-                       {Btn_OK, slot::OK},
-                       {Btn_Cancel, slot::Cancel}});
-    Set_Hints(texts_, {{E_New_Proj, slot::Name_Hint}, {Btn_OK, slot::OK_Hint}, {Btn_Cancel, slot::Cancel_Hint}});
+    setWindowTitle(texts_.text(new_slot::Title));
+    Set_Texts(texts_, {{P_Title, new_slot::Description},
+                       {L_Name, new_slot::Name_Label},
+                       {Btn_OK, new_slot::OK},
+                       {Btn_Cancel, new_slot::Cancel}});
+    Set_Hints(
+        texts_,
+        {{E_New_Proj, new_slot::Name_Hint}, {Btn_OK, new_slot::OK_Hint}, {Btn_Cancel, new_slot::Cancel_Hint}});
 }
 
 void New_Project_Window::Reset_For_Opening() {
@@ -84,34 +86,34 @@ void New_Project_Window::Accept() {
     // The name is taken as typed: a name of blanks is a name.
     const QString name = E_New_Proj->text();
     if (name.isEmpty()) {
-        dialogs_.Error(this, texts_.text(slot::Name_Empty));
+        dialogs_.Error(this, texts_.text(new_slot::Name_Empty));
         return;
     }
     // A control character (a pasted line break, a tab) would not read back
     // from the settings and the update job as it was written.
     if (Has_Control_Character(name)) {
-        dialogs_.Error(this, texts_.text(slot::Control_Characters));
+        dialogs_.Error(this, texts_.text(new_slot::Control_Characters));
         return;
     }
     // Only one plain folder name is accepted, so the new folder can only be
     // made directly inside PROJECTS.
     if (!Is_Plain_Component(name)) {
-        dialogs_.Error(this, texts_.text(slot::Name_Not_Valid));
+        dialogs_.Error(this, texts_.text(new_slot::Name_Not_Valid));
         return;
     }
     switch (Find_Existing(workspace_.Projects_Dir(), name)) {
         case Existing::Folder:
-            dialogs_.Error(this, texts_.text(slot::Folder_Exists));
+            dialogs_.Error(this, texts_.text(new_slot::Folder_Exists));
             return;
         case Existing::Other:
-            dialogs_.Error(this, texts_.text(slot::Name_Not_Valid));
+            dialogs_.Error(this, texts_.text(new_slot::Name_Not_Valid));
             return;
         case Existing::None:
             break;
     }
     QDir projects(workspace_.Projects_Dir());
     if (workspace_.Projects_Dir().isEmpty() || !projects.exists() || !projects.mkdir(name)) {
-        dialogs_.Error(this, texts_.text(slot::Name_Not_Valid));
+        dialogs_.Error(this, texts_.text(new_slot::Name_Not_Valid));
         return;
     }
     workspace_.Set_Active_Configuration(name);

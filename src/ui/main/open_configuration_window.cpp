@@ -13,11 +13,11 @@
 
 namespace kt {
 
-namespace slot = text_slot::open_configuration;
+namespace open_slot = text_slot::open_configuration;
 namespace {
 
-constexpr int Client_Width = 377;
-constexpr int Client_Height = 351;
+constexpr int Open_Configuration_Client_Width = 377;
+constexpr int Open_Configuration_Client_Height = 351;
 
 QChar Fold_Ascii(QChar c) {
     const char16_t u = c.unicode();
@@ -36,7 +36,7 @@ bool Equal_Ignoring_Ascii_Case(const QString& a, const QString& b) {
 Open_Configuration_Window::Open_Configuration_Window(Workspace& workspace, Text_Table& texts, QWidget* parent)
     : Modal_Dialog(parent), workspace_(workspace), texts_(texts) {
     Apply_Window_Look(this);
-    Set_Resizable_Client_Size(this, Client_Width, Client_Height);
+    Set_Resizable_Client_Size(this, Open_Configuration_Client_Width, Open_Configuration_Client_Height);
     setMinimumSize(260, 200);
 
     P_Title = new Title_Area(this);
@@ -59,7 +59,7 @@ Open_Configuration_Window::Open_Configuration_Window(Workspace& workspace, Text_
     Press_On_Enter(Btn_OK);
     Press_On_Enter(Btn_Cancel);
 
-    resize(Client_Width, Client_Height);
+    resize(Open_Configuration_Client_Width, Open_Configuration_Client_Height);
     Apply_Texts();
 }
 
@@ -71,18 +71,19 @@ void Open_Configuration_Window::resizeEvent(QResizeEvent* event) {
     const int h = height();
     Place(LB_Configurations, 16, 94, w - 32, h - 94 - 46);
     Place(P_Button, 0, h - 40, w, 40);
-    Place(Btn_OK, w - (Client_Width - 133), 6, 110, 28);
-    Place(Btn_Cancel, w - (Client_Width - 251), 6, 110, 28);
+    Place(Btn_OK, w - (Open_Configuration_Client_Width - 133), 6, 110, 28);
+    Place(Btn_Cancel, w - (Open_Configuration_Client_Width - 251), 6, 110, 28);
 }
 
 void Open_Configuration_Window::Apply_Texts() {
-    setWindowTitle(texts_.text(slot::Title));
-    Set_Texts(texts_, {{P_Title, slot::Description},
-                       {L_Choose, slot::List_Label},
-                       {Btn_OK, slot::OK},
-                       {Btn_Cancel, slot::Cancel}});
-    Set_Hints(texts_,
-              {{LB_Configurations, slot::List_Hint}, {Btn_OK, slot::OK_Hint}, {Btn_Cancel, slot::Cancel_Hint}});
+    setWindowTitle(texts_.text(open_slot::Title));
+    Set_Texts(texts_, {{P_Title, open_slot::Description},
+                       {L_Choose, open_slot::List_Label},
+                       {Btn_OK, open_slot::OK},
+                       {Btn_Cancel, open_slot::Cancel}});
+    Set_Hints(texts_, {{LB_Configurations, open_slot::List_Hint},
+                       {Btn_OK, open_slot::OK_Hint},
+                       {Btn_Cancel, open_slot::Cancel_Hint}});
 }
 
 void Open_Configuration_Window::Load_Existing_Configuration() {

@@ -30,7 +30,7 @@
 
 namespace kt {
 
-namespace slot = text_slot::update_wizard;
+namespace update_slot = text_slot::update_wizard;
 namespace {
 
 constexpr int Client_Width = 350;
@@ -128,18 +128,18 @@ Update_Wizard::Update_Wizard(Workspace& workspace, const Text_Table& texts, Dial
 }
 
 void Update_Wizard::Apply_Texts() {
-    setWindowTitle(texts_.text(slot::Title));
-    Set_Texts(texts_, {{Title, slot::Title},
-                       {L_Ping_Caption, slot::Check_Connection},
-                       {Btn_Ping, slot::Ping},
-                       {Btn_Cancel, slot::Cancel},
-                       {Btn_Next, slot::Next},
-                       {L_Options, slot::Options},
-                       {CB_Firmware, slot::Firmware},
-                       {CB_Read_Firm, slot::Read_Firmware},
-                       {CB_Conf, slot::Configuration},
-                       {CB_Read_Conf, slot::Read_Configuration},
-                       {Btn_Update, slot::Run_Update}});
+    setWindowTitle(texts_.text(update_slot::Title));
+    Set_Texts(texts_, {{Title, update_slot::Title},
+                       {L_Ping_Caption, update_slot::Check_Connection},
+                       {Btn_Ping, update_slot::Ping},
+                       {Btn_Cancel, update_slot::Cancel},
+                       {Btn_Next, update_slot::Next},
+                       {L_Options, update_slot::Options},
+                       {CB_Firmware, update_slot::Firmware},
+                       {CB_Read_Firm, update_slot::Read_Firmware},
+                       {CB_Conf, update_slot::Configuration},
+                       {CB_Read_Conf, update_slot::Read_Configuration},
+                       {Btn_Update, update_slot::Run_Update}});
 }
 
 void Update_Wizard::Reset_For_Opening() {
@@ -155,7 +155,7 @@ void Update_Wizard::Reset_For_Opening() {
         E_IP4->setText((*stored)[3]);
     }
 
-    Set_Label_Text(L_IP_Address, texts_.text(slot::Insert_Address) + QLatin1Char(' ') +
+    Set_Label_Text(L_IP_Address, texts_.text(update_slot::Insert_Address) + QLatin1Char(' ') +
                                      QString::fromLatin1(product::Hardware_Code));
     Esegui_Ping = false;
     ping_ = 0;
@@ -170,7 +170,7 @@ void Update_Wizard::Check_Firmware_File() {
     const QString firmware = QDir(workspace_.Master_Dir()).filePath(QStringLiteral("Sim40815.sim"));
     const bool present = QFileInfo(firmware).isFile();
     const QString reason =
-        present ? QString() : texts_.text(slot::Firmware_Missing).arg(QDir::toNativeSeparators(firmware));
+        present ? QString() : texts_.text(update_slot::Firmware_Missing).arg(QDir::toNativeSeparators(firmware));
     for (QCheckBox* box : {CB_Firmware, CB_Read_Firm}) {
         if (!present) box->setChecked(false);
         box->setEnabled(present && !update_running_);
@@ -212,7 +212,7 @@ void Update_Wizard::Ping_Device() {
             // here. The client's reason goes into the tool tip.
             Set_Check_Running(false);
             Esegui_Ping = false;
-            Show_Ping_Result(slot::Check_Address, QColor(255, 0, 0));
+            Show_Ping_Result(update_slot::Check_Address, QColor(255, 0, 0));
             L_Ping_Result->setToolTip(reply.error().message);
             return;
         }
@@ -226,17 +226,17 @@ void Update_Wizard::Ping_Device() {
     Set_Check_Running(false);
     if (ping_ == 1) {
         Esegui_Ping = true;
-        Show_Ping_Result(slot::Device_Found, QColor(0, 128, 0));
+        Show_Ping_Result(update_slot::Device_Found, QColor(0, 128, 0));
     } else {
         Esegui_Ping = false;
-        Show_Ping_Result(slot::Device_Not_Found, QColor(255, 0, 0));
+        Show_Ping_Result(update_slot::Device_Not_Found, QColor(255, 0, 0));
     }
 }
 
 void Update_Wizard::Next_Page() {
     if (!Esegui_Ping) {
         // Nothing pinged yet: say what to do rather than "not found".
-        dialogs_.Error(this, texts_.text(ping_ == 0 ? slot::Ping_First : slot::Not_In_Network));
+        dialogs_.Error(this, texts_.text(ping_ == 0 ? update_slot::Ping_First : update_slot::Not_In_Network));
         return;
     }
     Show_Address_Page(false);
@@ -281,25 +281,25 @@ void Update_Wizard::Show_Update_Outcome(const Result<Updater_Outcome>& outcome) 
     switch (outcome->end) {
         case Updater_Outcome::End::Exited:
             if (outcome->exit_code == 0) {
-                Show_Update_Result(texts_.text(slot::Updated), Success_Colour);
+                Show_Update_Result(texts_.text(update_slot::Updated), Success_Colour);
                 return;
             }
-            result = texts_.text(slot::Exit_Code).arg(outcome->exit_code);
+            result = texts_.text(update_slot::Exit_Code).arg(outcome->exit_code);
             break;
         case Updater_Outcome::End::Crashed:
-            result = texts_.text(slot::Crashed);
+            result = texts_.text(update_slot::Crashed);
             break;
         case Updater_Outcome::End::Still_Running:
             // Not a failure: the device may still be written; the user sees
             // that the program stopped waiting.
-            Show_Update_Result(texts_.text(slot::Still_Running).arg(Updater_Wait_Limit_Ms / 1000),
+            Show_Update_Result(texts_.text(update_slot::Still_Running).arg(Updater_Wait_Limit_Ms / 1000),
                                palette().color(QPalette::WindowText));
             return;
     }
     Show_Update_Result(result, Failure_Colour);
     QString message = result;
     if (!outcome->last_lines.isEmpty()) {
-        message += QStringLiteral("\n\n") + texts_.text(slot::Last_Output) + QLatin1Char('\n') +
+        message += QStringLiteral("\n\n") + texts_.text(update_slot::Last_Output) + QLatin1Char('\n') +
                    outcome->last_lines.join(QLatin1Char('\n'));
     }
     dialogs_.Error(this, message);
@@ -319,7 +319,7 @@ void Update_Wizard::Set_Update_Running(bool running) {
     Check_Firmware_File();
     if (running) {
         setCursor(Qt::BusyCursor);
-        Show_Update_Result(texts_.text(slot::Updating), palette().color(QPalette::WindowText));
+        Show_Update_Result(texts_.text(update_slot::Updating), palette().color(QPalette::WindowText));
     } else {
         unsetCursor();
     }
