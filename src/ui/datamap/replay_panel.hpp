@@ -63,10 +63,10 @@ public:
     void Stop();
 
     bool Loading() const { return load_timer_.isActive(); }
-    bool Playing() const { return session_.playing(); }
-    double Speed() const { return session_.speed(); }
+    bool Playing() const { return session_.Playing(); }
+    double Speed() const { return session_.Speed(); }
     const replay::Replay_Session& Session() const { return session_; }
-    const replay::Trace_Timeline* Timeline() const { return session_.timeline(); }
+    const replay::Trace_Timeline* Timeline() const { return session_.Timeline(); }
     const Input_Replay_Look& Look() const { return look_; }
     // The whole status line (the label may show it cut short).
     const QString& Status_Text() const;
