@@ -2,6 +2,7 @@
 
 #include "core/common/int_text.hpp"
 #include "core/exchange/csv_text.hpp"
+#include "core/texts/text_slots.hpp"
 #include "core/texts/text_table.hpp"
 
 #include <algorithm>
@@ -243,34 +244,8 @@ Frame_Import Import_Frame_Csv(Frame_Side side, const QByteArray& bytes, const Co
     return result;
 }
 
-namespace {
-
-// Text slots of the import problems.
-namespace problem_texts {
-constexpr int Row = 2221;       // "row %1"
-constexpr int Row_Line = 2222;  // "row %1 (line %2)"
-constexpr int Line = 2223;      // "line %1"
-constexpr int File = 2224;      // "file"
-constexpr int Column = 2225;    // "column \"%1\""
-constexpr int Not_Text = 2226;
-constexpr int Unclosed_Quote = 2227;
-constexpr int Too_Many_Fields = 2228;  // %1 cells
-constexpr int Too_Many_Rows = 2229;    // %1 rows
-constexpr int Unknown_Title_Receive = 2230;
-constexpr int Unknown_Title_Transmit = 2231;
-constexpr int Ambiguous_Title = 2232;
-constexpr int Repeated_Title = 2233;
-constexpr int Untitled_Cell = 2234;
-constexpr int Extra_Cell = 2235;
-constexpr int Empty_Row = 2236;
-constexpr int Rows_After_End = 2237;
-constexpr int Bad_Character = 2238;
-}  // namespace problem_texts
-
-}  // namespace
-
 QString Describe_Import_Problem(Frame_Side side, const Import_Problem& problem, const Text_Table& texts) {
-    namespace t = problem_texts;
+    namespace t = text_slot::frame_import;
     QString where;
     if (problem.row > 0) {
         where = problem.line > 0 ? texts.text(t::Row_Line).arg(problem.row).arg(problem.line)
