@@ -62,6 +62,7 @@ Replay_Panel::Replay_Panel(const Text_Table& texts, File_Chooser& files, QWidget
     L_Time->setFixedWidth(150);
 
     L_Speed = new QLabel(this);
+    L_Speed->setObjectName(QStringLiteral("L_Speed"));
     L_Speed->setFont(Window_Font(11));
     CB_Speed = new QComboBox(this);
     CB_Speed->setObjectName(QStringLiteral("CB_Speed"));

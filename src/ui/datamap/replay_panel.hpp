@@ -78,15 +78,6 @@ public:
     int Frames_Per_Step = 4096;
     int Step_Budget_ms = 25;
 
-    Image_Button* Btn_Replay = nullptr;
-    Image_Button* Btn_Play = nullptr;
-    QSlider* SL_Time = nullptr;
-    QLabel* L_Time = nullptr;
-    QLabel* L_Speed = nullptr;
-    QComboBox* CB_Speed = nullptr;
-    Status_Label* L_Replay = nullptr;  // what is loaded, or why nothing can be
-    QProgressBar* PB_Load = nullptr;
-
 signals:
     // The values or marks in the picture changed: the map needs a repaint.
     void Look_Changed();
@@ -105,6 +96,16 @@ private:
     void Update_Look();
     void Update_Controls();
     void Attach();
+
+    // Each widget's object name is its member's name.
+    Image_Button* Btn_Replay = nullptr;
+    Image_Button* Btn_Play = nullptr;
+    QSlider* SL_Time = nullptr;
+    QLabel* L_Time = nullptr;
+    QLabel* L_Speed = nullptr;
+    QComboBox* CB_Speed = nullptr;
+    Status_Label* L_Replay = nullptr;  // what is loaded, or why nothing can be
+    QProgressBar* PB_Load = nullptr;
 
     const Text_Table& texts_;
     File_Chooser& files_;
