@@ -46,7 +46,7 @@ std::optional<Replay_Session::Problem> Replay_Session::Start(const Configuration
     }
     images_ = images->bank1 + images->bank2;
     timeline_ = std::make_unique<Trace_Timeline>(*model, path);
-    if (timeline_->failed()) {
+    if (timeline_->Failed()) {
         problem_ = Problem{Failure::Trace, timeline_->error().message};
         timeline_.reset();
         trace_path_.clear();
@@ -58,7 +58,7 @@ std::optional<Replay_Session::Problem> Replay_Session::Start(const Configuration
 
 Replay_Session::Step Replay_Session::Load_Step(int frames_per_step, int budget_ms) {
     if (!timeline_) return Step::Failed;
-    if (timeline_->loaded()) return Step::Done;
+    if (timeline_->Loaded()) return Step::Done;
     const std::int64_t began = clock_();
     Trace_Timeline::Load result;
     do {
@@ -73,7 +73,7 @@ Replay_Session::Step Replay_Session::Load_Step(int frames_per_step, int budget_m
     if (result == Trace_Timeline::Load::More) return Step::More;
     // Row n of the receive table is index n-1; a row several rules share
     // shows the last of them, as the picture always has.
-    const auto& rules = timeline_->replay().model().receive;
+    const auto& rules = timeline_->Replay().Model().receive;
     int rows = 0;
     for (const Receive_Rule& r : rules) rows = std::max(rows, r.row);
     flash_start_.assign(static_cast<std::size_t>(rows), -1);
@@ -154,7 +154,7 @@ Status Replay_Session::Advance() {
         target = timeline_->End_Us();
         playing_ = false;  // pauses at the end
     }
-    const auto& rules = timeline_->replay().model().receive;
+    const auto& rules = timeline_->Replay().Model().receive;
     const Status moved = timeline_->Play_To(target, [&](const Input_Change& change) {
         const auto row = static_cast<std::size_t>(rules[static_cast<std::size_t>(change.rule)].row - 1);
         if (row < flash_start_.size()) flash_start_[row] = now;
@@ -166,7 +166,7 @@ Status Replay_Session::Advance() {
 Rule_State Replay_Session::Row_State(int row_index) const {
     const auto row = static_cast<std::size_t>(row_index);
     if (!Loaded() || row >= rule_of_row_.size() || rule_of_row_[row] < 0) return Rule_State::Waiting;
-    return timeline_->replay().state(rule_of_row_[row]);
+    return timeline_->Replay().State(rule_of_row_[row]);
 }
 
 double Replay_Session::Flash_Level(int row_index) const {

@@ -68,8 +68,8 @@ public:
     // configuration can be replayed (its documents pass their checks).
     void Keep_Path(const QString& path);
 
-    bool Loading() const { return timeline_ != nullptr && !timeline_->loaded(); }
-    bool Loaded() const { return timeline_ != nullptr && timeline_->loaded(); }
+    bool Loading() const { return timeline_ != nullptr && !timeline_->Loaded(); }
+    bool Loaded() const { return timeline_ != nullptr && timeline_->Loaded(); }
     // How far the load has come (0..1) and how long it has taken so far.
     double Load_Fraction() const { return timeline_ ? timeline_->Load_Fraction() : 0.0; }
     std::int64_t Load_Ms() const { return clock_() - load_started_; }

@@ -104,9 +104,9 @@ void Place_Row(const Matched_Message& match, const j1939::Row_Place& place, int 
         p.maximum = s.maximum;
         p.unit = s.unit;
         p.ranges = Ranges_Of(s.length, s.is_signed);
-        const dbc::Byte_Range bytes = s.bytes();
+        const dbc::Byte_Range bytes = s.Bytes();
         p.message_first = bytes.first;
-        p.message_last = bytes.last();
+        p.message_last = bytes.Last();
         p.message_lsb = Lsb_Position(s);
 
         const auto inside = [&](std::int64_t lo, std::int64_t hi) {

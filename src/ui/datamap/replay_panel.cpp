@@ -305,7 +305,7 @@ void Replay_Panel::hideEvent(QHideEvent* event) {
 
 void Replay_Panel::Update_Look() {
     if (!session_.Loaded()) return;
-    look_.bytes = session_.Timeline()->replay().input();
+    look_.bytes = session_.Timeline()->Replay().Input();
     const int rows = session_.Row_Count();
     look_.rows.assign(static_cast<std::size_t>(rows), Input_Replay_Look::Row_State::Waiting);
     look_.flash.assign(static_cast<std::size_t>(rows), 0.0);
@@ -374,7 +374,7 @@ void Replay_Panel::Show_Status() {
         L_Replay->setToolTip(QString());
         return;
     }
-    const replay::Trace_Counts& c = session_.Timeline()->counts();
+    const replay::Trace_Counts& c = session_.Timeline()->Counts();
     QString text = QStringLiteral("%1 \u2014 %2%3   %4%5 s")
                        .arg(QFileInfo(session_.Trace_Path()).fileName(), texts_.text(replay_slot::Frames))
                        .arg(c.frames)
