@@ -271,7 +271,7 @@ int Run_Import_Dbc(const QStringList& args, const Streams& io) {
         }
     }
     for (const QString& key : keys) {
-        const std::vector<const dbc::Message*> found = db->find(key);
+        const std::vector<const dbc::Message*> found = db->Find(key);
         if (found.empty()) {
             std::fprintf(io.err, "ktconf import-dbc: no message %s in the file; nothing written\n",
                          Out(key).constData());

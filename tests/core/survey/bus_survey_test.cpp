@@ -17,11 +17,11 @@ using replay::Can_Frame;
 
 TEST(Interval_Stats, Median_And_Jitter_Are_Exact_For_Few_Distinct_Values) {
     Interval_Stats odd;
-    for (const std::int64_t us : {100000, 99000, 103000, 100500, 97000}) odd.add(us);
+    for (const std::int64_t us : {100000, 99000, 103000, 100500, 97000}) odd.Add(us);
     EXPECT_EQ(odd.Median_Us(), 100000);
     EXPECT_EQ(odd.Jitter_Us(), 3000);
     Interval_Stats even;
-    for (const std::int64_t us : {10, 40, 20, 31}) even.add(us);
+    for (const std::int64_t us : {10, 40, 20, 31}) even.Add(us);
     EXPECT_EQ(even.Median_Us(), 25.5);
     EXPECT_EQ(even.Jitter_Us(), 15.5);
     EXPECT_EQ(even.Min_Us(), 10);
@@ -36,13 +36,13 @@ TEST(Interval_Stats, Stays_Bounded_And_Close_With_Many_Distinct_Values) {
     for (int k = 0; k < 100001; ++k) {
         const std::int64_t us = spread(rng);
         all.push_back(us);
-        stats.add(us);
+        stats.Add(us);
     }
     std::nth_element(all.begin(), all.begin() + 50000, all.end());
     EXPECT_GT(stats.Bin_Width_Us(), 1);
     EXPECT_LE(stats.Bin_Width_Us(), 4096);
     EXPECT_NEAR(stats.Median_Us(), static_cast<double>(all[50000]), static_cast<double>(stats.Bin_Width_Us()));
-    EXPECT_EQ(stats.count(), 100001u);
+    EXPECT_EQ(stats.Count(), 100001u);
     EXPECT_EQ(stats.Min_Us(), *std::min_element(all.begin(), all.end()));
 }
 
