@@ -32,7 +32,7 @@ Program_Windows::Program_Windows(Workspace& workspace, Text_Table& texts)
     links.Options = Made_On_Use<Modal_Window>(options, [this, parent] {
         return std::make_unique<Options_Window>(
             workspace_, texts_, dialogs, url_opener, main_window.HTTP1(),
-            [this] { qt_translations.Use(options->Language_In_Use); }, parent);
+            [this] { qt_translations.Use(options->Language_In_Use()); }, parent);
     });
     links.Wizard = Made_On_Use<Modal_Window>(update_wizard, [this, parent] {
         return std::make_unique<Update_Wizard>(workspace_, texts_, dialogs, echo_client, updater_runner, parent);

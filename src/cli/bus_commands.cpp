@@ -71,16 +71,6 @@ extern "C" void On_Stop_Signal(int) {
     Stop_Requested = 1;
 }
 
-QString Pgn_Acronym(std::uint32_t pgn) {
-    const kt::j1939::Pgn_Entry* entry = kt::j1939::Find_Pgn(pgn);
-    return entry != nullptr ? QString::fromLatin1(entry->acronym) : QString();
-}
-
-void Put_Line(std::FILE* to, const QByteArray& line) {
-    std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), to);
-    std::fputc('\n', to);
-}
-
 QByteArray Local(const QString& s) {
     return s.toLocal8Bit();
 }

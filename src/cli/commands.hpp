@@ -3,9 +3,11 @@
 #include "core/common/configuration_paths.hpp"
 #include "core/common/result.hpp"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 
@@ -64,6 +66,18 @@ bool Refuse_Shipped_Data(const QString& path, const char* command, const Streams
 // (replay::Open_Trace_File): a FIFO, folder or device is an Error naming
 // the file and what it is.
 Result<std::unique_ptr<QFile>> Open_Stream_Input(const QString& path);
+
+// A path as messages show it: native separators, in the local encoding.
+QByteArray Shown_Path(const QString& path);
+
+// One cell of tab-separated output: tabs and line breaks become spaces.
+QByteArray Tab_Cell(QString text);
+
+// Writes `line` and a line break to `to`.
+void Put_Line(std::FILE* to, const QByteArray& line);
+
+// The acronym of a PGN the catalogue knows, empty for any other.
+QString Pgn_Acronym(std::uint32_t pgn);
 
 // The usage lines of a command, from the table of main.cpp (empty for an
 // unknown one).

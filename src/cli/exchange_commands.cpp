@@ -19,10 +19,6 @@ namespace kt::cli {
 
 namespace {
 
-QByteArray Shown(const QString& path) {
-    return QDir::toNativeSeparators(path).toLocal8Bit();
-}
-
 QString Document_Path(const Configuration_Paths& paths, Frame_Side side) {
     return side == Frame_Side::Receive ? paths.Receive_Frame : paths.Send_Frame;
 }
@@ -90,7 +86,7 @@ int Run_Export(const QStringList& args, const Streams& io) {
         return 1;
     }
     std::fprintf(io.out, "Wrote %lld rows to %s\n", static_cast<long long>(rows.size()),
-                 Shown(args[3]).constData());
+                 Shown_Path(args[3]).constData());
     return 0;
 }
 
@@ -133,17 +129,18 @@ int Run_Import(const QStringList& args, const Streams& io) {
     const Frame_Import imported = Import_Frame_Csv(side, *bytes, titles, limit, texts);
     if (!imported.ok()) {
         for (const Import_Problem& problem : imported.problems) {
-            std::fprintf(io.err, "%s: %s\n", Shown(plain[2]).constData(),
+            std::fprintf(io.err, "%s: %s\n", Shown_Path(plain[2]).constData(),
                          Describe_Import_Problem(side, problem, texts).toUtf8().constData());
         }
-        std::fprintf(io.err, "ktconf import: nothing written; %s is unchanged\n", Shown(document).constData());
+        std::fprintf(io.err, "ktconf import: nothing written; %s is unchanged\n",
+                     Shown_Path(document).constData());
         return 1;
     }
     if (imported.rows.empty() && !allow_empty) {
         std::fprintf(io.err,
                      "ktconf import: %s holds no rows; nothing written, %s is unchanged. To empty the table "
                      "on purpose, add --allow-empty\n",
-                     Shown(plain[2]).constData(), Shown(document).constData());
+                     Shown_Path(plain[2]).constData(), Shown_Path(document).constData());
         return 1;
     }
     const Status saved = side == Frame_Side::Receive
@@ -154,7 +151,7 @@ int Run_Import(const QStringList& args, const Streams& io) {
         return 1;
     }
     std::fprintf(io.out, "Imported %lld rows into %s\n", static_cast<long long>(imported.rows.size()),
-                 Shown(document).constData());
+                 Shown_Path(document).constData());
     return 0;
 }
 

@@ -18,15 +18,6 @@ namespace kt::cli {
 namespace {
 
 // A cell of a tab-separated line: tabs and line breaks become blanks.
-QByteArray Cell(QString text) {
-    for (QChar& c : text) {
-        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
-            c = QLatin1Char(' ');
-        }
-    }
-    return text.toUtf8();
-}
-
 template <typename Row>
 void Print_Rows(const j1939::Array_Map& array, const std::vector<Row>& rows, const char* name, std::FILE* out) {
     for (const j1939::Row_Place& p : array.places) {
@@ -41,7 +32,7 @@ void Print_Rows(const j1939::Array_Map& array, const std::vector<Row>& rows, con
         std::fprintf(out, "%s\t%u\t%u\t%d\t%u\t%d\t%s\t%s\n", name, static_cast<unsigned>(p.first),
                      static_cast<unsigned>(p.Last()), p.row, static_cast<unsigned>(full),
                      Try_Str_To_Int(row.SA).value_or(0), entry ? entry->acronym : "",
-                     Cell(row.Mnemonic).constData());
+                     Tab_Cell(row.Mnemonic).constData());
     }
 }
 

@@ -16,10 +16,6 @@ namespace kt::cli {
 
 namespace {
 
-QByteArray Shown(const QString& path) {
-    return QDir::toNativeSeparators(path).toLocal8Bit();
-}
-
 // The path with every link resolved; for a file not made yet, its folder's.
 QString Resolved(const QString& path) {
     const QFileInfo info(path);
@@ -49,7 +45,7 @@ Configuration_Argument Find_Configuration(const QString& arg, const char* comman
     const QString folder = Configuration_Folder(arg, io);
     if (folder.isEmpty()) {
         std::fprintf(io.err, "ktconf %s: '%s' is not a folder nor a configuration in PROJECTS\n", command,
-                     Shown(arg).constData());
+                     Shown_Path(arg).constData());
         return {{}, Exit_Failed};
     }
     return {Configuration_Paths(folder), 0};
@@ -71,7 +67,7 @@ bool Refuse_Shipped_Data(const QString& path, const char* command, const Streams
     std::fprintf(io.err,
                  "ktconf %s: %s belongs to the installed program and is not written to; "
                  "copy the configuration into your workspace's PROJECTS folder first, or write elsewhere\n",
-                 command, Shown(path).constData());
+                 command, Shown_Path(path).constData());
     return true;
 }
 
@@ -100,7 +96,7 @@ int Run_Paths(const QStringList& args, const Streams& io) {
         {"updater", QStringLiteral("looked for in ") + Updater_Search_Description(l)},
     };
     for (const auto& line : lines) {
-        std::fprintf(io.out, "%-11s %s\n", line.what, Shown(line.where).constData());
+        std::fprintf(io.out, "%-11s %s\n", line.what, Shown_Path(line.where).constData());
     }
     return 0;
 }

@@ -44,7 +44,7 @@ namespace {
 
 using namespace kt::replay;
 
-constexpr const char* Usage =
+constexpr const char* Replay_Usage =
     "Usage: ktconf replay CONFIG TRACE [--skip-bad] [--csv FILE] [--final]\n"
     "       ktconf replay CONFIG TRACE --values [--skip-bad] [--csv FILE]\n"
     "       ktconf replay CONFIG --out VALUES [--duration S] [--trace TRACE] [--skip-bad]\n"
@@ -132,11 +132,6 @@ constexpr const char* Help =
 constexpr std::int64_t Unbounded_Run_Limit_Us = std::int64_t{24} * 3600 * 1000000;
 
 // The acronym of a catalogued parameter group, empty for others.
-QString Pgn_Acronym(std::uint32_t pgn) {
-    const kt::j1939::Pgn_Entry* entry = kt::j1939::Find_Pgn(pgn);
-    return entry != nullptr ? QString::fromLatin1(entry->acronym) : QString();
-}
-
 struct Arguments {
     QString dir;
     QString trace;
@@ -187,16 +182,12 @@ std::optional<Arguments> Parse(const QStringList& args, const Streams& io) {
     if (transmit
             ? (plain.size() != 1 || a.final_only || !a.csv.isEmpty() || a.signal_values)
             : (plain.size() != 2 || a.duration_us || !a.trace.isEmpty() || (a.signal_values && a.final_only))) {
-        std::fputs(Usage, io.err);
+        std::fputs(Replay_Usage, io.err);
         return std::nullopt;
     }
     a.dir = plain[0];
     if (!transmit) a.trace = plain[1];
     return a;
-}
-
-QByteArray Shown(const QString& path) {
-    return QDir::toNativeSeparators(path).toLocal8Bit();
 }
 
 // Opens a file, or standard input for "-"; prints why not.
@@ -207,11 +198,6 @@ std::unique_ptr<QFile> Open_Input(const QString& path, const Streams& io) {
         return nullptr;
     }
     return std::move(*file);
-}
-
-void Put_Line(std::FILE* to, const QByteArray& line) {
-    std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), to);
-    std::fputc('\n', to);
 }
 
 void Print_Counts(const Trace_Counts& c, std::uint64_t matched, const Tp_Reassembly& tp, std::FILE* to) {
@@ -276,7 +262,7 @@ int Run_Transmit(const Arguments& a, const Device_Model& model, const Streams& i
         trace.emplace(*trace_file, Trace_Reader_Options{a.skip_bad, 1024});
     }
     const auto trace_failed = [&] {
-        std::fprintf(io.err, "ktconf replay: %s, %s\n", Shown(a.trace).constData(),
+        std::fprintf(io.err, "ktconf replay: %s, %s\n", Shown_Path(a.trace).constData(),
                      trace->error().message.toLocal8Bit().constData());
         return 1;
     };
@@ -314,7 +300,7 @@ int Run_Transmit(const Arguments& a, const Device_Model& model, const Streams& i
         return true;
     };
     const auto values_failed = [&] {
-        std::fprintf(io.err, "ktconf replay: %s, %s\n", Shown(a.values).constData(),
+        std::fprintf(io.err, "ktconf replay: %s, %s\n", Shown_Path(a.values).constData(),
                      values.error().message.toLocal8Bit().constData());
         return 1;
     };
@@ -328,7 +314,7 @@ int Run_Transmit(const Arguments& a, const Device_Model& model, const Streams& i
         std::fprintf(io.err,
                      "ktconf replay: %s: an entry %s s after the start lies past the %s s (24-hour) limit of a "
                      "run without --duration; give --duration S to replay the first S seconds\n",
-                     Shown(from).constData(), Format_Time(t - start).constData(),
+                     Shown_Path(from).constData(), Format_Time(t - start).constData(),
                      Format_Time(Unbounded_Run_Limit_Us).constData());
         return 1;
     };
@@ -369,7 +355,7 @@ int Run_Transmit(const Arguments& a, const Device_Model& model, const Streams& i
 
 int Run_Replay(const QStringList& args, const Streams& io) {
     if (args.contains("--help") || args.contains("-h")) {
-        std::fputs(Usage, io.out);
+        std::fputs(Replay_Usage, io.out);
         std::fputs(Help, io.out);
         return 0;
     }

@@ -15,13 +15,6 @@ namespace kt::cli {
 
 namespace {
 
-QByteArray Cell(QString text) {
-    for (QChar& c : text) {
-        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r')) c = QLatin1Char(' ');
-    }
-    return text.toUtf8();
-}
-
 // A CSV field, quoted when it holds a comma, a quote or a line break.
 QByteArray Csv_Field(const QString& text) {
     QByteArray bytes = text.toUtf8();
@@ -30,10 +23,6 @@ QByteArray Csv_Field(const QString& text) {
         bytes = '"' + bytes + '"';
     }
     return bytes;
-}
-
-QByteArray Shown(const QString& path) {
-    return QDir::toNativeSeparators(path).toLocal8Bit();
 }
 
 // What a signal shows in a value column: the value when valid, else the state
@@ -74,10 +63,10 @@ void Signal_Values::Print(const replay::Receive_Replay& replay, std::FILE* out) 
     for (const sig::Placed_Signal* s : shown_) {
         const sig::Signal_Reading r = Read(*s, replay);
         const QString dash = QStringLiteral("-");
-        QByteArray line = QByteArray::number(s->row) + '\t' + Cell(s->message) + '\t' + Cell(s->name) + '\t' +
-                          Cell(r.raw_text.isEmpty() ? dash : r.raw_text) + '\t' +
-                          Cell(r.value_text.isEmpty() ? dash : r.value_text) + '\t' + Cell(s->unit) + '\t' +
-                          Cell(sig::State_Word(r.state)) + '\n';
+        QByteArray line = QByteArray::number(s->row) + '\t' + Tab_Cell(s->message) + '\t' + Tab_Cell(s->name) +
+                          '\t' + Tab_Cell(r.raw_text.isEmpty() ? dash : r.raw_text) + '\t' +
+                          Tab_Cell(r.value_text.isEmpty() ? dash : r.value_text) + '\t' + Tab_Cell(s->unit) +
+                          '\t' + Tab_Cell(sig::State_Word(r.state)) + '\n';
         std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), out);
     }
 }
@@ -89,7 +78,7 @@ int Run_Replay_Values(const Configuration_Paths& paths, const QString& trace, co
 
     const Result<std::unique_ptr<QFile>> file = Open_Stream_Input(trace);
     if (!file) {
-        std::fprintf(io.err, "ktconf replay: cannot read %s\n", Shown(trace).constData());
+        std::fprintf(io.err, "ktconf replay: cannot read %s\n", Shown_Path(trace).constData());
         return 1;
     }
 
@@ -101,7 +90,7 @@ int Run_Replay_Values(const Configuration_Paths& paths, const QString& trace, co
     if (!csv_path.isEmpty()) {
         csv = std::make_unique<QSaveFile>(csv_path);
         if (!csv->open(QIODevice::WriteOnly)) {
-            std::fprintf(io.err, "ktconf replay: cannot write %s\n", Shown(csv_path).constData());
+            std::fprintf(io.err, "ktconf replay: cannot write %s\n", Shown_Path(csv_path).constData());
             return 1;
         }
         QByteArray header = "time";
@@ -137,12 +126,12 @@ int Run_Replay_Values(const Configuration_Paths& paths, const QString& trace, co
         write_if_changed(replay.Now());
     }
     if (status == replay::Trace_Reader::Status::Failed) {
-        std::fprintf(io.err, "ktconf replay: %s, %s\n", Shown(trace).constData(),
+        std::fprintf(io.err, "ktconf replay: %s, %s\n", Shown_Path(trace).constData(),
                      reader.error().message.toLocal8Bit().constData());
         return 1;
     }
     if (csv && !csv->commit()) {
-        std::fprintf(io.err, "ktconf replay: cannot write %s\n", Shown(csv_path).constData());
+        std::fprintf(io.err, "ktconf replay: cannot write %s\n", Shown_Path(csv_path).constData());
         return 1;
     }
     values.Print(replay, io.out);

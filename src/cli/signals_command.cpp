@@ -16,7 +16,7 @@ namespace kt::cli {
 
 namespace {
 
-constexpr const char* Usage =
+constexpr const char* Signals_Usage =
     "Usage: ktconf signals CONFIG\n"
     "       ktconf signals CONFIG --add FILE.dbc [--replace]\n"
     "       ktconf signals CONFIG --remove NAME\n";
@@ -24,13 +24,6 @@ constexpr const char* Usage =
 constexpr const char* Header =
     "array\tfirst\tlast\tlsb\tbits\torder\tsigned\tfactor\toffset\tunit\trow\tpgn\tsa\tmessage\tsignal\tcaptured"
     "\n";
-
-QByteArray Cell(QString text) {
-    for (QChar& c : text) {
-        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r')) c = QLatin1Char(' ');
-    }
-    return text.toUtf8();
-}
 
 QString Captured_Word(sig::Capture c) {
     switch (c) {
@@ -68,7 +61,7 @@ void Print_Signal(const sig::Placed_Signal& s, std::FILE* out) {
     QByteArray line;
     for (const QString& f : fields) {
         if (!line.isEmpty()) line += '\t';
-        line += Cell(f);
+        line += Tab_Cell(f);
     }
     line += '\n';
     std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), out);
@@ -148,14 +141,14 @@ int Run_Signals(const QStringList& args, const Streams& io) {
         } else if (a == QLatin1String("--replace")) {
             replace = true;
         } else if (a.startsWith(QLatin1String("--"))) {
-            std::fputs(Usage, io.err);
+            std::fputs(Signals_Usage, io.err);
             return 2;
         } else {
             plain.append(a);
         }
     }
     if (plain.size() != 1 || (!add.isEmpty() && !remove.isEmpty()) || (replace && add.isEmpty())) {
-        std::fputs(Usage, io.err);
+        std::fputs(Signals_Usage, io.err);
         return 2;
     }
     const Configuration_Argument conf = Find_Configuration(plain.front(), "signals", io);

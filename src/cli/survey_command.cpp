@@ -27,7 +27,7 @@ namespace {
 using namespace kt::replay;
 using namespace kt::survey;
 
-constexpr const char* Usage =
+constexpr const char* Survey_Usage =
     "Usage: ktconf survey TRACE [CONFIG] [--skip-bad] [--claims]\n"
     "       ktconf survey --help\n";
 
@@ -68,15 +68,6 @@ struct Arguments {
     bool claims = false;
 };
 
-QByteArray Shown(const QString& path) {
-    return QDir::toNativeSeparators(path).toLocal8Bit();
-}
-
-void Put_Line(std::FILE* to, const QByteArray& line) {
-    std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), to);
-    std::fputc('\n', to);
-}
-
 std::optional<Arguments> Parse(const QStringList& args, const Streams& io, int& status) {
     Arguments a;
     QStringList plain;
@@ -94,7 +85,7 @@ std::optional<Arguments> Parse(const QStringList& args, const Streams& io, int& 
         }
     }
     if (plain.isEmpty() || plain.size() > 2) {
-        std::fputs(Usage, io.err);
+        std::fputs(Survey_Usage, io.err);
         status = 2;
         return std::nullopt;
     }
@@ -113,7 +104,7 @@ std::optional<Arguments> Parse(const QStringList& args, const Streams& io, int& 
 std::unique_ptr<QFile> Open_Trace(const QString& path, const Streams& io) {
     Result<std::unique_ptr<QFile>> file = Open_Stream_Input(path);
     if (!file) {
-        std::fprintf(io.err, "ktconf survey: cannot read %s\n", Shown(path).constData());
+        std::fprintf(io.err, "ktconf survey: cannot read %s\n", Shown_Path(path).constData());
         return nullptr;
     }
     return std::move(*file);
@@ -145,7 +136,7 @@ int Run_Table(Trace_Reader& reader, const Arguments& a, const std::optional<Devi
     Trace_Reader::Status status;
     while ((status = reader.Next(frame)) == Trace_Reader::Status::Frame) survey.Feed(frame);
     if (status == Trace_Reader::Status::Failed) {
-        std::fprintf(io.err, "ktconf survey: %s, %s\n", Shown(a.trace).constData(),
+        std::fprintf(io.err, "ktconf survey: %s, %s\n", Shown_Path(a.trace).constData(),
                      reader.error().message.toLocal8Bit().constData());
         return 1;
     }
@@ -186,7 +177,7 @@ int Run_Claims(Trace_Reader& reader, const Arguments& a, const std::optional<Dev
         Put_Line(io.out, Format_Claim_Line(claim));
     }
     if (status == Trace_Reader::Status::Failed) {
-        std::fprintf(io.err, "ktconf survey: %s, %s\n", Shown(a.trace).constData(),
+        std::fprintf(io.err, "ktconf survey: %s, %s\n", Shown_Path(a.trace).constData(),
                      reader.error().message.toLocal8Bit().constData());
         return 1;
     }
@@ -220,7 +211,7 @@ int Run_Claims(Trace_Reader& reader, const Arguments& a, const std::optional<Dev
 
 int Run_Survey(const QStringList& args, const Streams& io) {
     if (args.contains("--help") || args.contains("-h")) {
-        std::fputs(Usage, io.out);
+        std::fputs(Survey_Usage, io.out);
         std::fputs(Help, io.out);
         return 0;
     }

@@ -3,6 +3,7 @@
 // pointer, with its value while a replay is shown.
 #include "core/signals/placed_signals.hpp"
 #include "core/signals/signal_reading.hpp"
+#include "core/texts/text_slots.hpp"
 #include "core/texts/text_table.hpp"
 #include "render/map_picture.hpp"
 
@@ -10,32 +11,11 @@
 
 namespace kt {
 
+namespace slot = text_slot::map_signals;
+
 namespace {
 
 const QColor Mark_Colour{30, 30, 30};
-
-// Text slots of the hover text.
-enum Slot {
-    Signal_Word = 2368,
-    Spn_Word = 2369,
-    Array_Bit_Word = 2370,
-    Length_Word = 2371,
-    Bits_Word = 2372,
-    Order_Word = 2373,
-    Intel_Word = 2374,
-    Motorola_Word = 2375,
-    Factor_Word = 2376,
-    Offset_Word = 2377,
-    Unit_Word = 2378,
-    Range_Word = 2379,
-    Value_Word = 2380,
-    Not_Available_Word = 2381,
-    Error_Word = 2382,
-    Not_Received_Word = 2383,
-    Reserved_Word = 2384,
-    Signed_Word = 2385,
-    Unsigned_Word = 2386,
-};
 
 // Where a signal begins: the lowest array bit it covers.
 int First_Bit(const sig::Placed_Signal& s) {
@@ -104,27 +84,27 @@ const sig::Placed_Signal* Map_Picture::Signal_At(QPoint point) const {
 QString Map_Picture::Signal_Tooltip(const sig::Placed_Signal& s) const {
     const QString colon = QStringLiteral(": ");
     QStringList lines;
-    lines << texts_.text(Signal_Word) + colon + s.name +
-                 (s.spn ? QStringLiteral(" (%1 %2)").arg(texts_.text(Spn_Word)).arg(*s.spn) : QString());
-    lines << texts_.text(Array_Bit_Word) + colon + s.Array_Bit_Text();
-    lines << texts_.text(Length_Word) + colon +
+    lines << texts_.text(slot::Signal) + colon + s.name +
+                 (s.spn ? QStringLiteral(" (%1 %2)").arg(texts_.text(slot::Spn)).arg(*s.spn) : QString());
+    lines << texts_.text(slot::Array_Bit) + colon + s.Array_Bit_Text();
+    lines << texts_.text(slot::Length) + colon +
                  QStringLiteral("%1 %2, %3")
                      .arg(s.bits)
-                     .arg(texts_.text(Bits_Word), texts_.text(s.is_signed ? Signed_Word : Unsigned_Word));
-    lines << texts_.text(Order_Word) + colon +
-                 texts_.text(s.order == dbc::Byte_Order::Intel ? Intel_Word : Motorola_Word);
-    lines << texts_.text(Factor_Word) + colon + sig::Plain_Number(s.factor) + QStringLiteral(", ") +
-                 texts_.text(Offset_Word) + colon + sig::Plain_Number(s.offset);
-    if (!s.unit.isEmpty()) lines << texts_.text(Unit_Word) + colon + s.unit;
-    lines << texts_.text(Range_Word) + colon + sig::Plain_Number(s.minimum) + QStringLiteral(" .. ") +
+                     .arg(texts_.text(slot::Bits), texts_.text(s.is_signed ? slot::Signed : slot::Unsigned));
+    lines << texts_.text(slot::Order) + colon +
+                 texts_.text(s.order == dbc::Byte_Order::Intel ? slot::Intel : slot::Motorola);
+    lines << texts_.text(slot::Factor) + colon + sig::Plain_Number(s.factor) + QStringLiteral(", ") +
+                 texts_.text(slot::Offset) + colon + sig::Plain_Number(s.offset);
+    if (!s.unit.isEmpty()) lines << texts_.text(slot::Unit) + colon + s.unit;
+    lines << texts_.text(slot::Range) + colon + sig::Plain_Number(s.minimum) + QStringLiteral(" .. ") +
                  sig::Plain_Number(s.maximum);
     const sig::Range_Texts ranges = sig::Ranges_Text(s.bits, s.is_signed);
     if (!ranges.error.isEmpty()) {
-        lines << texts_.text(Error_Word) + colon + ranges.error + QStringLiteral(", ") +
-                     texts_.text(Not_Available_Word) + colon + ranges.not_available;
+        lines << texts_.text(slot::Error) + colon + ranges.error + QStringLiteral(", ") +
+                     texts_.text(slot::Not_Available) + colon + ranges.not_available;
     }
     if (replay_ != nullptr && s.array == sig::Array_Kind::Input) {
-        lines << texts_.text(Value_Word) + colon + Signal_Value_Text(s, *replay_, texts_);
+        lines << texts_.text(slot::Value) + colon + Signal_Value_Text(s, *replay_, texts_);
     }
     return lines.join(QLatin1Char('\n'));
 }
@@ -137,13 +117,13 @@ QString Signal_Value_Text(const sig::Placed_Signal& s, const Input_Replay_Look& 
         case sig::Value_State::Valid:
             return r.value_text + (s.unit.isEmpty() ? QString() : QLatin1Char(' ') + s.unit);
         case sig::Value_State::Reserved:
-            return r.raw_text + QLatin1Char(' ') + texts.text(Reserved_Word);
+            return r.raw_text + QLatin1Char(' ') + texts.text(slot::Reserved);
         case sig::Value_State::Error:
-            return texts.text(Error_Word);
+            return texts.text(slot::Error);
         case sig::Value_State::Not_Available:
-            return texts.text(Not_Available_Word);
+            return texts.text(slot::Not_Available);
         case sig::Value_State::Not_Received:
-            return texts.text(Not_Received_Word);
+            return texts.text(slot::Not_Received);
     }
     return {};
 }

@@ -16,14 +16,6 @@
 
 namespace kt {
 
-namespace {
-
-QString Shown(const QString& path) {
-    return QDir::toNativeSeparators(path);
-}
-
-}  // namespace
-
 Result<Folder_Lock> Folder_Lock::Take(const QString& folder, std::chrono::milliseconds wait) {
     const QString path = QDir(folder).filePath(QString::fromLatin1(Folder_Lock_File_Name));
     const QByteArray native = QFile::encodeName(path);
@@ -38,14 +30,14 @@ Result<Folder_Lock> Folder_Lock::Take(const QString& folder, std::chrono::millis
     }
     if (fd < 0) {
         return Error{QStringLiteral("Cannot lock %1 for writing: %2")
-                         .arg(Shown(folder), QString::fromLocal8Bit(std::strerror(errno))),
+                         .arg(QDir::toNativeSeparators(folder), QString::fromLocal8Bit(std::strerror(errno))),
                      Error_Kind::Write_Failed};
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         return Error{QStringLiteral("Cannot lock %1 for writing: %2 is not a regular file")
-                         .arg(Shown(folder), Shown(path)),
+                         .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(path)),
                      Error_Kind::Write_Failed};
     }
     const auto deadline = std::chrono::steady_clock::now() + wait;
@@ -55,7 +47,7 @@ Result<Folder_Lock> Folder_Lock::Take(const QString& folder, std::chrono::millis
             const int error = errno;
             ::close(fd);
             return Error{QStringLiteral("Cannot lock %1 for writing: %2")
-                             .arg(Shown(folder), QString::fromLocal8Bit(std::strerror(error))),
+                             .arg(QDir::toNativeSeparators(folder), QString::fromLocal8Bit(std::strerror(error))),
                          Error_Kind::Write_Failed};
         }
         if (std::chrono::steady_clock::now() >= deadline) break;
@@ -65,7 +57,7 @@ Result<Folder_Lock> Folder_Lock::Take(const QString& folder, std::chrono::millis
     const auto seconds = std::chrono::duration_cast<std::chrono::duration<double>>(wait).count();
     return Error{QStringLiteral("Another program is writing in %1; gave up after waiting %2 s. "
                                 "Nothing was written; try again when it has finished.")
-                     .arg(Shown(folder))
+                     .arg(QDir::toNativeSeparators(folder))
                      .arg(seconds, 0, 'g', 3),
                  Error_Kind::Busy};
 }
@@ -99,7 +91,7 @@ Result<File_Stamp> Stamp_File(const QString& path) {
 Error Changed_Since_Read(const QString& path) {
     return Error{QStringLiteral("%1 was changed by another program after it was read here; nothing was "
                                 "written, so that change stays. Read it again and repeat yours.")
-                     .arg(Shown(path)),
+                     .arg(QDir::toNativeSeparators(path)),
                  Error_Kind::Changed};
 }
 

@@ -8,9 +8,6 @@ namespace {
 
 constexpr std::int32_t Frame_Bytes = 8;
 
-std::uint32_t U32(std::int32_t v) {
-    return static_cast<std::uint32_t>(v);
-}
 std::uint16_t U16(std::int32_t v) {
     return static_cast<std::uint16_t>(v);
 }
@@ -57,7 +54,7 @@ Row_Bytes Receive_Bytes(bool tp_y, std::optional<std::int32_t> tp_start, std::op
     }
     b.start_byte = U16(start);
     b.num_byte = U16(count);
-    b.advance = U32(count);
+    b.advance = static_cast<std::uint32_t>(count);
     return b;
 }
 
@@ -66,7 +63,7 @@ Row_Bytes Transmit_Bytes(std::optional<std::int32_t> tp_numbyte) {
     const std::int32_t count = tp_numbyte.value_or(Frame_Bytes);
     b.tp = count > Frame_Bytes;
     b.num_byte = U16(count);
-    b.advance = U32(count);
+    b.advance = static_cast<std::uint32_t>(count);
     return b;
 }
 

@@ -1,6 +1,7 @@
 #include "core/replay/output_values.hpp"
 
 #include "core/replay/device_model.hpp"
+#include "core/replay/trace_reader.hpp"
 
 namespace kt::replay {
 
@@ -23,19 +24,12 @@ std::vector<std::string_view> Tokens(std::string_view s) {
     return out;
 }
 
-int Hex(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 bool Parse_Hex(std::string_view s, std::vector<std::uint8_t>& bytes) {
     if (s.empty() || s.size() % 2 != 0) return false;
     bytes.clear();
     for (std::size_t i = 0; i < s.size(); i += 2) {
-        const int hi = Hex(s[i]);
-        const int lo = Hex(s[i + 1]);
+        const int hi = Hex_Digit_Value(s[i]);
+        const int lo = Hex_Digit_Value(s[i + 1]);
         if (hi < 0 || lo < 0) return false;
         bytes.push_back(static_cast<std::uint8_t>((hi << 4) | lo));
     }

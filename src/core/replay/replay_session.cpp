@@ -12,8 +12,6 @@ namespace kt::replay {
 
 namespace {
 
-void Ignore(const Input_Change&) {}
-
 Replay_Session::Clock Steady_Clock() {
     auto timer = std::make_shared<QElapsedTimer>();
     timer->start();
@@ -120,7 +118,7 @@ void Replay_Session::Fail(const Error& error) {
 
 Status Replay_Session::Go_To(std::int64_t offset_us) {
     if (!Loaded()) return Status::success();
-    const Status moved = timeline_->Go_To(timeline_->Start_Us() + offset_us, Ignore);
+    const Status moved = timeline_->Go_To(timeline_->Start_Us() + offset_us, [](const Input_Change&) {});
     std::fill(flash_start_.begin(), flash_start_.end(), -1);
     if (!moved) Fail(moved.error());
     return moved;

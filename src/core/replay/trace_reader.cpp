@@ -24,10 +24,6 @@ constexpr std::array<std::int8_t, 256> Hex_Table = [] {
     return t;
 }();
 
-int Hex(char c) {
-    return Hex_Table[static_cast<unsigned char>(c)];
-}
-
 // "(seconds.fraction)".
 bool Parse_Time(std::string_view t, std::int64_t& us) {
     if (t.size() < 3 || t.front() != '(' || t.back() != ')') return false;
@@ -39,7 +35,7 @@ bool Parse_Id(std::string_view s, std::uint32_t& id) {
     if (s.empty() || s.size() > 8) return false;
     id = 0;
     for (char c : s) {
-        const int v = Hex(c);
+        const int v = Hex_Digit_Value(c);
         if (v < 0) return false;
         id = (id << 4) | static_cast<std::uint32_t>(v);
     }
@@ -82,12 +78,13 @@ Parsed_Line Parse_Compact(std::string_view frame, Parsed_Line p) {
     std::string_view data = frame.substr(hash + 1);
     if (!data.empty() && data.front() == '#') {
         // CAN FD: a flags digit, then up to 64 bytes.
-        if (data.size() < 2 || Hex(data[1]) < 0) return Malformed("CAN FD frame without its flags digit");
+        if (data.size() < 2 || Hex_Digit_Value(data[1]) < 0)
+            return Malformed("CAN FD frame without its flags digit");
         data.remove_prefix(2);
         if (data.size() % 2 != 0 || data.size() > 128)
             return Malformed("CAN FD data is not whole bytes up to 64");
         for (char c : data) {
-            if (Hex(c) < 0) return Malformed("data is not hex");
+            if (Hex_Digit_Value(c) < 0) return Malformed("data is not hex");
         }
         p.kind = Line_Kind::Fd;
         return p;
@@ -96,7 +93,7 @@ Parsed_Line Parse_Compact(std::string_view frame, Parsed_Line p) {
         data.remove_prefix(1);
         // An optional length digit, then an optional "_" and length code.
         if (!data.empty() && data.front() >= '0' && data.front() <= '8') data.remove_prefix(1);
-        if (data.size() == 2 && data[0] == '_' && Hex(data[1]) >= 9) data.remove_prefix(2);
+        if (data.size() == 2 && data[0] == '_' && Hex_Digit_Value(data[1]) >= 9) data.remove_prefix(2);
         if (!data.empty()) return Malformed("remote frame with trailing text");
         if (!Classify_Id(id_text, id, p)) return Malformed(p.why);
         if (p.kind == Line_Kind::Data) p.kind = Line_Kind::Remote;
@@ -104,15 +101,15 @@ Parsed_Line Parse_Compact(std::string_view frame, Parsed_Line p) {
     }
     // A length code above 8 for 8 data bytes follows as "_X".
     if (data.size() >= 2 && data[data.size() - 2] == '_') {
-        if (data.size() != 18 || Hex(data.back()) < 9)
+        if (data.size() != 18 || Hex_Digit_Value(data.back()) < 9)
             return Malformed("length code suffix on fewer than 8 bytes");
         data.remove_suffix(2);
     }
     if (data.size() % 2 != 0) return Malformed("data is not whole bytes");
     if (data.size() > 16) return Malformed("more than 8 data bytes");
     for (std::size_t i = 0; i < data.size(); i += 2) {
-        const int hi = Hex(data[i]);
-        const int lo = Hex(data[i + 1]);
+        const int hi = Hex_Digit_Value(data[i]);
+        const int lo = Hex_Digit_Value(data[i + 1]);
         if (hi < 0 || lo < 0) return Malformed("data is not hex");
         p.frame.data[i / 2] = static_cast<std::uint8_t>((hi << 4) | lo);
     }
@@ -152,11 +149,11 @@ Parsed_Line Parse_Screen(std::string_view id_text, std::string_view rest, Parsed
             if (byte == "ERRORFRAME" && (id & Error_Flag)) break;
             return Malformed("more data bytes than the length");
         }
-        if (byte.size() != 2 || Hex(byte[0]) < 0 || Hex(byte[1]) < 0)
+        if (byte.size() != 2 || Hex_Digit_Value(byte[0]) < 0 || Hex_Digit_Value(byte[1]) < 0)
             return Malformed("data byte is not two hex digits");
         if (!fd)
             p.frame.data[static_cast<std::size_t>(count)] =
-                static_cast<std::uint8_t>((Hex(byte[0]) << 4) | Hex(byte[1]));
+                static_cast<std::uint8_t>((Hex_Digit_Value(byte[0]) << 4) | Hex_Digit_Value(byte[1]));
         ++count;
     }
     if (count != n) return Malformed("fewer data bytes than the length");
@@ -170,6 +167,10 @@ Parsed_Line Parse_Screen(std::string_view id_text, std::string_view rest, Parsed
 }
 
 }  // namespace
+
+int Hex_Digit_Value(char c) {
+    return Hex_Table[static_cast<unsigned char>(c)];
+}
 
 Parsed_Line Parse_Trace_Line(std::string_view line) {
     Parsed_Line p;

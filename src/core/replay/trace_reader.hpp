@@ -101,6 +101,9 @@ struct Parsed_Line {
 
 Parsed_Line Parse_Trace_Line(std::string_view line);
 
+// The value of a hex digit (0-9, a-f, A-F), -1 for any other character.
+int Hex_Digit_Value(char c);
+
 // Opens a trace file for a Trace_Reader the way every reader of outside
 // files opens its file (Open_Regular_File): without blocking, so a FIFO is
 // refused at once instead of waiting for a writer, and only a regular file

@@ -43,6 +43,7 @@ inline constexpr int Receive_Frames_Hint = 46;
 inline constexpr int Transmit_Frames_Hint = 47;
 inline constexpr int Data_Map = 48;
 inline constexpr int Data_Map_Hint = 49;
+inline constexpr int Compile_Refused = 2204;         // "Nothing was written: ..." above the reasons
 inline constexpr int Settings_Kept_Aside = 2260;     // damaged settings file, %1 file %2 reason %3 copy
 inline constexpr int Settings_Left_In_Place = 2261;  // damaged settings file, %1 file %2 reason %3 error
 }  // namespace main_window
@@ -272,7 +273,108 @@ inline constexpr int Import_Step = 2117;
 inline constexpr int Dbc_Step = 2118;
 inline constexpr int Exported = 2119;
 inline constexpr int Imported = 2120;
+inline constexpr int Import_Empties = 2283;  // a CSV file without rows; %1 the file
 }  // namespace exchange
+
+// The Signals dialog, and the signals the frame windows name in their status
+// line and in the offset column's tool tips.
+namespace signals_dialog {
+inline constexpr int Status_Many = 2342;       // "%1 signals: %2"
+inline constexpr int Status_One = 2343;        // "1 signal: %1"
+inline constexpr int Tip_Placed = 2344;        // name, array bytes, bits, factor, offset, unit
+inline constexpr int Tip_Partly = 2345;        // name, reason
+inline constexpr int Tip_Not_Captured = 2346;  // name, reason
+inline constexpr int Cut_Outside_Window = 2347;
+inline constexpr int Cut_Past_Array_End = 2348;
+inline constexpr int Cut_Longer_Than_Frame = 2349;
+inline constexpr int Button = 2350;  // "Signals…"
+inline constexpr int Button_Hint = 2351;
+inline constexpr int Title = 2352;
+inline constexpr int Description = 2353;
+inline constexpr int Column_File = 2354;
+inline constexpr int Column_Messages = 2355;
+inline constexpr int Column_Signals = 2352;  // "Signals", the title's word
+inline constexpr int Column_State = 2356;
+inline constexpr int Add = 2357;
+inline constexpr int Remove = 2358;
+inline constexpr int Close = 2359;
+inline constexpr int State_Read = 2360;
+inline constexpr int State_Unreadable = 2361;  // "cannot be read: %1"
+inline constexpr int Add_Caption = 2362;
+inline constexpr int File_Filter = 2363;
+inline constexpr int Replace_Question = 2364;  // "signals/%1 already holds other content. Replace it?"
+inline constexpr int Copy_Failed = 2365;
+inline constexpr int Remove_Question = 2366;
+inline constexpr int Remove_Failed = 2367;
+}  // namespace signals_dialog
+
+// The Import DBC dialog, and the frame windows' button that opens it.
+namespace dbc_import {
+inline constexpr int Caption = 2000;
+inline constexpr int Description = 2001;
+inline constexpr int Filter_Label = 2002;
+inline constexpr int Filter_Hint = 2003;
+// Column headers, in the order of Dbc_Import_Dialog::Column.
+inline constexpr int Header_PGN = 2004;  // ... up to Header_PGN + 8 (Note)
+inline constexpr int Any_Address = 2013;
+inline constexpr int Import_Button = 2014;
+inline constexpr int Cancel_Button = 2015;
+inline constexpr int Frame_Window_Button = 2016;
+inline constexpr int Frame_Window_Button_Hint = 2017;
+inline constexpr int File_Caption = 2018;
+inline constexpr int File_Filter_Dbc = 2019;
+inline constexpr int File_Filter_All = 2020;
+inline constexpr int Read_Error = 2021;
+inline constexpr int Refused_Not_J1939 = 2022;
+inline constexpr int Refused_No_Data = 2023;
+inline constexpr int Refused_Too_Long = 2024;
+inline constexpr int Nothing_Ticked = 2025;
+inline constexpr int List_Status = 2026;  // %1 messages, %2 ticked
+inline constexpr int Import_Hint = 2027;
+inline constexpr int Cancel_Hint = 2028;
+inline constexpr int Any_Address_Hint = 2029;
+inline constexpr int Rows_Added = 2030;      // %1 rows, %2 first row number
+inline constexpr int Rows_Left_Out = 2031;   // %1
+inline constexpr int Not_Importable = 2032;  // %1
+inline constexpr int Signals_Hint = 2033;
+inline constexpr int No_Row_Added = 2034;
+// An "any" message whose row needs a real source address (peer-to-peer off).
+inline constexpr int Choose_Address = 2239;       // the box before a choice
+inline constexpr int Choose_Address_Hint = 2240;  // its tool tip
+inline constexpr int Addresses_Missing = 2241;    // %1 messages
+}  // namespace dbc_import
+
+// The Survey trace window, and the receive window's button that opens it
+// and adds the rows chosen there. Its trace filter is the replay's.
+namespace survey_window {
+inline constexpr int Button = 2300;
+inline constexpr int Button_Hint = 2301;
+inline constexpr int Title = 2302;
+inline constexpr int Filter = 2303;
+inline constexpr int Filter_Hint = 2304;
+inline constexpr int Add = 2305;
+inline constexpr int Add_Hint = 2306;
+inline constexpr int Close = 2307;
+inline constexpr int First_Header = 2308;  // 13 headers, in column order
+inline constexpr int Reading = 2321;
+inline constexpr int Summary = 2322;
+inline constexpr int Taken = 2323;
+inline constexpr int Unreadable = 2324;
+inline constexpr int Table_Full = 2325;
+inline constexpr int Input_Full = 2326;
+inline constexpr int Undo_Step = 2327;
+inline constexpr int Added = 2328;
+inline constexpr int Choose = 2329;
+inline constexpr int Help = 2330;
+}  // namespace survey_window
+
+// What a window says when a save is refused because another writer is at
+// work.
+namespace write_refusal {
+inline constexpr int Folder_Busy = 2280;         // another program holds the folder's writer lock; %1 the folder
+inline constexpr int Changed_Since_Read = 2281;  // the document changed after the window read it; %1 the file
+inline constexpr int Settings_Changed = 2282;    // another running copy wrote the settings file; %1 the file
+}  // namespace write_refusal
 
 namespace update_wizard {
 inline constexpr int Title = 1700;
@@ -449,5 +551,56 @@ namespace signal_files {
 inline constexpr int Unreadable = 2340;         // %1 file, %2 the reader's message
 inline constexpr int Pgn_Defined_Twice = 2341;  // %1 PGN, %2 the file used, %3 the other
 }  // namespace signal_files
+
+// The live bus panel of the Data Map window (its button is data_map::Live).
+namespace live {
+inline constexpr int Plugin_Hint = 2392;
+inline constexpr int Interface_Hint = 2393;
+inline constexpr int Connect = 2394;
+inline constexpr int Disconnect = 2395;
+inline constexpr int Record = 2396;
+inline constexpr int Record_Hint = 2397;
+inline constexpr int Record_Caption = 2398;
+inline constexpr int Record_Filter = 2399;
+inline constexpr int Back_Hint = 2400;
+inline constexpr int Idle = 2401;
+inline constexpr int Connecting = 2402;    // %1 the bus
+inline constexpr int Listening = 2403;     // %1 the bus
+inline constexpr int Recording = 2404;     // %1 the bus, %2 the file
+inline constexpr int Lost = 2405;          // %1 the bus, %2 the reason
+inline constexpr int Cannot_Open = 2406;   // %1 the bus, %2 the reason
+inline constexpr int No_Buses = 2407;      // %1 the reason
+inline constexpr int Check_Failed = 2408;  // %1 the first problem
+inline constexpr int Not_Compiled = 2409;  // %1 the reason
+inline constexpr int Counts = 2410;
+inline constexpr int Counts_Hint = 2411;
+inline constexpr int Recording_Stopped = 2412;  // %1 the reason
+inline constexpr int Disconnected = 2413;       // %1 the bus
+inline constexpr int Choose = 2414;
+}  // namespace live
+
+// The DBC signals on the data map: the hover text of a signal and the
+// titles of the signal value list.
+namespace map_signals {
+inline constexpr int Signal = 2368;
+inline constexpr int Spn = 2369;
+inline constexpr int Array_Bit = 2370;
+inline constexpr int Length = 2371;
+inline constexpr int Bits = 2372;
+inline constexpr int Order = 2373;
+inline constexpr int Intel = 2374;
+inline constexpr int Motorola = 2375;
+inline constexpr int Factor = 2376;
+inline constexpr int Offset = 2377;
+inline constexpr int Unit = 2378;
+inline constexpr int Range = 2379;
+inline constexpr int Value = 2380;
+inline constexpr int Not_Available = 2381;
+inline constexpr int Error = 2382;
+inline constexpr int Not_Received = 2383;
+inline constexpr int Reserved = 2384;
+inline constexpr int Signed = 2385;
+inline constexpr int Unsigned = 2386;
+}  // namespace map_signals
 
 }  // namespace kt::text_slot

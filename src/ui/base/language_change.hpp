@@ -12,7 +12,9 @@ namespace kt {
 // the texts in use when it is made, so no window has to be listed anywhere.
 void Announce_Language_Change();
 
-// True for the event Announce_Language_Change sends.
+// True for the event Announce_Language_Change sends; false for the
+// QEvent::LanguageChange Qt posts by itself when a translator is installed
+// or removed, so a switch rewrites each window's texts once.
 bool Is_Language_Change(const QEvent* event);
 
 }  // namespace kt

@@ -112,13 +112,17 @@ public:
     // values (shown while there are some and captured signals to list).
     void Show_Signal_Values();
 
-    Title_Area* P_Title = nullptr;
+    // Still reached directly from outside; each also has its member name as
+    // object name.
     Replay_Panel* P_Replay = nullptr;
-    Image_Button* Btn_Live = nullptr;  // in the replay panel's row, beside "Replay trace…"
-    Live_Panel* P_Live = nullptr;      // hidden until "Live…"
     QScrollArea* SB_Map = nullptr;
     Signal_Values_List* LV_Signals = nullptr;  // beside the map during a replay or live
     Data_Map_View* I_Map = nullptr;
+
+private:
+    Title_Area* P_Title = nullptr;
+    Image_Button* Btn_Live = nullptr;  // in the replay panel's row, beside "Replay trace…"
+    Live_Panel* P_Live = nullptr;      // hidden until "Live…"
     QLabel* L_Hints = nullptr;
     QListWidget* LB_Hints = nullptr;
     QLabel* L_Help = nullptr;
@@ -127,7 +131,6 @@ public:
     Image_Button* Btn_Report = nullptr;
     Image_Button* Btn_PlcExport = nullptr;
 
-private:
     void Fill_Hints();
 
     Workspace& workspace_;

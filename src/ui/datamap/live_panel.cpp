@@ -2,6 +2,7 @@
 
 #include "core/bus/bus_module.hpp"
 #include "core/compiler/compile.hpp"
+#include "core/texts/text_slots.hpp"
 #include "core/texts/text_table.hpp"
 #include "ui/base/ports.hpp"
 #include "ui/base/status_label.hpp"
@@ -22,36 +23,9 @@
 
 namespace kt {
 
-namespace {
+namespace slot = text_slot::live;
 
-// The panel's texts.
-enum Live_Text : int {
-    Text_Live = 2390,
-    Text_Live_Hint = 2391,
-    Text_Plugin_Hint = 2392,
-    Text_Interface_Hint = 2393,
-    Text_Connect = 2394,
-    Text_Disconnect = 2395,
-    Text_Record = 2396,
-    Text_Record_Hint = 2397,
-    Text_Record_Title = 2398,
-    Text_Record_Filter = 2399,
-    Text_Back_Hint = 2400,
-    Text_Idle = 2401,
-    Text_Connecting = 2402,
-    Text_Listening = 2403,
-    Text_Recording = 2404,
-    Text_Lost = 2405,
-    Text_Cannot_Open = 2406,
-    Text_No_Buses = 2407,
-    Text_Check_Failed = 2408,
-    Text_Not_Compiled = 2409,
-    Text_Counts = 2410,
-    Text_Counts_Hint = 2411,
-    Text_Recording_Stopped = 2412,
-    Text_Disconnected = 2413,
-    Text_Choose = 2414,
-};
+namespace {
 
 std::int64_t Wall_us() {
     return QDateTime::currentMSecsSinceEpoch() * 1000;
@@ -141,13 +115,13 @@ Live_Panel::~Live_Panel() {
 }
 
 void Live_Panel::Apply_Texts() {
-    CB_Plugin->setToolTip(texts_.text(Text_Plugin_Hint));
-    CB_Interface->setToolTip(texts_.text(Text_Interface_Hint));
-    Btn_Connect->setText(texts_.text(Listening() ? Text_Disconnect : Text_Connect));
-    Btn_Record->setText(texts_.text(Text_Record));
-    Btn_Record->Set_Hint(texts_.text(Text_Record_Hint));
-    Btn_Back->Set_Hint(texts_.text(Text_Back_Hint));
-    L_Counts->setToolTip(texts_.text(Text_Counts_Hint));
+    CB_Plugin->setToolTip(texts_.text(slot::Plugin_Hint));
+    CB_Interface->setToolTip(texts_.text(slot::Interface_Hint));
+    Btn_Connect->setText(texts_.text(Listening() ? slot::Disconnect : slot::Connect));
+    Btn_Record->setText(texts_.text(slot::Record));
+    Btn_Record->Set_Hint(texts_.text(slot::Record_Hint));
+    Btn_Back->Set_Hint(texts_.text(slot::Back_Hint));
+    L_Counts->setToolTip(texts_.text(slot::Counts_Hint));
     if (problem_.isEmpty()) Show_Status();
     Update_Counts();
 }
@@ -160,7 +134,7 @@ void Live_Panel::Fill_Buses() {
     QString error;
     bus::Can_Bus_Backend* const backend = Backend(error);
     if (backend == nullptr) {
-        Show_Problem(texts_.text(Text_No_Buses).arg(error));
+        Show_Problem(texts_.text(slot::No_Buses).arg(error));
         return;
     }
     const QString chosen = CB_Plugin->currentText();
@@ -210,17 +184,17 @@ void Live_Panel::Set_Configuration(const j1939::Data_Map& map, const Configurati
 
 bool Live_Panel::Make_Model(QString& problem) {
     if (check_problem_) {
-        problem = texts_.text(Text_Check_Failed).arg(*check_problem_);
+        problem = texts_.text(slot::Check_Failed).arg(*check_problem_);
         return false;
     }
     const Result<Compiled_Images> images = Compile_Configuration(paths_);
     if (!images) {
-        problem = texts_.text(Text_Not_Compiled).arg(images.error().message);
+        problem = texts_.text(slot::Not_Compiled).arg(images.error().message);
         return false;
     }
     Result<replay::Device_Model> model = replay::Model_From_Images(*images);
     if (!model) {
-        problem = texts_.text(Text_Not_Compiled).arg(model.error().message);
+        problem = texts_.text(slot::Not_Compiled).arg(model.error().message);
         return false;
     }
     images_ = images->bank1 + images->bank2;
@@ -251,7 +225,7 @@ void Live_Panel::Connect_Or_Disconnect() {
 void Live_Panel::Connect(const QString& plugin, const QString& interface) {
     Disconnect();
     if (plugin.isEmpty() || interface.isEmpty()) {
-        Show_Problem(texts_.text(Text_Choose));
+        Show_Problem(texts_.text(slot::Choose));
         return;
     }
     plugin_ = plugin;
@@ -264,12 +238,12 @@ void Live_Panel::Connect(const QString& plugin, const QString& interface) {
     QString error;
     bus::Can_Bus_Backend* const backend = Backend(error);
     if (backend == nullptr) {
-        Show_Problem(texts_.text(Text_No_Buses).arg(error));
+        Show_Problem(texts_.text(slot::No_Buses).arg(error));
         return;
     }
     Result<std::unique_ptr<bus::Can_Bus>> opened = backend->Open(plugin, interface);
     if (!opened) {
-        Show_Problem(texts_.text(Text_Cannot_Open).arg(Bus_Name(), opened.error().message));
+        Show_Problem(texts_.text(slot::Cannot_Open).arg(Bus_Name(), opened.error().message));
         return;
     }
     bus_ = std::move(opened).value();
@@ -310,8 +284,8 @@ void Live_Panel::Bus_State(bus::Can_Bus::State state, const QString& why) {
         Show_Status();
     } else if (state == bus::Can_Bus::State::Lost) {
         Frames_Ready();
-        Lost(connected_ ? texts_.text(Text_Lost).arg(Bus_Name(), why)
-                        : texts_.text(Text_Cannot_Open).arg(Bus_Name(), why));
+        Lost(connected_ ? texts_.text(slot::Lost).arg(Bus_Name(), why)
+                        : texts_.text(slot::Cannot_Open).arg(Bus_Name(), why));
     }
 }
 
@@ -339,7 +313,7 @@ void Live_Panel::Disconnect() {
     Update_Look();
     problem_.clear();
     L_Live->Show_As_Problem(false);
-    L_Live->Set_Status(texts_.text(Text_Disconnected).arg(Bus_Name()));
+    L_Live->Set_Status(texts_.text(slot::Disconnected).arg(Bus_Name()));
 }
 
 void Live_Panel::Start_Or_Stop_Recording() {
@@ -353,11 +327,11 @@ void Live_Panel::Start_Or_Stop_Recording() {
     const QString suggested =
         QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
             .filePath(QDateTime::currentDateTime().toString(QStringLiteral("'can-'yyyyMMdd-HHmmss'.log'")));
-    const QString path = files_.Save_File(window(), texts_.text(Text_Record_Title), suggested,
-                                          texts_.text(Text_Record_Filter) + QStringLiteral(" (*.log)"));
+    const QString path = files_.Save_File(window(), texts_.text(slot::Record_Caption), suggested,
+                                          texts_.text(slot::Record_Filter) + QStringLiteral(" (*.log)"));
     if (path.isEmpty() || !Listening()) return;
     if (const Status opened = recorder_.Open(path, bus::Recording_Interface_Name(interface_)); !opened) {
-        Show_Problem(texts_.text(Text_Recording_Stopped).arg(opened.error().message));
+        Show_Problem(texts_.text(slot::Recording_Stopped).arg(opened.error().message));
         return;
     }
     Btn_Record->setChecked(true);
@@ -369,7 +343,7 @@ void Live_Panel::Stop_Recording() {
         const bool stopped_before = recorder_.Stopped().has_value();
         const Status closed = recorder_.Close();
         if (!closed && !stopped_before)
-            Show_Problem(texts_.text(Text_Recording_Stopped).arg(closed.error().message));
+            Show_Problem(texts_.text(slot::Recording_Stopped).arg(closed.error().message));
     }
     Btn_Record->setChecked(false);
 }
@@ -386,7 +360,7 @@ void Live_Panel::Tick() {
         const QString why = recorder_.Stopped()->message;
         (void)recorder_.Close();
         Btn_Record->setChecked(false);
-        Show_Problem(texts_.text(Text_Recording_Stopped).arg(why));
+        Show_Problem(texts_.text(slot::Recording_Stopped).arg(why));
     }
     Update_Look();
     Update_Counts();
@@ -431,7 +405,7 @@ void Live_Panel::Attach() {
 
 void Live_Panel::Update_Controls() {
     const bool listening = Listening();
-    Btn_Connect->setText(texts_.text(listening ? Text_Disconnect : Text_Connect));
+    Btn_Connect->setText(texts_.text(listening ? slot::Disconnect : slot::Connect));
     CB_Plugin->setEnabled(!listening);
     CB_Interface->setEnabled(!listening);
     Btn_Record->setEnabled(listening);
@@ -444,7 +418,7 @@ void Live_Panel::Update_Counts() {
         return;
     }
     const bus::Live_Counts& c = live_->Counts();
-    L_Counts->setText(texts_.text(Text_Counts)
+    L_Counts->setText(texts_.text(slot::Counts)
                           .arg(Listening() ? qRound(live_->Frames_Per_Second()) : 0)
                           .arg(c.matched)
                           .arg(c.Skipped()));
@@ -466,19 +440,19 @@ void Live_Panel::Show_Status() {
     L_Live->Show_As_Problem(false);
     L_Live->setToolTip(QString());
     if (!Listening()) {
-        L_Live->Set_Status(texts_.text(Text_Idle));
+        L_Live->Set_Status(texts_.text(slot::Idle));
         return;
     }
     if (!connected_) {
-        L_Live->Set_Status(texts_.text(Text_Connecting).arg(Bus_Name()));
+        L_Live->Set_Status(texts_.text(slot::Connecting).arg(Bus_Name()));
         return;
     }
     if (recorder_.Recording()) {
-        L_Live->Set_Status(texts_.text(Text_Recording).arg(Bus_Name(), QFileInfo(recorder_.Path()).fileName()));
+        L_Live->Set_Status(texts_.text(slot::Recording).arg(Bus_Name(), QFileInfo(recorder_.Path()).fileName()));
         L_Live->setToolTip(QDir::toNativeSeparators(recorder_.Path()));
         return;
     }
-    L_Live->Set_Status(texts_.text(Text_Listening).arg(Bus_Name()));
+    L_Live->Set_Status(texts_.text(slot::Listening).arg(Bus_Name()));
 }
 
 void Live_Panel::hideEvent(QHideEvent* event) {

@@ -83,14 +83,6 @@ public:
     const QString& Status_Text() const;
     bool Showing_Problem() const { return !problem_.isEmpty(); }
 
-    QComboBox* CB_Plugin = nullptr;
-    QComboBox* CB_Interface = nullptr;
-    Image_Button* Btn_Connect = nullptr;
-    Image_Button* Btn_Record = nullptr;
-    Image_Button* Btn_Back = nullptr;
-    Status_Label* L_Live = nullptr;  // what is listened to, or why not
-    QLabel* L_Counts = nullptr;      // frames per second, matched, skipped
-
 signals:
     // The values or marks in the picture changed: the map needs a repaint.
     void Look_Changed();
@@ -103,6 +95,14 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    QComboBox* CB_Plugin = nullptr;
+    QComboBox* CB_Interface = nullptr;
+    Image_Button* Btn_Connect = nullptr;
+    Image_Button* Btn_Record = nullptr;
+    Image_Button* Btn_Back = nullptr;
+    Status_Label* L_Live = nullptr;  // what is listened to, or why not
+    QLabel* L_Counts = nullptr;      // frames per second, matched, skipped
+
     void Frames_Ready();
     void Bus_State(bus::Can_Bus::State state, const QString& why);
     void Tick();

@@ -1,6 +1,7 @@
 #include "ui/datamap/signal_values_list.hpp"
 
 #include "core/signals/placed_signals.hpp"
+#include "core/texts/text_slots.hpp"
 #include "core/texts/text_table.hpp"
 #include "render/map_picture.hpp"
 #include "ui/base/window_look.hpp"
@@ -9,13 +10,8 @@
 
 namespace kt {
 
-namespace {
-
 // Column titles, shared with the signal's hover text.
-constexpr int Signal_Title = 2368;
-constexpr int Value_Title = 2380;
-
-}  // namespace
+namespace slot = text_slot::map_signals;
 
 Signal_Values_List::Signal_Values_List(const Text_Table& texts, QWidget* parent)
     : QTreeWidget(parent), texts_(texts) {
@@ -34,7 +30,7 @@ Signal_Values_List::Signal_Values_List(const Text_Table& texts, QWidget* parent)
 }
 
 void Signal_Values_List::Apply_Texts() {
-    setHeaderLabels({texts_.text(Signal_Title), texts_.text(Value_Title)});
+    setHeaderLabels({texts_.text(slot::Signal), texts_.text(slot::Value)});
 }
 
 void Signal_Values_List::Set_Signals(std::shared_ptr<const sig::Signal_Map> signal_map) {

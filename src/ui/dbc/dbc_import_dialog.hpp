@@ -105,6 +105,7 @@ public:
     QTreeWidgetItem* Message_Item(int index) const;
     QSpinBox* Any_SA_Box(int index) const;
 
+private:
     Title_Area* P_Title = nullptr;
     QLabel* L_Filter = nullptr;
     QLineEdit* E_Filter = nullptr;
@@ -114,7 +115,6 @@ public:
     Image_Button* Btn_Import = nullptr;
     Image_Button* Btn_Cancel = nullptr;
 
-private:
     void Fill_List();
     void Item_Changed(QTreeWidgetItem* item, int column);
     void Update_Status();

@@ -36,10 +36,12 @@ Image_Button* Communication_Window::Make_Group_Button(QGroupBox* group, const ch
     return button;
 }
 
-void Communication_Window::Place_Octet_Row(QGroupBox* group, int top, const std::array<QLineEdit**, 4>& edits,
+void Communication_Window::Place_Octet_Row(QGroupBox* group, int top, const char* name,
+                                           const std::array<QLineEdit**, 4>& edits,
                                            const std::array<const char*, 4>& initial) {
     for (int i = 0; i < 4; ++i) {
         *edits[i] = Make_Edit(group, Octet_Left[i], top, 60, QString::fromLatin1(initial[i]));
+        (*edits[i])->setObjectName(QString::fromLatin1(name) + QString::number(i + 1));
         if (i > 0) Make_Label(group, Octet_Left[i] - 5, top + 3, QStringLiteral("."));
     }
 }
@@ -56,15 +58,18 @@ Communication_Window::Communication_Window(Workspace& workspace, Text_Table& tex
 
     // EtherNet/IP group.
     GB_EtherNetIP = new Panel_Group_Box(this);
+    GB_EtherNetIP->setObjectName(QStringLiteral("GB_EtherNetIP"));
     Place(GB_EtherNetIP, 8, 70, 296, EtherNetIP_Group_Height);
     L_EtherNetIP_IP = Make_Label(GB_EtherNetIP, 16, 24);
-    Place_Octet_Row(GB_EtherNetIP, 43, {&E_IP1, &E_IP2, &E_IP3, &E_IP4}, {"192", "168", "0", "5"});
+    L_EtherNetIP_IP->setObjectName(QStringLiteral("L_EtherNetIP_IP"));
+    Place_Octet_Row(GB_EtherNetIP, 43, "E_IP", {&E_IP1, &E_IP2, &E_IP3, &E_IP4}, {"192", "168", "0", "5"});
     L_EtherNetIP_SM = Make_Label(GB_EtherNetIP, 16, 79);
-    Place_Octet_Row(GB_EtherNetIP, 98, {&E_SM1, &E_SM2, &E_SM3, &E_SM4}, {"255", "255", "255", "0"});
+    Place_Octet_Row(GB_EtherNetIP, 98, "E_SM", {&E_SM1, &E_SM2, &E_SM3, &E_SM4}, {"255", "255", "255", "0"});
     CB_EN_GAT = new QCheckBox(GB_EtherNetIP);
+    CB_EN_GAT->setObjectName(QStringLiteral("CB_EN_GAT"));
     Place(CB_EN_GAT, 16, 134, 258, 17);
     connect(CB_EN_GAT, &QCheckBox::toggled, this, &Communication_Window::Mark_Edited);
-    Place_Octet_Row(GB_EtherNetIP, 154, {&E_GAT1, &E_GAT2, &E_GAT3, &E_GAT4}, {"192", "168", "0", "1"});
+    Place_Octet_Row(GB_EtherNetIP, 154, "E_GAT", {&E_GAT1, &E_GAT2, &E_GAT3, &E_GAT4}, {"192", "168", "0", "1"});
     // The port and byte-count edits start with the window's own texts (34964,
     // 500), not the document defaults (44818, 496). No one sees them: every
     // opening first writes the loaded document into the controls (its
@@ -75,19 +80,26 @@ Communication_Window::Communication_Window(Workspace& workspace, Text_Table& tex
     new Octet_Dot_Keys(std::vector<QLineEdit*>(chain.begin(), chain.end()), this);
     L_EtherNetIP_Port = Make_Label(GB_EtherNetIP, 16, 191);
     E_PORT = Make_Edit(GB_EtherNetIP, 82, 188, 192, QStringLiteral("34964"));
+    E_PORT->setObjectName(QStringLiteral("E_PORT"));
     L_EtherNetIP_NumIn = Make_Label(GB_EtherNetIP, 16, 225);
     E_NB_Input = Make_Edit(GB_EtherNetIP, 148, 222, 126, QStringLiteral("500"));
+    E_NB_Input->setObjectName(QStringLiteral("E_NB_Input"));
     L_EtherNetIP_NumOut = Make_Label(GB_EtherNetIP, 16, 259);
     E_NB_Output = Make_Edit(GB_EtherNetIP, 148, 256, 126, QStringLiteral("500"));
+    E_NB_Output->setObjectName(QStringLiteral("E_NB_Output"));
     Btn_EtherNetIP_Collapse = Make_Group_Button(GB_EtherNetIP, "collapse");
+    Btn_EtherNetIP_Collapse->setObjectName(QStringLiteral("Btn_EtherNetIP_Collapse"));
     Btn_EtherNetIP_Expande = Make_Group_Button(GB_EtherNetIP, "expand");
+    Btn_EtherNetIP_Expande->setObjectName(QStringLiteral("Btn_EtherNetIP_Expande"));
 
     // J1939 group; kept out of sight until the layout below has placed it.
     GB_J1939 = new Panel_Group_Box(this);
+    GB_J1939->setObjectName(QStringLiteral("GB_J1939"));
     GB_J1939->hide();
     Place(GB_J1939, 8, 368, 296, J1939_Group_Height);
     L_J1939_Baud = Make_Label(GB_J1939, 18, 24);
     CB_Baud_J1939 = new QComboBox(GB_J1939);
+    CB_Baud_J1939->setObjectName(QStringLiteral("CB_Baud_J1939"));
     CB_Baud_J1939->setEditable(false);
     CB_Baud_J1939->addItems(Baud_Rate_Labels());
     CB_Baud_J1939->setCurrentIndex(5);
@@ -95,13 +107,18 @@ Communication_Window::Communication_Window(Workspace& workspace, Text_Table& tex
     connect(CB_Baud_J1939, &QComboBox::currentIndexChanged, this, &Communication_Window::Mark_Edited);
     L_J1939_TimeOut = Make_Label(GB_J1939, 16, 58);
     E_TO_J1939 = Make_Edit(GB_J1939, 148, 55, 126, QStringLiteral("0"));
+    E_TO_J1939->setObjectName(QStringLiteral("E_TO_J1939"));
     CB_En_Peer_J1939 = new QCheckBox(GB_J1939);
+    CB_En_Peer_J1939->setObjectName(QStringLiteral("CB_En_Peer_J1939"));
     Place(CB_En_Peer_J1939, 16, 92, 257, 17);
     connect(CB_En_Peer_J1939, &QCheckBox::toggled, this, &Communication_Window::Mark_Edited);
     L_J1939_DeviceID = Make_Label(GB_J1939, 16, 126);
     E_J1939_DeviceID = Make_Edit(GB_J1939, 148, 123, 126, QStringLiteral("0"));
+    E_J1939_DeviceID->setObjectName(QStringLiteral("E_J1939_DeviceID"));
     Btn_J1939_Collapse = Make_Group_Button(GB_J1939, "collapse");
+    Btn_J1939_Collapse->setObjectName(QStringLiteral("Btn_J1939_Collapse"));
     Btn_J1939_Expande = Make_Group_Button(GB_J1939, "expand");
+    Btn_J1939_Expande->setObjectName(QStringLiteral("Btn_J1939_Expande"));
 
     for (Image_Button* button : {Btn_EtherNetIP_Collapse, Btn_J1939_Collapse})
         connect(button, &QPushButton::clicked, this, [this, button] { Collapse_Group(button); });
@@ -109,7 +126,9 @@ Communication_Window::Communication_Window(Workspace& workspace, Text_Table& tex
         connect(button, &QPushButton::clicked, this, [this, button] { Expand_Group(button); });
 
     Btn_OK = new Image_Button(this, QStringLiteral("ok"));
+    Btn_OK->setObjectName(QStringLiteral("Btn_OK"));
     Btn_Cancel = new Image_Button(this, QStringLiteral("cancel"));
+    Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
     Place(Btn_OK, 71, 540, 112, 28);
     Place(Btn_Cancel, 192, 540, 112, 28);
     connect(Btn_OK, &QPushButton::clicked, this, &Communication_Window::Accept);
@@ -118,15 +137,15 @@ Communication_Window::Communication_Window(Workspace& workspace, Text_Table& tex
     // Both groups start expanded.
     Btn_EtherNetIP_Expande->hide();
     Btn_J1939_Expande->hide();
-    GB_EtherNetIP_Visible = true;
-    GB_J1939_Visible = true;
+    ethernetip_open_ = true;
+    j1939_open_ = true;
 
     // The port is shown but not editable.
     E_PORT->setEnabled(false);
 
     Place_Group_Boxes();
     Apply_Texts();
-    Edited = false;
+    edited_ = false;
 }
 
 std::array<QLineEdit*, 12> Communication_Window::Octet_Chain() const {
@@ -213,7 +232,7 @@ Status Communication_Window::Reset_For_Opening() {
     if (!loaded) return loaded.error();
     document_read_ = loaded->stamp;
     Write_Controls(loaded->value);
-    Edited = false;
+    edited_ = false;
     return Status::success();
 }
 
@@ -253,13 +272,13 @@ void Communication_Window::Set_Group_Open(QAbstractButton* button, bool open) {
          GB_EtherNetIP,
          EtherNetIP_Group_Height,
          {L_EtherNetIP_IP, nullptr},
-         &Communication_Window::GB_EtherNetIP_Visible},
+         &Communication_Window::ethernetip_open_},
         {Btn_J1939_Collapse,
          Btn_J1939_Expande,
          GB_J1939,
          J1939_Group_Height,
          {L_J1939_Baud, CB_Baud_J1939},
-         &Communication_Window::GB_J1939_Visible},
+         &Communication_Window::j1939_open_},
     };
     for (const Group& group : groups) {
         if (button != (open ? group.expand : group.collapse)) continue;
@@ -278,7 +297,7 @@ void Communication_Window::Place_Group_Boxes() {
     for (QWidget* w : {static_cast<QWidget*>(L_EtherNetIP_NumIn), static_cast<QWidget*>(L_EtherNetIP_NumOut),
                        static_cast<QWidget*>(E_NB_Input), static_cast<QWidget*>(E_NB_Output)})
         w->show();
-    if (GB_EtherNetIP_Visible) GB_EtherNetIP->resize(GB_EtherNetIP->width(), EtherNetIP_Group_Height);
+    if (ethernetip_open_) GB_EtherNetIP->resize(GB_EtherNetIP->width(), EtherNetIP_Group_Height);
     GB_EtherNetIP->move(8, 70);
     GB_EtherNetIP->show();
 
@@ -317,7 +336,7 @@ void Communication_Window::Accept() {
 }
 
 void Communication_Window::Cancel() {
-    if (!Edited || dialogs_.Ask_Yes_No(this, texts_.text(common_slot::Leave_Unsaved))) reject();
+    if (!edited_ || dialogs_.Ask_Yes_No(this, texts_.text(common_slot::Leave_Unsaved))) reject();
 }
 
 void Communication_Window::keyPressEvent(QKeyEvent* event) {

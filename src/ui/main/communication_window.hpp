@@ -38,10 +38,10 @@ public:
     bool Load_For_Opening() override;
 
     // Handlers.
-    // Loads File_ParGen into the controls and clears Edited; on a read
+    // Loads File_ParGen into the controls and clears the edited mark; on a read
     // error returns the error and leaves the controls as they were.
     Status Reset_For_Opening();
-    void Mark_Edited() { Edited = true; }
+    void Mark_Edited() { edited_ = true; }
     void Collapse_Group(QAbstractButton* button);
     void Expand_Group(QAbstractButton* button);
     void Place_Group_Boxes();
@@ -52,10 +52,18 @@ public:
     ParGen_Parameters Read_Controls() const;
     void Write_Controls(const ParGen_Parameters& p);
 
-    bool Edited = false;
-    bool GB_EtherNetIP_Visible = true;
-    bool GB_J1939_Visible = true;
+    // A control was changed since the document was loaded.
+    bool Is_Edited() const { return edited_; }
+    bool EtherNetIP_Group_Open() const { return ethernetip_open_; }
 
+    // The twelve octet edits in the order the "." key walks them.
+    std::array<QLineEdit*, 12> Octet_Chain() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
     Title_Area* P_Title;
     QLabel* L_SW_Code;
     QLabel* L_SW_Desc;
@@ -99,24 +107,20 @@ public:
     Image_Button* Btn_OK;
     Image_Button* Btn_Cancel;
 
-    // The twelve octet edits in the order the "." key walks them.
-    std::array<QLineEdit*, 12> Octet_Chain() const;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-
-private:
     // Collapses (open false) or expands the group whose button `button` is.
     void Set_Group_Open(QAbstractButton* button, bool open);
     QLineEdit* Make_Edit(QWidget* parent, int left, int top, int width, const QString& text);
     Image_Button* Make_Group_Button(QGroupBox* group, const char* icon);
-    void Place_Octet_Row(QGroupBox* group, int top, const std::array<QLineEdit**, 4>& edits,
+    // Four octet edits named `name` 1 to 4 (E_IP1 ...).
+    void Place_Octet_Row(QGroupBox* group, int top, const char* name, const std::array<QLineEdit**, 4>& edits,
                          const std::array<const char*, 4>& initial);
 
     Workspace& workspace_;
     Text_Table& texts_;
     Dialogs& dialogs_;
+    bool edited_ = false;
+    bool ethernetip_open_ = true;
+    bool j1939_open_ = true;
     // The document as the window read it: OK saves only over that.
     File_Stamp document_read_;
 };

@@ -30,8 +30,6 @@ namespace {
 // start-up, so the main window is up first, then one every two hours.
 constexpr int Update_Check_First_Interval_Ms = 60000;
 constexpr int Update_Check_Interval_Ms = 7200000;
-// "Nothing was written: ..." above the reasons a compile was refused.
-constexpr int Compile_Refused_Text = 2204;
 
 Image_Button* Make_Step_Button(QWidget* parent, const char* icon, int left, int top) {
     auto* button = new Image_Button(parent, QString::fromLatin1(icon), Image_Button::Kind::Caption_Left, 24);
@@ -59,11 +57,15 @@ Main_Window::Main_Window(Workspace& workspace, Text_Table& texts, Dialogs& dialo
     L_SW_Desc = P_Title->L_SW_Desc;
 
     L_Begin = Make_Label(this, 16, 84, {}, true, true);
+    L_Begin->setObjectName(QStringLiteral("L_Begin"));
     Title_Rule = Make_Outline(this, QRect(80, 70, 348, 36), QColor(192, 192, 192));
     L_Name_Conf = Make_Label(this, 87, 75, {}, true);
+    L_Name_Conf->setObjectName(QStringLiteral("L_Name_Conf"));
     L_Name_Conf_L2 = Make_Label(this, 87, 88, {}, true);
+    L_Name_Conf_L2->setObjectName(QStringLiteral("L_Name_Conf_L2"));
 
     LL_Update = new QLabel(this);
+    LL_Update->setObjectName(QStringLiteral("LL_Update"));
     Place(LL_Update, 208, 19, 294, 17);
     LL_Update->setTextFormat(Qt::RichText);
     LL_Update->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
@@ -72,22 +74,32 @@ Main_Window::Main_Window(Workspace& workspace, Text_Table& texts, Dialogs& dialo
     connect(LL_Update, &QLabel::linkActivated, this, &Main_Window::Open_Update_Link);
 
     Btn_Info = Make_Icon_Button(this, "info", 516);
+    Btn_Info->setObjectName(QStringLiteral("Btn_Info"));
     Btn_Options = Make_Icon_Button(this, "options", 574);
+    Btn_Options->setObjectName(QStringLiteral("Btn_Options"));
     Btn_Close = Make_Icon_Button(this, "close", 632);
+    Btn_Close->setObjectName(QStringLiteral("Btn_Close"));
 
     L_Step_1 = Make_Label(this, 16, 128, {}, true, true);
     Btn_New = Make_Step_Button(this, "new", 80, 112);
+    Btn_New->setObjectName(QStringLiteral("Btn_New"));
     Btn_Open = Make_Step_Button(this, "open", 258, 112);
+    Btn_Open->setObjectName(QStringLiteral("Btn_Open"));
     L_Step_2 = Make_Label(this, 16, 172, {}, true, true);
     Btn_Prm_Gen = Make_Step_Button(this, "parameters", 80, 156);
+    Btn_Prm_Gen->setObjectName(QStringLiteral("Btn_Prm_Gen"));
     L_Step_3 = Make_Label(this, 16, 216, {}, true, true);
     Btn_J1939_Rec_Frame = Make_Step_Button(this, "receive", 80, 200);
+    Btn_J1939_Rec_Frame->setObjectName(QStringLiteral("Btn_J1939_Rec_Frame"));
     L_Step_4 = Make_Label(this, 16, 260, {}, true, true);
     Btn_J1939_Send_Frame = Make_Step_Button(this, "send", 80, 244);
+    Btn_J1939_Send_Frame->setObjectName(QStringLiteral("Btn_J1939_Send_Frame"));
     L_Step_5 = Make_Label(this, 16, 304, {}, true, true);
     Btn_Update_Device = Make_Step_Button(this, "update", 80, 288);
+    Btn_Update_Device->setObjectName(QStringLiteral("Btn_Update_Device"));
 
     L_Norvane = new Clickable_Label(this, QString::fromLatin1(product::Maker_Domain));
+    L_Norvane->setObjectName(QStringLiteral("L_Norvane"));
     L_Norvane->setFont(Window_Font(11, true));
     QPalette grey = L_Norvane->palette();
     grey.setColor(QPalette::WindowText, Title_Grey());
@@ -101,7 +113,9 @@ Main_Window::Main_Window(Workspace& workspace, Text_Table& texts, Dialogs& dialo
 
     const int bottom_button_top = Btn_Update_Device->y();
     Data_Map_Rule = Make_Filled_Rect(this, QRect(10, bottom_button_top + 51, 674, 1), QColor(192, 192, 192));
+    Data_Map_Rule->setObjectName(QStringLiteral("Data_Map_Rule"));
     Btn_Data_Map = Make_Step_Button(this, "datamap", 80, bottom_button_top + 68);
+    Btn_Data_Map->setObjectName(QStringLiteral("Btn_Data_Map"));
 
     for (QAbstractButton* button :
          {static_cast<QAbstractButton*>(Btn_New), static_cast<QAbstractButton*>(Btn_Open),
@@ -298,7 +312,7 @@ void Main_Window::Update_Device() {
     }
     busy.Release();
     if (!done.refused.isEmpty()) {
-        dialogs_.Error(this, texts_.text(Compile_Refused_Text) + QStringLiteral("\n\n") +
+        dialogs_.Error(this, texts_.text(slot::Compile_Refused) + QStringLiteral("\n\n") +
                                  done.refused.join(QLatin1Char('\n')));
         return;
     }
@@ -328,10 +342,10 @@ void Main_Window::Save_Settings_On_Close() {
 void Main_Window::Report_Settings_Save(const Status& saved) {
     if (saved) return;
     const QString path = workspace_.Settings_Path();
-    dialogs_.Error(this,
-                   saved.error().kind == Error_Kind::Changed
-                       ? texts_.text(Text_Settings_Changed).arg(QDir::toNativeSeparators(path))
-                       : Write_Refusal_Message(saved.error(), QFileInfo(path).absolutePath(), path, texts_));
+    dialogs_.Error(
+        this, saved.error().kind == Error_Kind::Changed
+                  ? texts_.text(text_slot::write_refusal::Settings_Changed).arg(QDir::toNativeSeparators(path))
+                  : Write_Refusal_Message(saved.error(), QFileInfo(path).absolutePath(), path, texts_));
 }
 
 void Main_Window::closeEvent(QCloseEvent* event) {

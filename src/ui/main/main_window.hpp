@@ -78,31 +78,8 @@ public:
     // active, else texts 9 and 10.
     void Set_Configuration_Labels();
 
-    Title_Area* P_Title;
-    QLabel* L_SW_Code;
-    QLabel* L_SW_Desc;
-    QLabel* L_Begin;
-    QFrame* Title_Rule;
-    QLabel* L_Name_Conf;
-    QLabel* L_Name_Conf_L2;
-    QLabel* LL_Update;
-    Image_Button* Btn_Info;
-    Image_Button* Btn_Options;
-    Image_Button* Btn_Close;
-    QLabel* L_Step_1;
-    Image_Button* Btn_New;
-    Image_Button* Btn_Open;
-    QLabel* L_Step_2;
-    Image_Button* Btn_Prm_Gen;
-    QLabel* L_Step_3;
+    // Still reached directly from outside; also found by its object name.
     Image_Button* Btn_J1939_Rec_Frame;
-    QLabel* L_Step_4;
-    Image_Button* Btn_J1939_Send_Frame;
-    QLabel* L_Step_5;
-    Image_Button* Btn_Update_Device;
-    Clickable_Label* L_Norvane;
-    QFrame* Data_Map_Rule;
-    Image_Button* Btn_Data_Map;  // below the separator: the Data Map window
 
     // Update-check timer: runs only when internet use and update checks are
     // both enabled; first after 60 s, then every two hours. A timer of the
@@ -133,6 +110,31 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    Title_Area* P_Title;
+    QLabel* L_SW_Code;
+    QLabel* L_SW_Desc;
+    QLabel* L_Begin;
+    QFrame* Title_Rule;
+    QLabel* L_Name_Conf;
+    QLabel* L_Name_Conf_L2;
+    QLabel* LL_Update;
+    Image_Button* Btn_Info;
+    Image_Button* Btn_Options;
+    Image_Button* Btn_Close;
+    QLabel* L_Step_1;
+    Image_Button* Btn_New;
+    Image_Button* Btn_Open;
+    QLabel* L_Step_2;
+    Image_Button* Btn_Prm_Gen;
+    QLabel* L_Step_3;
+    QLabel* L_Step_4;
+    Image_Button* Btn_J1939_Send_Frame;
+    QLabel* L_Step_5;
+    Image_Button* Btn_Update_Device;
+    Clickable_Label* L_Norvane;
+    QFrame* Data_Map_Rule;
+    Image_Button* Btn_Data_Map;  // below the separator: the Data Map window
+
     void Open_Options();
     // Tells the user when the settings could not be saved, naming another
     // running copy when that one changed them.

@@ -70,11 +70,14 @@ Options_Window::Options_Window(Workspace& workspace, Text_Table& texts, Dialogs&
     L_SW_Desc = P_Title->L_SW_Desc;
 
     PC_Options = new QTabWidget(this);
+    PC_Options->setObjectName(QStringLiteral("PC_Options"));
     Place(PC_Options, 0, Title_Area::Height, Client_Width,
           Client_Height - Title_Area::Height - Button_Panel_Height);
     TS_Language = new QWidget;
     TS_Con_Options = new QWidget;
+    TS_Con_Options->setObjectName(QStringLiteral("TS_Con_Options"));
     TS_Soft_Settings = new QWidget;
+    TS_Soft_Settings->setObjectName(QStringLiteral("TS_Soft_Settings"));
     for (QWidget* page : {TS_Language, TS_Con_Options, TS_Soft_Settings}) {
         page->setAutoFillBackground(true);
         PC_Options->addTab(page, QString());
@@ -82,12 +85,15 @@ Options_Window::Options_Window(Workspace& workspace, Text_Table& texts, Dialogs&
 
     // Language page.
     L_Sel_Lang = Make_Label(TS_Language, 12, 11);
+    L_Sel_Lang->setObjectName(QStringLiteral("L_Sel_Lang"));
     for (int k = 0; k < Languages_Per_Page; ++k) {
         const Slot_Place& place = Slot_Places[static_cast<std::size_t>(k)];
         auto* picture = new Clickable_Label(TS_Language);
+        picture->setObjectName(QStringLiteral("I_L%1").arg(k + 1));
         Place(picture, place.picture_left, place.picture_top, Flag_Size, Flag_Size);
         picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         auto* name = new Clickable_Label(TS_Language);
+        name->setObjectName(QStringLiteral("L_L%1").arg(k + 1));
         name->move(place.name_left, place.name_top);
         const int slot = k + 1;
         connect(picture, &Clickable_Label::clicked, this, [this, slot] { Choose_Language(slot); });
@@ -96,9 +102,12 @@ Options_Window::Options_Window(Workspace& workspace, Text_Table& texts, Dialogs&
         L_L[static_cast<std::size_t>(k)] = name;
     }
     Btn_Prev = new Image_Button(TS_Language, QStringLiteral("previous"));
+    Btn_Prev->setObjectName(QStringLiteral("Btn_Prev"));
     Place(Btn_Prev, 12, 204, 110, 28);
     L_Page_Lang = Make_Label(TS_Language, 220, 212);
+    L_Page_Lang->setObjectName(QStringLiteral("L_Page_Lang"));
     Btn_Next = new Image_Button(TS_Language, QStringLiteral("next"));
+    Btn_Next->setObjectName(QStringLiteral("Btn_Next"));
     Btn_Next->setLayoutDirection(Qt::RightToLeft);  // picture right of the caption
     Place(Btn_Next, 379, 205, 110, 28);
     connect(Btn_Prev, &QPushButton::clicked, this, [this] { Turn_Language_Page(Btn_Prev); });
@@ -106,10 +115,14 @@ Options_Window::Options_Window(Workspace& workspace, Text_Table& texts, Dialogs&
 
     // Connection page.
     CB_En_Con = Make_Check_Box(TS_Con_Options, 12, 16);
+    CB_En_Con->setObjectName(QStringLiteral("CB_En_Con"));
     CB_Update = Make_Check_Box(TS_Con_Options, 36, 47);
+    CB_Update->setObjectName(QStringLiteral("CB_Update"));
     Btn_Check_Update = new Image_Button(TS_Con_Options, QStringLiteral("check_update"));
+    Btn_Check_Update->setObjectName(QStringLiteral("Btn_Check_Update"));
     Place(Btn_Check_Update, 36, 78, 204, 28);
     LL_Check_Update = new QLabel(TS_Con_Options);
+    LL_Check_Update->setObjectName(QStringLiteral("LL_Check_Update"));
     LL_Check_Update->move(40, 120);
     LL_Check_Update->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     LL_Check_Update->setOpenExternalLinks(false);
@@ -119,7 +132,9 @@ Options_Window::Options_Window(Workspace& workspace, Text_Table& texts, Dialogs&
 
     // Software settings page.
     CB_Soft_Set_Jump_Table = Make_Check_Box(TS_Soft_Settings, 12, 16);
+    CB_Soft_Set_Jump_Table->setObjectName(QStringLiteral("CB_Soft_Set_Jump_Table"));
     CB_DoubleClick_Auto_Size = Make_Check_Box(TS_Soft_Settings, 12, 39);
+    CB_DoubleClick_Auto_Size->setObjectName(QStringLiteral("CB_DoubleClick_Auto_Size"));
 
     // Every check box change, also one made by the program, keeps the
     // enabling rule of the connection options.
@@ -154,13 +169,13 @@ void Options_Window::Apply_Texts() {
 // The selected language and the page label, always for the language chosen
 // and the page shown, so a language switch never leaves a stale page count.
 void Options_Window::Write_Language_Labels() {
-    Set_Label_Text(L_Sel_Lang, texts_.text(slot::Selected_Language) + Language_In_Use);
-    Set_Label_Text(L_Page_Lang, texts_.text(slot::Page) + QString::number(Language_Page) +
+    Set_Label_Text(L_Sel_Lang, texts_.text(slot::Selected_Language) + language_in_use_);
+    Set_Label_Text(L_Page_Lang, texts_.text(slot::Page) + QString::number(language_page_) +
                                     texts_.text(slot::Page_Of) + QString::number(Page_Count()));
 }
 
 void Options_Window::Reset_For_Opening() {
-    Language_In_Use = workspace_.Current_Settings().language;
+    language_in_use_ = workspace_.Current_Settings().language;
     Fill_Language_List();
     Enable_Update_Boxes();
     LL_Check_Update->hide();
@@ -174,12 +189,12 @@ void Options_Window::Reset_For_Opening() {
 }
 
 int Options_Window::Page_Count() const {
-    return Language_Page_Count(Language_Files.size());
+    return Language_Page_Count(language_files_.size());
 }
 
 void Options_Window::Fill_Language_List() {
-    Language_Files = List_Language_Files(workspace_.Language_Dirs());
-    Language_Page = 1;
+    language_files_ = List_Language_Files(workspace_.Language_Dirs());
+    language_page_ = 1;
     Show_Language_Page(1);
 }
 
@@ -191,8 +206,8 @@ void Options_Window::Show_Language_Page(int page) {
     const qsizetype first = static_cast<qsizetype>(page - 1) * Languages_Per_Page;
     for (int k = 1; k <= Languages_Per_Page; ++k) {
         const qsizetype entry = first + k - 1;
-        if (entry >= 0 && entry < Language_Files.size()) {
-            Show_Slot(k, Language_Files.at(entry));
+        if (entry >= 0 && entry < language_files_.size()) {
+            Show_Slot(k, language_files_.at(entry));
         } else {
             I_L[static_cast<std::size_t>(k - 1)]->hide();
             L_L[static_cast<std::size_t>(k - 1)]->hide();
@@ -216,25 +231,25 @@ void Options_Window::Show_Slot(int slot, const QString& file_name) {
 
 void Options_Window::Turn_Language_Page(QAbstractButton* sender) {
     if (sender == Btn_Next) {
-        if (Page_Count() >= Language_Page + 1) ++Language_Page;
+        if (Page_Count() >= language_page_ + 1) ++language_page_;
     } else if (sender == Btn_Prev) {
-        if (Language_Page >= 2) --Language_Page;
+        if (language_page_ >= 2) --language_page_;
     }
-    Show_Language_Page(Language_Page);
+    Show_Language_Page(language_page_);
 }
 
 void Options_Window::Choose_Language(int slot) {
     if (slot < 1 || slot > Languages_Per_Page) return;
-    const qsizetype entry = static_cast<qsizetype>(Language_Page - 1) * Languages_Per_Page + slot - 1;
-    if (entry < 0 || entry >= Language_Files.size()) return;  // an empty slot
-    const QString chosen = Language_Name(Language_Files.at(entry));
+    const qsizetype entry = static_cast<qsizetype>(language_page_ - 1) * Languages_Per_Page + slot - 1;
+    if (entry < 0 || entry >= language_files_.size()) return;  // an empty slot
+    const QString chosen = Language_Name(language_files_.at(entry));
 
-    const QString question = texts_.text(slot::Change_Question_From) + Language_In_Use +
+    const QString question = texts_.text(slot::Change_Question_From) + language_in_use_ +
                              texts_.text(slot::Change_Question_To) + chosen +
                              texts_.text(slot::Change_Question_End);
     if (!dialogs_.Ask_Yes_No(this, question)) return;
 
-    Language_In_Use = chosen;
+    language_in_use_ = chosen;
     // The setting keeps its value until OK; the open windows take the new
     // texts now.
     Load_Language_Temporarily(texts_, workspace_.Current_Settings().language, chosen, workspace_.Language_Dirs());
@@ -288,9 +303,9 @@ void Options_Window::reject() {
     // A language tried on the screen and not confirmed goes back to the
     // stored one: screen and setting agree again.
     const QString stored = workspace_.Current_Settings().language;
-    if (Language_In_Use != stored) {
+    if (language_in_use_ != stored) {
         Load_Language_Temporarily(texts_, stored, stored, workspace_.Language_Dirs());
-        Language_In_Use = stored;
+        language_in_use_ = stored;
         if (change_language_) change_language_();
         Announce_Language_Change();
         Write_Language_Labels();
@@ -300,7 +315,7 @@ void Options_Window::reject() {
 
 void Options_Window::Accept() {
     Settings settings = workspace_.Current_Settings();
-    settings.language = Language_In_Use;
+    settings.language = language_in_use_;
     settings.enable_internet = CB_En_Con->isChecked();
     settings.enable_update = CB_Update->isChecked();
     settings.enable_jump_field_tables = CB_Soft_Set_Jump_Table->isChecked();

@@ -65,11 +65,11 @@ public:
 
     int Page_Count() const;
 
-    // Fields.
-    QStringList Language_Files;  // language file names, sorted
-    int Language_Page = 1;
-    QString Language_In_Use;
+    const QStringList& Language_Files() const { return language_files_; }  // file names, sorted
+    int Language_Page() const { return language_page_; }
+    const QString& Language_In_Use() const { return language_in_use_; }
 
+private:
     // Controls.
     Title_Area* P_Title;
     QLabel* L_SW_Code;
@@ -94,10 +94,13 @@ public:
     Image_Button* Btn_OK;
     Image_Button* Btn_Cancel;
 
-private:
     void Write_Language_Labels();
     void Show_Slot(int slot, const QString& file_name);
     void Show_Check_Result(bool newer);
+
+    QStringList language_files_;
+    int language_page_ = 1;
+    QString language_in_use_;
 
     Workspace& workspace_;
     Text_Table& texts_;

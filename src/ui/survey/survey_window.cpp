@@ -1,6 +1,7 @@
 #include "ui/survey/survey_window.hpp"
 
 #include "core/survey/survey_job.hpp"
+#include "core/texts/text_slots.hpp"
 #include "core/texts/text_table.hpp"
 #include "ui/base/ports.hpp"
 #include "ui/base/window_look.hpp"
@@ -23,23 +24,9 @@
 #include <set>
 
 namespace kt {
-namespace {
 
-// Text slots of the survey window, from 2300 on.
-enum Survey_Text : int {
-    Text_Title = 2302,
-    Text_Filter = 2303,
-    Text_Filter_Hint = 2304,
-    Text_Add = 2305,
-    Text_Add_Hint = 2306,
-    Text_Close = 2307,
-    Text_First_Header = 2308,  // 13 headers, in column order
-    Text_Reading = 2321,
-    Text_Summary = 2322,
-    Text_Taken = 2323,
-    Text_Unreadable = 2324,
-    Text_Help = 2330,
-};
+namespace survey_slot = text_slot::survey_window;
+namespace {
 
 // Frames read between two repaints.
 constexpr int Frames_Per_Step = 50000;
@@ -54,6 +41,7 @@ Survey_Window::Survey_Window(const Text_Table& texts, Dialogs& dialogs, Add_Rows
 
     model_ = new Survey_Table_Model(this);
     Proxy = new QSortFilterProxyModel(this);
+    Proxy->setObjectName(QStringLiteral("Proxy"));
     Proxy->setSourceModel(model_);
     Proxy->setSortRole(Survey_Table_Model::Sort_Role);
     Proxy->setFilterKeyColumn(-1);
@@ -62,6 +50,7 @@ Survey_Window::Survey_Window(const Text_Table& texts, Dialogs& dialogs, Add_Rows
     auto* layout = new QVBoxLayout(this);
     auto* filter_line = new QHBoxLayout;
     L_Filter = new QLabel(this);
+    L_Filter->setObjectName(QStringLiteral("L_Filter"));
     E_Filter = new QLineEdit(this);
     E_Filter->setObjectName(QStringLiteral("E_Filter"));
     E_Filter->setClearButtonEnabled(true);
@@ -69,26 +58,28 @@ Survey_Window::Survey_Window(const Text_Table& texts, Dialogs& dialogs, Add_Rows
     filter_line->addWidget(E_Filter, 1);
     layout->addLayout(filter_line);
 
-    Table = new QTableView(this);
-    Table->setObjectName(QStringLiteral("Survey_Table"));
-    Table->setModel(Proxy);
-    Table->setSortingEnabled(true);
-    Table->sortByColumn(Survey_Table_Model::Pgn, Qt::AscendingOrder);
-    Table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Table->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Table->verticalHeader()->hide();
-    Table->verticalHeader()->setDefaultSectionSize(20);
-    Table->horizontalHeader()->setStretchLastSection(false);
-    Table->setWordWrap(false);
-    layout->addWidget(Table, 1);
+    Survey_Table = new QTableView(this);
+    Survey_Table->setObjectName(QStringLiteral("Survey_Table"));
+    Survey_Table->setModel(Proxy);
+    Survey_Table->setSortingEnabled(true);
+    Survey_Table->sortByColumn(Survey_Table_Model::Pgn, Qt::AscendingOrder);
+    Survey_Table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Survey_Table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    Survey_Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Survey_Table->verticalHeader()->hide();
+    Survey_Table->verticalHeader()->setDefaultSectionSize(20);
+    Survey_Table->horizontalHeader()->setStretchLastSection(false);
+    Survey_Table->setWordWrap(false);
+    layout->addWidget(Survey_Table, 1);
 
     L_Help = new QLabel(this);
+    L_Help->setObjectName(QStringLiteral("L_Help"));
     L_Help->setWordWrap(true);
     layout->addWidget(L_Help);
 
     auto* bottom = new QHBoxLayout;
     Progress = new QProgressBar(this);
+    Progress->setObjectName(QStringLiteral("Progress"));
     Progress->setRange(0, 100);
     Progress->setTextVisible(false);
     Progress->setMaximumWidth(160);
@@ -108,7 +99,7 @@ Survey_Window::Survey_Window(const Text_Table& texts, Dialogs& dialogs, Add_Rows
     step_timer_->setInterval(0);
     connect(step_timer_, &QTimer::timeout, this, &Survey_Window::Read_Step);
     connect(E_Filter, &QLineEdit::textChanged, Proxy, &QSortFilterProxyModel::setFilterFixedString);
-    connect(Table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+    connect(Survey_Table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &Survey_Window::Update_Add_Button);
     connect(Btn_Add, &QPushButton::clicked, this, &Survey_Window::Add_Chosen_Rows);
     connect(Btn_Close, &QPushButton::clicked, this, &QDialog::accept);
@@ -119,16 +110,17 @@ Survey_Window::Survey_Window(const Text_Table& texts, Dialogs& dialogs, Add_Rows
 Survey_Window::~Survey_Window() = default;
 
 void Survey_Window::Apply_Texts() {
-    setWindowTitle(texts_.text(Text_Title));
-    L_Filter->setText(texts_.text(Text_Filter));
-    E_Filter->setPlaceholderText(texts_.text(Text_Filter_Hint));
-    L_Help->setText(texts_.text(Text_Help));
-    Btn_Add->setText(texts_.text(Text_Add));
-    Btn_Add->setToolTip(texts_.text(Text_Add_Hint));
-    Btn_Close->setText(texts_.text(Text_Close));
+    setWindowTitle(texts_.text(survey_slot::Title));
+    L_Filter->setText(texts_.text(survey_slot::Filter));
+    E_Filter->setPlaceholderText(texts_.text(survey_slot::Filter_Hint));
+    L_Help->setText(texts_.text(survey_slot::Help));
+    Btn_Add->setText(texts_.text(survey_slot::Add));
+    Btn_Add->setToolTip(texts_.text(survey_slot::Add_Hint));
+    Btn_Close->setText(texts_.text(survey_slot::Close));
     QStringList headers;
-    for (int c = 0; c < Survey_Table_Model::Columns; ++c) headers.append(texts_.text(Text_First_Header + c));
-    model_->Set_Texts(headers, texts_.text(Text_Taken));
+    for (int c = 0; c < Survey_Table_Model::Columns; ++c)
+        headers.append(texts_.text(survey_slot::First_Header + c));
+    model_->Set_Texts(headers, texts_.text(survey_slot::Taken));
     if (job_ && !Reading()) Show_Result();
 }
 
@@ -138,7 +130,7 @@ void Survey_Window::Start(const QString& trace_path) {
     job_ = std::make_unique<survey::Survey_Job>(trace_path);
     Progress->setValue(0);
     Progress->show();
-    L_Status->setText(texts_.text(Text_Reading).arg(0));
+    L_Status->setText(texts_.text(survey_slot::Reading).arg(0));
     step_timer_->start();
 }
 
@@ -155,18 +147,18 @@ void Survey_Window::Read_Step() {
     if (step == survey::Survey_Job::Step::More) {
         const int percent = static_cast<int>(job_->Fraction() * 100);
         Progress->setValue(percent);
-        L_Status->setText(texts_.text(Text_Reading).arg(percent));
+        L_Status->setText(texts_.text(survey_slot::Reading).arg(percent));
         return;
     }
     step_timer_->stop();
     if (step == survey::Survey_Job::Step::Failed) {
         failure_ = job_->error().message;
-        dialogs_.Error(this, texts_.text(Text_Unreadable).arg(failure_));
+        dialogs_.Error(this, texts_.text(survey_slot::Unreadable).arg(failure_));
     } else {
         std::vector<survey::Survey_Group> groups;
         for (const survey::Survey_Group* g : job_->Survey().Groups()) groups.push_back(*g);
         model_->Set_Groups(std::move(groups));
-        Table->resizeColumnsToContents();
+        Survey_Table->resizeColumnsToContents();
     }
     Show_Result();
 }
@@ -174,32 +166,34 @@ void Survey_Window::Read_Step() {
 void Survey_Window::Show_Result() {
     Progress->hide();
     if (!failure_.isEmpty()) {
-        L_Status->setText(texts_.text(Text_Unreadable).arg(failure_));
+        L_Status->setText(texts_.text(survey_slot::Unreadable).arg(failure_));
         return;
     }
-    L_Status->setText(texts_.text(Text_Summary).arg(job_->Survey().Frames()).arg(job_->Survey().Group_Count()));
+    L_Status->setText(
+        texts_.text(survey_slot::Summary).arg(job_->Survey().Frames()).arg(job_->Survey().Group_Count()));
 }
 
 void Survey_Window::Set_Rules(std::vector<replay::Receive_Rule> rules, int device_address) {
     model_->Set_Rules(std::move(rules), device_address);
     // A line taken now cannot stay selected.
-    const QModelIndexList selected = Table->selectionModel()->selectedRows();
+    const QModelIndexList selected = Survey_Table->selectionModel()->selectedRows();
     for (const QModelIndex& index : selected) {
         if (model_->Taken(Proxy->mapToSource(index).row()))
-            Table->selectionModel()->select(index, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+            Survey_Table->selectionModel()->select(index,
+                                                   QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
     }
     Update_Add_Button();
 }
 
 void Survey_Window::Update_Add_Button() {
-    Btn_Add->setEnabled(Table->selectionModel()->hasSelection());
+    Btn_Add->setEnabled(Survey_Table->selectionModel()->hasSelection());
 }
 
 void Survey_Window::Add_Chosen_Rows() {
     // The selected lines in the order the table shows them.
     std::set<int> seen;
     std::vector<std::pair<int, int>> shown;  // proxy row, source line
-    for (const QModelIndex& index : Table->selectionModel()->selectedRows()) {
+    for (const QModelIndex& index : Survey_Table->selectionModel()->selectedRows()) {
         const int line = Proxy->mapToSource(index).row();
         if (!model_->Taken(line) && seen.insert(line).second) shown.emplace_back(index.row(), line);
     }
@@ -207,7 +201,7 @@ void Survey_Window::Add_Chosen_Rows() {
     std::sort(shown.begin(), shown.end());
     std::vector<const survey::Survey_Group*> groups;
     for (const auto& [row, line] : shown) groups.push_back(&model_->Group(line));
-    if (add_rows_(groups)) Table->clearSelection();
+    if (add_rows_(groups)) Survey_Table->clearSelection();
 }
 
 }  // namespace kt

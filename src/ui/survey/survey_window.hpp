@@ -55,7 +55,9 @@ public:
     void Add_Chosen_Rows();
 
     Survey_Table_Model& Model() { return *model_; }
-    QTableView* Table = nullptr;
+
+private:
+    QTableView* Survey_Table = nullptr;
     QSortFilterProxyModel* Proxy = nullptr;
     QLineEdit* E_Filter = nullptr;
     QLabel* L_Filter = nullptr;
@@ -65,7 +67,6 @@ public:
     QPushButton* Btn_Add = nullptr;
     QPushButton* Btn_Close = nullptr;
 
-private:
     void Read_Step();
     void Show_Result();
     void Update_Add_Button();

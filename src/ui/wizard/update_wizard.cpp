@@ -66,24 +66,36 @@ Update_Wizard::Update_Wizard(Workspace& workspace, const Text_Table& texts, Dial
 
     // Address page.
     L_IP_Address = Make_Label(this, 16, 75);
+    L_IP_Address->setObjectName(QStringLiteral("L_IP_Address"));
     E_IP1 = Make_Octet_Edit(this, 35);
+    E_IP1->setObjectName(QStringLiteral("E_IP1"));
     E_IP2 = Make_Octet_Edit(this, 91);
+    E_IP2->setObjectName(QStringLiteral("E_IP2"));
     E_IP3 = Make_Octet_Edit(this, 147);
+    E_IP3->setObjectName(QStringLiteral("E_IP3"));
     E_IP4 = Make_Octet_Edit(this, 203);
+    E_IP4->setObjectName(QStringLiteral("E_IP4"));
     L_Dot_1 = Make_Label(this, 83, 105, QStringLiteral("."));
     L_Dot_2 = Make_Label(this, 139, 105, QStringLiteral("."));
     L_Dot_3 = Make_Label(this, 195, 105, QStringLiteral("."));
     L_Ping_Caption = Make_Label(this, 16, 136);
     Btn_Ping = new Image_Button(this, QStringLiteral("ping"));
+    Btn_Ping->setObjectName(QStringLiteral("Btn_Ping"));
     Place(Btn_Ping, 35, 155, 110, 28);
     L_Ping_Result = Make_Label(this, 151, 163);
+    L_Ping_Result->setObjectName(QStringLiteral("L_Ping_Result"));
 
     // Options page.
     L_Options = Make_Label(this, 16, 75);
+    L_Options->setObjectName(QStringLiteral("L_Options"));
     CB_Firmware = Make_Check_Box(this, 36, 96, true);
+    CB_Firmware->setObjectName(QStringLiteral("CB_Firmware"));
     CB_Read_Firm = Make_Check_Box(this, 56, 119, true);
+    CB_Read_Firm->setObjectName(QStringLiteral("CB_Read_Firm"));
     CB_Conf = Make_Check_Box(this, 36, 142, true);
+    CB_Conf->setObjectName(QStringLiteral("CB_Conf"));
     CB_Read_Conf = Make_Check_Box(this, 56, 165, true);
+    CB_Read_Conf->setObjectName(QStringLiteral("CB_Read_Conf"));
     L_Update = new QLabel(this);
     L_Update->setObjectName(QStringLiteral("L_Update"));
     L_Update->setWordWrap(true);
@@ -93,11 +105,14 @@ Update_Wizard::Update_Wizard(Workspace& workspace, const Text_Table& texts, Dial
     // Button panel along the bottom, shared by both pages.
     P_Buttons = Make_Button_Panel(this);
     Btn_Cancel = new Image_Button(P_Buttons, QStringLiteral("cancel"));
+    Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
     Place(Btn_Cancel, 16, 6, 110, 28);
     Btn_Next = new Image_Button(P_Buttons, QStringLiteral("next"));
+    Btn_Next->setObjectName(QStringLiteral("Btn_Next"));
     Btn_Next->setLayoutDirection(Qt::RightToLeft);  // picture at the right of the caption
     Place(Btn_Next, 134, 6, 110, 28);
     Btn_Update = new Image_Button(P_Buttons, QStringLiteral("update"));
+    Btn_Update->setObjectName(QStringLiteral("Btn_Update"));
     Place(Btn_Update, 16, 6, 228, 28);
 
     // "." moves on to the next octet edit, and is dropped in the last one.

@@ -70,6 +70,11 @@ public:
     // Pause between requests, during which window messages are processed.
     int Poll_Sleep_Ms = 10;
 
+    // Cancel, the close box and Escape; ignored while a check or the
+    // updater runs.
+    void reject() override;
+
+private:
     Title_Area* Title;
     QLabel* L_IP_Address;
     QLineEdit* E_IP1;
@@ -93,11 +98,6 @@ public:
     QPushButton* Btn_Update;
     QLabel* L_Update;  // the updater's progress and result
 
-    // Cancel, the close box and Escape; ignored while a check or the
-    // updater runs.
-    void reject() override;
-
-private:
     void Show_Address_Page(bool shown);
     void Show_Options_Page(bool shown);
     void Show_Ping_Result(int text_number, const QColor& colour);

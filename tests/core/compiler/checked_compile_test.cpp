@@ -5,16 +5,12 @@
 
 #include "core/compiler/checked_compile.hpp"
 #include "core/texts/text_table.hpp"
+#include "support/test_files.hpp"
 
 #include <QFileInfo>
 
 namespace kt::test {
 namespace {
-
-QByteArray Read(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
-}
 
 Text_Table English() {
     Text_Table t;
@@ -90,8 +86,8 @@ TEST(Checked_Compile, RefusedConfigurationWritesNothingAndSaysWhy) {
         EXPECT_TRUE(done.refused.front().startsWith(c.line))
             << c.name << ": " << done.refused.front().toStdString();
         EXPECT_EQ(done.refused, Compile_Refusal(conf.Paths(), texts)) << c.name;
-        EXPECT_EQ(Read(conf.Path() + "/bin/bank1.bin"), "earlier 1") << c.name;
-        EXPECT_EQ(Read(conf.Path() + "/bin/bank2.bin"), "earlier 2") << c.name;
+        EXPECT_EQ(Read_File(conf.Path() + "/bin/bank1.bin"), "earlier 1") << c.name;
+        EXPECT_EQ(Read_File(conf.Path() + "/bin/bank2.bin"), "earlier 2") << c.name;
         EXPECT_EQ(QDir(conf.Path() + "/bin").entryList(QDir::Files).size(), 2) << c.name;
     }
 }
@@ -116,8 +112,8 @@ TEST(Checked_Compile, CheckedConfigurationIsWrittenAsCompiled) {
     const Checked_Compile done = Compile_And_Write(conf.Paths(), English());
     ASSERT_TRUE(done.ok()) << done.refused.join(" | ").toStdString();
     const Compiled_Images images = conf.Compile();
-    EXPECT_EQ(Read(conf.Path() + "/bin/bank1.bin"), images.bank1);
-    EXPECT_EQ(Read(conf.Path() + "/bin/bank2.bin"), images.bank2);
+    EXPECT_EQ(Read_File(conf.Path() + "/bin/bank1.bin"), images.bank1);
+    EXPECT_EQ(Read_File(conf.Path() + "/bin/bank2.bin"), images.bank2);
 }
 
 }  // namespace

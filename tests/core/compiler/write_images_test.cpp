@@ -1,6 +1,7 @@
 // Writing the images: both files in the bin folder, each replaced whole or
 // not at all.
 #include "config_dir.hpp"
+#include "support/test_files.hpp"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -15,11 +16,6 @@
 namespace kt::test {
 namespace {
 
-QByteArray Read(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
-}
-
 Compiled_Images Marked_Images(char mark) {
     return {QByteArray(Parameter_Image_Size, mark), QByteArray(Frame_Image_Size, mark)};
 }
@@ -28,8 +24,8 @@ TEST(Write_Images, Writes_Both_Files_Into_Bin) {
     Config_Dir conf;
     const Compiled_Images images = conf.Compile();
     ASSERT_TRUE(Write_Images(Configuration_Paths(conf.Path()), images).ok());
-    EXPECT_EQ(Read(conf.Path() + "/bin/bank1.bin"), images.bank1);
-    EXPECT_EQ(Read(conf.Path() + "/bin/bank2.bin"), images.bank2);
+    EXPECT_EQ(Read_File(conf.Path() + "/bin/bank1.bin"), images.bank1);
+    EXPECT_EQ(Read_File(conf.Path() + "/bin/bank2.bin"), images.bank2);
 }
 
 // A configuration without its bin folder (a fresh clone, a copy made by
@@ -43,7 +39,7 @@ TEST(Write_Images, Missing_Bin_Folder_Is_Made_But_Never_Through_A_Link) {
         ASSERT_TRUE(s.ok()) << s.error().message.toStdString();
         EXPECT_TRUE(QFileInfo(conf.Path() + "/bin").isDir());
         EXPECT_FALSE(QFileInfo(conf.Path() + "/bin").isSymLink());
-        EXPECT_EQ(Read(conf.Path() + "/bin/bank1.bin"), Marked_Images('a').bank1);
+        EXPECT_EQ(Read_File(conf.Path() + "/bin/bank1.bin"), Marked_Images('a').bank1);
     }
     for (const bool target_exists : {true, false}) {
         Config_Dir conf;
@@ -104,22 +100,22 @@ std::string Write_With_File_Size_Limit(const QString& dir, rlim_t limit) {
 TEST(Write_Images, Failed_Write_Keeps_The_Earlier_File_Whole) {
     Config_Dir conf;
     ASSERT_TRUE(Write_Images(Configuration_Paths(conf.Path()), Marked_Images('o')).ok());
-    const QByteArray old1 = Read(conf.Path() + "/bin/bank1.bin");
-    const QByteArray old2 = Read(conf.Path() + "/bin/bank2.bin");
+    const QByteArray old1 = Read_File(conf.Path() + "/bin/bank1.bin");
+    const QByteArray old2 = Read_File(conf.Path() + "/bin/bank2.bin");
 
     // Too small for either file: bank1 fails, nothing is replaced.
     std::string message = Write_With_File_Size_Limit(conf.Path(), 1000);
     EXPECT_NE(message.find("bank1.bin"), std::string::npos) << message;
-    EXPECT_EQ(Read(conf.Path() + "/bin/bank1.bin"), old1);
-    EXPECT_EQ(Read(conf.Path() + "/bin/bank2.bin"), old2);
+    EXPECT_EQ(Read_File(conf.Path() + "/bin/bank1.bin"), old1);
+    EXPECT_EQ(Read_File(conf.Path() + "/bin/bank2.bin"), old2);
 
     // Room for bank1 only: bank2 fails, and the pair stays the old one,
     // with the system's reason in the message.
     message = Write_With_File_Size_Limit(conf.Path(), 4096);
     EXPECT_NE(message.find("bank2.bin"), std::string::npos) << message;
     EXPECT_NE(message.find("File too large"), std::string::npos) << message;
-    EXPECT_EQ(Read(conf.Path() + "/bin/bank1.bin"), old1);
-    EXPECT_EQ(Read(conf.Path() + "/bin/bank2.bin"), old2);
+    EXPECT_EQ(Read_File(conf.Path() + "/bin/bank1.bin"), old1);
+    EXPECT_EQ(Read_File(conf.Path() + "/bin/bank2.bin"), old2);
     EXPECT_EQ(QDir(conf.Path() + "/bin").entryList(QDir::Files | QDir::Hidden).size(),
               2);  // no temporary file left
 }
@@ -137,7 +133,7 @@ TEST(Write_Images, An_Image_Name_Held_By_A_Folder_Is_Refused_And_Nothing_Changes
     ASSERT_FALSE(s.ok());
     EXPECT_TRUE(s.error().message.contains("bank2.bin")) << s.error().message.toStdString();
     EXPECT_TRUE(s.error().message.contains("not a regular file")) << s.error().message.toStdString();
-    EXPECT_EQ(Read(bin + "/bank1.bin"), Marked_Images('o').bank1);
+    EXPECT_EQ(Read_File(bin + "/bank1.bin"), Marked_Images('o').bank1);
     EXPECT_TRUE(QFileInfo(bin + "/bank2.bin/inside").isDir());
     EXPECT_EQ(QDir(bin).entryList(QDir::Files | QDir::Hidden), QStringList{"bank1.bin"});
     EXPECT_EQ(QDir(conf.Path()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"bin"});
@@ -189,7 +185,7 @@ TEST(Write_Images, Refuses_To_Write_Through_Links) {
         if (target == victim) {
             EXPECT_TRUE(QDir(victim).entryList(QDir::Files).isEmpty());
         } else {
-            EXPECT_EQ(Read(target), "mine");
+            EXPECT_EQ(Read_File(target), "mine");
         }
     }
 }
@@ -231,12 +227,12 @@ TEST(Write_Images, Success_Removes_Leftover_Temporaries_Of_The_Images_Only) {
     expected.sort();
     EXPECT_EQ(QDir(bin).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
     for (const QString& name : kept) {
-        EXPECT_EQ(Read(bin + "/" + name), name.toUtf8()) << name.toStdString();
+        EXPECT_EQ(Read_File(bin + "/" + name), name.toUtf8()) << name.toStdString();
     }
-    EXPECT_EQ(Read(bin + "/late.txt"), "late");
+    EXPECT_EQ(Read_File(bin + "/late.txt"), "late");
     EXPECT_EQ(QDir(conf.Path()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{"bin", "bin.backup"}));
-    EXPECT_EQ(Read(conf.Path() + "/bin.backup/bank1.bin"), "mine");
+    EXPECT_EQ(Read_File(conf.Path() + "/bin.backup/bank1.bin"), "mine");
 }
 
 // The state of a configuration folder after a compile stopped somewhere.
@@ -249,12 +245,13 @@ struct Stopped_State {
 Stopped_State State_Of(const QString& conf) {
     const QString bin = conf + "/bin";
     Stopped_State state;
-    const QByteArray one = Read(bin + "/bank1.bin");
-    const QByteArray two = Read(bin + "/bank2.bin");
+    const QByteArray one = Read_File(bin + "/bank1.bin");
+    const QByteArray two = Read_File(bin + "/bank2.bin");
     for (const char mark : {'o', 'n'}) {
         if (one == Marked_Images(mark).bank1 && two == Marked_Images(mark).bank2) state.pair = mark;
     }
-    state.user_files_in_bin = Read(bin + "/bank1.bin.backup") == "mine" && Read(bin + "/notes.txt") == "notes";
+    state.user_files_in_bin =
+        Read_File(bin + "/bank1.bin.backup") == "mine" && Read_File(bin + "/notes.txt") == "notes";
     state.folder_found = QFileInfo(bin + "/old/kept.txt").isFile();
     for (const QString& aside :
          QDir(conf).entryList({".bin.*.kt40815-part"}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
@@ -373,7 +370,7 @@ TEST(Write_Images, Without_The_Exchange_Writes_The_Pair_In_Turn) {
     ASSERT_TRUE(Write_Images(Configuration_Paths(conf.Path()), Marked_Images('n')).ok());
     image_write_hooks::Without_Exchange = false;
     EXPECT_EQ(State_Of(conf.Path()).pair, 'n');
-    EXPECT_EQ(Read(bin + "/bank1.bin.backup"), "mine");
+    EXPECT_EQ(Read_File(bin + "/bank1.bin.backup"), "mine");
     EXPECT_EQ(QDir(bin).entryList(QDir::Files | QDir::Hidden, QDir::Name),
               (QStringList{"bank1.bin", "bank1.bin.backup", "bank2.bin"}));
     EXPECT_EQ(QDir(conf.Path()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"bin"});

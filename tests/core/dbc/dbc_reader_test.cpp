@@ -7,16 +7,13 @@
 #include <QTemporaryDir>
 
 #include "support/fifo_swap.hpp"
+#include "support/print_qstring.hpp"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
 #include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace kt::dbc {
 namespace {

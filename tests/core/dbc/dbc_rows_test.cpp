@@ -2,14 +2,11 @@
 #include "core/dbc/dbc_reader.hpp"
 #include "core/dbc/dbc_rows.hpp"
 #include "core/texts/text_table.hpp"
+#include "support/print_qstring.hpp"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace kt {
 

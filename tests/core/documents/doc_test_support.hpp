@@ -2,6 +2,7 @@
 
 #include "core/common/result.hpp"
 #include "core/texts/text_table.hpp"
+#include "support/print_qstring.hpp"
 
 #include <QByteArray>
 #include <QString>
@@ -11,15 +12,15 @@
 
 #include <ostream>
 
-// Shows texts readably in assertion messages.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace kt::test {
 
 // The English text table, loaded once per call site.
 const Text_Table& English();
+
+// The English text of slot `n`.
+inline QString T(int n) {
+    return English().text(n);
+}
 
 // The message of a broken row rule: the table's row prefix (text
 // `prefix`), the 1-based row number, then the rule's text.

@@ -17,7 +17,7 @@ QByteArray Document_Of(const QByteArray& children) {
     return "<Par_Gen>" + children + "</Par_Gen><!--SW_VERSION = 1.202-->";
 }
 
-ParGen_Parameters Load_Ok(const QString& path) {
+ParGen_Parameters Load_ParGen(const QString& path) {
     return kt::test::Loaded(kt::Load_ParGen(path));
 }
 
@@ -53,19 +53,19 @@ TEST(ParGen, RecordSurvivesSaveAndLoadAsTyped) {
     Doc_Folder dir;
     const QString path = dir.Path("ParGen.xml");
     ASSERT_TRUE(kt::Save_ParGen(path, p).ok());
-    EXPECT_EQ(Load_Ok(path), p);
+    EXPECT_EQ(Load_ParGen(path), p);
     EXPECT_TRUE(dir.Read("ParGen.xml").contains("<Can_Baud>-1</Can_Baud>"));
 
     for (int baud = 0; baud <= 8; ++baud) {
         p.Can_Baud = baud;
         ASSERT_TRUE(kt::Save_ParGen(path, p).ok());
-        EXPECT_EQ(Load_Ok(path).Can_Baud, baud);
+        EXPECT_EQ(Load_ParGen(path).Can_Baud, baud);
     }
 }
 
 TEST(ParGen, MissingFileGivesDefaultsAndCreatesNothing) {
     Doc_Folder dir;
-    EXPECT_EQ(Load_Ok(dir.Path("ParGen.xml")), ParGen_Parameters{});
+    EXPECT_EQ(Load_ParGen(dir.Path("ParGen.xml")), ParGen_Parameters{});
     EXPECT_FALSE(QFileInfo::exists(dir.Path("ParGen.xml")));
 }
 
@@ -127,7 +127,7 @@ TEST(ParGen, LoaderReadsEachKeyOnItsOwn) {
         Doc_Folder dir;
         ParGen_Parameters expected;
         c.expect(expected);
-        EXPECT_EQ(Load_Ok(dir.Write("ParGen.xml", c.file)), expected);
+        EXPECT_EQ(Load_ParGen(dir.Write("ParGen.xml", c.file)), expected);
     }
 }
 
@@ -135,7 +135,7 @@ TEST(ParGen, SaveKeepsOnlyTheTwentyKeys) {
     Doc_Folder dir;
     const QString path = dir.Write(
         "ParGen.xml", Document_Of("<Modbus_Baud>3</Modbus_Baud><Eth_IP1>1</Eth_IP1><Eth_IP1>2</Eth_IP1>"));
-    ASSERT_TRUE(kt::Save_ParGen(path, Load_Ok(path)).ok());
+    ASSERT_TRUE(kt::Save_ParGen(path, Load_ParGen(path)).ok());
     const QByteArray saved = dir.Read("ParGen.xml");
     EXPECT_FALSE(saved.contains("Modbus"));
     EXPECT_EQ(saved.count("<Eth_IP1>"), 1);

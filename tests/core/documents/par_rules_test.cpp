@@ -6,14 +6,7 @@
 
 using kt::ParGen_Parameters;
 using kt::test::English;
-
-namespace {
-
-QString T(int n) {
-    return English().text(n);
-}
-
-}  // namespace
+using kt::test::T;
 
 TEST(ParRules, DefaultRecordPasses) {
     EXPECT_EQ(kt::First_Problem(ParGen_Parameters{}, English()), std::nullopt);

@@ -11,12 +11,10 @@ using kt::Receive_Row;
 using kt::Receive_Table;
 using kt::test::Doc_Folder;
 using kt::test::English;
+using kt::test::T;
 
 namespace {
 
-QString T(int n) {
-    return English().text(n);
-}
 QString Row_Error(int row, int text) {
     return kt::test::Row_Message(1515, row, text);
 }
@@ -43,7 +41,7 @@ Receive_Table Single_Frames(int n) {
     return Table(std::vector<Receive_Row>(static_cast<std::size_t>(n), Row({.pgn = "65265"})));
 }
 
-Receive_Table Load_Ok(const QString& path) {
+Receive_Table Load_Receive_Table(const QString& path) {
     return kt::test::Loaded(kt::Load_Receive_Table(path));
 }
 
@@ -215,7 +213,7 @@ TEST(ReceiveDocument, SavedRowsLoadBackUnchanged) {
     Doc_Folder dir;
     const QString path = dir.Path("Receive_Frame.xml");
     ASSERT_TRUE(kt::Save_Receive_Table(path, t).ok());
-    EXPECT_EQ(Load_Ok(path), t);
+    EXPECT_EQ(Load_Receive_Table(path), t);
 }
 
 TEST(ReceiveDocument, SaveWritesRowsUpToTheFirstEmptyPgn) {
@@ -228,7 +226,7 @@ TEST(ReceiveDocument, SaveWritesRowsUpToTheFirstEmptyPgn) {
               QByteArray("<Receive_J1939><row DataPage=\"0\" PGN=\"0xFEF1\" SA=\"0\" TP=\"N\" TP_Start=\"0\" "
                          "TP_NByte=\"8\" Delete=\"Y\" Mnemonic=\"speed\"/></Receive_J1939>"
                          "<!--SW_VERSION = 1.202-->"));
-    EXPECT_EQ(Load_Ok(path), Table({Receive_Row{"0", "0xFEF1", "0", "N", "0", "8", "Y", "speed"}}));
+    EXPECT_EQ(Load_Receive_Table(path), Table({Receive_Row{"0", "0xFEF1", "0", "N", "0", "8", "Y", "speed"}}));
 
     ASSERT_TRUE(kt::Save_Receive_Table(path, Table({Row({.pgn = ""}), Row({.pgn = "2"})})).ok());
     EXPECT_EQ(dir.Read("Receive_Frame.xml"), QByteArray("<Receive_J1939/><!--SW_VERSION = 1.202-->"));
@@ -249,7 +247,7 @@ TEST(ReceiveDocument, LoaderTakesEveryChildNodeAsARow) {
         Receive_Row{"", "", "", "", "", "", "Y", ""},
         Receive_Row{"1", "", "", "N", "", "", "N", ""},
     });
-    EXPECT_EQ(Load_Ok(path), expected);
+    EXPECT_EQ(Load_Receive_Table(path), expected);
 }
 
 TEST(ReceiveDocument, LoaderTakesUpTo512RowsAndRefusesMore) {
@@ -263,7 +261,7 @@ TEST(ReceiveDocument, LoaderTakesUpTo512RowsAndRefusesMore) {
     Doc_Folder dir;
     for (int rows : {70, 512}) {
         const QString path = dir.Write("Receive_Frame.xml", document(rows));
-        const Receive_Table t = Load_Ok(path);
+        const Receive_Table t = Load_Receive_Table(path);
         ASSERT_EQ(t.size(), static_cast<std::size_t>(rows));
         EXPECT_EQ(t.back().PGN, QString::number(rows));
         ASSERT_TRUE(kt::Save_Receive_Table(path, t).ok());
@@ -282,9 +280,9 @@ TEST(ReceiveDocument, LoaderTakesUpTo512RowsAndRefusesMore) {
 
 TEST(ReceiveDocument, WhiteSpaceInTheRootIsNoRow) {
     Doc_Folder dir;
-    EXPECT_EQ(Load_Ok(dir.Write("Receive_Frame.xml", "<Receive_J1939>  \n </Receive_J1939>")), Receive_Table{});
+    EXPECT_EQ(Load_Receive_Table(dir.Write("Receive_Frame.xml", "<Receive_J1939>  \n </Receive_J1939>")), Receive_Table{});
     EXPECT_EQ(
-        Load_Ok(dir.Write("Receive_Frame.xml", "<Receive_J1939>\n <row PGN=\"1\"/>\n</Receive_J1939>")).size(),
+        Load_Receive_Table(dir.Write("Receive_Frame.xml", "<Receive_J1939>\n <row PGN=\"1\"/>\n</Receive_J1939>")).size(),
         1u);
 }
 
@@ -294,11 +292,11 @@ TEST(ReceiveDocument, SomethingBeforeTheRootGivesAnEmptyTable) {
         SCOPED_TRACE(first.toStdString());
         Doc_Folder dir;
         EXPECT_EQ(
-            Load_Ok(dir.Write("Receive_Frame.xml", first + "<Receive_J1939><row PGN=\"1\"/></Receive_J1939>")),
+            Load_Receive_Table(dir.Write("Receive_Frame.xml", first + "<Receive_J1939><row PGN=\"1\"/></Receive_J1939>")),
             Receive_Table{});
     }
     Doc_Folder dir;
-    EXPECT_EQ(Load_Ok(dir.Path("absent.xml")), Receive_Table{});
+    EXPECT_EQ(Load_Receive_Table(dir.Path("absent.xml")), Receive_Table{});
 }
 
 TEST(ReceiveDocument, MalformedDocumentFailsWithPosition) {

@@ -10,12 +10,10 @@ using kt::Transmit_Row;
 using kt::Transmit_Table;
 using kt::test::Doc_Folder;
 using kt::test::English;
+using kt::test::T;
 
 namespace {
 
-QString T(int n) {
-    return English().text(n);
-}
 QString Row_Error(int row, int text) {
     return kt::test::Row_Message(1616, row, text);
 }

@@ -34,7 +34,7 @@ struct Rig {
 
     QString Write(const QByteArray& text, const char* name = "run.log") {
         const QString path = dir.filePath(QLatin1String(name));
-        EXPECT_TRUE(test::Write_File(path, text));
+        EXPECT_TRUE(kt::test::Write_File(path, text));
         return path;
     }
     // Starts the example trace and reads it a few frames at a time.
@@ -146,7 +146,7 @@ TEST(Replay_Session, Problems_Say_Whose_Fault_They_Are) {
     // when it does.
     const QString broken = rig.dir.filePath(QStringLiteral("broken"));
     ASSERT_TRUE(QDir().mkpath(broken));
-    ASSERT_TRUE(test::Write_File(broken + QStringLiteral("/Receive_Frame.xml"), "<Receive_Frame><row>"));
+    ASSERT_TRUE(kt::test::Write_File(broken + QStringLiteral("/Receive_Frame.xml"), "<Receive_Frame><row>"));
     const QString trace = rig.Write(Trace);
     problem = rig.session.Start(Configuration_Paths(broken), trace);
     ASSERT_TRUE(problem.has_value());

@@ -1,10 +1,12 @@
 // The program's real window set: start-up in an empty folder, the main
 // window alone made at start and the others on first use, and closing the
 // main window saving the settings.
+#include "support/child.hpp"
 #include "app/program_windows.hpp"
 #include "core/texts/text_table.hpp"
 #include "core/workspace/workspace.hpp"
 #include "ui/base/language_change.hpp"
+#include "ui/base/modal_dialog.hpp"
 
 #include <QApplication>
 #include <QDir>
@@ -15,12 +17,28 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace {
+
+// A window that counts how often it rewrites its texts.
+class Counting_Dialog final : public kt::Modal_Dialog {
+public:
+    using Modal_Dialog::Modal_Dialog;
+    void Apply_Texts() override { ++applied; }
+    int applied = 0;
+
+protected:
+    bool Load_For_Opening() override { return true; }
+};
+
+}  // namespace
+
 class Test_Program_Windows : public QObject {
     Q_OBJECT
 private slots:
     void starts_in_an_empty_folder_and_saves_on_close();
     void qt_texts_follow_the_language_at_start_and_on_change();
     void windows_are_made_on_first_use_and_follow_the_language();
+    void a_language_switch_rewrites_each_window_once();
 };
 
 void Test_Program_Windows::starts_in_an_empty_folder_and_saves_on_close() {
@@ -35,7 +53,7 @@ void Test_Program_Windows::starts_in_an_empty_folder_and_saves_on_close() {
     kt::Main_Window& main = windows.Main();
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
-    QCOMPARE(main.L_Name_Conf->text(), texts.text(9));
+    QCOMPARE(kt::test::Child<QLabel>(&main, "L_Name_Conf")->text(), texts.text(9));
     QVERIFY(!main.Timer_Update->Is_Running());
     QVERIFY(!QFile::exists(exe_dir.filePath("Zelkor.xml")));
 
@@ -76,7 +94,7 @@ void Test_Program_Windows::qt_texts_follow_the_language_at_start_and_on_change()
         // Choosing Italiano in the options switches Qt's texts with ours.
         kt::Options_Window& options = windows.Options();
         options.Reset_For_Opening();
-        const int slot = static_cast<int>(options.Language_Files.indexOf(QStringLiteral("Italiano.lng"))) + 1;
+        const int slot = static_cast<int>(options.Language_Files().indexOf(QStringLiteral("Italiano.lng"))) + 1;
         QVERIFY(slot > 0);
         QString no_button;
         QTimer::singleShot(0, [&] {
@@ -99,8 +117,8 @@ void Test_Program_Windows::qt_texts_follow_the_language_at_start_and_on_change()
             QVERIFY(box != nullptr);
             box->button(QMessageBox::Yes)->click();
         });
-        options.Choose_Language(static_cast<int>(options.Language_Files.indexOf(QStringLiteral("English.lng"))) +
-                                1);
+        options.Choose_Language(
+            static_cast<int>(options.Language_Files().indexOf(QStringLiteral("English.lng"))) + 1);
         QCOMPARE(windows.Qt_Texts().Locale_In_Use(), QString());
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"));
     }
@@ -155,6 +173,47 @@ void Test_Program_Windows::windows_are_made_on_first_use_and_follow_the_language
     QVERIFY(map != nullptr);
     QCOMPARE(map->parentWidget(), main_widget);
     QVERIFY(static_cast<bool>(map->Open_Row));
+}
+
+void Test_Program_Windows::a_language_switch_rewrites_each_window_once() {
+    QTemporaryDir exe_dir;
+    QVERIFY(QDir(exe_dir.path()).mkdir(QStringLiteral("LANGUAGE")));
+    for (const char* name : {"Deutsch", "English"}) {
+        QFile file(exe_dir.filePath(QStringLiteral("LANGUAGE/%1.lng").arg(QLatin1String(name))));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("STR0 = " + QByteArray(name) + "\r\n");
+    }
+    kt::Text_Table texts;
+    kt::Workspace workspace = kt::Start_Up(exe_dir.path(), texts);
+    kt::Program_Windows windows(workspace, texts);
+    // A dialog of the main window, as every window the program makes, and
+    // a window of its own.
+    Counting_Dialog of_main(&windows.Main());
+    Counting_Dialog alone;
+    kt::Options_Window& options = windows.Options();
+
+    // Deutsch installs Qt's translator, English removes it again: Qt then
+    // posts a language change of its own to every window, which must not
+    // rewrite the texts a second time.
+    int switches = 0;
+    for (const char* language : {"Deutsch", "English"}) {
+        options.Reset_For_Opening();
+        QTimer::singleShot(0, [] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box != nullptr);
+            box->button(QMessageBox::Yes)->click();
+        });
+        options.Choose_Language(
+            static_cast<int>(options.Language_Files().indexOf(QLatin1String(language) + QStringLiteral(".lng"))) +
+            1);
+        ++switches;
+        QCOMPARE(texts.text(0), QString::fromLatin1(language));
+        QCOMPARE(windows.Qt_Texts().Locale_In_Use().isEmpty(), switches == 2);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(of_main.applied, switches);
+        QCOMPARE(alone.applied, switches);
+    }
 }
 
 QTEST_MAIN(Test_Program_Windows)

@@ -6,9 +6,11 @@
 #include "core/j1939/source_addresses.hpp"
 #include "core/texts/text_table.hpp"
 #include "core/workspace/workspace.hpp"
+#include "support/child.hpp"
 #include "support/screenshot.hpp"
 #include "ui/base/widget_helpers.hpp"
 #include "ui/dbc/dbc_import_apply.hpp"
+#include "ui/tables/frame_table_editor.hpp"
 #include "ui/tables/frame_view_model.hpp"
 
 #include <QAbstractButton>
@@ -31,6 +33,7 @@
 #include <QtTest>
 
 using namespace kt;
+using kt::test::Child;
 
 namespace {
 
@@ -247,12 +250,14 @@ void Test_Texts_Fit::every_caption_fits_its_control() {
     for (QWidget* window : QApplication::topLevelWidgets()) window->show();
     QCoreApplication::processEvents();
     Main_Window& main = windows.Main();
-    main.LL_Update->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(texts.text(19).toHtmlEscaped()));
-    main.LL_Update->show();
+    Child<QLabel>(&main, "LL_Update")
+        ->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(texts.text(19).toHtmlEscaped()));
+    Child<QLabel>(&main, "LL_Update")->show();
     QStringList faults;
     for (bool configuration : {false, true}) {
-        Set_Label_Text(main.L_Name_Conf, texts.text(configuration ? 11 : 9));
-        Set_Label_Text(main.L_Name_Conf_L2, configuration ? QStringLiteral("Line 1") : texts.text(10));
+        Set_Label_Text(Child<QLabel>(&main, "L_Name_Conf"), texts.text(configuration ? 11 : 9));
+        Set_Label_Text(Child<QLabel>(&main, "L_Name_Conf_L2"),
+                       configuration ? QStringLiteral("Line 1") : texts.text(10));
         Fit_Check check;
         check.Check_Window(&main);
         faults += check.faults;
@@ -260,30 +265,34 @@ void Test_Texts_Fit::every_caption_fits_its_control() {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window == &main || window->parentWidget() != &main) continue;
         if (auto* frames = qobject_cast<Frame_Table_Window*>(window)) {
-            QString caption = frames->L_Bytes_Used->text();
+            QString caption = test::Child<QLabel>(frames, "L_Bytes_Used")->text();
             caption.remove(QRegularExpression(QStringLiteral("[0-9 /]+$")));
-            frames->L_Bytes_Used->setText(caption + QStringLiteral(" 9999 / 9999"));
+            test::Child<QLabel>(frames, "L_Bytes_Used")->setText(caption + QStringLiteral(" 9999 / 9999"));
             // The offset column is a column of the grid's header, checked
             // with the others.
             const bool receive = frames->objectName() == QLatin1String("Receive_Frames_Window");
-            const int offsets = frames->View_Model().Offset_Column();
-            QCOMPARE(frames->sga->horizontalHeader()->count(), offsets + 1);
-            QCOMPARE(frames->sga->model()->headerData(offsets, Qt::Horizontal).toString(),
-                     texts.text(receive ? 1560 : 1660));
+            const int offsets = frames->Editor().View_Model().Offset_Column();
+            QCOMPARE(test::Child<QTableView>(frames, "sga")->horizontalHeader()->count(), offsets + 1);
+            QCOMPARE(
+                test::Child<QTableView>(frames, "sga")->model()->headerData(offsets, Qt::Horizontal).toString(),
+                texts.text(receive ? 1560 : 1660));
             // The row names in their longest form.
-            frames->L_Row_Names->setText(
-                Longest_Row_Names(texts.text(receive ? 1565 : 1665), texts.text(receive ? 1566 : 1666)));
-            frames->L_Row_Names->parentWidget()->layout()->activate();
+            test::Child<QLabel>(frames, "L_Row_Names")
+                ->setText(
+                    Longest_Row_Names(texts.text(receive ? 1565 : 1665), texts.text(receive ? 1566 : 1666)));
+            test::Child<QLabel>(frames, "L_Row_Names")->parentWidget()->layout()->activate();
             // The exchange buttons are checked with the others; the status
             // line after a DBC import in its longest form.
-            for (const QWidget* button : {frames->Btn_Export, frames->Btn_Import, frames->Btn_ImportDbc})
+            for (const QWidget* button : {test::Child<Image_Button>(frames, "Btn_Export"),
+                                          test::Child<Image_Button>(frames, "Btn_Import"),
+                                          test::Child<Image_Button>(frames, "Btn_ImportDbc")})
                 QVERIFY(button->isVisible());
             dbc::Append_Outcome outcome;
             outcome.first_row = Table_Rows_Max - 1;
             outcome.added = Table_Rows_Max;
             outcome.left_out = Table_Rows_Max;
             outcome.refused.resize(999);
-            frames->L_Edit_Status->setText(Dbc_Import_Status(outcome, texts));
+            test::Child<QLabel>(frames, "L_Edit_Status")->setText(Dbc_Import_Status(outcome, texts));
         }
         Fit_Check check;
         check.Check_Window(window);

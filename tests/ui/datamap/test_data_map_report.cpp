@@ -1,6 +1,7 @@
 // The Report button of the Data Map window: a scripted file name, the
 // report written in the format its extension names, and the refusals.
 #include "core/texts/text_table.hpp"
+#include "support/child.hpp"
 #include "support/ui_fixture.hpp"
 #include "support/fake_dialogs.hpp"
 #include "support/screenshot.hpp"
@@ -33,10 +34,10 @@ void Test_Data_Map_Report::report_button_writes_the_chosen_format() {
     Data_Map_Window w(f.workspace, f.texts, f.files);
     w.show();
     w.Reset_For_Opening();
-    QVERIFY(!w.Btn_Report->isVisible());  // nothing to ask with yet
+    QVERIFY(!Child<QPushButton>(&w, "Btn_Report")->isVisible());  // nothing to ask with yet
     Fake_File_Chooser files;
     w.Set_Report_Ports(files, f.dialogs);
-    QVERIFY(w.Btn_Report->isVisible());
+    QVERIFY(Child<QPushButton>(&w, "Btn_Report")->isVisible());
 
     const QString html = out.filePath(QStringLiteral("map.html"));
     const QString bare = out.filePath(QStringLiteral("map"));
@@ -45,7 +46,8 @@ void Test_Data_Map_Report::report_button_writes_the_chosen_format() {
     const QString txt = out.filePath(QStringLiteral("map.txt"));
     const QString unreachable = out.filePath(QStringLiteral("no/such/map.html"));
     files.paths = {html, bare, csv, md, txt, unreachable, QString()};
-    for (int press = 0; press < 7; ++press) QTest::mouseClick(w.Btn_Report, Qt::LeftButton);
+    for (int press = 0; press < 7; ++press)
+        QTest::mouseClick(Child<QPushButton>(&w, "Btn_Report"), Qt::LeftButton);
 
     QCOMPARE(files.asked.size(), std::size_t{7});
     QCOMPARE(files.asked[0].caption, f.texts.text(2102));
@@ -138,10 +140,10 @@ void Test_Data_Map_Report::plc_export_button_writes_the_chosen_format() {
     Data_Map_Window w(f.workspace, f.texts, f.files);
     w.show();
     w.Reset_For_Opening();
-    QVERIFY(!w.Btn_PlcExport->isVisible());
+    QVERIFY(!Child<QPushButton>(&w, "Btn_PlcExport")->isVisible());
     Fake_File_Chooser files;
     w.Set_Report_Ports(files, f.dialogs);
-    QVERIFY(w.Btn_PlcExport->isVisible());
+    QVERIFY(Child<QPushButton>(&w, "Btn_PlcExport")->isVisible());
 
     const QString st = out.filePath(QStringLiteral("gw.st"));
     const QString bare = out.filePath(QStringLiteral("gw"));
@@ -150,7 +152,8 @@ void Test_Data_Map_Report::plc_export_button_writes_the_chosen_format() {
     const QString txt = out.filePath(QStringLiteral("gw.txt"));
     const QString unreachable = out.filePath(QStringLiteral("no/such/gw.st"));
     files.paths = {st, bare, xml, l5x, txt, unreachable, QString()};
-    for (int press = 0; press < 7; ++press) QTest::mouseClick(w.Btn_PlcExport, Qt::LeftButton);
+    for (int press = 0; press < 7; ++press)
+        QTest::mouseClick(Child<QPushButton>(&w, "Btn_PlcExport"), Qt::LeftButton);
 
     QCOMPARE(files.asked.size(), std::size_t{7});
     QCOMPARE(files.asked[0].caption, f.texts.text(2432));
@@ -184,8 +187,8 @@ void Test_Data_Map_Report::screenshots() {
     QVERIFY(Save_Screenshot(&w, QStringLiteral("data_map_report")));
     QVERIFY(f.texts.Load_Lng_File(QStringLiteral(KT_SOURCE_LANGUAGE_DIR "/Deutsch.lng")));
     w.Apply_Texts();
-    QCOMPARE(w.Btn_Report->text(), QStringLiteral("Bericht…"));
-    QCOMPARE(w.Btn_PlcExport->text(), QStringLiteral("SPS-Export…"));
+    QCOMPARE(Child<QPushButton>(&w, "Btn_Report")->text(), QStringLiteral("Bericht…"));
+    QCOMPARE(Child<QPushButton>(&w, "Btn_PlcExport")->text(), QStringLiteral("SPS-Export…"));
     QVERIFY(Save_Screenshot(&w, QStringLiteral("data_map_report_de")));
 }
 

@@ -1,5 +1,6 @@
 #include "core/j1939/array_offsets.hpp"
 #include "core/texts/text_table.hpp"
+#include "support/child.hpp"
 #include "support/ui_fixture.hpp"
 #include "support/fake_modal_window.hpp"
 #include "support/screenshot.hpp"
@@ -20,7 +21,7 @@ using namespace kt::test;
 namespace {
 
 QPoint Center_Of_Block(const Data_Map_Window& w, j1939::Table table, int row) {
-    return w.I_Map->Picture()->Block_Rect(table, row).center();
+    return Child<Data_Map_View>(&w, "I_Map")->Picture()->Block_Rect(table, row).center();
 }
 
 }  // namespace
@@ -46,8 +47,8 @@ void Test_Data_Map_Window::shows_the_example_with_names_and_offsets() {
     const j1939::Data_Map& map = w.Map();
     QCOMPARE(map.input.places.size(), std::size_t{8});
     QCOMPARE(map.output.places.size(), std::size_t{4});
-    const Map_Picture& picture = *w.I_Map->Picture();
-    QCOMPARE(w.I_Map->size(), picture.size());
+    const Map_Picture& picture = *Child<Data_Map_View>(&w, "I_Map")->Picture();
+    QCOMPARE(Child<Data_Map_View>(&w, "I_Map")->size(), picture.size());
 
     // Every block can be found under its own first byte.
     for (const j1939::Array_Map* array : {&map.input, &map.output}) {
@@ -76,11 +77,13 @@ void Test_Data_Map_Window::shows_the_example_with_names_and_offsets() {
 
     // The example maps engine hours (row 7), which J1939 sends only on
     // request: the one hint of the example says so.
-    QCOMPARE(w.LB_Hints->count(), 1);
-    QVERIFY2(w.LB_Hints->item(0)->text().startsWith(QStringLiteral("Receive_Frame.xml, ")),
-             qPrintable(w.LB_Hints->item(0)->text()));
-    QVERIFY2(w.LB_Hints->item(0)->text().endsWith(QStringLiteral("7: ") + f.texts.text(2202)),
-             qPrintable(w.LB_Hints->item(0)->text()));
+    QCOMPARE(Child<QListWidget>(&w, "LB_Hints")->count(), 1);
+    QVERIFY2(
+        Child<QListWidget>(&w, "LB_Hints")->item(0)->text().startsWith(QStringLiteral("Receive_Frame.xml, ")),
+        qPrintable(Child<QListWidget>(&w, "LB_Hints")->item(0)->text()));
+    QVERIFY2(
+        Child<QListWidget>(&w, "LB_Hints")->item(0)->text().endsWith(QStringLiteral("7: ") + f.texts.text(2202)),
+        qPrintable(Child<QListWidget>(&w, "LB_Hints")->item(0)->text()));
 }
 
 void Test_Data_Map_Window::double_click_opens_the_table_and_redraws() {
@@ -105,19 +108,20 @@ void Test_Data_Map_Window::double_click_opens_the_table_and_redraws() {
 
     // A real double click on the block of transmit row 3.
     const QPoint at = Center_Of_Block(w, j1939::Table::Transmit, 3);
-    w.SB_Map->ensureVisible(at.x(), at.y());
-    QTest::mouseDClick(w.I_Map, Qt::LeftButton, {}, at);
+    Child<QScrollArea>(&w, "SB_Map")->ensureVisible(at.x(), at.y());
+    QTest::mouseDClick(Child<Data_Map_View>(&w, "I_Map"), Qt::LeftButton, {}, at);
     QCOMPARE(opened.size(), std::size_t{1});
     QCOMPARE(opened[0].first, j1939::Table::Transmit);
     QCOMPARE(opened[0].second, 3);
 
     // The map was read again: two rows now, and the duplicate is a hint.
     QCOMPARE(w.Map().input.places.size(), std::size_t{2});
-    QCOMPARE(w.LB_Hints->count(), 1);
-    QVERIFY(w.LB_Hints->item(0)->text().contains(f.texts.text(1935) + QStringLiteral("1")));
+    QCOMPARE(Child<QListWidget>(&w, "LB_Hints")->count(), 1);
+    QVERIFY(
+        Child<QListWidget>(&w, "LB_Hints")->item(0)->text().contains(f.texts.text(1935) + QStringLiteral("1")));
 
     // A double click beside the blocks opens nothing.
-    QTest::mouseDClick(w.I_Map, Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseDClick(Child<Data_Map_View>(&w, "I_Map"), Qt::LeftButton, {}, QPoint(2, 2));
     QCOMPARE(opened.size(), std::size_t{1});
 }
 
@@ -136,14 +140,17 @@ void Test_Data_Map_Window::rows_past_the_array_are_red_and_listed() {
     int misfits = 0;
     for (const j1939::Row_Place& p : map.input.places) misfits += p.fits ? 0 : 1;
     QCOMPARE(misfits, 3);  // rows 6, 7, 8 start at 40 and beyond
-    QVERIFY(w.I_Map->Picture()->tooltip(j1939::Table::Receive, 8).contains(f.texts.text(1913)));
+    QVERIFY(Child<Data_Map_View>(&w, "I_Map")
+                ->Picture()
+                ->tooltip(j1939::Table::Receive, 8)
+                .contains(f.texts.text(1913)));
 
     // The picture shows every byte the rows reach (86), in red past 40.
-    QImage image(w.I_Map->Picture()->size(), QImage::Format_RGB32);
+    QImage image(Child<Data_Map_View>(&w, "I_Map")->Picture()->size(), QImage::Format_RGB32);
     QPainter painter(&image);
-    w.I_Map->Picture()->paint(painter);
+    Child<Data_Map_View>(&w, "I_Map")->Picture()->paint(painter);
     painter.end();
-    const QRect misfit = w.I_Map->Picture()->Block_Rect(j1939::Table::Receive, 8);
+    const QRect misfit = Child<Data_Map_View>(&w, "I_Map")->Picture()->Block_Rect(j1939::Table::Receive, 8);
     QVERIFY(!misfit.isEmpty());
     const QColor colour = image.pixelColor(misfit.center() + QPoint(0, 6));
     QVERIFY2(colour.red() > 180 && colour.green() < 100, qPrintable(colour.name()));
@@ -209,13 +216,13 @@ void Test_Data_Map_Window::main_window_button_opens_the_map() {
     links.Data_Map = &map_window;
     main.Set_Links(links);
 
-    QCOMPARE(main.Btn_Data_Map->text(), f.texts.text(48));
-    QCOMPARE(main.Btn_Data_Map->toolTip(), f.texts.text(49));
-    QVERIFY(main.Btn_Data_Map->y() > main.Data_Map_Rule->y());
-    QVERIFY(main.Btn_Data_Map->geometry().bottom() < main.height());
+    QCOMPARE(Child<QPushButton>(&main, "Btn_Data_Map")->text(), f.texts.text(48));
+    QCOMPARE(Child<QPushButton>(&main, "Btn_Data_Map")->toolTip(), f.texts.text(49));
+    QVERIFY(Child<QPushButton>(&main, "Btn_Data_Map")->y() > Child<QFrame>(&main, "Data_Map_Rule")->y());
+    QVERIFY(Child<QPushButton>(&main, "Btn_Data_Map")->geometry().bottom() < main.height());
 
     // Without a configuration: text 18.
-    main.Btn_Data_Map->click();
+    Child<QPushButton>(&main, "Btn_Data_Map")->click();
     QCOMPARE(f.dialogs.Errors(), QStringList{f.texts.text(18)});
 
     f.Open_Example();
@@ -225,7 +232,7 @@ void Test_Data_Map_Window::main_window_button_opens_the_map() {
         shown = modal == &map_window;
         map_window.reject();
     });
-    main.Btn_Data_Map->click();
+    Child<QPushButton>(&main, "Btn_Data_Map")->click();
     QVERIFY(shown);
     QCOMPARE(map_window.Map().input.places.size(), std::size_t{8});
 

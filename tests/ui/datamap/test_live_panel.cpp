@@ -6,6 +6,7 @@
 #include "core/replay/receive_replay.hpp"
 #include "core/replay/trace_reader.hpp"
 #include "core/texts/text_table.hpp"
+#include "support/child.hpp"
 #include "support/screenshot.hpp"
 #include "support/ui_fixture.hpp"
 #include "ui/datamap/data_map_window.hpp"
@@ -79,13 +80,13 @@ void Test_Live_Panel::follows_the_bus_records_and_shows_a_loss() {
     w.resize(760, 720);
     w.show();
     w.Reset_For_Opening();
-    Live_Panel& p = *w.P_Live;
+    Live_Panel& p = *Child<Live_Panel>(&w, "P_Live");
     p.Set_Backend_Source(Test_Backend);
     w.Toggle_Live_View();
     QVERIFY(p.isVisible());
-    QVERIFY(!w.P_Replay->isVisible());
+    QVERIFY(!Child<Replay_Panel>(&w, "P_Replay")->isVisible());
     QVERIFY(p.Status_Text().contains(QStringLiteral("never sends")));
-    QCOMPARE(p.CB_Plugin->currentText(), QStringLiteral("socketcan"));
+    QCOMPARE(Child<QComboBox>(&p, "CB_Plugin")->currentText(), QStringLiteral("socketcan"));
 
     const QString trace = QDir(f.dir.path()).filePath(QStringLiteral("trace.log"));
     {
@@ -99,16 +100,16 @@ void Test_Live_Panel::follows_the_bus_records_and_shows_a_loss() {
                  {url, trace, QStringLiteral("--exit-after"), QStringLiteral("16")});
     QVERIFY(Wait_For_Line(player, "ready"));
 
-    p.CB_Plugin->setCurrentText(QStringLiteral("virtualcan"));
-    p.CB_Interface->setCurrentText(url);
-    p.Btn_Connect->click();
+    Child<QComboBox>(&p, "CB_Plugin")->setCurrentText(QStringLiteral("virtualcan"));
+    Child<QComboBox>(&p, "CB_Interface")->setCurrentText(url);
+    Child<QPushButton>(&p, "Btn_Connect")->click();
     QTRY_VERIFY(p.Status_Text().contains(QStringLiteral("Listening on virtualcan:") + url));
-    QVERIFY(!p.CB_Interface->isEnabled());
+    QVERIFY(!Child<QComboBox>(&p, "CB_Interface")->isEnabled());
     const QString record = QDir(f.dir.path()).filePath(QStringLiteral("bus.log"));
     f.files.paths.push_back(record);
-    p.Btn_Record->click();
+    Child<QPushButton>(&p, "Btn_Record")->click();
     QVERIFY(p.Recorder().Recording());
-    QVERIFY(p.Btn_Record->isChecked());
+    QVERIFY(Child<QPushButton>(&p, "Btn_Record")->isChecked());
     QVERIFY(p.Status_Text().contains(QStringLiteral("recording to bus.log")));
     QTest::qWait(300);  // the bus registers the listener
     player.write("\n");
@@ -118,12 +119,12 @@ void Test_Live_Panel::follows_the_bus_records_and_shows_a_loss() {
     QTRY_VERIFY(p.Look().bytes == expected);  // the map follows on the panel's next tick
     QVERIFY(p.Look().flash[0] > 0 || p.Look().rows[0] == Input_Replay_Look::Row_State::Live);
     QCOMPARE(p.Look().rows[7], Input_Replay_Look::Row_State::Live);  // DM1, rebuilt from its BAM
-    QVERIFY(w.I_Map->Picture()->replay() == &p.Look());
+    QVERIFY(Child<Data_Map_View>(&w, "I_Map")->Picture()->replay() == &p.Look());
     // The last EEC1 of the trace: 0x112A * 0.125 rpm.
-    QVERIFY(w.LV_Signals->isVisible());
-    QCOMPARE(w.LV_Signals->topLevelItem(0)->text(0), QStringLiteral("EEC1.Speed"));
-    QCOMPARE(w.LV_Signals->topLevelItem(0)->text(1), QStringLiteral("549.25 rpm"));
-    QVERIFY(p.L_Counts->text().contains(QStringLiteral("matched")));
+    QVERIFY(Child<Signal_Values_List>(&w, "LV_Signals")->isVisible());
+    QCOMPARE(Child<Signal_Values_List>(&w, "LV_Signals")->topLevelItem(0)->text(0), QStringLiteral("EEC1.Speed"));
+    QCOMPARE(Child<Signal_Values_List>(&w, "LV_Signals")->topLevelItem(0)->text(1), QStringLiteral("549.25 rpm"));
+    QVERIFY(Child<QLabel>(&p, "L_Counts")->text().contains(QStringLiteral("matched")));
     w.resize(980, 720);
     QTest::qWait(50);  // the list takes its place in the layout
     QVERIFY(Save_Screenshot(&w, QStringLiteral("data_map_live")));
@@ -132,7 +133,7 @@ void Test_Live_Panel::follows_the_bus_records_and_shows_a_loss() {
     QTRY_VERIFY_WITH_TIMEOUT(p.Showing_Problem(), 10000);
     QVERIFY(p.Status_Text().contains(QStringLiteral("lost")));
     QVERIFY(!p.Listening());
-    QCOMPARE(p.Btn_Connect->text(), QStringLiteral("Connect"));
+    QCOMPARE(Child<QPushButton>(&p, "Btn_Connect")->text(), QStringLiteral("Connect"));
     QVERIFY(!p.Recorder().Recording());
     QVERIFY(p.Look().bytes == expected);
     QFile recorded(record);
@@ -150,7 +151,7 @@ void Test_Live_Panel::a_bus_that_cannot_be_opened_is_named_with_the_reason() {
     Data_Map_Window w(f.workspace, f.texts, f.files);
     w.show();
     w.Reset_For_Opening();
-    Live_Panel& p = *w.P_Live;
+    Live_Panel& p = *Child<Live_Panel>(&w, "P_Live");
     p.Set_Backend_Source(Test_Backend);
     w.Toggle_Live_View();
     p.Connect(QStringLiteral("virtualcan"), QStringLiteral("tcp://127.0.0.1:1/vcan9"));
@@ -173,13 +174,13 @@ void Test_Live_Panel::back_to_the_replay() {
     Data_Map_Window w(f.workspace, f.texts, f.files);
     w.show();
     w.Reset_For_Opening();
-    w.P_Live->Set_Backend_Source(Test_Backend);
+    Child<Live_Panel>(&w, "P_Live")->Set_Backend_Source(Test_Backend);
     w.Toggle_Live_View();
-    QVERIFY(w.P_Live->isVisible());
-    w.P_Live->Btn_Back->click();
-    QVERIFY(!w.P_Live->isVisible());
-    QVERIFY(w.P_Replay->isVisible());
-    QVERIFY(w.I_Map->Picture()->replay() == nullptr);
+    QVERIFY(Child<Live_Panel>(&w, "P_Live")->isVisible());
+    Child<QPushButton>(&w, "Btn_Back")->click();
+    QVERIFY(!Child<Live_Panel>(&w, "P_Live")->isVisible());
+    QVERIFY(Child<Replay_Panel>(&w, "P_Replay")->isVisible());
+    QVERIFY(Child<Data_Map_View>(&w, "I_Map")->Picture()->replay() == nullptr);
 
     // Both rows in the longer German texts.
     QVERIFY(f.texts.Load_Lng_File(QStringLiteral(KT_SOURCE_LANGUAGE_DIR "/Deutsch.lng")));

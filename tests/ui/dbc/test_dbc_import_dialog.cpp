@@ -1,10 +1,11 @@
 #include "core/dbc/dbc_reader.hpp"
+#include "core/texts/text_slots.hpp"
 #include "core/texts/text_table.hpp"
+#include "support/child.hpp"
 #include "support/fake_dialogs.hpp"
 #include "support/screenshot.hpp"
 #include "ui/dbc/dbc_import_apply.hpp"
 #include "ui/dbc/dbc_import_dialog.hpp"
-#include "ui/dbc/dbc_import_texts.hpp"
 #include "ui/base/widget_helpers.hpp"
 #include "ui/base/window_look.hpp"
 
@@ -19,6 +20,8 @@
 #include <QtTest>
 
 using namespace kt;
+using kt::test::Child;
+namespace dbc_slot = kt::text_slot::dbc_import;
 
 namespace {
 
@@ -52,8 +55,8 @@ bool Ticked(const QTreeWidgetItem* item) {
 
 QStringList Shown_Acronyms(const Dbc_Import_Dialog& d) {
     QStringList names;
-    for (int i = 0; i < d.tv_Messages->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = d.tv_Messages->topLevelItem(i);
+    for (int i = 0; i < Child<QTreeWidget>(&d, "tv_Messages")->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = Child<QTreeWidget>(&d, "tv_Messages")->topLevelItem(i);
         if (!item->isHidden()) names.append(item->text(Dbc_Import_Dialog::Col_Acronym));
     }
     return names;
@@ -96,7 +99,7 @@ void Test_Dbc_Import_Dialog::lists_messages_with_pgn_names_and_refusals() {
     });
     QVERIFY(d.Load_File(Sample));
     QVERIFY(s.dialogs.shown.empty());
-    QCOMPARE(d.tv_Messages->topLevelItemCount(), 8);
+    QCOMPARE(Child<QTreeWidget>(&d, "tv_Messages")->topLevelItemCount(), 8);
 
     using D = Dbc_Import_Dialog;
     const QTreeWidgetItem* eec1 = Item(d, EEC1);
@@ -122,8 +125,8 @@ void Test_Dbc_Import_Dialog::lists_messages_with_pgn_names_and_refusals() {
     QCOMPARE(diag->text(D::Col_Hex), QStringLiteral("500"));
     QVERIFY(diag->isDisabled());
     QVERIFY(!(diag->flags() & Qt::ItemIsUserCheckable));
-    QCOMPARE(diag->text(D::Col_Note), s.T(dbc_texts::Refused_Not_J1939));
-    QCOMPARE(diag->toolTip(D::Col_Acronym), s.T(dbc_texts::Refused_Not_J1939));
+    QCOMPARE(diag->text(D::Col_Note), s.T(dbc_slot::Refused_Not_J1939));
+    QCOMPARE(diag->toolTip(D::Col_Acronym), s.T(dbc_slot::Refused_Not_J1939));
     diag->setCheckState(D::Col_PGN, Qt::Checked);
     QVERIFY(d.Choices().empty());
 }
@@ -150,10 +153,10 @@ void Test_Dbc_Import_Dialog::filter_searches_pgn_name_and_address() {
     Setup s;
     Dbc_Import_Dialog d(Dbc_Import_Mode::Receive, s.texts, s.dialogs);
     QVERIFY(d.Load_File(Sample));
-    QTest::keyClicks(d.E_Filter, filter);
+    QTest::keyClicks(Child<QLineEdit>(&d, "E_Filter"), filter);
     QCOMPARE(Shown_Acronyms(d), shown);
     // Clearing the field shows everything again.
-    d.E_Filter->clear();
+    Child<QLineEdit>(&d, "E_Filter")->clear();
     QCOMPARE(Shown_Acronyms(d).size(), 8);
 }
 
@@ -190,7 +193,7 @@ void Test_Dbc_Import_Dialog::ticked_signals_narrow_the_row_to_their_bytes() {
     QVERIFY(!Ticked(eec1->child(4)));
     QCOMPARE(eec1->text(D::Col_Bytes), QStringLiteral("0-7"));
     QCOMPARE(d.Choices().size(), std::size_t{1});
-    QCOMPARE(d.L_Status->text(), s.T(dbc_texts::List_Status).arg(8).arg(1));
+    QCOMPARE(Child<QLabel>(&d, "L_Status")->text(), s.T(dbc_slot::List_Status).arg(8).arg(1));
 }
 
 void Test_Dbc_Import_Dialog::transmit_mode_ticks_whole_messages_only() {
@@ -219,13 +222,13 @@ void Test_Dbc_Import_Dialog::any_address_takes_the_users_choice() {
     Dbc_Import_Dialog d(Dbc_Import_Mode::Receive, s.texts, s.dialogs);
     d.Set_Peer_To_Peer(true);
     QVERIFY(d.Load_File(Windows_Tool));
-    QCOMPARE(d.tv_Messages->topLevelItemCount(), 2);
+    QCOMPARE(Child<QTreeWidget>(&d, "tv_Messages")->topLevelItemCount(), 2);
     for (int i = 0; i < 2; ++i) {
-        QCOMPARE(Item(d, i)->text(Dbc_Import_Dialog::Col_SA), s.T(dbc_texts::Any_Address));
+        QCOMPARE(Item(d, i)->text(Dbc_Import_Dialog::Col_SA), s.T(dbc_slot::Any_Address));
         QSpinBox* box = d.Any_SA_Box(i);
         QVERIFY(box != nullptr);
         QCOMPARE(box->value(), -1);
-        QCOMPARE(box->text(), s.T(dbc_texts::Any_Address));
+        QCOMPARE(box->text(), s.T(dbc_slot::Any_Address));
         QCOMPARE(box->maximum(), 253);
         Tick(Item(d, i));
     }
@@ -243,7 +246,7 @@ void Test_Dbc_Import_Dialog::any_address_takes_the_users_choice() {
 
     // The filter finds "any" messages by that word; a language change keeps
     // the ticks and the chosen address.
-    d.Filter_Messages(s.T(dbc_texts::Any_Address));
+    d.Filter_Messages(s.T(dbc_slot::Any_Address));
     QCOMPARE(Shown_Acronyms(d).size(), 2);
     d.Apply_Texts();
     QCOMPARE(d.Any_SA_Box(0)->value(), 33);
@@ -265,20 +268,20 @@ void Test_Dbc_Import_Dialog::without_peer_to_peer_any_address_needs_a_real_one()
         QSpinBox* box = d.Any_SA_Box(i);
         QVERIFY(box != nullptr);
         QCOMPARE(box->value(), -1);  // nothing chosen for the user
-        QCOMPARE(box->text(), s.T(dbc_texts::Choose_Address));
-        QCOMPARE(box->toolTip(), s.T(dbc_texts::Choose_Address_Hint));
+        QCOMPARE(box->text(), s.T(dbc_slot::Choose_Address));
+        QCOMPARE(box->toolTip(), s.T(dbc_slot::Choose_Address_Hint));
         QCOMPARE(box->maximum(), 253);
     }
-    QVERIFY(d.Btn_Import->isEnabled());  // nothing ticked yet: nothing missing
+    QVERIFY(Child<Image_Button>(&d, "Btn_Import")->isEnabled());  // nothing ticked yet: nothing missing
     QCOMPARE(d.Missing_Addresses(), 0);
 
     // Ticked without an address: Import is disabled and the status says why.
     Tick(Item(d, 0));
     Tick(Item(d, 1));
     QCOMPARE(d.Missing_Addresses(), 2);
-    QVERIFY(!d.Btn_Import->isEnabled());
-    QVERIFY2(d.L_Status->text().endsWith(s.T(dbc_texts::Addresses_Missing).arg(2)),
-             qPrintable(d.L_Status->text()));
+    QVERIFY(!Child<Image_Button>(&d, "Btn_Import")->isEnabled());
+    QVERIFY2(Child<QLabel>(&d, "L_Status")->text().endsWith(s.T(dbc_slot::Addresses_Missing).arg(2)),
+             qPrintable(Child<QLabel>(&d, "L_Status")->text()));
     d.Import_Ticked();  // even when reached: nothing accepted
     QCOMPARE(d.result(), int(QDialog::Rejected));
     QVERIFY(!d.isVisible());
@@ -287,14 +290,14 @@ void Test_Dbc_Import_Dialog::without_peer_to_peer_any_address_needs_a_real_one()
     // One chosen: still one missing; the other left out: none.
     d.Any_SA_Box(0)->setValue(0);
     QCOMPARE(d.Missing_Addresses(), 1);
-    QVERIFY(!d.Btn_Import->isEnabled());
+    QVERIFY(!Child<Image_Button>(&d, "Btn_Import")->isEnabled());
     Tick(Item(d, 1), false);
     QCOMPARE(d.Missing_Addresses(), 0);
-    QVERIFY(d.Btn_Import->isEnabled());
-    QVERIFY(!d.L_Status->text().contains(s.T(dbc_texts::Addresses_Missing).arg(1)));
+    QVERIFY(Child<Image_Button>(&d, "Btn_Import")->isEnabled());
+    QVERIFY(!Child<QLabel>(&d, "L_Status")->text().contains(s.T(dbc_slot::Addresses_Missing).arg(1)));
     Tick(Item(d, 1));
     d.Any_SA_Box(1)->setValue(253);
-    QVERIFY(d.Btn_Import->isEnabled());
+    QVERIFY(Child<Image_Button>(&d, "Btn_Import")->isEnabled());
     const std::vector<dbc::Import_Choice> choices = d.Choices();
     QCOMPARE(choices.size(), std::size_t{2});
     QCOMPARE(choices[0].source_address, std::optional<int>(0));
@@ -309,15 +312,15 @@ void Test_Dbc_Import_Dialog::without_peer_to_peer_any_address_needs_a_real_one()
     Dbc_Import_Dialog transmit(Dbc_Import_Mode::Transmit, s.texts, s.dialogs);
     QVERIFY(transmit.Load_File(Windows_Tool));
     Tick(Item(transmit, 0));
-    QCOMPARE(transmit.Any_SA_Box(0)->text(), s.T(dbc_texts::Any_Address));
-    QVERIFY(transmit.Btn_Import->isEnabled());
+    QCOMPARE(transmit.Any_SA_Box(0)->text(), s.T(dbc_slot::Any_Address));
+    QVERIFY(Child<Image_Button>(&transmit, "Btn_Import")->isEnabled());
 
     // A refill (language change) keeps the choices and the rule.
     d.Any_SA_Box(1)->setValue(-1);
     d.Apply_Texts();
     QCOMPARE(d.Any_SA_Box(0)->value(), 0);
     QCOMPARE(d.Missing_Addresses(), 1);
-    QVERIFY(!d.Btn_Import->isEnabled());
+    QVERIFY(!Child<Image_Button>(&d, "Btn_Import")->isEnabled());
 }
 
 void Test_Dbc_Import_Dialog::unreadable_files_are_reported() {
@@ -331,13 +334,13 @@ void Test_Dbc_Import_Dialog::unreadable_files_are_reported() {
         QVERIFY2(!d.Load_File(path), qPrintable(path));
         const QStringList errors = s.dialogs.Errors();
         QCOMPARE(errors.size(), 1);
-        QVERIFY(errors[0].startsWith(s.T(dbc_texts::Read_Error) + QLatin1Char('\n')));
+        QVERIFY(errors[0].startsWith(s.T(dbc_slot::Read_Error) + QLatin1Char('\n')));
         // The reader's own words follow the heading.
         const Result<dbc::Database> direct = dbc::Read_Dbc_File(path);
         QVERIFY(!direct);
         QVERIFY(errors[0].endsWith(direct.error().message));
         // Nothing of the earlier file stays to be imported.
-        QCOMPARE(d.tv_Messages->topLevelItemCount(), 0);
+        QCOMPARE(Child<QTreeWidget>(&d, "tv_Messages")->topLevelItemCount(), 0);
         QVERIFY(d.Choices().empty());
         QVERIFY(d.Loaded_Database() == nullptr);
     }
@@ -348,7 +351,7 @@ void Test_Dbc_Import_Dialog::import_needs_a_ticked_message() {
     Dbc_Import_Dialog d(Dbc_Import_Mode::Receive, s.texts, s.dialogs);
     QVERIFY(d.Load_File(Sample));
     d.Import_Ticked();
-    QCOMPARE(s.dialogs.Errors(), QStringList{s.T(dbc_texts::Nothing_Ticked)});
+    QCOMPARE(s.dialogs.Errors(), QStringList{s.T(dbc_slot::Nothing_Ticked)});
     QCOMPARE(d.result(), int(QDialog::Rejected));
     QVERIFY(!d.isVisible());
 
@@ -373,7 +376,7 @@ void Test_Dbc_Import_Dialog::rows_join_at_the_first_empty_row() {
     QCOMPARE(receive.rows[3].PGN, QStringLiteral("65226"));
     QCOMPARE(receive.rows[3].TP, QStringLiteral("Y"));
     QCOMPARE(receive.rows[4], Receive_Row{});
-    QCOMPARE(receive.status, s.T(dbc_texts::Rows_Added).arg(2).arg(3));
+    QCOMPARE(receive.status, s.T(dbc_slot::Rows_Added).arg(2).arg(3));
     QCOMPARE(receive.status, QStringLiteral("Rows added: 2, from row 3."));
 
     Transmit_Table transmit_before(Table_Rows_Shown);
@@ -383,7 +386,7 @@ void Test_Dbc_Import_Dialog::rows_join_at_the_first_empty_row() {
     QCOMPARE(transmit.rows[1].Mnemonic, QStringLiteral("EEC1"));
     QCOMPARE(transmit.rows[2].TP_NumByte, QStringLiteral("14"));
     QCOMPARE(transmit.outcome.first_row, 1);
-    QCOMPARE(transmit.status, s.T(dbc_texts::Rows_Added).arg(2).arg(2));
+    QCOMPARE(transmit.status, s.T(dbc_slot::Rows_Added).arg(2).arg(2));
 }
 
 void Test_Dbc_Import_Dialog::a_full_table_reports_what_was_left_out() {
@@ -406,8 +409,8 @@ void Test_Dbc_Import_Dialog::a_full_table_reports_what_was_left_out() {
     const auto full = Apply_Dbc_Import(Receive_With(Table_Rows_Max), choices, s.texts);
     QCOMPARE(full.rows, Receive_With(Table_Rows_Max));
     QCOMPARE(full.outcome.left_out, 3);
-    QCOMPARE(full.status, s.T(dbc_texts::No_Row_Added) + QLatin1Char(' ') + s.T(dbc_texts::Rows_Left_Out).arg(3) +
-                              QLatin1Char(' ') + s.T(dbc_texts::Not_Importable).arg(1));
+    QCOMPARE(full.status, s.T(dbc_slot::No_Row_Added) + QLatin1Char(' ') + s.T(dbc_slot::Rows_Left_Out).arg(3) +
+                              QLatin1Char(' ') + s.T(dbc_slot::Not_Importable).arg(1));
 }
 
 void Test_Dbc_Import_Dialog::run_asks_for_a_file_and_returns_the_choices() {
@@ -417,7 +420,7 @@ void Test_Dbc_Import_Dialog::run_asks_for_a_file_and_returns_the_choices() {
     // Cancel in the file dialog: nothing happens.
     QVERIFY(!Run_Dbc_Import(Dbc_Import_Mode::Receive, files, s.dialogs, s.texts, nullptr));
     QCOMPARE(files.asked.size(), std::size_t{1});
-    QCOMPARE(files.asked[0].caption, s.T(dbc_texts::File_Caption));
+    QCOMPARE(files.asked[0].caption, s.T(dbc_slot::File_Caption));
     QCOMPARE(files.asked[0].filter, QStringLiteral("DBC files (*.dbc);;All files (*)"));
     QVERIFY(s.dialogs.shown.empty());
 
@@ -432,9 +435,9 @@ void Test_Dbc_Import_Dialog::run_asks_for_a_file_and_returns_the_choices() {
     QTimer::singleShot(0, [&] {
         auto* d = qobject_cast<Dbc_Import_Dialog*>(QApplication::activeModalWidget());
         if (d == nullptr) return;
-        driven = d->windowTitle() == s.T(dbc_texts::Caption);
+        driven = d->windowTitle() == s.T(dbc_slot::Caption);
         Tick(Item(*d, CCVS1));
-        d->Btn_Import->click();
+        Child<Image_Button>(d, "Btn_Import")->click();
     });
     // Should the dialog not be found, close it so the test fails instead of hanging.
     QTimer::singleShot(5000, [] {
@@ -470,9 +473,9 @@ void Test_Dbc_Import_Dialog::texts_fit_in_every_language() {
         QVERIFY2(d.minimumSizeHint().width() <= d.width(), where);
         QVERIFY2(d.minimumSizeHint().height() <= d.height(), where);
         // Every header but the stretched last one fits its column.
-        QHeaderView* header = d.tv_Messages->header();
+        QHeaderView* header = Child<QTreeWidget>(&d, "tv_Messages")->header();
         for (int c = 0; c + 1 < Dbc_Import_Dialog::Column_Count; ++c) {
-            QVERIFY2(header->sectionSizeHint(c) <= d.tv_Messages->columnWidth(c),
+            QVERIFY2(header->sectionSizeHint(c) <= Child<QTreeWidget>(&d, "tv_Messages")->columnWidth(c),
                      where + " column " + QByteArray::number(c));
         }
         // Numbers, acronyms and addresses fit their columns (names, comments
@@ -483,21 +486,23 @@ void Test_Dbc_Import_Dialog::texts_fit_in_every_language() {
         for (const Dbc_Import_Dialog* dialog : {&d, &sample}) {
             for (int c : {Dbc_Import_Dialog::Col_PGN, Dbc_Import_Dialog::Col_Hex, Dbc_Import_Dialog::Col_Acronym,
                           Dbc_Import_Dialog::Col_SA, Dbc_Import_Dialog::Col_DLC, Dbc_Import_Dialog::Col_Bytes}) {
-                QVERIFY2(static_cast<const QAbstractItemView*>(dialog->tv_Messages)->sizeHintForColumn(c) <=
-                             dialog->tv_Messages->columnWidth(c),
-                         where + " cells of column " + QByteArray::number(c));
+                QVERIFY2(
+                    static_cast<const QAbstractItemView*>(Child<QTreeWidget>(dialog, "tv_Messages"))
+                            ->sizeHintForColumn(c) <= Child<QTreeWidget>(dialog, "tv_Messages")->columnWidth(c),
+                    where + " cells of column " + QByteArray::number(c));
             }
         }
         // The "any" address box fits the SA column.
-        QVERIFY2(d.Any_SA_Box(0)->sizeHint().width() <= d.tv_Messages->columnWidth(Dbc_Import_Dialog::Col_SA),
+        QVERIFY2(d.Any_SA_Box(0)->sizeHint().width() <=
+                     Child<QTreeWidget>(&d, "tv_Messages")->columnWidth(Dbc_Import_Dialog::Col_SA),
                  where);
         // The frame windows' "Import DBC..." button, with a 16 px picture
         // like its neighbours, needs 130 px (the row buttons have 110).
         Image_Button button(nullptr, QStringLiteral("row_paste"));
         button.setFont(Window_Font(11));
-        button.setText(s.T(dbc_texts::Frame_Window_Button));
+        button.setText(s.T(dbc_slot::Frame_Window_Button));
         button.ensurePolished();
-        QVERIFY2(button.sizeHint().width() <= 130, where + " " + s.T(dbc_texts::Frame_Window_Button).toUtf8());
+        QVERIFY2(button.sizeHint().width() <= 130, where + " " + s.T(dbc_slot::Frame_Window_Button).toUtf8());
         d.close();
         sample.close();
     }

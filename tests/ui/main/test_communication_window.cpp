@@ -1,4 +1,5 @@
 #include "core/documents/par_gen.hpp"
+#include "support/child.hpp"
 #include "support/screenshot.hpp"
 #include "ui/main/main_window.hpp"
 #include "ui/main/communication_window.hpp"
@@ -35,9 +36,12 @@ struct Geometry {
 };
 
 Geometry Layout_Of(const Communication_Window& w) {
-    return {w.GB_EtherNetIP->y(), w.GB_EtherNetIP->y() + w.GB_EtherNetIP->height(),
-            w.GB_J1939->y(),      w.GB_J1939->y() + w.GB_J1939->height(),
-            w.Btn_OK->y(),        w.height()};
+    return {Child<QGroupBox>(&w, "GB_EtherNetIP")->y(),
+            Child<QGroupBox>(&w, "GB_EtherNetIP")->y() + Child<QGroupBox>(&w, "GB_EtherNetIP")->height(),
+            Child<QGroupBox>(&w, "GB_J1939")->y(),
+            Child<QGroupBox>(&w, "GB_J1939")->y() + Child<QGroupBox>(&w, "GB_J1939")->height(),
+            Child<QPushButton>(&w, "Btn_OK")->y(),
+            w.height()};
 }
 
 bool operator==(const Geometry& a, const Geometry& b) {
@@ -82,9 +86,9 @@ void Test_Par_Gen_Window::opens_with_the_defaults_and_no_change() {
     Par_Gen_Set s;
     QVERIFY(s.window.Reset_For_Opening().ok());
     QCOMPARE(s.window.Read_Controls(), ParGen_Parameters{});
-    QVERIFY(!s.window.Edited);
-    QVERIFY(!s.window.E_PORT->isEnabled());
-    QCOMPARE(s.window.CB_Baud_J1939->count(), 9);
+    QVERIFY(!s.window.Is_Edited());
+    QVERIFY(!Child<QLineEdit>(&s.window, "E_PORT")->isEnabled());
+    QCOMPARE(Child<QComboBox>(&s.window, "CB_Baud_J1939")->count(), 9);
     s.window.show();
     QVERIFY(Save_Screenshot(&s.window, QStringLiteral("set_communication")));
 
@@ -97,15 +101,15 @@ void Test_Par_Gen_Window::opens_with_the_defaults_and_no_change() {
 void Test_Par_Gen_Window::ok_writes_what_was_typed() {
     Par_Gen_Set s;
     QVERIFY(s.window.Reset_For_Opening().ok());
-    s.window.E_IP4->setText(QStringLiteral("77"));
-    s.window.CB_EN_GAT->setChecked(true);
-    s.window.E_GAT3->setText(QStringLiteral("$0A"));
-    s.window.CB_Baud_J1939->setCurrentIndex(8);
-    s.window.E_NB_Output->setText(QStringLiteral("16"));
-    s.window.E_J1939_DeviceID->setText(QStringLiteral("  +42"));
-    s.window.CB_En_Peer_J1939->setChecked(true);
+    Child<QLineEdit>(&s.window, "E_IP4")->setText(QStringLiteral("77"));
+    Child<QCheckBox>(&s.window, "CB_EN_GAT")->setChecked(true);
+    Child<QLineEdit>(&s.window, "E_GAT3")->setText(QStringLiteral("$0A"));
+    Child<QComboBox>(&s.window, "CB_Baud_J1939")->setCurrentIndex(8);
+    Child<QLineEdit>(&s.window, "E_NB_Output")->setText(QStringLiteral("16"));
+    Child<QLineEdit>(&s.window, "E_J1939_DeviceID")->setText(QStringLiteral("  +42"));
+    Child<QCheckBox>(&s.window, "CB_En_Peer_J1939")->setChecked(true);
     // A collapsed group is still checked and saved.
-    s.window.Collapse_Group(s.window.Btn_EtherNetIP_Collapse);
+    s.window.Collapse_Group(Child<QPushButton>(&s.window, "Btn_EtherNetIP_Collapse"));
     const ParGen_Parameters typed = s.window.Read_Controls();
 
     s.window.Accept();
@@ -118,7 +122,7 @@ void Test_Par_Gen_Window::ok_writes_what_was_typed() {
     QCOMPARE(saved->Can_Baud, 8);
 
     // The next opening shows the document again.
-    s.window.E_IP4->setText(QStringLiteral("1"));
+    Child<QLineEdit>(&s.window, "E_IP4")->setText(QStringLiteral("1"));
     QVERIFY(s.window.Reset_For_Opening().ok());
     QCOMPARE(s.window.Read_Controls(), typed);
 }
@@ -127,15 +131,15 @@ void Test_Par_Gen_Window::cancel_asks_only_after_a_change() {
     Par_Gen_Set s;
     QVERIFY(s.window.Reset_For_Opening().ok());
     // Collapsing is no change.
-    s.window.Collapse_Group(s.window.Btn_J1939_Collapse);
-    QVERIFY(!s.window.Edited);
+    s.window.Collapse_Group(Child<QPushButton>(&s.window, "Btn_J1939_Collapse"));
+    QVERIFY(!s.window.Is_Edited());
 
     // Typing and deleting a character is one.
     s.window.show();
-    s.window.E_TO_J1939->setFocus();
-    QTest::keyClick(s.window.E_TO_J1939, Qt::Key_1);
-    QTest::keyClick(s.window.E_TO_J1939, Qt::Key_Backspace);
-    QVERIFY(s.window.Edited);
+    Child<QLineEdit>(&s.window, "E_TO_J1939")->setFocus();
+    QTest::keyClick(Child<QLineEdit>(&s.window, "E_TO_J1939"), Qt::Key_1);
+    QTest::keyClick(Child<QLineEdit>(&s.window, "E_TO_J1939"), Qt::Key_Backspace);
+    QVERIFY(s.window.Is_Edited());
 
     s.f.dialogs.answers = {false};
     s.window.Cancel();
@@ -149,9 +153,9 @@ void Test_Par_Gen_Window::cancel_asks_only_after_a_change() {
 
     // Ticking and unticking a check box is a change too.
     QVERIFY(s.window.Reset_For_Opening().ok());
-    s.window.CB_EN_GAT->click();
-    s.window.CB_EN_GAT->click();
-    QVERIFY(s.window.Edited);
+    Child<QCheckBox>(&s.window, "CB_EN_GAT")->click();
+    Child<QCheckBox>(&s.window, "CB_EN_GAT")->click();
+    QVERIFY(s.window.Is_Edited());
 }
 
 void Test_Par_Gen_Window::failed_check_shows_its_message_and_writes_nothing_data() {
@@ -171,7 +175,8 @@ void Test_Par_Gen_Window::failed_check_shows_its_message_and_writes_nothing() {
     QFETCH(QString, message);
     Par_Gen_Set s;
     QVERIFY(s.window.Reset_For_Opening().ok());
-    auto* target = edit == "E_IP1" ? s.window.E_IP1 : s.window.E_NB_Input;
+    auto* target =
+        edit == "E_IP1" ? Child<QLineEdit>(&s.window, "E_IP1") : Child<QLineEdit>(&s.window, "E_NB_Input");
     target->setText(text);
     s.window.show();
     s.window.Accept();
@@ -184,7 +189,7 @@ void Test_Par_Gen_Window::failed_check_shows_its_message_and_writes_nothing() {
 void Test_Par_Gen_Window::failed_save_keeps_the_window_open() {
     Par_Gen_Set s;
     QVERIFY(s.window.Reset_For_Opening().ok());
-    s.window.E_IP3->setText(QStringLiteral("9"));
+    Child<QLineEdit>(&s.window, "E_IP3")->setText(QStringLiteral("9"));
     const ParGen_Parameters typed = s.window.Read_Controls();
     // The configuration's folder is replaced by a file: nothing can be
     // written into it.
@@ -209,7 +214,7 @@ void Test_Par_Gen_Window::ok_keeps_what_another_program_wrote_since_opening() {
     Par_Gen_Set s;
     s.Write_Document("<Par_Gen><Eth_IP1>10</Eth_IP1></Par_Gen>");
     QVERIFY(s.window.Reset_For_Opening().ok());
-    s.window.E_IP3->setText(QStringLiteral("9"));
+    Child<QLineEdit>(&s.window, "E_IP3")->setText(QStringLiteral("9"));
     const QByteArray other = "<Par_Gen><Eth_IP1>11</Eth_IP1></Par_Gen>";
     s.Write_Document(other);
 
@@ -225,7 +230,7 @@ void Test_Par_Gen_Window::ok_keeps_what_another_program_wrote_since_opening() {
 
     // Opened again, it reads the new file and OK saves over it.
     QVERIFY(s.window.Reset_For_Opening().ok());
-    QCOMPARE(s.window.E_IP1->text(), QStringLiteral("11"));
+    QCOMPARE(Child<QLineEdit>(&s.window, "E_IP1")->text(), QStringLiteral("11"));
     s.window.Accept();
     QCOMPARE(s.f.dialogs.Errors().size(), 1);
     QCOMPARE(Load_ParGen(s.f.workspace.Active_Configuration().ParGen)->Eth_IP1, QStringLiteral("11"));
@@ -248,7 +253,7 @@ void Test_Par_Gen_Window::unreadable_document_is_reported_and_not_opened() {
     // Once repaired, the document loads.
     s.Write_Document("<Par_Gen><Eth_IP1>10</Eth_IP1></Par_Gen>");
     QVERIFY(s.window.Reset_For_Opening().ok());
-    QCOMPARE(s.window.E_IP1->text(), QStringLiteral("10"));
+    QCOMPARE(Child<QLineEdit>(&s.window, "E_IP1")->text(), QStringLiteral("10"));
 }
 
 void Test_Par_Gen_Window::dot_key_walks_the_octet_chain_data() {
@@ -275,10 +280,10 @@ void Test_Par_Gen_Window::dot_key_walks_the_octet_chain() {
     QCOMPARE(QApplication::focusWidget(), chain[to]);
 
     // Edits outside the chain take the "." like any other character.
-    s.window.E_NB_Input->setFocus();
-    s.window.E_NB_Input->end(false);
-    QTest::keyClick(s.window.E_NB_Input, '.');
-    QCOMPARE(s.window.E_NB_Input->text(), QStringLiteral("496."));
+    Child<QLineEdit>(&s.window, "E_NB_Input")->setFocus();
+    Child<QLineEdit>(&s.window, "E_NB_Input")->end(false);
+    QTest::keyClick(Child<QLineEdit>(&s.window, "E_NB_Input"), '.');
+    QCOMPARE(Child<QLineEdit>(&s.window, "E_NB_Input")->text(), QStringLiteral("496."));
 }
 
 void Test_Par_Gen_Window::collapse_and_expand_lay_the_window_out() {
@@ -287,13 +292,13 @@ void Test_Par_Gen_Window::collapse_and_expand_lay_the_window_out() {
     const Geometry expanded{70, 362, 368, 527, 540, 581};
     QCOMPARE(Layout_Of(w), expanded);
 
-    w.Collapse_Group(w.Btn_EtherNetIP_Collapse);
+    w.Collapse_Group(Child<QPushButton>(&w, "Btn_EtherNetIP_Collapse"));
     QCOMPARE(Layout_Of(w), (Geometry{70, 96, 102, 261, 274, 315}));
-    QVERIFY(!w.GB_EtherNetIP_Visible);
-    QVERIFY(w.Btn_EtherNetIP_Expande->isVisibleTo(&w));
-    QVERIFY(!w.Btn_EtherNetIP_Collapse->isVisibleTo(&w));
+    QVERIFY(!w.EtherNetIP_Group_Open());
+    QVERIFY(Child<QPushButton>(&w, "Btn_EtherNetIP_Expande")->isVisibleTo(&w));
+    QVERIFY(!Child<QPushButton>(&w, "Btn_EtherNetIP_Collapse")->isVisibleTo(&w));
 
-    w.Collapse_Group(w.Btn_J1939_Collapse);
+    w.Collapse_Group(Child<QPushButton>(&w, "Btn_J1939_Collapse"));
     QCOMPARE(Layout_Of(w), (Geometry{70, 96, 102, 128, 141, 182}));
     w.show();
     QVERIFY(Save_Screenshot(&w, QStringLiteral("set_communication_collapsed")));
@@ -301,19 +306,19 @@ void Test_Par_Gen_Window::collapse_and_expand_lay_the_window_out() {
     // The state survives a new opening; expanding restores the layout.
     QVERIFY(w.Reset_For_Opening().ok());
     QCOMPARE(w.height(), 182);
-    w.Expand_Group(w.Btn_J1939_Expande);
-    w.Expand_Group(w.Btn_EtherNetIP_Expande);
+    w.Expand_Group(Child<QPushButton>(&w, "Btn_J1939_Expande"));
+    w.Expand_Group(Child<QPushButton>(&w, "Btn_EtherNetIP_Expande"));
     QCOMPARE(Layout_Of(w), expanded);
-    QVERIFY(w.L_EtherNetIP_IP->isVisibleTo(&w));
-    QVERIFY(w.CB_Baud_J1939->isVisibleTo(&w));
-    QVERIFY(!w.Btn_J1939_Expande->isVisibleTo(&w));
+    QVERIFY(Child<QLabel>(&w, "L_EtherNetIP_IP")->isVisibleTo(&w));
+    QVERIFY(Child<QComboBox>(&w, "CB_Baud_J1939")->isVisibleTo(&w));
+    QVERIFY(!Child<QPushButton>(&w, "Btn_J1939_Expande")->isVisibleTo(&w));
 }
 
 void Test_Par_Gen_Window::expanding_a_collapsed_reopening_stays_on_the_screen() {
     Par_Gen_Set s;
     Communication_Window& w = s.window;
-    w.Collapse_Group(w.Btn_EtherNetIP_Collapse);
-    w.Collapse_Group(w.Btn_J1939_Collapse);
+    w.Collapse_Group(Child<QPushButton>(&w, "Btn_EtherNetIP_Collapse"));
+    w.Collapse_Group(Child<QPushButton>(&w, "Btn_J1939_Collapse"));
 
     // Reopened collapsed, centred on its screen as Show_Modal places it,
     // then expanded. Measured inside the modal loop, checked after it.
@@ -322,14 +327,16 @@ void Test_Par_Gen_Window::expanding_a_collapsed_reopening_stays_on_the_screen() 
     const Modal_Action expand = When_Modal([&](QWidget*) {
         area = w.screen()->availableGeometry();
         collapsed = w.frameGeometry();
-        w.Expand_Group(w.Btn_J1939_Expande);
-        w.Expand_Group(w.Btn_EtherNetIP_Expande);
+        w.Expand_Group(Child<QPushButton>(&w, "Btn_J1939_Expande"));
+        w.Expand_Group(Child<QPushButton>(&w, "Btn_EtherNetIP_Expande"));
         expanded = w.frameGeometry();
-        ok_button = QRect(w.Btn_OK->mapToGlobal(QPoint(0, 0)), w.Btn_OK->size());
-        cancel_button = QRect(w.Btn_Cancel->mapToGlobal(QPoint(0, 0)), w.Btn_Cancel->size());
-        w.Collapse_Group(w.Btn_J1939_Collapse);
+        ok_button = QRect(Child<QPushButton>(&w, "Btn_OK")->mapToGlobal(QPoint(0, 0)),
+                          Child<QPushButton>(&w, "Btn_OK")->size());
+        cancel_button = QRect(Child<QPushButton>(&w, "Btn_Cancel")->mapToGlobal(QPoint(0, 0)),
+                              Child<QPushButton>(&w, "Btn_Cancel")->size());
+        w.Collapse_Group(Child<QPushButton>(&w, "Btn_J1939_Collapse"));
         after_collapsing_again = w.frameGeometry().topLeft();
-        w.Btn_Cancel->click();
+        Child<QPushButton>(&w, "Btn_Cancel")->click();
     });
     QCOMPARE(w.Show_Modal(), int(QDialog::Rejected));
 
@@ -353,17 +360,17 @@ void Test_Par_Gen_Window::modal_loop_ok_and_close_box() {
         QCOMPARE(modal, &s.window);
         // Escape and Enter don't close the window.
         QTest::keyClick(&s.window, Qt::Key_Escape);
-        QTest::keyClick(s.window.E_IP1, Qt::Key_Return);
+        QTest::keyClick(Child<QLineEdit>(&s.window, "E_IP1"), Qt::Key_Return);
         QVERIFY(s.window.isVisible());
-        s.window.E_IP1->setText(QStringLiteral("10"));
-        QTest::mouseClick(s.window.Btn_OK, Qt::LeftButton);
+        Child<QLineEdit>(&s.window, "E_IP1")->setText(QStringLiteral("10"));
+        QTest::mouseClick(Child<QPushButton>(&s.window, "Btn_OK"), Qt::LeftButton);
     });
     QCOMPARE(s.window.Show_Modal(), int(QDialog::Accepted));
     QCOMPARE(Load_ParGen(s.f.workspace.Active_Configuration().ParGen)->Eth_IP1, QStringLiteral("10"));
 
     // The close box discards changes without asking.
     const Modal_Action close_box = When_Modal([&](QWidget*) {
-        s.window.E_IP1->setText(QStringLiteral("11"));
+        Child<QLineEdit>(&s.window, "E_IP1")->setText(QStringLiteral("11"));
         s.window.close();
     });
     QCOMPARE(s.window.Show_Modal(), int(QDialog::Rejected));
@@ -380,9 +387,9 @@ void Test_Par_Gen_Window::main_window_opens_it() {
     bool shown = false;
     const Modal_Action cancel = When_Modal([&](QWidget* modal) {
         shown = modal == &s.window;
-        s.window.Btn_Cancel->click();
+        Child<QPushButton>(&s.window, "Btn_Cancel")->click();
     });
-    main_window.Btn_Prm_Gen->click();
+    Child<QPushButton>(&main_window, "Btn_Prm_Gen")->click();
     QVERIFY(shown);
 }
 

@@ -88,10 +88,11 @@ void Test_Main_Window::editing_steps_need_a_configuration() {
     QFETCH(QString, opens);
     Ui_Fixture f;
     Main_Set set(f);
-    const QHash<QString, QAbstractButton*> buttons = {{"Btn_Prm_Gen", set.window.Btn_Prm_Gen},
-                                                      {"Btn_J1939_Rec_Frame", set.window.Btn_J1939_Rec_Frame},
-                                                      {"Btn_J1939_Send_Frame", set.window.Btn_J1939_Send_Frame},
-                                                      {"Btn_Update_Device", set.window.Btn_Update_Device}};
+    const QHash<QString, QAbstractButton*> buttons = {
+        {"Btn_Prm_Gen", Child<QPushButton>(&set.window, "Btn_Prm_Gen")},
+        {"Btn_J1939_Rec_Frame", Child<QPushButton>(&set.window, "Btn_J1939_Rec_Frame")},
+        {"Btn_J1939_Send_Frame", Child<QPushButton>(&set.window, "Btn_J1939_Send_Frame")},
+        {"Btn_Update_Device", Child<QPushButton>(&set.window, "Btn_Update_Device")}};
 
     // No configuration: text 18 and nothing opens.
     buttons[button]->click();
@@ -121,16 +122,16 @@ void Test_Main_Window::labels_follow_the_active_configuration() {
     Ui_Fixture f;
     {
         Main_Set set(f);
-        QCOMPARE(set.window.L_Name_Conf->text(), f.texts.text(9));
-        QCOMPARE(set.window.L_Name_Conf_L2->text(), f.texts.text(10));
+        QCOMPARE(Child<QLabel>(&set.window, "L_Name_Conf")->text(), f.texts.text(9));
+        QCOMPARE(Child<QLabel>(&set.window, "L_Name_Conf_L2")->text(), f.texts.text(10));
     }
 
     f.Make_Configuration(QStringLiteral("Line2"));
     f.Restart_With_Project(QStringLiteral("Line2"));
     {
         Main_Set set(f);
-        QCOMPARE(set.window.L_Name_Conf->text(), f.texts.text(11));
-        QCOMPARE(set.window.L_Name_Conf_L2->text(), QStringLiteral("Line2"));
+        QCOMPARE(Child<QLabel>(&set.window, "L_Name_Conf")->text(), f.texts.text(11));
+        QCOMPARE(Child<QLabel>(&set.window, "L_Name_Conf_L2")->text(), QStringLiteral("Line2"));
         set.window.show();
         QVERIFY(Save_Screenshot(&set.window, QStringLiteral("main_window")));
     }
@@ -141,9 +142,9 @@ void Test_Main_Window::labels_follow_the_active_configuration() {
     f.Restart_With_Project(QStringLiteral("Line2"));
     Main_Set set(f);
     Announce_Language_Change();
-    QCOMPARE(set.window.L_Name_Conf->text(), f.texts.text(9));
-    QCOMPARE(set.window.L_Name_Conf_L2->text(), f.texts.text(10));
-    set.window.Btn_Prm_Gen->click();
+    QCOMPARE(Child<QLabel>(&set.window, "L_Name_Conf")->text(), f.texts.text(9));
+    QCOMPARE(Child<QLabel>(&set.window, "L_Name_Conf_L2")->text(), f.texts.text(10));
+    Child<QPushButton>(&set.window, "Btn_Prm_Gen")->click();
     QCOMPARE(f.dialogs.Errors(), QStringList{f.texts.text(18)});
     set.window.Save_Settings_On_Close();
     QCOMPARE(Read_Settings(Settings_File(f)).project_name, QStringLiteral("Line2"));
@@ -166,10 +167,10 @@ void Test_Main_Window::new_then_open_preselects_the_new_configuration() {
         QTest::keyClicks(Child<QLineEdit>(&new_project, "E_New_Proj"), QStringLiteral("Plant"));
         Child<QPushButton>(&new_project, "Btn_OK")->click();
     });
-    window.Btn_New->click();
+    Child<QPushButton>(&window, "Btn_New")->click();
     QCOMPARE(f.workspace.Active_Conf_Name(), QStringLiteral("Plant"));
-    QCOMPARE(window.L_Name_Conf->text(), f.texts.text(11));
-    QCOMPARE(window.L_Name_Conf_L2->text(), QStringLiteral("Plant"));
+    QCOMPARE(Child<QLabel>(&window, "L_Name_Conf")->text(), f.texts.text(11));
+    QCOMPARE(Child<QLabel>(&window, "L_Name_Conf_L2")->text(), QStringLiteral("Plant"));
 
     QString preselected;
     const Modal_Action choose_alpha = When_Modal([&](QWidget* modal) {
@@ -180,16 +181,16 @@ void Test_Main_Window::new_then_open_preselects_the_new_configuration() {
             ->setCurrentRow(open_conf.Configuration_Names.indexOf(QStringLiteral("Alpha")));
         Child<QPushButton>(&open_conf, "Btn_OK")->click();
     });
-    window.Btn_Open->click();
+    Child<QPushButton>(&window, "Btn_Open")->click();
     QCOMPARE(preselected, QStringLiteral("Plant"));
     QCOMPARE(f.workspace.Active_Conf_Name(), QStringLiteral("Alpha"));
     QCOMPARE(f.workspace.Active_Configuration().Folder, f.Projects(QStringLiteral("Alpha")));
-    QCOMPARE(window.L_Name_Conf_L2->text(), QStringLiteral("Alpha"));
+    QCOMPARE(Child<QLabel>(&window, "L_Name_Conf_L2")->text(), QStringLiteral("Alpha"));
 
     // Cancel in Open changes nothing.
     const Modal_Action cancel_open =
         When_Modal([&](QWidget*) { Child<QPushButton>(&open_conf, "Btn_Cancel")->click(); });
-    window.Btn_Open->click();
+    Child<QPushButton>(&window, "Btn_Open")->click();
     QCOMPARE(f.workspace.Active_Conf_Name(), QStringLiteral("Alpha"));
 }
 
@@ -203,10 +204,10 @@ void Test_Main_Window::open_with_an_empty_list_leaves_no_configuration() {
 
     const Modal_Action confirm_empty =
         When_Modal([&](QWidget*) { Child<QPushButton>(&open_conf, "Btn_OK")->click(); });
-    window.Btn_Open->click();
+    Child<QPushButton>(&window, "Btn_Open")->click();
     QVERIFY(!f.workspace.Has_Active_Configuration());
-    QCOMPARE(window.L_Name_Conf->text(), f.texts.text(9));
-    QCOMPARE(window.L_Name_Conf_L2->text(), f.texts.text(10));
+    QCOMPARE(Child<QLabel>(&window, "L_Name_Conf")->text(), f.texts.text(9));
+    QCOMPARE(Child<QLabel>(&window, "L_Name_Conf_L2")->text(), f.texts.text(10));
 }
 
 void Test_Main_Window::language_switch_reaches_every_window_made() {
@@ -227,8 +228,8 @@ void Test_Main_Window::language_switch_reaches_every_window_made() {
     f.texts.Set_Text(200, QStringLiteral("Apri Configurazione"));
     Announce_Language_Change();
 
-    QCOMPARE(window.L_Begin->text(), QStringLiteral("Inizio"));
-    QCOMPARE(window.Btn_New->text(), QStringLiteral("Nuova Configurazione"));
+    QCOMPARE(Child<QLabel>(&window, "L_Begin")->text(), QStringLiteral("Inizio"));
+    QCOMPARE(Child<QPushButton>(&window, "Btn_New")->text(), QStringLiteral("Nuova Configurazione"));
     QCOMPARE(open_conf.windowTitle(), QStringLiteral("Apri Configurazione"));
     QCOMPARE(unlisted.windowTitle(), QStringLiteral("Nuovo progetto"));
     QCOMPARE(parentless.windowTitle(), QStringLiteral("Nuovo progetto"));
@@ -245,13 +246,13 @@ void Test_Main_Window::options_confirmed_saves_and_sets_the_timer() {
         settings.enable_internet = true;
         f.workspace.Set_Settings(settings);
     };
-    set.window.Btn_Options->click();
+    Child<QPushButton>(&set.window, "Btn_Options")->click();
     QVERIFY(!QFile::exists(Settings_File(f)));
     QVERIFY(!set.window.Timer_Update->Is_Running());
 
     // Confirmed with internet on and update checks off: written, timer off.
     set.options.results = {QDialog::Accepted};
-    set.window.Btn_Options->click();
+    Child<QPushButton>(&set.window, "Btn_Options")->click();
     QVERIFY(Read_Settings(Settings_File(f)).enable_internet);
     QVERIFY(!set.window.Timer_Update->Is_Running());
 
@@ -262,7 +263,7 @@ void Test_Main_Window::options_confirmed_saves_and_sets_the_timer() {
         f.workspace.Set_Settings(settings);
     };
     set.options.results = {QDialog::Accepted};
-    set.window.Btn_Options->click();
+    Child<QPushButton>(&set.window, "Btn_Options")->click();
     QVERIFY(Read_Settings(Settings_File(f)).enable_update);
     QVERIFY(set.window.Timer_Update->Is_Running());
     QVERIFY(f.dialogs.shown.empty());
@@ -271,17 +272,17 @@ void Test_Main_Window::options_confirmed_saves_and_sets_the_timer() {
 void Test_Main_Window::information_and_links_open_their_targets() {
     Ui_Fixture f;
     Main_Set set(f);
-    set.window.Btn_Info->click();
+    Child<QPushButton>(&set.window, "Btn_Info")->click();
     QCOMPARE(set.about.show_count, 1);
 
     const QUrl home(QString::fromLatin1(product::Maker_Home_Url));
     QCOMPARE(home.path(), QStringLiteral("/HOME/default.asp"));
     QCOMPARE(QUrlQuery(home).queryItemValue(QStringLiteral("frompg")), QStringLiteral("KT40815"));
-    QTest::mouseClick(set.window.L_Norvane, Qt::LeftButton);
+    QTest::mouseClick(Child<Clickable_Label>(&set.window, "L_Norvane"), Qt::LeftButton);
     set.window.Open_Update_Link(QStringLiteral("http://127.0.0.1/download"));
     QCOMPARE(f.urls.opened, (QList<QUrl>{home, QUrl(QStringLiteral("http://127.0.0.1/download"))}));
-    QVERIFY(!set.window.LL_Update->isVisible());
-    QVERIFY(set.window.L_Norvane->geometry().right() < set.window.width());
+    QVERIFY(!Child<QLabel>(&set.window, "LL_Update")->isVisible());
+    QVERIFY(Child<Clickable_Label>(&set.window, "L_Norvane")->geometry().right() < set.window.width());
 
     // The About window: fixed texts, both its picture and its address open
     // the home page.
@@ -318,7 +319,7 @@ void Test_Main_Window::closing_saves_the_settings_even_when_the_save_fails() {
     QVERIFY(QDir().mkdir(Settings_File(f)));  // a folder where the file goes
     Main_Set set(f);
     set.window.show();
-    set.window.Btn_Close->click();
+    Child<QPushButton>(&set.window, "Btn_Close")->click();
     QVERIFY(!set.window.isVisible());
     QCOMPARE(f.dialogs.Errors().size(), 1);
 }

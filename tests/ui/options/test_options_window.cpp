@@ -1,5 +1,6 @@
 #include "core/online/http_client.hpp"
 #include "core/online/version_check.hpp"
+#include "support/child.hpp"
 #include "support/fake_http_client.hpp"
 #include "core/texts/text_table.hpp"
 #include "core/workspace/workspace.hpp"
@@ -32,6 +33,7 @@
 #include <memory>
 
 using namespace kt;
+using kt::test::Child;
 
 namespace {
 
@@ -117,10 +119,19 @@ struct Rig : test::Ui_Fixture {
     QString Settings_File() const { return workspace.Settings_Path(); }
 };
 
+// The flag picture (I_L1 ...) and the name (L_L1 ...) of language slot `k`
+// (0-based) of the page shown.
+Clickable_Label* Slot_Picture(const Options_Window& window, int k) {
+    return Child<Clickable_Label>(&window, QStringLiteral("I_L%1").arg(k + 1).toLatin1().constData());
+}
+Clickable_Label* Slot_Name(const Options_Window& window, int k) {
+    return Child<Clickable_Label>(&window, QStringLiteral("L_L%1").arg(k + 1).toLatin1().constData());
+}
+
 QStringList Visible_Slot_Names(const Options_Window& window) {
     QStringList names;
-    for (std::size_t k = 0; k < window.L_L.size(); ++k)
-        if (!window.L_L[k]->isHidden()) names.append(window.L_L[k]->text());
+    for (int k = 0; k < 6; ++k)
+        if (!Slot_Name(window, k)->isHidden()) names.append(Slot_Name(window, k)->text());
     return names;
 }
 
@@ -182,31 +193,31 @@ void Test_Soft_Options::language_pages() {
     Options_Window& w = *rig.options;
 
     w.Reset_For_Opening();
-    QCOMPARE(w.L_Page_Lang->text(), label_1);
-    QCOMPARE(!w.Btn_Prev->isHidden(), prev_1);
-    QCOMPARE(!w.Btn_Next->isHidden(), next_1);
+    QCOMPARE(Child<QLabel>(&w, "L_Page_Lang")->text(), label_1);
+    QCOMPARE(!Child<QPushButton>(&w, "Btn_Prev")->isHidden(), prev_1);
+    QCOMPARE(!Child<QPushButton>(&w, "Btn_Next")->isHidden(), next_1);
     QCOMPARE(Visible_Slot_Names(w).size(), slots_1);
     if (files > 0) QCOMPARE(Visible_Slot_Names(w).first(), QStringLiteral("Lang0"));
 
-    w.Btn_Next->click();
-    QCOMPARE(w.L_Page_Lang->text(), label_after_next);
-    QCOMPARE(!w.Btn_Prev->isHidden(), prev_2);
-    QCOMPARE(!w.Btn_Next->isHidden(), next_2);
+    Child<QPushButton>(&w, "Btn_Next")->click();
+    QCOMPARE(Child<QLabel>(&w, "L_Page_Lang")->text(), label_after_next);
+    QCOMPARE(!Child<QPushButton>(&w, "Btn_Prev")->isHidden(), prev_2);
+    QCOMPARE(!Child<QPushButton>(&w, "Btn_Next")->isHidden(), next_2);
     QCOMPARE(Visible_Slot_Names(w).size(), slots_2);
 
     if (files == 7) {
         QCOMPARE(Visible_Slot_Names(w), QStringList{QStringLiteral("Lang6")});
-        QVERIFY(w.I_L[1]->isHidden());
-        w.Btn_Next->click();  // already on the last page
-        QCOMPARE(w.Language_Page, 2);
-        w.Btn_Prev->click();
-        QCOMPARE(w.L_Page_Lang->text(), QStringLiteral("Page 1 / 2"));
+        QVERIFY(Slot_Picture(w, 1)->isHidden());
+        Child<QPushButton>(&w, "Btn_Next")->click();  // already on the last page
+        QCOMPARE(w.Language_Page(), 2);
+        Child<QPushButton>(&w, "Btn_Prev")->click();
+        QCOMPARE(Child<QLabel>(&w, "L_Page_Lang")->text(), QStringLiteral("Page 1 / 2"));
         QCOMPARE(Visible_Slot_Names(w).size(), 6);
         // A fresh showing starts again on page 1 with the folder's contents.
-        w.Btn_Next->click();
+        Child<QPushButton>(&w, "Btn_Next")->click();
         QFile::remove(rig.Lang(QStringLiteral("Lang6.lng")));
         w.Reset_For_Opening();
-        QCOMPARE(w.L_Page_Lang->text(), QStringLiteral("Page 1 / 1"));
+        QCOMPARE(Child<QLabel>(&w, "L_Page_Lang")->text(), QStringLiteral("Page 1 / 1"));
     }
 }
 
@@ -221,7 +232,7 @@ void Test_Soft_Options::language_list_filters_and_sorts() {
     QVERIFY(QFile::link(rig.Lang(QStringLiteral("English.lng")), rig.Lang(QStringLiteral("Link.lng"))));
 
     rig.options->Reset_For_Opening();
-    QStringList listed = rig.options->Language_Files;
+    QStringList listed = rig.options->Language_Files();
     QVERIFY(listed.removeOne(QStringLiteral(".hidden.lng")));  // hidden files count
     QCOMPARE(listed, (QStringList{QStringLiteral("deutsch.lng"), QStringLiteral("English.lng")}));
 }
@@ -234,21 +245,21 @@ void Test_Soft_Options::flags_fall_back() {
 
     // Beta has no flag and there is no default flag: name only.
     w.Reset_For_Opening();
-    QVERIFY(!w.I_L[0]->isHidden());
-    QCOMPARE(w.I_L[0]->pixmap().size(), QSize(48, 48));
-    QVERIFY(w.I_L[1]->isHidden());
-    QCOMPARE(w.L_L[1]->text(), QStringLiteral("Beta"));
-    QVERIFY(!w.L_L[1]->isHidden());
+    QVERIFY(!Slot_Picture(w, 0)->isHidden());
+    QCOMPARE(Slot_Picture(w, 0)->pixmap().size(), QSize(48, 48));
+    QVERIFY(Slot_Picture(w, 1)->isHidden());
+    QCOMPARE(Slot_Name(w, 1)->text(), QStringLiteral("Beta"));
+    QVERIFY(!Slot_Name(w, 1)->isHidden());
 
     // The default flag stands in; a flag file that is no picture is hidden.
     Write_Flag(rig.Lang(QStringLiteral("DefaultFlag.bmp")), 32, Qt::blue);
     Write_File(rig.Lang(QStringLiteral("Alpha.bmp")), "not a bitmap");
     w.Reset_For_Opening();
-    QVERIFY(w.I_L[0]->isHidden());
-    QVERIFY(!w.L_L[0]->isHidden());
-    QCOMPARE(w.I_L[1]->pixmap().size(), QSize(32, 32));
+    QVERIFY(Slot_Picture(w, 0)->isHidden());
+    QVERIFY(!Slot_Name(w, 0)->isHidden());
+    QCOMPARE(Slot_Picture(w, 1)->pixmap().size(), QSize(32, 32));
     // The frame colour is see-through, the inside is drawn.
-    const QImage drawn = w.I_L[1]->pixmap().toImage();
+    const QImage drawn = Slot_Picture(w, 1)->pixmap().toImage();
     QCOMPARE(qAlpha(drawn.pixel(0, 0)), 0);
     QCOMPARE(QColor(drawn.pixel(16, 16)), QColor(Qt::blue));
 }
@@ -277,18 +288,18 @@ void Test_Soft_Options::installed_lists_user_and_shipped_languages() {
     Write_File(rig.Lang(QStringLiteral("Mine.lng")), "STR302 = Mine Language\n");
     Options_Window& w = *rig.options;
     w.Reset_For_Opening();
-    QCOMPARE(w.Language_Files, (QStringList{QStringLiteral("Deutsch.lng"), QStringLiteral("Francais.lng"),
-                                            QStringLiteral("Mine.lng")}));
+    QCOMPARE(w.Language_Files(), (QStringList{QStringLiteral("Deutsch.lng"), QStringLiteral("Francais.lng"),
+                                              QStringLiteral("Mine.lng")}));
     // Flags come from the shipped folder when the user has none.
-    QCOMPARE(w.I_L[0]->pixmap().size(), QSize(44, 44));
-    QCOMPARE(w.I_L[1]->pixmap().size(), QSize(40, 40));
-    QVERIFY(w.I_L[2]->isHidden());
+    QCOMPARE(Slot_Picture(w, 0)->pixmap().size(), QSize(44, 44));
+    QCOMPARE(Slot_Picture(w, 1)->pixmap().size(), QSize(40, 40));
+    QVERIFY(Slot_Picture(w, 2)->isHidden());
 
     rig.dialogs.answers = {true};
-    emit w.L_L[0]->clicked();
+    emit Slot_Name(w, 0)->clicked();
     QCOMPARE(rig.texts.text(302), QStringLiteral("User Language"));
     rig.dialogs.answers = {true};
-    emit w.L_L[1]->clicked();
+    emit Slot_Name(w, 1)->clicked();
     QCOMPARE(rig.texts.text(302), QStringLiteral("Langue"));
 }
 
@@ -298,36 +309,36 @@ void Test_Soft_Options::language_choice_no_and_yes() {
     rig.Add_Language(QStringLiteral("Zeta"), QStringLiteral("Z"));
     Options_Window& w = *rig.options;
     w.Reset_For_Opening();
-    QCOMPARE(w.L_Sel_Lang->text(), QStringLiteral("Selected Language : English"));
-    w.Btn_Next->click();
+    QCOMPARE(Child<QLabel>(&w, "L_Sel_Lang")->text(), QStringLiteral("Selected Language : English"));
+    Child<QPushButton>(&w, "Btn_Next")->click();
 
     // No: nothing changes.
     rig.dialogs.answers = {false};
-    emit w.L_L[0]->clicked();
+    emit Slot_Name(w, 0)->clicked();
     QCOMPARE(rig.dialogs.Questions(),
              QStringList{QStringLiteral("Do you want to change the Language from English to Zeta?")});
     QCOMPARE(rig.texts.text(302), QStringLiteral("Language"));
-    QCOMPARE(w.Language_In_Use, QStringLiteral("English"));
+    QCOMPARE(w.Language_In_Use(), QStringLiteral("English"));
     QCOMPARE(rig.language_changes, 0);
 
     // Yes (through the picture): the texts switch at once, the setting
     // waits for OK, and the labels show the new language on the same page.
     rig.dialogs.answers = {true};
-    emit w.I_L[0]->clicked();
+    emit Slot_Picture(w, 0)->clicked();
     QCOMPARE(rig.language_changes, 1);
     QCOMPARE(rig.texts.text(302), QStringLiteral("Z Language"));
-    QCOMPARE(w.PC_Options->tabText(0), QStringLiteral("Z Language"));
-    QCOMPARE(w.L_Sel_Lang->text(), QStringLiteral("Z Selected : Zeta"));
-    QCOMPARE(w.L_Page_Lang->text(), QStringLiteral("Z Page 2 / 2"));
+    QCOMPARE(Child<QTabWidget>(&w, "PC_Options")->tabText(0), QStringLiteral("Z Language"));
+    QCOMPARE(Child<QLabel>(&w, "L_Sel_Lang")->text(), QStringLiteral("Z Selected : Zeta"));
+    QCOMPARE(Child<QLabel>(&w, "L_Page_Lang")->text(), QStringLiteral("Z Page 2 / 2"));
     QCOMPARE(rig.workspace.Current_Settings().language, QStringLiteral("English"));
 
     // The question is asked also for the language in use; an empty slot
     // asks nothing.
     rig.dialogs.answers = {false};
-    emit w.L_L[0]->clicked();
+    emit Slot_Name(w, 0)->clicked();
     QVERIFY(rig.dialogs.Questions().last().contains(QStringLiteral("Zeta to Zeta")));
     const auto asked = rig.dialogs.Questions().size();
-    emit w.L_L[3]->clicked();
+    emit Slot_Name(w, 3)->clicked();
     QCOMPARE(rig.dialogs.Questions().size(), asked);
 
     w.Accept();
@@ -344,19 +355,19 @@ void Test_Soft_Options::language_yes_then_cancel_keeps_setting() {
         rig.dialogs.answers = {true};
         QString switched_tab;
         const test::Modal_Action act = test::When_Modal_Is<Options_Window>([&](Options_Window* w) {
-            emit w->L_L[0]->clicked();
-            switched_tab = w->PC_Options->tabText(0);
+            emit Slot_Name(*w, 0)->clicked();
+            switched_tab = Child<QTabWidget>(w, "PC_Options")->tabText(0);
             if (close_box)
                 w->close();
             else
-                w->Btn_Cancel->click();
+                Child<QPushButton>(w, "Btn_Cancel")->click();
         });
-        rig.main->Run_Step(rig.main->Btn_Options);
+        rig.main->Run_Step(Child<QPushButton>(rig.main.get(), "Btn_Options"));
         QCOMPARE(switched_tab, QStringLiteral("DE Language"));  // the screen switched at once
 
         // Screen and setting agree: English on both, and at the next start.
-        QCOMPARE(rig.main->L_Begin->text(), QStringLiteral("Begin"));
-        QCOMPARE(rig.options->PC_Options->tabText(0), QStringLiteral("Language"));
+        QCOMPARE(Child<QLabel>(rig.main.get(), "L_Begin")->text(), QStringLiteral("Begin"));
+        QCOMPARE(Child<QTabWidget>(rig.options.get(), "PC_Options")->tabText(0), QStringLiteral("Language"));
         QCOMPARE(rig.texts.text(302), QStringLiteral("Language"));
         QCOMPARE(rig.language_changes, 2);
         QCOMPARE(rig.workspace.Current_Settings().language, QStringLiteral("English"));
@@ -367,7 +378,8 @@ void Test_Soft_Options::language_yes_then_cancel_keeps_setting() {
 
         // The next showing names the setting again.
         rig.options->Reset_For_Opening();
-        QCOMPARE(rig.options->L_Sel_Lang->text(), QStringLiteral("Selected Language : English"));
+        QCOMPARE(Child<QLabel>(rig.options.get(), "L_Sel_Lang")->text(),
+                 QStringLiteral("Selected Language : English"));
     }
 }
 
@@ -403,11 +415,11 @@ void Test_Soft_Options::options_ok_sets_timer() {
     const int starts_before = timer.starts;
 
     const test::Modal_Action act = test::When_Modal_Is<Options_Window>([=](Options_Window* w) {
-        w->CB_En_Con->setChecked(internet);
-        w->CB_Update->setChecked(update);
-        (ok ? w->Btn_OK : w->Btn_Cancel)->click();
+        Child<QCheckBox>(w, "CB_En_Con")->setChecked(internet);
+        Child<QCheckBox>(w, "CB_Update")->setChecked(update);
+        (ok ? Child<QPushButton>(w, "Btn_OK") : Child<QPushButton>(w, "Btn_Cancel"))->click();
     });
-    rig.main->Run_Step(rig.main->Btn_Options);
+    rig.main->Run_Step(Child<QPushButton>(rig.main.get(), "Btn_Options"));
 
     QCOMPARE(timer.Is_Running(), running_after);
     QCOMPARE(timer.Interval(), interval_before);
@@ -431,11 +443,11 @@ void Test_Soft_Options::options_ok_save_failure_is_reported() {
     // A folder where the settings file belongs: the save must fail.
     QVERIFY(QDir().mkpath(rig.Settings_File()));
     const test::Modal_Action act = test::When_Modal_Is<Options_Window>([](Options_Window* w) {
-        w->CB_En_Con->setChecked(true);
-        w->CB_Update->setChecked(true);
-        w->Btn_OK->click();
+        Child<QCheckBox>(w, "CB_En_Con")->setChecked(true);
+        Child<QCheckBox>(w, "CB_Update")->setChecked(true);
+        Child<QPushButton>(w, "Btn_OK")->click();
     });
-    rig.main->Run_Step(rig.main->Btn_Options);
+    rig.main->Run_Step(Child<QPushButton>(rig.main.get(), "Btn_Options"));
 
     QCOMPARE(rig.dialogs.Errors().size(), 1);
     // The confirmed options still hold for this run.
@@ -469,12 +481,12 @@ void Test_Soft_Options::check_box_rule() {
     Options_Window& w = *rig.options;
     w.Reset_For_Opening();
 
-    QCOMPARE(w.CB_En_Con->isChecked(), internet);
-    QCOMPARE(w.CB_Update->isChecked(), update);
-    QVERIFY(w.CB_Soft_Set_Jump_Table->isChecked());
-    QVERIFY(!w.CB_DoubleClick_Auto_Size->isChecked());
-    QCOMPARE(w.CB_Update->isEnabled(), update_enabled);
-    QCOMPARE(w.Btn_Check_Update->isEnabled(), check_enabled);
+    QCOMPARE(Child<QCheckBox>(&w, "CB_En_Con")->isChecked(), internet);
+    QCOMPARE(Child<QCheckBox>(&w, "CB_Update")->isChecked(), update);
+    QVERIFY(Child<QCheckBox>(&w, "CB_Soft_Set_Jump_Table")->isChecked());
+    QVERIFY(!Child<QCheckBox>(&w, "CB_DoubleClick_Auto_Size")->isChecked());
+    QCOMPARE(Child<QCheckBox>(&w, "CB_Update")->isEnabled(), update_enabled);
+    QCOMPARE(Child<QPushButton>(&w, "Btn_Check_Update")->isEnabled(), check_enabled);
 
     // A disabled check sends nothing.
     w.Check_For_Update();
@@ -482,12 +494,12 @@ void Test_Soft_Options::check_box_rule() {
     QCOMPARE(rig.http.requests.isEmpty(), !(internet && update));
 
     // Unchecking internet keeps the update box's state, and OK stores it.
-    w.CB_En_Con->click();
-    w.CB_En_Con->setChecked(false);
-    QVERIFY(!w.CB_Update->isEnabled());
-    QVERIFY(!w.Btn_Check_Update->isEnabled());
-    QCOMPARE(w.CB_Update->isChecked(), update);
-    w.CB_DoubleClick_Auto_Size->click();
+    Child<QCheckBox>(&w, "CB_En_Con")->click();
+    Child<QCheckBox>(&w, "CB_En_Con")->setChecked(false);
+    QVERIFY(!Child<QCheckBox>(&w, "CB_Update")->isEnabled());
+    QVERIFY(!Child<QPushButton>(&w, "Btn_Check_Update")->isEnabled());
+    QCOMPARE(Child<QCheckBox>(&w, "CB_Update")->isChecked(), update);
+    Child<QCheckBox>(&w, "CB_DoubleClick_Auto_Size")->click();
     w.Accept();
     QVERIFY(!rig.workspace.Current_Settings().enable_internet);
     QCOMPARE(rig.workspace.Current_Settings().enable_update, update);
@@ -521,27 +533,27 @@ void Test_Soft_Options::check_on_demand_against_local_server() {
     Options_Window w(rig.workspace, rig.texts, rig.dialogs, rig.urls, network, {});
     w.Set_Version_Url(Version_Request_Url(QStringLiteral("127.0.0.1"), port));
     w.Reset_For_Opening();
-    QVERIFY(w.LL_Check_Update->isHidden());
+    QVERIFY(Child<QLabel>(&w, "LL_Check_Update")->isHidden());
 
-    w.Btn_Check_Update->click();
-    QVERIFY(!w.Btn_Check_Update->isEnabled());  // until the answer is in
-    QTRY_VERIFY(!w.LL_Check_Update->isHidden());
-    QVERIFY(w.Btn_Check_Update->isEnabled());
+    Child<QPushButton>(&w, "Btn_Check_Update")->click();
+    QVERIFY(!Child<QPushButton>(&w, "Btn_Check_Update")->isEnabled());  // until the answer is in
+    QTRY_VERIFY(!Child<QLabel>(&w, "LL_Check_Update")->isHidden());
+    QVERIFY(Child<QPushButton>(&w, "Btn_Check_Update")->isEnabled());
     if (!reply.isEmpty())
         QVERIFY(server.request.startsWith("GET /home/download/GetversionSW.asp?nomesw=KT40815 "));
     if (link) {
-        QCOMPARE(w.LL_Check_Update->text(),
+        QCOMPARE(Child<QLabel>(&w, "LL_Check_Update")->text(),
                  Download_Link_Html(QStringLiteral("New Version Available. Click Here for more Details")));
-        emit w.LL_Check_Update->linkActivated(Download_Page_Url().toString());
+        emit Child<QLabel>(&w, "LL_Check_Update")->linkActivated(Download_Page_Url().toString());
         QCOMPARE(rig.urls.opened, QList<QUrl>{Download_Page_Url()});
     } else {
-        QCOMPARE(w.LL_Check_Update->text(), QStringLiteral("No Update Available"));
-        QCOMPARE(w.LL_Check_Update->textFormat(), Qt::PlainText);
+        QCOMPARE(Child<QLabel>(&w, "LL_Check_Update")->text(), QStringLiteral("No Update Available"));
+        QCOMPARE(Child<QLabel>(&w, "LL_Check_Update")->textFormat(), Qt::PlainText);
     }
 
     // Every showing hides the last result again.
     w.Reset_For_Opening();
-    QVERIFY(w.LL_Check_Update->isHidden());
+    QVERIFY(Child<QLabel>(&w, "LL_Check_Update")->isHidden());
 }
 
 void Test_Soft_Options::timer_firing_shows_and_hides_update_link() {
@@ -554,24 +566,24 @@ void Test_Soft_Options::timer_firing_shows_and_hides_update_link() {
     // The real timer calls the handler, which re-arms it for two hours.
     main.Timer_Update->Set_Interval(1);
     main.Timer_Update->Start();
-    QTRY_VERIFY(!main.LL_Update->isHidden());
+    QTRY_VERIFY(!Child<QLabel>(&main, "LL_Update")->isHidden());
     QCOMPARE(rig.http.requests.size(), 1);
     QCOMPARE(rig.http.requests.first(), version_url);
-    QCOMPARE(main.LL_Update->text(),
+    QCOMPARE(Child<QLabel>(&main, "LL_Update")->text(),
              Download_Link_Html(QStringLiteral("New Version Available. Click Here for more Details")));
     QVERIFY(main.Timer_Update->Is_Running());
     QCOMPARE(main.Timer_Update->Interval(), 7200000);
 
-    emit main.LL_Update->linkActivated(Download_Page_Url().toString());
+    emit Child<QLabel>(&main, "LL_Update")->linkActivated(Download_Page_Url().toString());
     QCOMPARE(rig.urls.opened, QList<QUrl>{Download_Page_Url()});
 
     // A later firing that finds none hides the link again.
     main.Start_Version_Check();
     QTRY_VERIFY(!main.Version_Check_Running());
-    QVERIFY(main.LL_Update->isHidden());
+    QVERIFY(Child<QLabel>(&main, "LL_Update")->isHidden());
     main.Start_Version_Check();
     QTRY_VERIFY(!main.Version_Check_Running());
-    QVERIFY(main.LL_Update->isHidden());
+    QVERIFY(Child<QLabel>(&main, "LL_Update")->isHidden());
     QCOMPARE(main.Timer_Update->Interval(), 7200000);
     QVERIFY(main.Timer_Update->Is_Running());
 }
@@ -609,9 +621,9 @@ void Test_Soft_Options::version_check_leaves_the_windows_going() {
     QTRY_VERIFY(held.waiting);
     QTRY_VERIFY(event_ran);
     QTest::keyClick(rig.main.get(), Qt::Key_Tab);  // input is taken meanwhile
-    QVERIFY(rig.main->LL_Update->isHidden());
+    QVERIFY(Child<QLabel>(rig.main.get(), "LL_Update")->isHidden());
     held.release.release();
-    QTRY_VERIFY(!rig.main->LL_Update->isHidden());
+    QTRY_VERIFY(!Child<QLabel>(rig.main.get(), "LL_Update")->isHidden());
     QVERIFY(rig.main->Timer_Update->Is_Running());
 
     // The Options window's check on demand: the button waits, the window
@@ -620,15 +632,15 @@ void Test_Soft_Options::version_check_leaves_the_windows_going() {
     auto options = std::make_unique<Options_Window>(rig.workspace, rig.texts, rig.dialogs, rig.urls, held,
                                                     std::function<void()>{});
     options->Reset_For_Opening();
-    options->CB_En_Con->setChecked(true);
-    options->CB_Update->setChecked(true);
+    Child<QCheckBox>(options.get(), "CB_En_Con")->setChecked(true);
+    Child<QCheckBox>(options.get(), "CB_Update")->setChecked(true);
     options->Check_For_Update();
     QTRY_VERIFY(held.waiting);
-    QVERIFY(!options->Btn_Check_Update->isEnabled());
-    QVERIFY(options->LL_Check_Update->isHidden());
+    QVERIFY(!Child<QPushButton>(options.get(), "Btn_Check_Update")->isEnabled());
+    QVERIFY(Child<QLabel>(options.get(), "LL_Check_Update")->isHidden());
     held.release.release();
-    QTRY_VERIFY(!options->LL_Check_Update->isHidden());
-    QVERIFY(options->Btn_Check_Update->isEnabled());
+    QTRY_VERIFY(!Child<QLabel>(options.get(), "LL_Check_Update")->isHidden());
+    QVERIFY(Child<QPushButton>(options.get(), "Btn_Check_Update")->isEnabled());
     QTRY_VERIFY(!held.waiting);
 
     // A window closed while its check runs stops it without waiting for the
@@ -670,13 +682,13 @@ void Test_Soft_Options::screenshots() {
     w.Reset_For_Opening();
     w.show();
     QVERIFY(test::Save_Screenshot(&w, QStringLiteral("soft_options_language")));
-    w.Btn_Next->click();
+    Child<QPushButton>(&w, "Btn_Next")->click();
     QVERIFY(test::Save_Screenshot(&w, QStringLiteral("soft_options_language_page_2")));
-    w.PC_Options->setCurrentWidget(w.TS_Con_Options);
+    Child<QTabWidget>(&w, "PC_Options")->setCurrentWidget(Child<QWidget>(&w, "TS_Con_Options"));
     w.Check_For_Update();
     QTRY_VERIFY(!w.Version_Check_Running());
     QVERIFY(test::Save_Screenshot(&w, QStringLiteral("soft_options_connection")));
-    w.PC_Options->setCurrentWidget(w.TS_Soft_Settings);
+    Child<QTabWidget>(&w, "PC_Options")->setCurrentWidget(Child<QWidget>(&w, "TS_Soft_Settings"));
     QVERIFY(test::Save_Screenshot(&w, QStringLiteral("soft_options_settings")));
     w.hide();
 

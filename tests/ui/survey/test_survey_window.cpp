@@ -60,15 +60,16 @@ Opened Open(Setup& s, int input_bytes, int rows) {
     Opened o;
     o.receive = s.Receive();
     if (!o.receive->Reset_For_Opening()) qFatal("the table document could not be read");
-    o.survey = o.receive->Open_Survey(trace);
+    o.survey = o.receive->Exchange().Open_Survey(trace);
     o.survey->Finish_Reading();
     return o;
 }
 
 // The line of the table (in the view's order) whose PGN column reads `pgn`.
 int View_Line(Survey_Window& w, int pgn) {
-    for (int r = 0; r < w.Proxy->rowCount(); ++r) {
-        if (w.Proxy->index(r, Survey_Table_Model::Pgn).data().toInt() == pgn) return r;
+    const QSortFilterProxyModel* proxy = Child<QSortFilterProxyModel>(&w, "Proxy");
+    for (int r = 0; r < proxy->rowCount(); ++r) {
+        if (proxy->index(r, Survey_Table_Model::Pgn).data().toInt() == pgn) return r;
     }
     return -1;
 }
@@ -90,46 +91,47 @@ void Test_Survey_Window::lists_the_trace_and_adds_selected_lines_as_one_step() {
     Setup s;
     Opened o = Open(s, 400, 1);
     Survey_Window& w = *o.survey;
+    const QSortFilterProxyModel* proxy = Child<QSortFilterProxyModel>(&w, "Proxy");
     QCOMPARE(w.Model().rowCount(), Lines);
-    QVERIFY(w.L_Status->text().contains(QStringLiteral("10")));
+    QVERIFY(Child<QLabel>(&w, "L_Status")->text().contains(QStringLiteral("10")));
     // EEC1 from 0 is row 1's already: shown so, and not selectable.
     const int eec1 = View_Line(w, 61444);
     QVERIFY(eec1 >= 0);
-    QCOMPARE(w.Proxy->index(eec1, Survey_Table_Model::Row).data().toString(), QStringLiteral("1"));
-    QVERIFY(!(w.Proxy->flags(w.Proxy->index(eec1, 0)) & Qt::ItemIsSelectable));
-    QCOMPARE(w.Proxy->index(View_Line(w, 65226), Survey_Table_Model::Transport).data().toString(),
+    QCOMPARE(proxy->index(eec1, Survey_Table_Model::Row).data().toString(), QStringLiteral("1"));
+    QVERIFY(!(proxy->flags(proxy->index(eec1, 0)) & Qt::ItemIsSelectable));
+    QCOMPARE(proxy->index(View_Line(w, 65226), Survey_Table_Model::Transport).data().toString(),
              QStringLiteral("bam"));
-    QCOMPARE(w.Proxy->index(View_Line(w, 65226), Survey_Table_Model::Length).data().toString(),
+    QCOMPARE(proxy->index(View_Line(w, 65226), Survey_Table_Model::Length).data().toString(),
              QStringLiteral("20"));
-    QCOMPARE(w.Proxy->index(View_Line(w, 65262), Survey_Table_Model::Period).data().toString(),
+    QCOMPARE(proxy->index(View_Line(w, 65262), Survey_Table_Model::Period).data().toString(),
              QStringLiteral("1000.0"));
-    QVERIFY(w.Proxy->index(View_Line(w, 65226), Survey_Table_Model::Acronym)
+    QVERIFY(proxy->index(View_Line(w, 65226), Survey_Table_Model::Acronym)
                 .data(Qt::ToolTipRole)
                 .toString()
                 .contains(QStringLiteral("Active Diagnostic Trouble Codes")));
 
     const Grid_Rows before = o.receive->Rows();
-    const int steps = o.receive->Undo_Stack().count();
-    w.Table->selectAll();
-    QCOMPARE(w.Table->selectionModel()->selectedRows().size(), Lines - 1);
-    QVERIFY(w.Btn_Add->isEnabled());
+    const int steps = o.receive->Editor().Undo_Stack().count();
+    Child<QTableView>(&w, "Survey_Table")->selectAll();
+    QCOMPARE(Child<QTableView>(&w, "Survey_Table")->selectionModel()->selectedRows().size(), Lines - 1);
+    QVERIFY(Child<QPushButton>(&w, "Btn_Add")->isEnabled());
     w.Add_Chosen_Rows();
     QVERIFY(s.dialogs.Errors().isEmpty());
-    QCOMPARE(o.receive->Undo_Stack().count(), steps + 1);
+    QCOMPARE(o.receive->Editor().Undo_Stack().count(), steps + 1);
     const Grid_Rows rows = o.receive->Rows();
     // In the order the table shows them, from the first free row on.
     const auto cells = [&](int row) { return rows[static_cast<std::size_t>(row)]; };
     QCOMPARE(cells(1), (QStringList{"0", "61184", "16", "N", "0", "4", "N", "PropA"}));
     QCOMPARE(cells(2), (QStringList{"0", "65226", "3", "Y", "0", "20", "N", "DM1"}));
     QCOMPARE(cells(3), (QStringList{"0", "65262", "0", "N", "", "", "N", "ET1"}));
-    QVERIFY(o.receive->L_Edit_Status->text().contains(QStringLiteral("2")));
+    QVERIFY(Child<QLabel>(o.receive.get(), "L_Edit_Status")->text().contains(QStringLiteral("2")));
     // Now every line is taken, and none can be added twice.
     for (int line = 0; line < Lines; ++line) QVERIFY(w.Model().Taken(line));
-    QVERIFY(!w.Btn_Add->isEnabled());
-    w.Table->selectAll();
-    QVERIFY(!w.Table->selectionModel()->hasSelection());
+    QVERIFY(!Child<QPushButton>(&w, "Btn_Add")->isEnabled());
+    Child<QTableView>(&w, "Survey_Table")->selectAll();
+    QVERIFY(!Child<QTableView>(&w, "Survey_Table")->selectionModel()->hasSelection());
 
-    o.receive->Undo();
+    o.receive->Editor().Undo();
     QCOMPARE(o.receive->Rows(), before);
 }
 
@@ -151,33 +153,36 @@ void Test_Survey_Window::refuses_when_the_table_or_the_input_array_would_overflo
     Setup s;
     Opened o = Open(s, input_bytes, rows);
     Survey_Window& w = *o.survey;
+    const QSortFilterProxyModel* proxy = Child<QSortFilterProxyModel>(&w, "Proxy");
     const Grid_Rows before = o.receive->Rows();
     for (const int pgn : {61184, 65226}) {
-        w.Table->selectionModel()->select(w.Proxy->index(View_Line(w, pgn), 0),
-                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        Child<QTableView>(&w, "Survey_Table")
+            ->selectionModel()
+            ->select(proxy->index(View_Line(w, pgn), 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
     w.Add_Chosen_Rows();
     QCOMPARE(s.dialogs.Errors().size(), 1);
     QVERIFY2(s.dialogs.Errors().front().contains(reason), qPrintable(s.dialogs.Errors().front()));
     QCOMPARE(o.receive->Rows(), before);
-    QCOMPARE(o.receive->Undo_Stack().count(), 0);
+    QCOMPARE(o.receive->Editor().Undo_Stack().count(), 0);
     // The selection stays for another try.
-    QCOMPARE(w.Table->selectionModel()->selectedRows().size(), 2);
+    QCOMPARE(Child<QTableView>(&w, "Survey_Table")->selectionModel()->selectedRows().size(), 2);
 }
 
 void Test_Survey_Window::filters_and_sorts() {
     Setup s;
     Opened o = Open(s, 400, 1);
     Survey_Window& w = *o.survey;
-    w.E_Filter->setText(QStringLiteral("dm1"));
-    QCOMPARE(w.Proxy->rowCount(), 1);
-    QCOMPARE(w.Proxy->index(0, Survey_Table_Model::Pgn).data().toInt(), 65226);
-    w.E_Filter->clear();
-    QCOMPARE(w.Proxy->rowCount(), Lines);
+    const QSortFilterProxyModel* proxy = Child<QSortFilterProxyModel>(&w, "Proxy");
+    Child<QLineEdit>(&w, "E_Filter")->setText(QStringLiteral("dm1"));
+    QCOMPARE(proxy->rowCount(), 1);
+    QCOMPARE(proxy->index(0, Survey_Table_Model::Pgn).data().toInt(), 65226);
+    Child<QLineEdit>(&w, "E_Filter")->clear();
+    QCOMPARE(proxy->rowCount(), Lines);
     // By count, most first: EEC1 (3), ET1 (2), then the two single messages.
-    w.Table->sortByColumn(Survey_Table_Model::Count, Qt::DescendingOrder);
-    QCOMPARE(w.Proxy->index(0, Survey_Table_Model::Acronym).data().toString(), QStringLiteral("EEC1"));
-    QCOMPARE(w.Proxy->index(1, Survey_Table_Model::Acronym).data().toString(), QStringLiteral("ET1"));
+    Child<QTableView>(&w, "Survey_Table")->sortByColumn(Survey_Table_Model::Count, Qt::DescendingOrder);
+    QCOMPARE(proxy->index(0, Survey_Table_Model::Acronym).data().toString(), QStringLiteral("EEC1"));
+    QCOMPARE(proxy->index(1, Survey_Table_Model::Acronym).data().toString(), QStringLiteral("ET1"));
 }
 
 void Test_Survey_Window::opens_from_the_receive_window_only() {
@@ -188,12 +193,12 @@ void Test_Survey_Window::opens_from_the_receive_window_only() {
           "base hex  timestamps absolute\n"
           " 0.000000 1  0CF00400x       Rx   d 8 01 02 03 04 05 06 07 08\n");
     auto transmit = s.Transmit();
-    QVERIFY(transmit->Btn_Survey == nullptr);
+    QVERIFY(transmit->findChild<Image_Button*>(QStringLiteral("Btn_Survey")) == nullptr);
     auto receive = s.Receive();
     QVERIFY(receive->Reset_For_Opening());
-    QVERIFY(receive->Btn_Survey != nullptr);
+    QVERIFY(receive->findChild<Image_Button*>(QStringLiteral("Btn_Survey")) != nullptr);
     // No file chosen: nothing opens.
-    receive->Survey_Trace();
+    receive->Exchange().Survey_Trace();
     QCOMPARE(s.files.asked.size(), 1u);
     QVERIFY(s.files.asked.front().filter.contains(QStringLiteral("*.asc")));
 
@@ -207,9 +212,9 @@ void Test_Survey_Window::opens_from_the_receive_window_only() {
         }
         survey->Finish_Reading();
         lines = survey->Model().rowCount();
-        survey->Btn_Close->click();
+        Child<QPushButton>(survey, "Btn_Close")->click();
     });
-    receive->Btn_Survey->click();
+    Child<Image_Button>(receive.get(), "Btn_Survey")->click();
     QCOMPARE(lines, 1);
 }
 
@@ -223,7 +228,7 @@ void Test_Survey_Window::screenshots() {
         o.receive->show();
         QVERIFY(Save_Screenshot(o.receive.get(), QStringLiteral("receive_survey_button") + suffix));
         o.survey->show();
-        o.survey->Table->selectRow(View_Line(*o.survey, 65226));
+        Child<QTableView>(o.survey, "Survey_Table")->selectRow(View_Line(*o.survey, 65226));
         QVERIFY(Save_Screenshot(o.survey, QStringLiteral("survey_window") + suffix));
         o.survey->hide();
     }

@@ -2,14 +2,20 @@
 // What the frame window tests share: a workspace in a temporary folder with
 // the text defaults, the windows made on it, and frame documents of n rows.
 #include "core/tables/copy_buffer.hpp"
+#include "support/child.hpp"
 #include "support/test_files.hpp"
 #include "support/ui_fixture.hpp"
+#include "ui/base/widget_helpers.hpp"
 #include "ui/tables/frame_grid_cell.hpp"
+#include "ui/tables/frame_j1939_status.hpp"
+#include "ui/tables/frame_table_editor.hpp"
+#include "ui/tables/frame_table_exchange.hpp"
 #include "ui/tables/frame_table_window.hpp"
 
 #include <QAbstractItemModelTester>
 #include <QAbstractProxyModel>
 #include <QFile>
+#include <QLabel>
 #include <QTableView>
 #include <QtTest>
 
@@ -21,7 +27,7 @@ namespace kt::test {
 // under it for as long as the window lives; a broken rule fails the test.
 template <typename Window>
 std::unique_ptr<Window> Checked(std::unique_ptr<Window> window) {
-    auto* view_model = window->sga->model();
+    auto* view_model = Child<QTableView>(window.get(), "sga")->model();
     using Mode = QAbstractItemModelTester::FailureReportingMode;
     new QAbstractItemModelTester(view_model, Mode::QtTest, window.get());
     if (auto* proxy = qobject_cast<QAbstractProxyModel*>(view_model))
@@ -55,7 +61,7 @@ struct Setup : Ui_Fixture {
 
 // Types into a cell as the cell editor commits it: grid column, grid row.
 inline void Type(Frame_Table_Window& w, int column, int grid_row, const QString& text) {
-    QAbstractItemModel* model = w.sga->model();
+    QAbstractItemModel* model = Child<QTableView>(&w, "sga")->model();
     QVERIFY(model->setData(grid_cell::Index(*model, column, grid_row), text, Qt::EditRole));
 }
 

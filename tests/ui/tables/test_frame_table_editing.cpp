@@ -39,9 +39,9 @@ QByteArray Saved(bool transmit, const Grid_Rows& rows, const QString& path) {
 }
 
 void Select(Frame_Table_Window& w, int left, int top, int right, int bottom) {
-    QAbstractItemModel* model = w.sga->model();
-    w.grid().Set_Current_Cell(left, top);
-    w.sga->selectionModel()->select(
+    QAbstractItemModel* model = Child<QTableView>(&w, "sga")->model();
+    w.Editor().grid().Set_Current_Cell(left, top);
+    Child<QTableView>(&w, "sga")->selectionModel()->select(
         QItemSelection(grid_cell::Index(*model, left, top), grid_cell::Index(*model, right, bottom)),
         QItemSelectionModel::ClearAndSelect);
 }
@@ -112,18 +112,18 @@ void Test_Frame_Table_Editing::random_edits_undo_to_the_first_table_and_redo_to_
     const QString scratch = s.dir.filePath(QStringLiteral("scratch.xml"));
     QCOMPARE(Saved(transmit, w->Rows(), scratch), first);
     const Frame_Table_Kind& kind = transmit ? Transmit_Kind() : Receive_Kind();
-    const int n = w->grid().Column_Count();
+    const int n = w->Editor().grid().Column_Count();
 
     QRandomGenerator rng(seed);
     std::map<int, Grid_Rows> states{{0, w->Rows()}};
     QStringList steps;
     for (int step = 0; step < 80; ++step) {
-        const int rows = w->grid().Row_Count() - 1;
+        const int rows = w->Editor().grid().Row_Count() - 1;
         const int row = 1 + rng.bounded(rows);
         const int column = 1 + rng.bounded(n - 1);
-        w->grid().Set_Current_Cell(column, row);
+        w->Editor().grid().Set_Current_Cell(column, row);
         const Grid_Rows before = w->Rows();
-        const int index = w->Undo_Stack().index();
+        const int index = w->Editor().Undo_Stack().index();
         switch (rng.bounded(8)) {
             case 0:
             case 1:
@@ -131,16 +131,16 @@ void Test_Frame_Table_Editing::random_edits_undo_to_the_first_table_and_redo_to_
                 break;
             case 2:
                 s.dialogs.answers.push_back(true);
-                w->Delete_Rows();
+                w->Editor().Delete_Rows();
                 break;
             case 3:
-                w->Insert_Blank_Row();
+                w->Editor().Insert_Blank_Row();
                 break;
             case 4:
-                w->Copy_Rows();
-                w->grid().Set_Current_Cell(1, 1 + rng.bounded(rows));
+                w->Editor().Copy_Rows();
+                w->Editor().grid().Set_Current_Cell(1, 1 + rng.bounded(rows));
                 s.dialogs.answers.push_back(rng.bounded(2) == 1);
-                w->Paste_Rows();
+                w->Editor().Paste_Rows();
                 break;
             case 5: {
                 QStringList lines;
@@ -150,41 +150,41 @@ void Test_Frame_Table_Editing::random_edits_undo_to_the_first_table_and_redo_to_
                         cells.append(Random_Text(rng, Editor_Kind::Text));
                     lines.append(cells.join('\t'));
                 }
-                w->Paste_Text(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+                w->Editor().Paste_Text(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
                 break;
             }
             case 6:
                 Select(*w, column, row, std::min(n - 1, column + 2), std::min(rows, row + 3));
-                w->Clear_Selection();
+                w->Editor().Clear_Selection();
                 break;
             default: {
                 Grid_Rows replaced(std::size_t(62 + rng.bounded(20)));
                 for (QStringList& r : replaced) r.append(Random_Text(rng, Editor_Kind::List));
-                w->Replace_Rows(replaced, QStringLiteral("Import"));
+                w->Editor().Replace_Rows(replaced, QStringLiteral("Import"));
                 break;
             }
         }
         // Every change is one step, and a step changes the table.
         const bool changed = w->Rows() != before;
-        QCOMPARE(w->Undo_Stack().index(), index + (changed ? 1 : 0));
-        QCOMPARE(w->Undo_Stack().count(), w->Undo_Stack().index());
+        QCOMPARE(w->Editor().Undo_Stack().index(), index + (changed ? 1 : 0));
+        QCOMPARE(w->Editor().Undo_Stack().count(), w->Editor().Undo_Stack().index());
         if (changed) {
-            states[w->Undo_Stack().index()] = w->Rows();
-            steps.append(w->Undo_Stack().undoText());
+            states[w->Editor().Undo_Stack().index()] = w->Rows();
+            steps.append(w->Editor().Undo_Stack().undoText());
         }
     }
-    QVERIFY2(w->Undo_Stack().count() > 30, qPrintable(steps.join('|')));
+    QVERIFY2(w->Editor().Undo_Stack().count() > 30, qPrintable(steps.join('|')));
     const Grid_Rows last = w->Rows();
     const QByteArray last_bytes = Saved(transmit, last, scratch);
 
-    while (w->Undo_Stack().canUndo()) {
-        w->Undo();
-        QVERIFY(w->Rows() == states[w->Undo_Stack().index()]);
+    while (w->Editor().Undo_Stack().canUndo()) {
+        w->Editor().Undo();
+        QVERIFY(w->Rows() == states[w->Editor().Undo_Stack().index()]);
     }
     QCOMPARE(Saved(transmit, w->Rows(), scratch), first);
-    while (w->Undo_Stack().canRedo()) {
-        w->Redo();
-        QVERIFY(w->Rows() == states[w->Undo_Stack().index()]);
+    while (w->Editor().Undo_Stack().canRedo()) {
+        w->Editor().Redo();
+        QVERIFY(w->Rows() == states[w->Editor().Undo_Stack().index()]);
     }
     QVERIFY(w->Rows() == last);
     QCOMPARE(Saved(transmit, w->Rows(), scratch), last_bytes);
@@ -199,27 +199,27 @@ void Test_Frame_Table_Editing::undo_brings_back_a_deleted_last_row_and_a_grown_t
         const Grid_Rows first = w->Rows();
         const int m = Mnemonic_Column(transmit);
 
-        w->grid().Set_Current_Cell(3, 62);
+        w->Editor().grid().Set_Current_Cell(3, 62);
         s.dialogs.answers.push_back(true);
-        w->Delete_Rows();
-        QCOMPARE(w->grid().cell(m, 62), QString());
-        QCOMPARE(w->Undo_Stack().undoText(), QStringLiteral("Delete row 62"));
-        w->Undo();
-        QCOMPARE(w->grid().cell(m, 62), QStringLiteral("m62"));
+        w->Editor().Delete_Rows();
+        QCOMPARE(w->Editor().grid().cell(m, 62), QString());
+        QCOMPARE(w->Editor().Undo_Stack().undoText(), QStringLiteral("Delete row 62"));
+        w->Editor().Undo();
+        QCOMPARE(w->Editor().grid().cell(m, 62), QStringLiteral("m62"));
         QVERIFY(w->Rows() == first);
-        QCOMPARE(w->grid().Current_Row(), 62);
+        QCOMPARE(w->Editor().grid().Current_Row(), 62);
 
         // Insert Row grew the table to 63 rows; undo takes the row away.
-        w->grid().Set_Current_Cell(1, 5);
-        w->Insert_Blank_Row();
-        QCOMPARE(w->sga->model()->rowCount(), 63);
-        QCOMPARE(w->Undo_Stack().undoText(), QStringLiteral("Insert row 5"));
-        w->Undo();
-        QCOMPARE(w->sga->model()->rowCount(), 62);
+        w->Editor().grid().Set_Current_Cell(1, 5);
+        w->Editor().Insert_Blank_Row();
+        QCOMPARE(Child<QTableView>(w.get(), "sga")->model()->rowCount(), 63);
+        QCOMPARE(w->Editor().Undo_Stack().undoText(), QStringLiteral("Insert row 5"));
+        w->Editor().Undo();
+        QCOMPARE(Child<QTableView>(w.get(), "sga")->model()->rowCount(), 62);
         QVERIFY(w->Rows() == first);
-        QCOMPARE(w->grid().Current_Row(), 5);
-        w->Redo();
-        QCOMPARE(w->grid().cell(m, 63), QStringLiteral("m62"));
+        QCOMPARE(w->Editor().grid().Current_Row(), 5);
+        w->Editor().Redo();
+        QCOMPARE(w->Editor().grid().cell(m, 63), QStringLiteral("m62"));
     }
 }
 
@@ -229,21 +229,21 @@ void Test_Frame_Table_Editing::replace_rows_is_one_step_and_refuses_too_many_row
     QVERIFY(w->Reset_For_Opening());
     const Grid_Rows first = w->Rows();
     Grid_Rows imported(100, QStringList{"0", "65265", "0", "N", "0", "8", "N", "imported"});
-    QVERIFY(w->Replace_Rows(imported, QStringLiteral("Import CSV file")));
-    QCOMPARE(w->Undo_Stack().count(), 1);
-    QCOMPARE(w->Undo_Stack().undoText(), QStringLiteral("Import CSV file"));
-    QCOMPARE(w->sga->model()->rowCount(), 100);
-    QCOMPARE(w->grid().cell(8, 100), QStringLiteral("imported"));
+    QVERIFY(w->Editor().Replace_Rows(imported, QStringLiteral("Import CSV file")));
+    QCOMPARE(w->Editor().Undo_Stack().count(), 1);
+    QCOMPARE(w->Editor().Undo_Stack().undoText(), QStringLiteral("Import CSV file"));
+    QCOMPARE(Child<QTableView>(w.get(), "sga")->model()->rowCount(), 100);
+    QCOMPARE(w->Editor().grid().cell(8, 100), QStringLiteral("imported"));
     // A short row is padded to the table's width.
-    QVERIFY(w->Replace_Rows({{"1"}}, QStringLiteral("Import DBC file")));
+    QVERIFY(w->Editor().Replace_Rows({{"1"}}, QStringLiteral("Import DBC file")));
     QCOMPARE(w->Rows().front(), QStringList({"1", "", "", "", "", "", "", ""}));
-    QCOMPARE(w->sga->model()->rowCount(), 62);
-    w->Undo();
-    w->Undo();
+    QCOMPARE(Child<QTableView>(w.get(), "sga")->model()->rowCount(), 62);
+    w->Editor().Undo();
+    w->Editor().Undo();
     QVERIFY(w->Rows() == first);
 
-    QVERIFY(!w->Replace_Rows(Grid_Rows(Table_Rows_Max + 1, QStringList{"1"}), QStringLiteral("Import")));
-    QCOMPARE(w->Undo_Stack().index(), 0);
+    QVERIFY(!w->Editor().Replace_Rows(Grid_Rows(Table_Rows_Max + 1, QStringList{"1"}), QStringLiteral("Import")));
+    QCOMPARE(w->Editor().Undo_Stack().index(), 0);
     QVERIFY(w->Rows() == first);
 }
 
@@ -251,27 +251,27 @@ void Test_Frame_Table_Editing::the_stack_starts_empty_each_time_the_window_is_sh
     Setup s;
     auto w = s.Window(true);
     QVERIFY(w->Reset_For_Opening());
-    QVERIFY(!w->Btn_Undo->isEnabled());
-    QVERIFY(!w->Btn_Redo->isEnabled());
+    QVERIFY(!Child<Image_Button>(w.get(), "Btn_Undo")->isEnabled());
+    QVERIFY(!Child<Image_Button>(w.get(), "Btn_Redo")->isEnabled());
     Type(*w, 3, 1, QStringLiteral("65280"));
     Type(*w, 3, 1, QStringLiteral("65280"));  // the same text again is no step
-    QCOMPARE(w->Undo_Stack().count(), 1);
-    QCOMPARE(w->Undo_Stack().undoText(), QStringLiteral("Edit PGN in row 1"));
-    QVERIFY(w->Btn_Undo->isEnabled());
-    w->Btn_Undo->click();
-    QCOMPARE(w->grid().cell(3, 1), QString());
-    QVERIFY(w->Btn_Redo->isEnabled());
-    w->Btn_Redo->click();
-    QCOMPARE(w->grid().cell(3, 1), QStringLiteral("65280"));
+    QCOMPARE(w->Editor().Undo_Stack().count(), 1);
+    QCOMPARE(w->Editor().Undo_Stack().undoText(), QStringLiteral("Edit PGN in row 1"));
+    QVERIFY(Child<Image_Button>(w.get(), "Btn_Undo")->isEnabled());
+    Child<Image_Button>(w.get(), "Btn_Undo")->click();
+    QCOMPARE(w->Editor().grid().cell(3, 1), QString());
+    QVERIFY(Child<Image_Button>(w.get(), "Btn_Redo")->isEnabled());
+    Child<Image_Button>(w.get(), "Btn_Redo")->click();
+    QCOMPARE(w->Editor().grid().cell(3, 1), QStringLiteral("65280"));
 
     // Cancel keeps its meaning: the next showing reads the document and
     // has nothing to undo.
     s.dialogs.answers = {true};
     w->Cancel();
     QVERIFY(w->Reset_For_Opening());
-    QCOMPARE(w->Undo_Stack().count(), 0);
-    QVERIFY(!w->Btn_Undo->isEnabled());
-    QCOMPARE(w->grid().cell(3, 1), QString());
+    QCOMPARE(w->Editor().Undo_Stack().count(), 0);
+    QVERIFY(!Child<Image_Button>(w.get(), "Btn_Undo")->isEnabled());
+    QCOMPARE(w->Editor().grid().cell(3, 1), QString());
 }
 
 void Test_Frame_Table_Editing::clipboard_texts_paste_from_the_current_cell_data() {
@@ -315,17 +315,18 @@ void Test_Frame_Table_Editing::clipboard_texts_paste_from_the_current_cell() {
     auto w = s.Window(false);
     QVERIFY(w->Reset_For_Opening());
     QApplication::clipboard()->setText(text);
-    w->sga->setCurrentIndex(w->sga->model()->index(2, at.x()));
-    QTest::keyClick(w->sga, Qt::Key_V, Qt::ControlModifier);
+    Child<QTableView>(w.get(), "sga")
+        ->setCurrentIndex(Child<QTableView>(w.get(), "sga")->model()->index(2, at.x()));
+    QTest::keyClick(Child<QTableView>(w.get(), "sga"), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(w->Rows()[2], row_3);
     QCOMPARE(w->Rows()[3], row_4);
-    QCOMPARE(w->grid().cell(0, 3), QStringLiteral("3"));
-    QCOMPARE(w->L_Edit_Status->text(), status);
-    QCOMPARE(w->Undo_Stack().count(), 1);
-    QCOMPARE(w->Undo_Stack().undoText(), QStringLiteral("Paste cells from row 3"));
-    w->Undo();
+    QCOMPARE(w->Editor().grid().cell(0, 3), QStringLiteral("3"));
+    QCOMPARE(Child<QLabel>(w.get(), "L_Edit_Status")->text(), status);
+    QCOMPARE(w->Editor().Undo_Stack().count(), 1);
+    QCOMPARE(w->Editor().Undo_Stack().undoText(), QStringLiteral("Paste cells from row 3"));
+    w->Editor().Undo();
     QVERIFY(w->Rows() == Grid_Rows(62, QStringList(8)));
-    QCOMPARE(w->L_Edit_Status->text(), QString());
+    QCOMPARE(Child<QLabel>(w.get(), "L_Edit_Status")->text(), QString());
 }
 
 void Test_Frame_Table_Editing::copy_puts_the_selection_on_the_clipboard() {
@@ -337,35 +338,35 @@ void Test_Frame_Table_Editing::copy_puts_the_selection_on_the_clipboard() {
 
     // A rectangle: Data Page to the check boxes of rows 2 and 3.
     Select(*w, 2, 2, 6, 3);
-    QTest::keyClick(w->sga, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(Child<QTableView>(w.get(), "sga"), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("0\t65280\t1\t1\tN\n0\t65280\t1\t1\tN\n"));
 
     // One cell: as it is, no line end.
     Select(*w, 10, 2, 10, 2);
-    QTest::keyClick(w->sga, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(Child<QTableView>(w.get(), "sga"), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("\"two\twords\""));
 
     // Whole rows copied and pasted lower down give the same rows.
     Select(*w, 1, 1, 10, 2);
-    QTest::keyClick(w->sga, Qt::Key_C, Qt::ControlModifier);
-    w->sga->setCurrentIndex(w->sga->model()->index(9, 1));
-    QTest::keyClick(w->sga, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(Child<QTableView>(w.get(), "sga"), Qt::Key_C, Qt::ControlModifier);
+    Child<QTableView>(w.get(), "sga")->setCurrentIndex(Child<QTableView>(w.get(), "sga")->model()->index(9, 1));
+    QTest::keyClick(Child<QTableView>(w.get(), "sga"), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(w->Rows()[9], w->Rows()[0]);
     QCOMPARE(w->Rows()[10], w->Rows()[1]);
-    QCOMPARE(w->L_Edit_Status->text(), QStringLiteral("Pasted: 20"));
+    QCOMPARE(Child<QLabel>(w.get(), "L_Edit_Status")->text(), QStringLiteral("Pasted: 20"));
 
     // Delete on a selection empties its cells, in one step.
-    const int steps = w->Undo_Stack().count();
+    const int steps = w->Editor().Undo_Stack().count();
     Select(*w, 2, 1, 4, 5);
-    QTest::keyClick(w->sga, Qt::Key_Delete);
+    QTest::keyClick(Child<QTableView>(w.get(), "sga"), Qt::Key_Delete);
     for (int r = 1; r <= 5; ++r) {
-        for (int c = 2; c <= 4; ++c) QCOMPARE(w->grid().cell(c, r), QString());
-        QCOMPARE(w->grid().cell(1, r), QStringLiteral("6"));
+        for (int c = 2; c <= 4; ++c) QCOMPARE(w->Editor().grid().cell(c, r), QString());
+        QCOMPARE(w->Editor().grid().cell(1, r), QStringLiteral("6"));
     }
-    QCOMPARE(w->Undo_Stack().count(), steps + 1);
-    QCOMPARE(w->Undo_Stack().undoText(), QStringLiteral("Empty cells (15)"));
-    QTest::keyClick(w->sga, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(w->grid().cell(3, 5), QStringLiteral("65280"));
+    QCOMPARE(w->Editor().Undo_Stack().count(), steps + 1);
+    QCOMPARE(w->Editor().Undo_Stack().undoText(), QStringLiteral("Empty cells (15)"));
+    QTest::keyClick(Child<QTableView>(w.get(), "sga"), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w->Editor().grid().cell(3, 5), QStringLiteral("65280"));
 }
 
 void Test_Frame_Table_Editing::keys_undo_redo_copy_paste_and_row_buttons() {
@@ -373,54 +374,54 @@ void Test_Frame_Table_Editing::keys_undo_redo_copy_paste_and_row_buttons() {
     Write(s.Document(false), Document_Of(false, 4));
     auto w = s.Window(false);
     QVERIFY(w->Reset_For_Opening());
-    QTableView* view = w->sga;
+    QTableView* view = Child<QTableView>(w.get(), "sga");
     const int m = Mnemonic_Column(false);
 
     // Ctrl+D deletes the current row after the question.
-    w->grid().Set_Current_Cell(2, 2);
+    w->Editor().grid().Set_Current_Cell(2, 2);
     s.dialogs.answers.push_back(true);
     QTest::keyClick(view, Qt::Key_D, Qt::ControlModifier);
     QCOMPARE(s.dialogs.Questions(), QStringList({s.T(1522) + "2"}));
-    QCOMPARE(w->grid().cell(m, 2), QStringLiteral("m3"));
+    QCOMPARE(w->Editor().grid().cell(m, 2), QStringLiteral("m3"));
     // Ctrl+Z, then Ctrl+Shift+Z and Ctrl+Y redo.
     QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(w->grid().cell(m, 2), QStringLiteral("m2"));
+    QCOMPARE(w->Editor().grid().cell(m, 2), QStringLiteral("m2"));
     QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(w->grid().cell(m, 2), QStringLiteral("m3"));
+    QCOMPARE(w->Editor().grid().cell(m, 2), QStringLiteral("m3"));
     QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
     QTest::keyClick(view, Qt::Key_Y, Qt::ControlModifier);
-    QCOMPARE(w->grid().cell(m, 2), QStringLiteral("m3"));
+    QCOMPARE(w->Editor().grid().cell(m, 2), QStringLiteral("m3"));
 
     // Ctrl+I inserts; Ctrl+Shift+C and Ctrl+Shift+V copy and paste a row
     // with the window's buffer, asking before a row in use is overwritten.
-    w->grid().Set_Current_Cell(1, 1);
+    w->Editor().grid().Set_Current_Cell(1, 1);
     QTest::keyClick(view, Qt::Key_I, Qt::ControlModifier);
-    QCOMPARE(w->grid().cell(m, 1), QString());
-    QCOMPARE(w->grid().cell(m, 2), QStringLiteral("m1"));
-    w->grid().Set_Current_Cell(1, 2);
+    QCOMPARE(w->Editor().grid().cell(m, 1), QString());
+    QCOMPARE(w->Editor().grid().cell(m, 2), QStringLiteral("m1"));
+    w->Editor().grid().Set_Current_Cell(1, 2);
     QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(s.copy_buffer.Copied_Row().value(m - 1), QStringLiteral("m1"));
-    w->grid().Set_Current_Cell(1, 1);
+    w->Editor().grid().Set_Current_Cell(1, 1);
     QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(w->grid().cell(m, 1), QStringLiteral("m1"));
-    QCOMPARE(w->Undo_Stack().undoText(), QStringLiteral("Paste row 1"));
-    w->grid().Set_Current_Cell(1, 3);
+    QCOMPARE(w->Editor().grid().cell(m, 1), QStringLiteral("m1"));
+    QCOMPARE(w->Editor().Undo_Stack().undoText(), QStringLiteral("Paste row 1"));
+    w->Editor().grid().Set_Current_Cell(1, 3);
     s.dialogs.answers.push_back(false);
     QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(s.dialogs.Questions().last(), s.T(1800));
-    QCOMPARE(w->grid().cell(m, 3), QStringLiteral("m3"));
-    QCOMPARE(w->Undo_Stack().undoText(), QStringLiteral("Paste row 1"));
+    QCOMPARE(w->Editor().grid().cell(m, 3), QStringLiteral("m3"));
+    QCOMPARE(w->Editor().Undo_Stack().undoText(), QStringLiteral("Paste row 1"));
 
     // The keys work from the buttons too, and every row button names its key.
-    w->Btn_OK->setFocus();
-    QTest::keyClick(w->Btn_OK, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(w->grid().cell(m, 1), QString());
-    QCOMPARE(w->Btn_DelRow->toolTip(), s.T(1531) + " (Ctrl+D)");
-    QCOMPARE(w->Btn_InsRow->toolTip(), s.T(1532) + " (Ctrl+I)");
-    QCOMPARE(w->Btn_CopyRow->toolTip(), s.T(1533) + " (Ctrl+Shift+C)");
-    QCOMPARE(w->Btn_PasteRow->toolTip(), s.T(1534) + " (Ctrl+Shift+V)");
-    QCOMPARE(w->Btn_Undo->toolTip(), s.T(1870) + " (Ctrl+Z)");
-    QCOMPARE(w->Btn_Redo->toolTip(), s.T(1871) + " (Ctrl+Y, Ctrl+Shift+Z)");
+    Child<Image_Button>(w.get(), "Btn_OK")->setFocus();
+    QTest::keyClick(Child<Image_Button>(w.get(), "Btn_OK"), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w->Editor().grid().cell(m, 1), QString());
+    QCOMPARE(Child<Image_Button>(w.get(), "Btn_DelRow")->toolTip(), s.T(1531) + " (Ctrl+D)");
+    QCOMPARE(Child<Image_Button>(w.get(), "Btn_InsRow")->toolTip(), s.T(1532) + " (Ctrl+I)");
+    QCOMPARE(Child<Image_Button>(w.get(), "Btn_CopyRow")->toolTip(), s.T(1533) + " (Ctrl+Shift+C)");
+    QCOMPARE(Child<Image_Button>(w.get(), "Btn_PasteRow")->toolTip(), s.T(1534) + " (Ctrl+Shift+V)");
+    QCOMPARE(Child<Image_Button>(w.get(), "Btn_Undo")->toolTip(), s.T(1870) + " (Ctrl+Z)");
+    QCOMPARE(Child<Image_Button>(w.get(), "Btn_Redo")->toolTip(), s.T(1871) + " (Ctrl+Y, Ctrl+Shift+Z)");
 }
 
 void Test_Frame_Table_Editing::typing_f2_and_space_edit_cells() {
@@ -430,23 +431,23 @@ void Test_Frame_Table_Editing::typing_f2_and_space_edit_cells() {
         QVERIFY(w->Reset_For_Opening());
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        QTableView* view = w->sga;
+        QTableView* view = Child<QTableView>(w.get(), "sga");
         view->setFocus();
         const int pgn = Pgn_Column(transmit);
 
         // Typing starts an edit with the typed character.
-        w->grid().Set_Current_Cell(pgn, 3);
+        w->Editor().grid().Set_Current_Cell(pgn, 3);
         QTest::keyClick(view, Qt::Key_6, Qt::NoModifier);
         auto* editor = view->findChild<QLineEdit*>();
         QVERIFY(editor != nullptr);
         QTest::keyClicks(editor, QStringLiteral("5280"));
         QTest::keyClick(editor, Qt::Key_Return);
         QTRY_VERIFY(view->findChild<QLineEdit*>() == nullptr);
-        QCOMPARE(w->grid().cell(pgn, 3), QStringLiteral("65280"));
-        QCOMPARE(w->Undo_Stack().undoText(), QStringLiteral("Edit PGN in row 3"));
+        QCOMPARE(w->Editor().grid().cell(pgn, 3), QStringLiteral("65280"));
+        QCOMPARE(w->Editor().Undo_Stack().undoText(), QStringLiteral("Edit PGN in row 3"));
 
         // F2 opens the editor on the cell's text.
-        w->grid().Set_Current_Cell(pgn, 3);
+        w->Editor().grid().Set_Current_Cell(pgn, 3);
         QTest::keyClick(view, Qt::Key_F2);
         editor = view->findChild<QLineEdit*>();
         QVERIFY(editor != nullptr);
@@ -457,18 +458,18 @@ void Test_Frame_Table_Editing::typing_f2_and_space_edit_cells() {
 
         // Space toggles a check box, one step each.
         const int box = Check_Box_Column(transmit);
-        w->grid().Set_Current_Cell(box, 4);
+        w->Editor().grid().Set_Current_Cell(box, 4);
         QTest::keyClick(view, Qt::Key_Space);
-        QCOMPARE(w->grid().cell(box, 4), QStringLiteral("Y"));
+        QCOMPARE(w->Editor().grid().cell(box, 4), QStringLiteral("Y"));
         QTest::keyClick(view, Qt::Key_Space);
-        QCOMPARE(w->grid().cell(box, 4), QStringLiteral("N"));
-        QCOMPARE(w->Undo_Stack().count(), 3);
-        w->Undo();
-        QCOMPARE(w->grid().cell(box, 4), QStringLiteral("Y"));
+        QCOMPARE(w->Editor().grid().cell(box, 4), QStringLiteral("N"));
+        QCOMPARE(w->Editor().Undo_Stack().count(), 3);
+        w->Editor().Undo();
+        QCOMPARE(w->Editor().grid().cell(box, 4), QStringLiteral("Y"));
 
         // A Data Page choice is a step of its own too.
         Type(*w, Data_Page_Column(transmit), 5, QStringLiteral("1"));
-        QCOMPARE(w->Undo_Stack().undoText(), QStringLiteral("Edit Data Page in row 5"));
+        QCOMPARE(w->Editor().Undo_Stack().undoText(), QStringLiteral("Edit Data Page in row 5"));
         w->hide();
     }
 }
@@ -483,13 +484,13 @@ void Test_Frame_Table_Editing::screenshots_with_the_undo_buttons() {
             QVERIFY(w->Reset_For_Opening());
             w->show();
             QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-            w->grid().Set_Current_Cell(Mnemonic_Column(transmit) - 1, 7);
-            w->Paste_Text(QStringLiteral("1\t2\t3\r\n4\t5\t6\r\n"));
-            QVERIFY(w->Btn_Undo->isEnabled());
-            QVERIFY(!w->Btn_Redo->isEnabled());
+            w->Editor().grid().Set_Current_Cell(Mnemonic_Column(transmit) - 1, 7);
+            w->Editor().Paste_Text(QStringLiteral("1\t2\t3\r\n4\t5\t6\r\n"));
+            QVERIFY(Child<Image_Button>(w.get(), "Btn_Undo")->isEnabled());
+            QVERIFY(!Child<Image_Button>(w.get(), "Btn_Redo")->isEnabled());
             // The longest status line fits its place.
-            w->Show_Paste_Status(9999, 9999, 9999);
-            const QLabel* status = w->L_Edit_Status;
+            w->Editor().Show_Paste_Status(9999, 9999, 9999);
+            const QLabel* status = Child<QLabel>(w.get(), "L_Edit_Status");
             const int room = status->contentsRect().width();
             QVERIFY2(status->fontMetrics().horizontalAdvance(status->text()) <= room, qPrintable(status->text()));
             QVERIFY(test::Save_Screenshot(

@@ -82,34 +82,34 @@ void Test_Frame_Table_Exchange::csv_round_trip() {
 
     const QString csv = s.dir.filePath(QStringLiteral("table.csv"));
     s.files.paths = {csv};
-    w->Export_Table();
+    w->Exchange().Export_Table();
     const QByteArray bytes = Read_File(csv);
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
     QCOMPARE(bytes.count("\r\n"), 6);  // the titles and five rows
-    QVERIFY(w->L_Edit_Status->text().contains(QStringLiteral("5")));
+    QVERIFY(Child<QLabel>(w.get(), "L_Edit_Status")->text().contains(QStringLiteral("5")));
     QVERIFY(s.dialogs.shown.empty());
 
     Type(*w, Mnemonic_Column(transmit), 1, QStringLiteral("changed"));
     const Grid_Rows changed = w->Rows();
-    const int steps = w->Undo_Stack().count();
+    const int steps = w->Editor().Undo_Stack().count();
 
     s.files.paths = {csv};
     s.dialogs.answers = {true};
-    w->Import_Table();
+    w->Exchange().Import_Table();
     QCOMPARE(s.dialogs.Questions().size(), 1);
     QVERIFY(s.dialogs.Errors().isEmpty());
     QCOMPARE(w->Rows(), original);
-    QCOMPARE(w->Undo_Stack().count(), steps + 1);
-    w->Undo();
+    QCOMPARE(w->Editor().Undo_Stack().count(), steps + 1);
+    w->Editor().Undo();
     QCOMPARE(w->Rows(), changed);
-    w->Redo();
+    w->Editor().Redo();
     QCOMPARE(w->Rows(), original);
 
     // No to the question: the table stays.
-    w->Undo();
+    w->Editor().Undo();
     s.files.paths = {csv};
     s.dialogs.answers = {false};
-    w->Import_Table();
+    w->Exchange().Import_Table();
     QCOMPARE(w->Rows(), changed);
 }
 
@@ -126,9 +126,9 @@ void Test_Frame_Table_Exchange::refused_csv_changes_nothing() {
           "0,abc,0,N,1,1,N,b\r\n");
     s.files.paths = {csv};
     s.dialogs.answers = {true};
-    w->Import_Table();
+    w->Exchange().Import_Table();
     QCOMPARE(w->Rows(), before);
-    QCOMPARE(w->Undo_Stack().count(), 0);
+    QCOMPARE(w->Editor().Undo_Stack().count(), 0);
     QVERIFY(s.dialogs.Questions().isEmpty());
     QCOMPARE(s.dialogs.Errors().size(), 1);
     const QString message = s.dialogs.Errors().first();
@@ -137,14 +137,14 @@ void Test_Frame_Table_Exchange::refused_csv_changes_nothing() {
 
     // A file that cannot be read at all.
     s.files.paths = {s.dir.filePath(QStringLiteral("missing.csv"))};
-    w->Import_Table();
+    w->Exchange().Import_Table();
     QCOMPARE(w->Rows(), before);
     QCOMPARE(s.dialogs.Errors().size(), 2);
     QVERIFY(s.dialogs.Errors().last().contains(QStringLiteral("missing.csv")));
 
     // An export that cannot be written is reported.
     s.files.paths = {s.dir.filePath(QStringLiteral("no/such/folder/out.csv"))};
-    w->Export_Table();
+    w->Exchange().Export_Table();
     QCOMPARE(s.dialogs.Errors().size(), 3);
     QVERIFY(s.dialogs.Errors().last().startsWith(s.T(2112).arg(QString()).trimmed()));
 }
@@ -158,14 +158,14 @@ void Test_Frame_Table_Exchange::cancel_changes_nothing() {
         auto w = s.Window(transmit);
         QVERIFY(w->Reset_For_Opening());
         const Grid_Rows before = w->Rows();
-        w->Export_Table();
-        w->Import_Table();
-        w->Import_Dbc();
+        w->Exchange().Export_Table();
+        w->Exchange().Import_Table();
+        w->Exchange().Import_Dbc();
         QCOMPARE(s.files.asked.size(), std::size_t{3});
         QVERIFY(s.files.suggestions.at(0).endsWith(transmit ? QStringLiteral("Line_1_transmit.csv")
                                                             : QStringLiteral("Line_1_receive.csv")));
         QCOMPARE(w->Rows(), before);
-        QCOMPARE(w->Undo_Stack().count(), 0);
+        QCOMPARE(w->Editor().Undo_Stack().count(), 0);
         QVERIFY(s.dialogs.shown.empty());
     }
 }
@@ -183,13 +183,13 @@ void Test_Frame_Table_Exchange::dbc_import_adds_rows_as_one_step() {
         driven = true;
         for (int message : {EEC1, ET1, PropB_Cab})
             d->Message_Item(message)->setCheckState(Dbc_Import_Dialog::Col_PGN, Qt::Checked);
-        d->Btn_Import->click();
+        Child<Image_Button>(d, "Btn_Import")->click();
     });
     // Should the dialog not be found, close it so the test fails instead of hanging.
     QTimer::singleShot(5000, [] {
         if (QWidget* d = QApplication::activeModalWidget()) d->close();
     });
-    w->Import_Dbc();
+    w->Exchange().Import_Dbc();
     QVERIFY(driven);
 
     // Three rows from the first free row (4) on, as one undo step.
@@ -201,22 +201,22 @@ void Test_Frame_Table_Exchange::dbc_import_adds_rows_as_one_step() {
     QCOMPARE(after[5][2], QStringLiteral("23"));
     for (int r = 0; r < 3; ++r) QCOMPARE(after[r], before[r]);
     QVERIFY(after[6].join(QString()).isEmpty());
-    QCOMPARE(w->Undo_Stack().count(), 1);
-    QVERIFY(w->L_Edit_Status->text().contains(QStringLiteral("3")));
+    QCOMPARE(w->Editor().Undo_Stack().count(), 1);
+    QVERIFY(Child<QLabel>(w.get(), "L_Edit_Status")->text().contains(QStringLiteral("3")));
 
     // The file's name for the PGN, before the catalogue's range name.
-    w->Make_Row_Current(6);
-    QVERIFY2(w->L_Row_Names->text().startsWith(QStringLiteral("PGN 65296: PropB_Cab (")),
-             qPrintable(w->L_Row_Names->text()));
+    w->Editor().Make_Row_Current(6);
+    QVERIFY2(Child<QLabel>(w.get(), "L_Row_Names")->text().startsWith(QStringLiteral("PGN 65296: PropB_Cab (")),
+             qPrintable(Child<QLabel>(w.get(), "L_Row_Names")->text()));
     // ... in the PGN cell's tool tip ...
-    const QAbstractItemModel& view = *w->sga->model();
+    const QAbstractItemModel& view = *Child<QTableView>(w.get(), "sga")->model();
     QCOMPARE(view.data(view.index(5, 2), Qt::ToolTipRole).toString(),
              QStringLiteral("PropB_Cab (PropB Proprietary B)"));
     // ... and in the Data Map: the block's label, once no mnemonic names the
     // row, and its tool tip.
     Type(*w, 8, 6, QString());
-    w->Open_Data_Map();
-    Data_Map_Window* map = w->Data_Map();
+    w->J1939_Status().Open_Data_Map();
+    Data_Map_Window* map = w->J1939_Status().Data_Map();
     QVERIFY(map != nullptr);
     QCOMPARE(j1939::Row_Label(map->Map(), j1939::Table::Receive, 6), QStringLiteral("PropB_Cab"));
     QVERIFY2(
@@ -225,14 +225,15 @@ void Test_Frame_Table_Exchange::dbc_import_adds_rows_as_one_step() {
     // Catalogue names stay first where the catalogue knows the group.
     QCOMPARE(j1939::Row_Label(map->Map(), j1939::Table::Receive, 4), QStringLiteral("EEC1"));
     map->hide();
-    w->Undo();  // the cleared mnemonic
+    w->Editor().Undo();  // the cleared mnemonic
     // The file was copied into the signals folder, so the row names its signals.
     QVERIFY(
         QFile::exists(s.workspace.Active_Configuration().Folder + QStringLiteral("/signals/j1939_sample.dbc")));
-    w->Make_Row_Current(4);
-    QVERIFY2(w->L_Row_Names->text().contains(QStringLiteral("signals: ")), qPrintable(w->L_Row_Names->text()));
+    w->Editor().Make_Row_Current(4);
+    QVERIFY2(Child<QLabel>(w.get(), "L_Row_Names")->text().contains(QStringLiteral("signals: ")),
+             qPrintable(Child<QLabel>(w.get(), "L_Row_Names")->text()));
 
-    w->Undo();
+    w->Editor().Undo();
     QCOMPARE(w->Rows(), before);
 }
 
@@ -255,14 +256,14 @@ void Test_Frame_Table_Exchange::dbc_import_follows_the_peer_to_peer_setting() {
             if (d == nullptr) return;
             d->Message_Item(0)->setCheckState(Dbc_Import_Dialog::Col_PGN, Qt::Checked);
             shown = d->Any_SA_Box(0)->text();
-            import_enabled = d->Btn_Import->isEnabled();
+            import_enabled = Child<Image_Button>(d, "Btn_Import")->isEnabled();
             if (!import_enabled) d->Any_SA_Box(0)->setValue(17);
-            d->Btn_Import->click();
+            Child<Image_Button>(d, "Btn_Import")->click();
         });
         QTimer::singleShot(5000, [] {
             if (QWidget* d = QApplication::activeModalWidget()) d->close();
         });
-        w->Import_Dbc();
+        w->Exchange().Import_Dbc();
         QCOMPARE(shown, s.T(peer ? 2013 : 2239));
         QCOMPARE(import_enabled, peer);
         QCOMPARE(w->Rows()[0][2], peer ? QStringLiteral("254") : QStringLiteral("17"));
@@ -278,16 +279,16 @@ void Test_Frame_Table_Exchange::csv_without_rows_asks_before_emptying_the_table(
     Write(csv, "DataPage,PGN,SA,TP,TP_Start,TP_NByte,Delete,Mnemonic\r\n");
     s.files.paths = {csv};
     s.dialogs.answers = {false};
-    w->Import_Table();
+    w->Exchange().Import_Table();
     QCOMPARE(s.dialogs.Questions(), QStringList{s.T(2283).arg(QStringLiteral("titles.csv"))});
     QCOMPARE(w->Rows(), before);
 
     // Asked for on purpose, it empties the table as one undo step.
     s.files.paths = {csv};
     s.dialogs.answers = {true};
-    w->Import_Table();
+    w->Exchange().Import_Table();
     QCOMPARE(Used_Row_Count(w->Rows()), 0);
-    w->Undo();
+    w->Editor().Undo();
     QCOMPARE(w->Rows(), before);
 }
 

@@ -28,7 +28,7 @@ using namespace kt::test;
 namespace {
 
 QPoint Current(Frame_Table_Window& w) {
-    return {w.grid().Current_Column(), w.grid().Current_Row()};
+    return {w.Editor().grid().Current_Column(), w.Editor().grid().Current_Row()};
 }
 
 }  // namespace
@@ -73,9 +73,9 @@ void Test_Frame_Table_Input::header_clicks_leave_the_current_cell_and_the_select
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     for (int r = 1; r <= 8; ++r) Type(*w, header_column == 0 ? 1 : header_column, r, QString::number(r));
 
-    QTableView* view = w->sga;
+    QTableView* view = Child<QTableView>(w.get(), "sga");
     view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum() / 2);
-    w->grid().Set_Current_Cell(3, 4);
+    w->Editor().grid().Set_Current_Cell(3, 4);
     const QModelIndex current = view->currentIndex();
     QCOMPARE(view->selectionModel()->selectedIndexes(), QModelIndexList{current});
 
@@ -97,7 +97,7 @@ void Test_Frame_Table_Input::header_clicks_leave_the_current_cell_and_the_select
 
     // The row buttons still act on row 4.
     s.dialogs.answers = {false};
-    w->Delete_Rows();
+    w->Editor().Delete_Rows();
     QCOMPARE(s.dialogs.Questions(), QStringList{s.texts.text(transmit ? 1624 : 1522) + "4"});
 }
 
@@ -108,17 +108,17 @@ void Test_Frame_Table_Input::escape_outside_an_editor_keeps_the_window_open() {
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     QSignalSpy finished(w.get(), &QDialog::finished);
-    QTableView* view = w->sga;
+    QTableView* view = Child<QTableView>(w.get(), "sga");
     view->setFocus();
 
     // The first Escape cancels the edit, the next ones do nothing.
-    w->grid().Set_Current_Cell(8, 2);
+    w->Editor().grid().Set_Current_Cell(8, 2);
     view->edit(view->currentIndex());
     auto* editor = view->focusWidget();
     QVERIFY(editor != nullptr && editor != view);
     QTest::keyClicks(editor, QStringLiteral("typed"));
     QTest::keyClick(editor, Qt::Key_Escape);
-    QCOMPARE(w->grid().cell(8, 2), QString());
+    QCOMPARE(w->Editor().grid().cell(8, 2), QString());
     QTest::keyClick(view, Qt::Key_Escape);
     QTest::keyClick(view, Qt::Key_Escape);
     QTest::keyClick(w.get(), Qt::Key_Escape);
@@ -159,9 +159,9 @@ void Test_Frame_Table_Input::delete_and_backspace_clear_a_list_cell() {
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     Type(*w, column, 3, QStringLiteral("1"));
     Type(*w, column, 4, QStringLiteral("0"));
-    QTableView* view = w->sga;
+    QTableView* view = Child<QTableView>(w.get(), "sga");
     view->setFocus();
-    w->grid().Set_Current_Cell(column, 3);
+    w->Editor().grid().Set_Current_Cell(column, 3);
 
     if (in_editor) {
         view->edit(view->currentIndex());
@@ -173,8 +173,8 @@ void Test_Frame_Table_Input::delete_and_backspace_clear_a_list_cell() {
     } else {
         QTest::keyClick(view, Qt::Key(key));
     }
-    QCOMPARE(w->grid().cell(column, 3), QString());
-    QCOMPARE(w->grid().cell(column, 4), QStringLiteral("0"));
+    QCOMPARE(w->Editor().grid().cell(column, 3), QString());
+    QCOMPARE(w->Editor().grid().cell(column, 4), QStringLiteral("0"));
     QCOMPARE(Current(*w), QPoint(column, 3));
 }
 
@@ -195,17 +195,19 @@ void Test_Frame_Table_Input::bytes_used_keeps_the_language_of_the_window() {
     Type(*r, 8, 1, QStringLiteral("x"));
     Type(*t, 10, 1, QStringLiteral("x"));
     QCOMPARE(r->windowTitle(), title);
-    QVERIFY2(r->L_Bytes_Used->text().startsWith(QStringLiteral("Bytes used: ")),
-             qPrintable(r->L_Bytes_Used->text()));
-    QVERIFY2(r->L_Bytes_Used->text().endsWith(QStringLiteral("(row 1 has no PGN and ends the table)")),
-             qPrintable(r->L_Bytes_Used->text()));
-    QVERIFY2(t->L_Bytes_Used->text().startsWith(QStringLiteral("Bytes used: ")),
-             qPrintable(t->L_Bytes_Used->text()));
+    QVERIFY2(Child<QLabel>(r.get(), "L_Bytes_Used")->text().startsWith(QStringLiteral("Bytes used: ")),
+             qPrintable(Child<QLabel>(r.get(), "L_Bytes_Used")->text()));
+    QVERIFY2(Child<QLabel>(r.get(), "L_Bytes_Used")
+                 ->text()
+                 .endsWith(QStringLiteral("(row 1 has no PGN and ends the table)")),
+             qPrintable(Child<QLabel>(r.get(), "L_Bytes_Used")->text()));
+    QVERIFY2(Child<QLabel>(t.get(), "L_Bytes_Used")->text().startsWith(QStringLiteral("Bytes used: ")),
+             qPrintable(Child<QLabel>(t.get(), "L_Bytes_Used")->text()));
 
     // Apply_Texts takes the new texts, the status line with them.
     r->Apply_Texts();
     QCOMPARE(r->windowTitle(), QStringLiteral("Frame J1939 in ricezione"));
-    QVERIFY(r->L_Bytes_Used->text().startsWith(QStringLiteral("Byte usati: ")));
+    QVERIFY(Child<QLabel>(r.get(), "L_Bytes_Used")->text().startsWith(QStringLiteral("Byte usati: ")));
 }
 
 void Test_Frame_Table_Input::digit_enter_down_typed_fast_commits_once() {
@@ -224,7 +226,7 @@ void Test_Frame_Table_Input::digit_enter_down_typed_fast_commits_once() {
         w->show();
         QApplication::setActiveWindow(w.get());
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
-        QTableView* view = w->sga;
+        QTableView* view = Child<QTableView>(w.get(), "sga");
         view->setFocus();
         // The keys go where the user's would: the open editor, else the grid.
         const auto target = [view] {
@@ -232,7 +234,7 @@ void Test_Frame_Table_Input::digit_enter_down_typed_fast_commits_once() {
             return focus != nullptr ? focus : static_cast<QWidget*>(view);
         };
         for (int row = 1; row <= 4; ++row) {
-            w->grid().Set_Current_Cell(5, row);
+            w->Editor().grid().Set_Current_Cell(5, row);
             const char digit = static_cast<char>('0' + row);
             QTest::keyClick(target(), digit);
             QVERIFY(view->indexWidget(view->currentIndex()) != nullptr);  // the editor took the digit
@@ -240,7 +242,7 @@ void Test_Frame_Table_Input::digit_enter_down_typed_fast_commits_once() {
             QTest::keyClick(target(), Qt::Key_Down);
         }
         QCoreApplication::processEvents();
-        for (int row = 1; row <= 4; ++row) QCOMPARE(w->grid().cell(5, row), QString::number(row));
+        for (int row = 1; row <= 4; ++row) QCOMPARE(w->Editor().grid().cell(5, row), QString::number(row));
         QVERIFY(view->indexWidget(view->currentIndex()) == nullptr);
         w->hide();
     }

@@ -33,7 +33,7 @@ constexpr int Record = 32;
 constexpr int Transmit_Half = 16384;
 
 QVariant Offset_Cell(Frame_Table_Window& w, int row, int role = Qt::DisplayRole) {
-    const Frame_View_Model& view = w.View_Model();
+    const Frame_View_Model& view = w.Editor().View_Model();
     return view.data(grid_cell::Index(view, view.Offset_Column(), row), role);
 }
 
@@ -44,7 +44,7 @@ void Expect_Offsets_Match_Image(Frame_Table_Window& w, const QString& conf_dir, 
     const Result<Compiled_Images> images = Compile_Configuration(Configuration_Paths(conf_dir));
     QVERIFY2(images.ok(), qPrintable(images.ok() ? QString() : images.error().message));
     const int half = transmit ? Transmit_Half : 0;
-    for (int r = 1; r <= w.sga->model()->rowCount(); ++r) {
+    for (int r = 1; r <= Child<QTableView>(&w, "sga")->model()->rowCount(); ++r) {
         QString expected;
         if (r <= rows) {
             const int at = half + (r - 1) * Record;
@@ -92,12 +92,13 @@ void Test_Frame_Table_J1939::offset_column_equals_the_image_after_load_and_after
     QVERIFY(tx.Reset_For_Opening());
 
     // The column sits after the data columns, headed by its own text.
-    const Frame_View_Model& view = rx.View_Model();
+    const Frame_View_Model& view = rx.Editor().View_Model();
     QCOMPARE(view.Offset_Column(), 9);
     QCOMPARE(view.headerData(9, Qt::Horizontal, Qt::DisplayRole).toString(), f.texts.text(1560));
-    QCOMPARE(rx.Cell_Hint(0, 9), f.texts.text(1561));
-    QCOMPARE(tx.View_Model().Offset_Column(), 11);
-    QCOMPARE(tx.View_Model().headerData(11, Qt::Horizontal, Qt::DisplayRole).toString(), f.texts.text(1660));
+    QCOMPARE(rx.Editor().Cell_Hint(0, 9), f.texts.text(1561));
+    QCOMPARE(tx.Editor().View_Model().Offset_Column(), 11);
+    QCOMPARE(tx.Editor().View_Model().headerData(11, Qt::Horizontal, Qt::DisplayRole).toString(),
+             f.texts.text(1660));
     QCOMPARE(Offset_Cell(rx, 8).toString(), QStringLiteral("56..85"));  // DM1 by transport protocol
 
     Expect_Offsets_Match_Image(rx, conf, false, 8);
@@ -144,8 +145,12 @@ void Test_Frame_Table_J1939::rows_past_the_array_are_marked_and_the_column_is_ne
     QVERIFY(rx.Reset_For_Opening());
     for (int r = 1; r <= 9; ++r) QCOMPARE(Background(rx, r), Frame_View_Model::Offset_Colour);
     QVERIFY(!Offset_Cell(rx, 8, Qt::ToolTipRole).isValid());
-    QCOMPARE(rx.sga->model()->flags(rx.sga->model()->index(0, 9)), Qt::ItemIsEnabled);
-    QVERIFY(!rx.sga->model()->setData(rx.sga->model()->index(0, 9), QStringLiteral("1..2"), Qt::EditRole));
+    QCOMPARE(Child<QTableView>(&rx, "sga")->model()->flags(Child<QTableView>(&rx, "sga")->model()->index(0, 9)),
+             Qt::ItemIsEnabled);
+    QVERIFY(!Child<QTableView>(&rx, "sga")
+                 ->model()
+                 ->setData(Child<QTableView>(&rx, "sga")->model()->index(0, 9), QStringLiteral("1..2"),
+                           Qt::EditRole));
 
     // The limit is read at each opening: with 40 input bytes rows 6 to 8
     // (from byte 40 on) are marked, the others not.
@@ -173,11 +178,11 @@ void Test_Frame_Table_J1939::rows_past_the_array_are_marked_and_the_column_is_ne
 
     // The rows, Copy Row and the saved document hold the data columns only.
     QCOMPARE(rx.Rows()[0].size(), 8);
-    rx.grid().Set_Current_Cell(2, 1);
-    rx.Copy_Rows();
+    rx.Editor().grid().Set_Current_Cell(2, 1);
+    rx.Editor().Copy_Rows();
     QCOMPARE(copy_buffer.Copied_Row().size(), 8);
-    rx.grid().Set_Current_Cell(2, 12);
-    rx.Paste_Rows();
+    rx.Editor().grid().Set_Current_Cell(2, 12);
+    rx.Editor().Paste_Rows();
     QCOMPARE(rx.Rows()[11], rx.Rows()[0]);
     QCOMPARE(Offset_Cell(rx, 12).toString(), QString());  // after the table's end (row 9 is empty)
     QVERIFY(rx.Check_Table().has_value());                // 66 bytes don't fit in 40
@@ -202,38 +207,41 @@ void Test_Frame_Table_J1939::status_line_and_tooltip_name_the_current_row() {
     rx.show();
     const QString pgn = f.texts.text(1565);
     const QString sa = f.texts.text(1566);
-    QCOMPARE(rx.L_Row_Names->text(),
+    QCOMPARE(Child<QLabel>(&rx, "L_Row_Names")->text(),
              pgn + " 61444: EEC1 Electronic Engine Controller 1  |  " + sa + " 0: Engine #1");
 
     // Moving to another row names that row, with the keyboard too.
-    rx.grid().Set_Current_Cell(3, 7);
-    QCOMPARE(rx.L_Row_Names->text(), pgn + " 65253: " + j1939::Pgn_Label(65253) + "  |  " + sa + " 0: Engine #1");
-    QTest::keyClick(rx.sga, Qt::Key_Down);
-    QCOMPARE(rx.grid().Current_Row(), 8);
-    QVERIFY2(rx.L_Row_Names->text().startsWith(pgn + " 65226: DM1 "), qPrintable(rx.L_Row_Names->text()));
+    rx.Editor().grid().Set_Current_Cell(3, 7);
+    QCOMPARE(Child<QLabel>(&rx, "L_Row_Names")->text(),
+             pgn + " 65253: " + j1939::Pgn_Label(65253) + "  |  " + sa + " 0: Engine #1");
+    QTest::keyClick(Child<QTableView>(&rx, "sga"), Qt::Key_Down);
+    QCOMPARE(rx.Editor().grid().Current_Row(), 8);
+    QVERIFY2(Child<QLabel>(&rx, "L_Row_Names")->text().startsWith(pgn + " 65226: DM1 "),
+             qPrintable(Child<QLabel>(&rx, "L_Row_Names")->text()));
 
     // Typing into the current row renames it; hexadecimal PGNs are numbers
     // too, a missing data page counts as 0 while the row is typed.
-    rx.grid().Set_Current_Cell(2, 9);
-    QCOMPARE(rx.L_Row_Names->text(), QString());
+    rx.Editor().grid().Set_Current_Cell(2, 9);
+    QCOMPARE(Child<QLabel>(&rx, "L_Row_Names")->text(), QString());
     Type(rx, 2, 9, QStringLiteral("0xFEF1"));
-    QCOMPARE(rx.L_Row_Names->text(), pgn + " 65265: " + j1939::Pgn_Label(65265));
+    QCOMPARE(Child<QLabel>(&rx, "L_Row_Names")->text(), pgn + " 65265: " + j1939::Pgn_Label(65265));
     Type(rx, 3, 9, QStringLiteral("249"));
-    QCOMPARE(rx.L_Row_Names->text(), pgn + " 65265: " + j1939::Pgn_Label(65265) + "  |  " + sa +
-                                         " 249: " + j1939::Source_Address_Name(249));
+    QCOMPARE(Child<QLabel>(&rx, "L_Row_Names")->text(), pgn + " 65265: " + j1939::Pgn_Label(65265) + "  |  " +
+                                                            sa + " 249: " + j1939::Source_Address_Name(249));
     // A PDU1 group is named whatever destination its low byte gives.
     Type(rx, 2, 9, QStringLiteral("59904"));
-    QVERIFY(rx.L_Row_Names->text().startsWith(pgn + " 59904: " + j1939::Pgn_Label(59904)));
+    QVERIFY(Child<QLabel>(&rx, "L_Row_Names")->text().startsWith(pgn + " 59904: " + j1939::Pgn_Label(59904)));
     QVERIFY(!j1939::Pgn_Label(59904).isEmpty());
     Type(rx, 2, 9, QStringLiteral("0xEA17"));
-    QVERIFY(rx.L_Row_Names->text().startsWith(pgn + " 59927: " + j1939::Pgn_Label(59904) + "  |"));
+    QVERIFY(
+        Child<QLabel>(&rx, "L_Row_Names")->text().startsWith(pgn + " 59927: " + j1939::Pgn_Label(59904) + "  |"));
     // Numbers without a name show alone; texts that aren't numbers not at all.
     QVERIFY(j1939::Pgn_Label(12345).isEmpty());
     Type(rx, 2, 9, QStringLiteral("12345"));
     Type(rx, 3, 9, QStringLiteral("300"));
-    QCOMPARE(rx.L_Row_Names->text(), pgn + " 12345  |  " + sa + " 300");
+    QCOMPARE(Child<QLabel>(&rx, "L_Row_Names")->text(), pgn + " 12345  |  " + sa + " 300");
     Type(rx, 2, 9, QStringLiteral("abc"));
-    QCOMPARE(rx.L_Row_Names->text(), sa + " 300");
+    QCOMPARE(Child<QLabel>(&rx, "L_Row_Names")->text(), sa + " 300");
     // A PGN the table does not take is named as typed and said to be out of
     // range, never wrapped into another group (999999 is 0x3423F in 18 bits).
     const QString out_of_range = f.texts.text(2220);
@@ -249,17 +257,20 @@ void Test_Frame_Table_J1939::status_line_and_tooltip_name_the_current_row() {
     };
     for (const auto& c : outside) {
         Type(rx, 2, 9, QString::fromLatin1(c.typed));
-        QCOMPARE(rx.L_Row_Names->text(), c.shown);
-        QVERIFY(!rx.L_Row_Names->text().contains(QStringLiteral("213567")));
-        QVERIFY(!rx.sga->model()->data(rx.sga->model()->index(8, 2), Qt::ToolTipRole).isValid());
+        QCOMPARE(Child<QLabel>(&rx, "L_Row_Names")->text(), c.shown);
+        QVERIFY(!Child<QLabel>(&rx, "L_Row_Names")->text().contains(QStringLiteral("213567")));
+        QVERIFY(!Child<QTableView>(&rx, "sga")
+                     ->model()
+                     ->data(Child<QTableView>(&rx, "sga")->model()->index(8, 2), Qt::ToolTipRole)
+                     .isValid());
     }
     // The data page is part of the group.
     Type(rx, 1, 9, QStringLiteral("1"));
     Type(rx, 2, 9, QStringLiteral("61444"));
-    QVERIFY(rx.L_Row_Names->text().startsWith(pgn + " 126980"));
+    QVERIFY(Child<QLabel>(&rx, "L_Row_Names")->text().startsWith(pgn + " 126980"));
 
     // The PGN cell's tool tip is the name; other cells have none.
-    QAbstractItemModel* model = rx.sga->model();
+    QAbstractItemModel* model = Child<QTableView>(&rx, "sga")->model();
     QCOMPARE(model->data(model->index(0, 2), Qt::ToolTipRole).toString(),
              QStringLiteral("EEC1 Electronic Engine Controller 1"));
     QCOMPARE(model->data(model->index(1, 2), Qt::ToolTipRole).toString(), j1939::Pgn_Label(65265));
@@ -269,18 +280,24 @@ void Test_Frame_Table_J1939::status_line_and_tooltip_name_the_current_row() {
     // Transmit: the columns lie elsewhere, the names are the same.
     Frame_Table_Window tx(Transmit_Kind(), f.workspace, f.texts, copy_buffer, f.dialogs, f.files);
     QVERIFY(tx.Reset_For_Opening());
-    QCOMPARE(tx.L_Row_Names->text(), f.texts.text(1665) + " 65280: PropB Proprietary B  |  " +
-                                         f.texts.text(1666) + " 37: " + j1939::Source_Address_Name(37));
-    QCOMPARE(tx.sga->model()->data(tx.sga->model()->index(2, 3), Qt::ToolTipRole).toString(),
+    QCOMPARE(Child<QLabel>(&tx, "L_Row_Names")->text(), f.texts.text(1665) + " 65280: PropB Proprietary B  |  " +
+                                                            f.texts.text(1666) +
+                                                            " 37: " + j1939::Source_Address_Name(37));
+    QCOMPARE(Child<QTableView>(&tx, "sga")
+                 ->model()
+                 ->data(Child<QTableView>(&tx, "sga")->model()->index(2, 3), Qt::ToolTipRole)
+                 .toString(),
              QStringLiteral("PropB Proprietary B"));
     // The transmit table takes PGNs up to 0x1FFFF.
-    tx.grid().Set_Current_Cell(3, 9);
+    tx.Editor().grid().Set_Current_Cell(3, 9);
     Type(tx, 3, 9, QStringLiteral("0x1FEF1"));
-    QVERIFY2(tx.L_Row_Names->text().startsWith(f.texts.text(1665) + " 130801"),
-             qPrintable(tx.L_Row_Names->text()));
+    QVERIFY2(Child<QLabel>(&tx, "L_Row_Names")->text().startsWith(f.texts.text(1665) + " 130801"),
+             qPrintable(Child<QLabel>(&tx, "L_Row_Names")->text()));
     Type(tx, 3, 9, QStringLiteral("131072"));
-    QVERIFY2(tx.L_Row_Names->text().startsWith(f.texts.text(1665) + " 131072: out of range (0x00000 to 0x1FFFF)"),
-             qPrintable(tx.L_Row_Names->text()));
+    QVERIFY2(Child<QLabel>(&tx, "L_Row_Names")
+                 ->text()
+                 .startsWith(f.texts.text(1665) + " 131072: out of range (0x00000 to 0x1FFFF)"),
+             qPrintable(Child<QLabel>(&tx, "L_Row_Names")->text()));
 }
 
 void Test_Frame_Table_J1939::live_map_follows_the_edits_and_its_double_click_selects_the_row() {
@@ -292,10 +309,10 @@ void Test_Frame_Table_J1939::live_map_follows_the_edits_and_its_double_click_sel
     rx.show();
     const QByteArray document = Read_File(f.workspace.Active_Configuration().Receive_Frame);
 
-    QCOMPARE(rx.Btn_DataMap->text(), f.texts.text(1563));
-    QCOMPARE(rx.Btn_DataMap->toolTip(), f.texts.text(1564));
-    rx.Btn_DataMap->click();
-    Data_Map_Window* map = rx.Data_Map();
+    QCOMPARE(Child<Image_Button>(&rx, "Btn_DataMap")->text(), f.texts.text(1563));
+    QCOMPARE(Child<Image_Button>(&rx, "Btn_DataMap")->toolTip(), f.texts.text(1564));
+    Child<Image_Button>(&rx, "Btn_DataMap")->click();
+    Data_Map_Window* map = rx.J1939_Status().Data_Map();
     QVERIFY(map != nullptr);
     QVERIFY(map->isVisible());
     QVERIFY(!map->isModal());
@@ -325,13 +342,13 @@ void Test_Frame_Table_J1939::live_map_follows_the_edits_and_its_double_click_sel
 
     // A double click on a block makes its row current in the window.
     Double_Click_Block(*map, j1939::Table::Receive, 6);
-    QCOMPARE(rx.grid().Current_Row(), 6);
-    QVERIFY(rx.L_Row_Names->text().contains(QStringLiteral("65269")));
+    QCOMPARE(rx.Editor().grid().Current_Row(), 6);
+    QVERIFY(Child<QLabel>(&rx, "L_Row_Names")->text().contains(QStringLiteral("65269")));
     Double_Click_Block(*map, j1939::Table::Receive, 9);
-    QCOMPARE(rx.grid().Current_Row(), 9);
+    QCOMPARE(rx.Editor().grid().Current_Row(), 9);
     // A transmit block belongs to the other window: the row stays.
     Double_Click_Block(*map, j1939::Table::Transmit, 2);
-    QCOMPARE(rx.grid().Current_Row(), 9);
+    QCOMPARE(rx.Editor().grid().Current_Row(), 9);
 
     // The map goes with the window (the edits are dropped on purpose).
     f.dialogs.answers.push_back(true);
@@ -340,8 +357,8 @@ void Test_Frame_Table_J1939::live_map_follows_the_edits_and_its_double_click_sel
     // Opened again, the map shows the rows loaded anew.
     QVERIFY(rx.Reset_For_Opening());
     rx.show();
-    rx.Btn_DataMap->click();
-    QCOMPARE(rx.Data_Map(), map);
+    Child<Image_Button>(&rx, "Btn_DataMap")->click();
+    QCOMPARE(rx.J1939_Status().Data_Map(), map);
     QCOMPARE(map->Map().input.places.size(), std::size_t{8});
     QCOMPARE(map->Map().input.places[2].first, 16u);
 }
@@ -368,7 +385,7 @@ void Test_Frame_Table_J1939::main_window_map_opens_the_frame_window_at_the_row()
         int current = 0;
         const Modal_Action look = When_Modal([&](QWidget* modal) {
             shown = modal;
-            current = expected.grid().Current_Row();
+            current = expected.Editor().grid().Current_Row();
             expected.reject();
         });
         map_window.Block_Double_Clicked(table, row);
@@ -380,10 +397,10 @@ void Test_Frame_Table_J1939::main_window_map_opens_the_frame_window_at_the_row()
     open_at(j1939::Table::Receive, 2, rx);
 
     // Opened from its own button, the window keeps the row it was left at.
-    rx.grid().Set_Current_Cell(3, 5);
+    rx.Editor().grid().Set_Current_Cell(3, 5);
     const Modal_Action look = When_Modal([&](QWidget*) { rx.reject(); });
     main.Btn_J1939_Rec_Frame->click();
-    QCOMPARE(rx.grid().Current_Row(), 5);
+    QCOMPARE(rx.Editor().grid().Current_Row(), 5);
 }
 
 void Test_Frame_Table_J1939::screenshots() {
@@ -398,20 +415,20 @@ void Test_Frame_Table_J1939::screenshots() {
         Frame_Table_Window rx(Receive_Kind(), f.workspace, f.texts, copy_buffer, f.dialogs, f.files);
         QVERIFY(rx.Reset_For_Opening());
         rx.show();
-        rx.grid().Set_Current_Cell(2, 8);
+        rx.Editor().grid().Set_Current_Cell(2, 8);
         QVERIFY(Save_Screenshot(&rx, QStringLiteral("receive_offsets") + suffix));
 
         Frame_Table_Window tx(Transmit_Kind(), f.workspace, f.texts, copy_buffer, f.dialogs, f.files);
         QVERIFY(tx.Reset_For_Opening());
         tx.show();
-        tx.grid().Set_Current_Cell(3, 3);
+        tx.Editor().grid().Set_Current_Cell(3, 3);
         QVERIFY(Save_Screenshot(&tx, QStringLiteral("transmit_offsets") + suffix));
 
         // The live map beside an edit that runs past the output array.
         Type(tx, 5, 4, QStringLiteral("40"));
-        tx.Btn_DataMap->click();
+        Child<Image_Button>(&tx, "Btn_DataMap")->click();
         QVERIFY(Save_Screenshot(&tx, QStringLiteral("transmit_offsets_past_end") + suffix));
-        QVERIFY(Save_Screenshot(tx.Data_Map(), QStringLiteral("transmit_live_map") + suffix));
+        QVERIFY(Save_Screenshot(tx.J1939_Status().Data_Map(), QStringLiteral("transmit_live_map") + suffix));
     }
 }
 

@@ -47,8 +47,8 @@ std::unique_ptr<Frame_Table_Window> Opened(Setup& s) {
 }
 
 QVariant Offset_Data(Frame_Table_Window& w, int grid_row, int role) {
-    const int column = w.View_Model().Offset_Column();
-    return w.View_Model().data(w.View_Model().index(grid_row - 1, column), role);
+    const int column = w.Editor().View_Model().Offset_Column();
+    return w.Editor().View_Model().data(w.Editor().View_Model().index(grid_row - 1, column), role);
 }
 
 }  // namespace
@@ -64,8 +64,8 @@ void Test_Frame_Table_Signals::rows_name_and_place_their_signals() {
     Setup s;
     auto w = Opened(s);
     w->resize(940, 520);
-    w->Make_Row_Current(1);
-    QCOMPARE(w->L_Row_Names->text().section(QStringLiteral("  |  "), -1),
+    w->Editor().Make_Row_Current(1);
+    QCOMPARE(Child<QLabel>(w.get(), "L_Row_Names")->text().section(QStringLiteral("  |  "), -1),
              QStringLiteral("3 signals: Torque, Speed, Flags"));
     const QString tip = Offset_Data(*w, 1, Qt::ToolTipRole).toString();
     QVERIFY2(tip.contains(QStringLiteral("Torque: array bytes 0, 8 bits, factor 1, offset -125 %")),
@@ -82,15 +82,16 @@ void Test_Frame_Table_Signals::rows_name_and_place_their_signals() {
     // Typing follows: a wider window on row 2 captures Speed whole.
     Type(*w, 6, 2, QStringLiteral("6"));
     QCOMPARE(Offset_Data(*w, 2, Qt::BackgroundRole).value<QBrush>().color(), Frame_View_Model::Offset_Colour);
-    w->Make_Row_Current(1);
+    w->Editor().Make_Row_Current(1);
     QVERIFY(Save_Screenshot(w.get(), QStringLiteral("frame_window_signals")));
     // The same in German: the button and the status line follow the language.
     QVERIFY(s.texts.Load_Lng_File(QStringLiteral(KT_SOURCE_LANGUAGE_DIR "/Deutsch.lng")));
     w->Apply_Texts();
-    QCOMPARE(w->Btn_Signals->text(), QStringLiteral("Signale\u2026"));
-    w->Make_Row_Current(1);
-    QVERIFY2(w->L_Row_Names->text().endsWith(QStringLiteral("3 Signale: Torque, Speed, Flags")),
-             qPrintable(w->L_Row_Names->text()));
+    QCOMPARE(Child<Image_Button>(w.get(), "Btn_Signals")->text(), QStringLiteral("Signale\u2026"));
+    w->Editor().Make_Row_Current(1);
+    QVERIFY2(
+        Child<QLabel>(w.get(), "L_Row_Names")->text().endsWith(QStringLiteral("3 Signale: Torque, Speed, Flags")),
+        qPrintable(Child<QLabel>(w.get(), "L_Row_Names")->text()));
     QVERIFY(Save_Screenshot(w.get(), QStringLiteral("frame_window_signals_de")));
     Signals_Dialog german(s.workspace.Active_Configuration().Folder, s.texts, s.dialogs, s.files, w.get());
     german.resize(620, 320);
@@ -99,8 +100,8 @@ void Test_Frame_Table_Signals::rows_name_and_place_their_signals() {
 
     // A row of a PGN no file defines names no signal.
     Type(*w, 2, 1, QStringLiteral("65265"));
-    w->Make_Row_Current(1);
-    QVERIFY(!w->L_Row_Names->text().contains(QStringLiteral("signal")));
+    w->Editor().Make_Row_Current(1);
+    QVERIFY(!Child<QLabel>(w.get(), "L_Row_Names")->text().contains(QStringLiteral("signal")));
 }
 
 void Test_Frame_Table_Signals::signals_dialog_adds_and_removes_files() {
@@ -112,11 +113,14 @@ void Test_Frame_Table_Signals::signals_dialog_adds_and_removes_files() {
           Engine_Dbc + "BO_ 2566844672 CCVS: 8 X\n SG_ Wheel : 8|16@1+ (0.00390625,0) [0|250] \"km/h\" X\n");
 
     Signals_Dialog d(s.workspace.Active_Configuration().Folder, s.texts, s.dialogs, s.files, w.get());
-    QCOMPARE(d.Lst_Files->rowCount(), 2);
-    QCOMPARE(d.Lst_Files->item(0, 0)->text(), QStringLiteral("broken.dbc"));
-    QVERIFY(d.Lst_Files->item(0, 3)->text().startsWith(QStringLiteral("cannot be read: line 2, column 8")));
-    QCOMPARE(d.Lst_Files->item(1, 1)->text(), QStringLiteral("1"));
-    QCOMPARE(d.Lst_Files->item(1, 2)->text(), QStringLiteral("3"));
+    QCOMPARE(Child<QTableWidget>(&d, "Lst_Files")->rowCount(), 2);
+    QCOMPARE(Child<QTableWidget>(&d, "Lst_Files")->item(0, 0)->text(), QStringLiteral("broken.dbc"));
+    QVERIFY(Child<QTableWidget>(&d, "Lst_Files")
+                ->item(0, 3)
+                ->text()
+                .startsWith(QStringLiteral("cannot be read: line 2, column 8")));
+    QCOMPARE(Child<QTableWidget>(&d, "Lst_Files")->item(1, 1)->text(), QStringLiteral("1"));
+    QCOMPARE(Child<QTableWidget>(&d, "Lst_Files")->item(1, 2)->text(), QStringLiteral("3"));
     d.resize(620, 320);
     QVERIFY(Save_Screenshot(&d, QStringLiteral("signals_dialog")));
 
@@ -125,18 +129,18 @@ void Test_Frame_Table_Signals::signals_dialog_adds_and_removes_files() {
     s.dialogs.answers = {false};
     d.Add_Signal();
     QCOMPARE(s.dialogs.Questions().size(), 1);
-    QCOMPARE(d.Lst_Files->item(1, 1)->text(), QStringLiteral("1"));
+    QCOMPARE(Child<QTableWidget>(&d, "Lst_Files")->item(1, 1)->text(), QStringLiteral("1"));
     QVERIFY(!d.Changed());
     s.files.paths = {source};
     s.dialogs.answers = {true};
     d.Add_Signal();
-    QCOMPARE(d.Lst_Files->item(1, 1)->text(), QStringLiteral("2"));
+    QCOMPARE(Child<QTableWidget>(&d, "Lst_Files")->item(1, 1)->text(), QStringLiteral("2"));
     QVERIFY(d.Changed());
 
-    d.Lst_Files->selectRow(0);
+    Child<QTableWidget>(&d, "Lst_Files")->selectRow(0);
     s.dialogs.answers = {true};
     d.Remove_Signal();
-    QCOMPARE(d.Lst_Files->rowCount(), 1);
+    QCOMPARE(Child<QTableWidget>(&d, "Lst_Files")->rowCount(), 1);
     QVERIFY(!QFile::exists(Signals_Folder(s) + QStringLiteral("/broken.dbc")));
     QVERIFY(s.dialogs.Errors().isEmpty());
 }

@@ -56,7 +56,7 @@ namespace {
 
 // The offset column's text of a grid row.
 QString Offset_Text(Frame_Table_Window& w, int row) {
-    const QAbstractItemModel& view = *w.sga->model();
+    const QAbstractItemModel& view = *Child<QTableView>(&w, "sga")->model();
     return view.data(view.index(row - 1, view.columnCount() - 1)).toString();
 }
 
@@ -92,9 +92,9 @@ void Test_Frame_Table_Windows::a_new_configuration_opens_empty_and_saves_an_empt
     auto w = s.Receive();
     QVERIFY(w->Reset_For_Opening());
     QCOMPARE(w->Byte_Limit(), 496);
-    QCOMPARE(w->sga->model()->rowCount(), 62);
+    QCOMPARE(Child<QTableView>(w.get(), "sga")->model()->rowCount(), 62);
     for (int r = 1; r <= 62; ++r) {
-        QCOMPARE(w->grid().cell(0, r), QString::number(r));
+        QCOMPARE(w->Editor().grid().cell(0, r), QString::number(r));
         QCOMPARE(Row(*w, r), QStringList(8, QString()));
     }
     QVERIFY(!QFile::exists(s.workspace.Active_Configuration().Receive_Frame));  // opening creates nothing
@@ -160,8 +160,8 @@ void Test_Frame_Table_Windows::cancel_and_reopen_forget_the_edits() {
 
     Type(*w, 3, 1, QStringLiteral("999"));
     Type_Row(*w, 5, Transmit_Out);
-    w->Copy_Rows();
-    QVERIFY(w->Do_Copy);
+    w->Editor().Copy_Rows();
+    QVERIFY(w->Editor().Row_Copied());
     // A changed table: Cancel and the close box ask Set Communication's
     // question; No keeps the window and every edit.
     const QString question = s.T(474);
@@ -172,7 +172,7 @@ void Test_Frame_Table_Windows::cancel_and_reopen_forget_the_edits() {
     QCOMPARE(s.dialogs.Questions(), QStringList({question, question}));
     QCOMPARE(finished.count(), 0);
     QVERIFY(w->isVisible());
-    QCOMPARE(w->grid().cell(3, 1), QStringLiteral("999"));
+    QCOMPARE(w->Editor().grid().cell(3, 1), QStringLiteral("999"));
     // Yes drops them.
     s.dialogs.answers = {true};
     w->Cancel();
@@ -181,9 +181,9 @@ void Test_Frame_Table_Windows::cancel_and_reopen_forget_the_edits() {
     QCOMPARE(Read_File(s.workspace.Active_Configuration().Send_Frame), before);
 
     QVERIFY(w->Reset_For_Opening());
-    QCOMPARE(w->grid().cell(3, 1), QStringLiteral("1"));
+    QCOMPARE(w->Editor().grid().cell(3, 1), QStringLiteral("1"));
     QCOMPARE(Row(*w, 5), QStringList(10, QString()));
-    QVERIFY(!w->Do_Copy);
+    QVERIFY(!w->Editor().Row_Copied());
 
     // A table as loaded, or edited and undone back to it, closes without a
     // question, by the close box or by Cancel.
@@ -192,7 +192,7 @@ void Test_Frame_Table_Windows::cancel_and_reopen_forget_the_edits() {
     QVERIFY(w->close());
     w->show();
     Type(*w, 3, 1, QStringLiteral("7"));
-    w->Undo();
+    w->Editor().Undo();
     w->Cancel();
     QCOMPARE(finished.count(), 3);
     QVERIFY(s.dialogs.shown.empty());
@@ -203,18 +203,18 @@ void Test_Frame_Table_Windows::another_configuration_opens_at_its_first_cell() {
     Setup s;
     auto w = s.Receive();
     QVERIFY(w->Reset_For_Opening());
-    w->grid().Set_Current_Cell(3, 9);
+    w->Editor().grid().Set_Current_Cell(3, 9);
     w->Cancel();
     // The same configuration again: the cell the user left.
     QVERIFY(w->Reset_For_Opening());
-    QCOMPARE(w->grid().Current_Row(), 9);
-    QCOMPARE(w->grid().Current_Column(), 3);
+    QCOMPARE(w->Editor().grid().Current_Row(), 9);
+    QCOMPARE(w->Editor().grid().Current_Column(), 3);
     // Another one: its first cell.
     QDir(s.dir.path()).mkpath(QStringLiteral("PROJECTS/Other"));
     s.workspace.Set_Active_Configuration(QStringLiteral("Other"));
     QVERIFY(w->Reset_For_Opening());
-    QCOMPARE(w->grid().Current_Row(), 1);
-    QCOMPARE(w->grid().Current_Column(), 1);
+    QCOMPARE(w->Editor().grid().Current_Row(), 1);
+    QCOMPARE(w->Editor().grid().Current_Column(), 1);
     QVERIFY(s.dialogs.shown.empty());
 }
 
@@ -227,7 +227,7 @@ void Test_Frame_Table_Windows::a_failing_check_keeps_every_row_and_writes_nothin
     for (int r = 1; r <= 6; ++r) Type_Row(*w, r, Receive_Speed);
     Type_Row(*w, 7, {"0", "100", "256", "N", "", "", "N", "bad SA"});
     for (int r = 8; r <= 62; ++r) Type(*w, 8, r, QStringLiteral("note %1").arg(r));
-    w->grid().Set_Current_Cell(2, 40);
+    w->Editor().grid().Set_Current_Cell(2, 40);
     const Grid_Rows typed = w->Rows();
 
     QSignalSpy finished(w.get(), &QDialog::finished);
@@ -237,8 +237,8 @@ void Test_Frame_Table_Windows::a_failing_check_keeps_every_row_and_writes_nothin
     QCOMPARE(finished.count(), 0);
     QCOMPARE(Read_File(s.workspace.Active_Configuration().Receive_Frame), before);
     QVERIFY(w->Rows() == typed);
-    QCOMPARE(w->grid().Current_Column(), 2);
-    QCOMPARE(w->grid().Current_Row(), 40);
+    QCOMPARE(w->Editor().grid().Current_Column(), 2);
+    QCOMPARE(w->Editor().grid().Current_Row(), 40);
 
     // The transmit check reports its count message with the limit.
     auto t = s.Transmit();
@@ -353,24 +353,24 @@ void Test_Frame_Table_Windows::row_buttons_act_on_the_current_row() {
     for (int r = 1; r <= 62; ++r) Type(*w, 8, r, QStringLiteral("m%1").arg(r));
 
     // Delete asks with the row number; No keeps everything.
-    w->grid().Set_Current_Cell(3, 5);
+    w->Editor().grid().Set_Current_Cell(3, 5);
     s.dialogs.answers = {false, true};
-    w->Delete_Rows();
-    QCOMPARE(w->grid().cell(8, 5), QStringLiteral("m5"));
-    w->Delete_Rows();
+    w->Editor().Delete_Rows();
+    QCOMPARE(w->Editor().grid().cell(8, 5), QStringLiteral("m5"));
+    w->Editor().Delete_Rows();
     QCOMPARE(s.dialogs.Questions(), QStringList({s.T(1522) + "5", s.T(1522) + "5"}));
-    QCOMPARE(w->grid().cell(8, 5), QStringLiteral("m6"));
-    QCOMPARE(w->grid().cell(8, 61), QStringLiteral("m62"));
-    QCOMPARE(w->grid().cell(8, 62), QString());
+    QCOMPARE(w->Editor().grid().cell(8, 5), QStringLiteral("m6"));
+    QCOMPARE(w->Editor().grid().cell(8, 61), QStringLiteral("m62"));
+    QCOMPARE(w->Editor().grid().cell(8, 62), QString());
 
     // Insert asks nothing; the last row's text is lost.
-    w->grid().Set_Current_Cell(1, 2);
-    w->Insert_Blank_Row();
-    QCOMPARE(w->grid().cell(8, 2), QString());
-    QCOMPARE(w->grid().cell(8, 3), QStringLiteral("m2"));
-    QCOMPARE(w->grid().cell(8, 62), QStringLiteral("m62"));
+    w->Editor().grid().Set_Current_Cell(1, 2);
+    w->Editor().Insert_Blank_Row();
+    QCOMPARE(w->Editor().grid().cell(8, 2), QString());
+    QCOMPARE(w->Editor().grid().cell(8, 3), QStringLiteral("m2"));
+    QCOMPARE(w->Editor().grid().cell(8, 62), QStringLiteral("m62"));
     QCOMPARE(s.dialogs.Questions().size(), 2);
-    for (int r = 1; r <= 62; ++r) QCOMPARE(w->grid().cell(0, r), QString::number(r));
+    for (int r = 1; r <= 62; ++r) QCOMPARE(w->Editor().grid().cell(0, r), QString::number(r));
 }
 
 void Test_Frame_Table_Windows::paste_follows_this_windows_copy_and_the_shared_buffer() {
@@ -383,32 +383,32 @@ void Test_Frame_Table_Windows::paste_follows_this_windows_copy_and_the_shared_bu
     Type_Row(*transmit, 1, Transmit_Out);
 
     // Copy in the receive window, paste in the transmit window: no copy there.
-    receive->grid().Set_Current_Cell(1, 2);
-    receive->Copy_Rows();
-    transmit->grid().Set_Current_Cell(1, 4);
-    transmit->Paste_Rows();
+    receive->Editor().grid().Set_Current_Cell(1, 2);
+    receive->Editor().Copy_Rows();
+    transmit->Editor().grid().Set_Current_Cell(1, 4);
+    transmit->Editor().Paste_Rows();
     QCOMPARE(s.dialogs.Errors(), QStringList({s.T(1802)}));
 
     // Paste into an empty row asks nothing; again over the same row asks 1800.
-    receive->grid().Set_Current_Cell(1, 10);
-    receive->Paste_Rows();
+    receive->Editor().grid().Set_Current_Cell(1, 10);
+    receive->Editor().Paste_Rows();
     QCOMPARE(Row(*receive, 10), Receive_Long);
     s.dialogs.answers = {true};
-    receive->Paste_Rows();
+    receive->Editor().Paste_Rows();
     QCOMPARE(s.dialogs.Questions(), QStringList({s.T(1800)}));
 
     // The transmit window copies, then the receive window replaces the
     // buffer with a row of another width: the transmit paste is refused.
-    transmit->grid().Set_Current_Cell(2, 1);
-    transmit->Copy_Rows();
-    receive->Copy_Rows();
-    transmit->Paste_Rows();
+    transmit->Editor().grid().Set_Current_Cell(2, 1);
+    transmit->Editor().Copy_Rows();
+    receive->Editor().Copy_Rows();
+    transmit->Editor().Paste_Rows();
     QCOMPARE(s.dialogs.Errors().last(), s.T(1801));
     QCOMPARE(Row(*transmit, 1), Transmit_Out);
 
     // Reopening clears the window's copied flag.
     QVERIFY(receive->Reset_For_Opening());
-    receive->Paste_Rows();
+    receive->Editor().Paste_Rows();
     QCOMPARE(s.dialogs.Errors().last(), s.T(1802));
 }
 
@@ -418,29 +418,31 @@ void Test_Frame_Table_Windows::status_line_shows_bytes_against_the_limit() {
     auto w = s.Receive();
     QVERIFY(w->Reset_For_Opening());
     QCOMPARE(w->Byte_Limit(), 100);
-    QCOMPARE(w->L_Bytes_Used->text(), s.T(1544) + "0 / 100");
+    QCOMPARE(Child<QLabel>(w.get(), "L_Bytes_Used")->text(), s.T(1544) + "0 / 100");
     Type_Row(*w, 1, Receive_Speed);  // 8 bytes
     Type_Row(*w, 2, Receive_Long);   // 20 bytes by transport protocol
-    QCOMPARE(w->L_Bytes_Used->text(), s.T(1544) + "28 / 100  (rows 1 to 2)");
+    QCOMPARE(Child<QLabel>(w.get(), "L_Bytes_Used")->text(), s.T(1544) + "28 / 100  (rows 1 to 2)");
     // A row the check refuses (SA 300) is still placed by the offset column,
     // and counted: one placement for both.
     Type(*w, 3, 1, QStringLiteral("300"));
-    QCOMPARE(w->L_Bytes_Used->text(), s.T(1544) + "28 / 100  (rows 1 to 2)");
+    QCOMPARE(Child<QLabel>(w.get(), "L_Bytes_Used")->text(), s.T(1544) + "28 / 100  (rows 1 to 2)");
     QCOMPARE(Offset_Text(*w, 2), QStringLiteral("8..27"));
     Type(*w, 3, 1, QStringLiteral("0"));
     // The count says where and why it stops: the row without a PGN.
     Type(*w, 2, 2, QString());
-    QCOMPARE(w->L_Bytes_Used->text(), s.T(1544) + "8 / 100  (rows 1 to 1; row 2 has no PGN and ends the table)");
+    QCOMPARE(Child<QLabel>(w.get(), "L_Bytes_Used")->text(),
+             s.T(1544) + "8 / 100  (rows 1 to 1; row 2 has no PGN and ends the table)");
     QCOMPARE(Offset_Text(*w, 2), QString());
     Type(*w, 2, 1, QString());  // row 1 now ends the table
-    QCOMPARE(w->L_Bytes_Used->text(), s.T(1544) + "0 / 100  (row 1 has no PGN and ends the table)");
+    QCOMPARE(Child<QLabel>(w.get(), "L_Bytes_Used")->text(),
+             s.T(1544) + "0 / 100  (row 1 has no PGN and ends the table)");
 
     auto t = s.Transmit();
     QVERIFY(t->Reset_For_Opening());
     QCOMPARE(t->Byte_Limit(), 300);
     Type_Row(*t, 1, Transmit_Out);
     Type_Row(*t, 2, Transmit_Req);
-    QCOMPARE(t->L_Bytes_Used->text(), s.T(1645) + "20 / 300  (rows 1 to 2)");
+    QCOMPARE(Child<QLabel>(t.get(), "L_Bytes_Used")->text(), s.T(1645) + "20 / 300  (rows 1 to 2)");
 
     // A new limit applies from the next opening.
     Write_Limits(s, 400, 16);
@@ -456,10 +458,12 @@ void Test_Frame_Table_Windows::enter_walks_the_cells_only_with_the_setting_on() 
     auto w = s.Receive();
     QVERIFY(w->Reset_For_Opening());
     w->show();
-    QTableView* view = w->sga;
-    const auto current = [&] { return QPoint(w->grid().Current_Column(), w->grid().Current_Row()); };
+    QTableView* view = Child<QTableView>(w.get(), "sga");
+    const auto current = [&] {
+        return QPoint(w->Editor().grid().Current_Column(), w->Editor().grid().Current_Row());
+    };
 
-    w->grid().Set_Current_Cell(8, 4);
+    w->Editor().grid().Set_Current_Cell(8, 4);
     QTest::keyClick(view, Qt::Key_Return);
     QCOMPARE(current(), QPoint(8, 4));
 
@@ -469,19 +473,19 @@ void Test_Frame_Table_Windows::enter_walks_the_cells_only_with_the_setting_on() 
     s.workspace.Set_Settings(settings);
     QTest::keyClick(view, Qt::Key_Return);
     QCOMPARE(current(), QPoint(1, 5));
-    w->grid().Set_Current_Cell(8, 62);
+    w->Editor().grid().Set_Current_Cell(8, 62);
     QTest::keyClick(view, Qt::Key_Enter);
     QCOMPARE(current(), QPoint(1, 1));
 
     // Enter inside a cell editor keeps the typed text and moves on.
-    w->grid().Set_Current_Cell(2, 3);
+    w->Editor().grid().Set_Current_Cell(2, 3);
     view->edit(view->currentIndex());
     auto* editor = view->findChild<QLineEdit*>();
     QVERIFY(editor != nullptr);
     editor->selectAll();
     QTest::keyClicks(editor, QStringLiteral("0xFEF1"));
     QTest::keyClick(editor, Qt::Key_Return);
-    QCOMPARE(w->grid().cell(2, 3), QStringLiteral("0xFEF1"));
+    QCOMPARE(w->Editor().grid().cell(2, 3), QStringLiteral("0xFEF1"));
     QCOMPARE(current(), QPoint(3, 3));
 }
 
@@ -491,45 +495,46 @@ void Test_Frame_Table_Windows::header_double_click_fits_the_column_only_with_the
     QVERIFY(w->Reset_For_Opening());
     w->show();
     Type(*w, 10, 7, QStringLiteral("a rather long description of this frame, longer than the column"));
-    QHeaderView* header = w->sga->horizontalHeader();
-    const int width = w->sga->columnWidth(10);
+    QHeaderView* header = Child<QTableView>(w.get(), "sga")->horizontalHeader();
+    const int width = Child<QTableView>(w.get(), "sga")->columnWidth(10);
     QCOMPARE(width, 115);
-    QCOMPARE(w->sga->columnWidth(0), 40);
+    QCOMPARE(Child<QTableView>(w.get(), "sga")->columnWidth(0), 40);
 
     const QPoint header_cell(header->sectionViewportPosition(10) + 30, header->height() / 2);
     QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, header_cell);
-    QCOMPARE(w->sga->columnWidth(10), width);
+    QCOMPARE(Child<QTableView>(w.get(), "sga")->columnWidth(10), width);
 
     Settings settings = s.workspace.Current_Settings();
     settings.double_click_auto_size = true;
     s.workspace.Set_Settings(settings);
-    w->Cell_Double_Clicked(7, 10);  // a data cell
-    QCOMPARE(w->sga->columnWidth(10), width);
+    w->Editor().Cell_Double_Clicked(7, 10);  // a data cell
+    QCOMPARE(Child<QTableView>(w.get(), "sga")->columnWidth(10), width);
     QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, header_cell);
-    const QFontMetrics metrics(w->sga->font());
-    QVERIFY(w->sga->columnWidth(10) >= metrics.horizontalAdvance(w->grid().cell(10, 7)));
-    QCOMPARE(w->sga->columnWidth(9), 70);
+    const QFontMetrics metrics(Child<QTableView>(w.get(), "sga")->font());
+    QVERIFY(Child<QTableView>(w.get(), "sga")->columnWidth(10) >=
+            metrics.horizontalAdvance(w->Editor().grid().cell(10, 7)));
+    QCOMPARE(Child<QTableView>(w.get(), "sga")->columnWidth(9), 70);
 }
 
 void Test_Frame_Table_Windows::hints_show_over_header_cells_only() {
     Setup s;
     auto w = s.Receive();
-    QCOMPARE(w->Cell_Hint(0, 2), s.T(1536));
-    QCOMPARE(w->Cell_Hint(0, 8), s.T(1542));
-    QCOMPARE(w->Cell_Hint(1, 2), QString());
-    QCOMPARE(w->Cell_Hint(0, 0), QString());
-    QAbstractItemModel* model = w->sga->model();
+    QCOMPARE(w->Editor().Cell_Hint(0, 2), s.T(1536));
+    QCOMPARE(w->Editor().Cell_Hint(0, 8), s.T(1542));
+    QCOMPARE(w->Editor().Cell_Hint(1, 2), QString());
+    QCOMPARE(w->Editor().Cell_Hint(0, 0), QString());
+    QAbstractItemModel* model = Child<QTableView>(w.get(), "sga")->model();
     QCOMPARE(model->headerData(2, Qt::Horizontal, Qt::ToolTipRole).toString(), s.T(1536));
     QVERIFY(!model->data(model->index(0, 2), Qt::ToolTipRole).isValid());
     QCOMPARE(model->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), s.T(1508));
 
     // Receive shows only the Copy and Paste hints; transmit all of them.
-    QVERIFY(w->Btn_OK->toolTip().isEmpty());
-    QCOMPARE(w->Btn_CopyRow->toolTip(), s.T(1533) + " (Ctrl+Shift+C)");
+    QVERIFY(Child<Image_Button>(w.get(), "Btn_OK")->toolTip().isEmpty());
+    QCOMPARE(Child<Image_Button>(w.get(), "Btn_CopyRow")->toolTip(), s.T(1533) + " (Ctrl+Shift+C)");
     auto t = s.Transmit();
-    QCOMPARE(t->Btn_OK->toolTip(), s.T(1628));
-    QCOMPARE(t->Cell_Hint(0, 1), s.T(1634));
-    QCOMPARE(t->Cell_Hint(0, 10), s.T(1643));
+    QCOMPARE(Child<Image_Button>(t.get(), "Btn_OK")->toolTip(), s.T(1628));
+    QCOMPARE(t->Editor().Cell_Hint(0, 1), s.T(1634));
+    QCOMPARE(t->Editor().Cell_Hint(0, 10), s.T(1643));
 }
 
 void Test_Frame_Table_Windows::check_box_and_list_cells_store_their_texts() {
@@ -537,18 +542,18 @@ void Test_Frame_Table_Windows::check_box_and_list_cells_store_their_texts() {
     auto w = s.Receive();
     QVERIFY(w->Reset_For_Opening());
     w->show();
-    QTableView* view = w->sga;
+    QTableView* view = Child<QTableView>(w.get(), "sga");
     const QModelIndex tp = view->model()->index(0, 4);  // row 1, Transport Protocol
     const QPoint centre = view->visualRect(tp).center();
 
-    QCOMPARE(w->grid().cell(4, 1), QString());
+    QCOMPARE(w->Editor().grid().cell(4, 1), QString());
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);
-    QCOMPARE(w->grid().cell(4, 1), QStringLiteral("Y"));
+    QCOMPARE(w->Editor().grid().cell(4, 1), QStringLiteral("Y"));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);
-    QCOMPARE(w->grid().cell(4, 1), QStringLiteral("N"));
+    QCOMPARE(w->Editor().grid().cell(4, 1), QStringLiteral("N"));
     view->setCurrentIndex(tp);
     QTest::keyClick(view, Qt::Key_Space);
-    QCOMPARE(w->grid().cell(4, 1), QStringLiteral("Y"));
+    QCOMPARE(w->Editor().grid().cell(4, 1), QStringLiteral("Y"));
 
     // The data page is picked from "0" and "1".
     const QModelIndex page = view->model()->index(0, 1);
@@ -562,7 +567,7 @@ void Test_Frame_Table_Windows::check_box_and_list_cells_store_their_texts() {
     QCOMPARE(list->currentIndex(), -1);
     list->setCurrentIndex(1);
     view->setCurrentIndex(view->model()->index(0, 2));  // leaving the cell commits
-    QCOMPARE(w->grid().cell(1, 1), QStringLiteral("1"));
+    QCOMPARE(w->Editor().grid().cell(1, 1), QStringLiteral("1"));
 }
 
 void Test_Frame_Table_Windows::show_modal_runs_the_window_until_ok() {
@@ -574,7 +579,7 @@ void Test_Frame_Table_Windows::show_modal_runs_the_window_until_ok() {
         QVERIFY(w->isVisible());
         QCOMPARE(w->windowTitle(), s.T(1500));
         Type(*w, 8, 1, QStringLiteral("via exec"));
-        w->Btn_OK->click();
+        Child<Image_Button>(w.get(), "Btn_OK")->click();
     });
     QCOMPARE(w->Show_Modal(), int(QDialog::Accepted));
     const Result<Receive_Table> table = Load_Receive_Table(s.workspace.Active_Configuration().Receive_Frame);
@@ -592,7 +597,7 @@ void Test_Frame_Table_Windows::screenshots() {
     Type_Row(*r, 2, Receive_Long);
     Type_Row(*r, 3, {"0", "0xFEEE", "0", "N", "", "", "N", "engine temperature"});
     r->show();
-    r->grid().Set_Current_Cell(2, 3);
+    r->Editor().grid().Set_Current_Cell(2, 3);
     QVERIFY(test::Save_Screenshot(r.get(), QStringLiteral("receive_j1939_frames")));
 
     auto t = s.Transmit();
@@ -601,7 +606,7 @@ void Test_Frame_Table_Windows::screenshots() {
     Type_Row(*t, 2, Transmit_Req);
     Type_Row(*t, 3, {"6", "0", "0xFF10", "128", "16", "N", "Y", "N", "", "status block"});
     t->show();
-    t->grid().Set_Current_Cell(3, 2);
+    t->Editor().grid().Set_Current_Cell(3, 2);
     QVERIFY(test::Save_Screenshot(t.get(), QStringLiteral("transmit_j1939_frames")));
 }
 

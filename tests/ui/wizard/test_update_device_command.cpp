@@ -1,5 +1,6 @@
 #include "core/texts/text_table.hpp"
 #include "core/workspace/workspace.hpp"
+#include "support/child.hpp"
 #include "support/fake_dialogs.hpp"
 #include "support/fake_modal_window.hpp"
 #include "support/ui_fixture.hpp"
@@ -14,6 +15,7 @@
 #include <memory>
 
 using namespace kt;
+using kt::test::Child;
 
 namespace {
 
@@ -69,7 +71,7 @@ void Test_Update_Device_Command::compiles_writes_the_banks_and_opens_the_wizard(
         cursor_restored_before_opening = QApplication::overrideCursor() == nullptr;
     };
 
-    rig.main->Run_Step(rig.main->Btn_Update_Device);
+    rig.main->Run_Step(Child<QPushButton>(rig.main.get(), "Btn_Update_Device"));
 
     QVERIFY(rig.dialogs.shown.empty());
     QCOMPARE(rig.wizard.show_count, 1);
@@ -122,7 +124,7 @@ void Test_Update_Device_Command::a_compile_or_write_error_stops_before_the_wizar
         rig.Write(QStringLiteral("bin/bank2.bin"), "earlier 2");
     }
 
-    rig.main->Run_Step(rig.main->Btn_Update_Device);
+    rig.main->Run_Step(Child<QPushButton>(rig.main.get(), "Btn_Update_Device"));
 
     QCOMPARE(rig.dialogs.Errors().size(), 1);
     const QString message = rig.dialogs.Errors().at(0);

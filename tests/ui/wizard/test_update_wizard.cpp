@@ -3,6 +3,7 @@
 #include "core/update/update_job.hpp"
 #include "core/update/updater_runner.hpp"
 #include "core/workspace/workspace.hpp"
+#include "support/child.hpp"
 #include "support/fake_dialogs.hpp"
 #include "support/fake_updater_runner.hpp"
 #include "support/scripted_echo_client.hpp"
@@ -34,6 +35,7 @@
 #include <vector>
 
 using namespace kt;
+using kt::test::Child;
 
 namespace {
 
@@ -74,14 +76,15 @@ struct Rig : test::Ui_Fixture {
     }
 
     void Type_Address(const QString& a, const QString& b, const QString& c, const QString& d) {
-        wizard->E_IP1->setText(a);
-        wizard->E_IP2->setText(b);
-        wizard->E_IP3->setText(c);
-        wizard->E_IP4->setText(d);
+        Child<QLineEdit>(wizard.get(), "E_IP1")->setText(a);
+        Child<QLineEdit>(wizard.get(), "E_IP2")->setText(b);
+        Child<QLineEdit>(wizard.get(), "E_IP3")->setText(c);
+        Child<QLineEdit>(wizard.get(), "E_IP4")->setText(d);
     }
 
     QStringList Edits() const {
-        return {wizard->E_IP1->text(), wizard->E_IP2->text(), wizard->E_IP3->text(), wizard->E_IP4->text()};
+        return {Child<QLineEdit>(wizard.get(), "E_IP1")->text(), Child<QLineEdit>(wizard.get(), "E_IP2")->text(),
+                Child<QLineEdit>(wizard.get(), "E_IP3")->text(), Child<QLineEdit>(wizard.get(), "E_IP4")->text()};
     }
 
     // Opens the wizard at 127.0.0.1 and runs a check that finds the device.
@@ -95,15 +98,20 @@ struct Rig : test::Ui_Fixture {
 };
 
 bool Address_Page_Shown(const Update_Wizard& w) {
-    return !w.E_IP1->isHidden() && !w.Btn_Ping->isHidden() && !w.L_Ping_Result->isHidden() &&
-           !w.Btn_Next->isHidden() && !w.Btn_Cancel->isHidden() && w.Btn_Update->isHidden() &&
-           w.CB_Firmware->isHidden() && w.L_Options->isHidden();
+    return !Child<QLineEdit>(&w, "E_IP1")->isHidden() && !Child<QPushButton>(&w, "Btn_Ping")->isHidden() &&
+           !Child<QLabel>(&w, "L_Ping_Result")->isHidden() && !Child<QPushButton>(&w, "Btn_Next")->isHidden() &&
+           !Child<QPushButton>(&w, "Btn_Cancel")->isHidden() &&
+           Child<QPushButton>(&w, "Btn_Update")->isHidden() && Child<QCheckBox>(&w, "CB_Firmware")->isHidden() &&
+           Child<QLabel>(&w, "L_Options")->isHidden();
 }
 
 bool Options_Page_Shown(const Update_Wizard& w) {
-    return w.E_IP1->isHidden() && w.Btn_Ping->isHidden() && w.Btn_Next->isHidden() && w.Btn_Cancel->isHidden() &&
-           !w.Btn_Update->isHidden() && !w.CB_Firmware->isHidden() && !w.CB_Read_Firm->isHidden() &&
-           !w.CB_Conf->isHidden() && !w.CB_Read_Conf->isHidden();
+    return Child<QLineEdit>(&w, "E_IP1")->isHidden() && Child<QPushButton>(&w, "Btn_Ping")->isHidden() &&
+           Child<QPushButton>(&w, "Btn_Next")->isHidden() && Child<QPushButton>(&w, "Btn_Cancel")->isHidden() &&
+           !Child<QPushButton>(&w, "Btn_Update")->isHidden() &&
+           !Child<QCheckBox>(&w, "CB_Firmware")->isHidden() &&
+           !Child<QCheckBox>(&w, "CB_Read_Firm")->isHidden() && !Child<QCheckBox>(&w, "CB_Conf")->isHidden() &&
+           !Child<QCheckBox>(&w, "CB_Read_Conf")->isHidden();
 }
 
 QColor Text_Colour(const QLabel* label) {
@@ -163,7 +171,7 @@ void Test_Boot_Tcp_Wizard::opening_shows_the_address_page_with_the_stored_addres
     Rig rig;
     rig.Type_Address(QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("10"));
     rig.wizard->Esegui_Ping = true;
-    rig.wizard->L_Ping_Result->setText(QStringLiteral("stale"));
+    Child<QLabel>(rig.wizard.get(), "L_Ping_Result")->setText(QStringLiteral("stale"));
     rig.workspace.Set_Ip_Address(stored);
 
     rig.wizard->Reset_For_Opening();
@@ -171,31 +179,34 @@ void Test_Boot_Tcp_Wizard::opening_shows_the_address_page_with_the_stored_addres
     const QStringList kept{"7", "8", "9", "10"};
     QCOMPARE(rig.Edits(), edits.isEmpty() ? kept : edits);
     QVERIFY(Address_Page_Shown(*rig.wizard));
-    QVERIFY(rig.wizard->L_Ping_Result->text().isEmpty());
+    QVERIFY(Child<QLabel>(rig.wizard.get(), "L_Ping_Result")->text().isEmpty());
     QVERIFY(!rig.wizard->Esegui_Ping);
-    QCOMPARE(rig.wizard->L_IP_Address->text(), QStringLiteral("Insert the IP Address of  GW40815"));
+    QCOMPARE(Child<QLabel>(rig.wizard.get(), "L_IP_Address")->text(),
+             QStringLiteral("Insert the IP Address of  GW40815"));
     QCOMPARE(rig.workspace.Current_Settings().ip_address, stored);  // opening never rewrites it
 }
 
 void Test_Boot_Tcp_Wizard::reopening_starts_unverified_and_keeps_the_check_boxes() {
     Rig rig;
     // A new wizard has all four boxes checked and the edits at "0".
-    QVERIFY(rig.wizard->CB_Firmware->isChecked() && rig.wizard->CB_Read_Firm->isChecked() &&
-            rig.wizard->CB_Conf->isChecked() && rig.wizard->CB_Read_Conf->isChecked());
+    QVERIFY(Child<QCheckBox>(rig.wizard.get(), "CB_Firmware")->isChecked() &&
+            Child<QCheckBox>(rig.wizard.get(), "CB_Read_Firm")->isChecked() &&
+            Child<QCheckBox>(rig.wizard.get(), "CB_Conf")->isChecked() &&
+            Child<QCheckBox>(rig.wizard.get(), "CB_Read_Conf")->isChecked());
     QCOMPARE(rig.Edits(), (QStringList{"0", "0", "0", "0"}));
 
     rig.Verify_Loopback();
     rig.wizard->Next_Page();
     QVERIFY(Options_Page_Shown(*rig.wizard));
-    rig.wizard->CB_Read_Firm->setChecked(false);
+    Child<QCheckBox>(rig.wizard.get(), "CB_Read_Firm")->setChecked(false);
 
     rig.wizard->Reset_For_Opening();
 
     QVERIFY(Address_Page_Shown(*rig.wizard));
     QVERIFY(!rig.wizard->Esegui_Ping);
-    QVERIFY(rig.wizard->L_Ping_Result->text().isEmpty());
-    QVERIFY(!rig.wizard->CB_Read_Firm->isChecked());
-    QVERIFY(rig.wizard->CB_Firmware->isChecked());
+    QVERIFY(Child<QLabel>(rig.wizard.get(), "L_Ping_Result")->text().isEmpty());
+    QVERIFY(!Child<QCheckBox>(rig.wizard.get(), "CB_Read_Firm")->isChecked());
+    QVERIFY(Child<QCheckBox>(rig.wizard.get(), "CB_Firmware")->isChecked());
     QCOMPARE(rig.Edits(), (QStringList{"127", "0", "0", "1"}));  // stored by Next
     rig.wizard->Next_Page();
     QCOMPARE(rig.dialogs.Errors(), QStringList{rig.texts.text(2251)});
@@ -229,9 +240,10 @@ void Test_Boot_Tcp_Wizard::ping_check_verdict() {
     rig.wizard->Ping_Device();
 
     QCOMPARE(rig.wizard->Esegui_Ping, found);
-    QCOMPARE(rig.wizard->L_Ping_Result->text(),
+    QCOMPARE(Child<QLabel>(rig.wizard.get(), "L_Ping_Result")->text(),
              found ? QStringLiteral("Device Found!") : QStringLiteral("Device Not Found!"));
-    QCOMPARE(Text_Colour(rig.wizard->L_Ping_Result), found ? QColor(0, 128, 0) : QColor(255, 0, 0));
+    QCOMPARE(Text_Colour(Child<QLabel>(rig.wizard.get(), "L_Ping_Result")),
+             found ? QColor(0, 128, 0) : QColor(255, 0, 0));
     if (requests >= 0) {
         QCOMPARE(int(rig.echo.requests.size()), requests);
     } else {
@@ -243,8 +255,9 @@ void Test_Boot_Tcp_Wizard::ping_check_verdict() {
         QCOMPARE(r.data, QByteArray("127.0.0. 1"));        // as typed
         QCOMPARE(r.timeout_ms, 400);
     }
-    QVERIFY(rig.wizard->Btn_Ping->isEnabled() && rig.wizard->Btn_Next->isEnabled() &&
-            rig.wizard->Btn_Cancel->isEnabled());
+    QVERIFY(Child<QPushButton>(rig.wizard.get(), "Btn_Ping")->isEnabled() &&
+            Child<QPushButton>(rig.wizard.get(), "Btn_Next")->isEnabled() &&
+            Child<QPushButton>(rig.wizard.get(), "Btn_Cancel")->isEnabled());
 
     // A client error (an address it cannot use) ends the next check at once,
     // whatever the previous one found.
@@ -253,9 +266,11 @@ void Test_Boot_Tcp_Wizard::ping_check_verdict() {
     rig.wizard->Ping_Device();
     QCOMPARE(int(rig.echo.requests.size()), 1);
     QVERIFY(!rig.wizard->Esegui_Ping);
-    QCOMPARE(rig.wizard->L_Ping_Result->text(), QStringLiteral("Error!!! Check the Ip Address"));
-    QCOMPARE(Text_Colour(rig.wizard->L_Ping_Result), QColor(255, 0, 0));
-    QVERIFY(rig.wizard->Btn_Ping->isEnabled() && rig.wizard->Btn_Next->isEnabled());
+    QCOMPARE(Child<QLabel>(rig.wizard.get(), "L_Ping_Result")->text(),
+             QStringLiteral("Error!!! Check the Ip Address"));
+    QCOMPARE(Text_Colour(Child<QLabel>(rig.wizard.get(), "L_Ping_Result")), QColor(255, 0, 0));
+    QVERIFY(Child<QPushButton>(rig.wizard.get(), "Btn_Ping")->isEnabled() &&
+            Child<QPushButton>(rig.wizard.get(), "Btn_Next")->isEnabled());
 
     // So does a request the client could not send, after earlier requests
     // that simply got no reply; its reason shows as the tool tip.
@@ -265,8 +280,9 @@ void Test_Boot_Tcp_Wizard::ping_check_verdict() {
     rig.wizard->Ping_Device();
     QCOMPARE(int(rig.echo.requests.size()), 3);
     QVERIFY(!rig.wizard->Esegui_Ping);
-    QCOMPARE(rig.wizard->L_Ping_Result->text(), QStringLiteral("Error!!! Check the Ip Address"));
-    QCOMPARE(rig.wizard->L_Ping_Result->toolTip(), unsent);
+    QCOMPARE(Child<QLabel>(rig.wizard.get(), "L_Ping_Result")->text(),
+             QStringLiteral("Error!!! Check the Ip Address"));
+    QCOMPARE(Child<QLabel>(rig.wizard.get(), "L_Ping_Result")->toolTip(), unsent);
 }
 
 void Test_Boot_Tcp_Wizard::controls_are_locked_while_a_check_runs() {
@@ -276,8 +292,9 @@ void Test_Boot_Tcp_Wizard::controls_are_locked_while_a_check_runs() {
     std::vector<bool> enabled;
     bool nested_started = false;
     rig.echo.on_echo = [&] {
-        enabled.push_back(rig.wizard->Btn_Ping->isEnabled() || rig.wizard->Btn_Next->isEnabled() ||
-                          rig.wizard->Btn_Cancel->isEnabled());
+        enabled.push_back(Child<QPushButton>(rig.wizard.get(), "Btn_Ping")->isEnabled() ||
+                          Child<QPushButton>(rig.wizard.get(), "Btn_Next")->isEnabled() ||
+                          Child<QPushButton>(rig.wizard.get(), "Btn_Cancel")->isEnabled());
         if (rig.echo.requests.size() == 1) {
             // A second click and a close request while the check runs do nothing.
             const std::size_t before = rig.echo.requests.size();
@@ -294,7 +311,8 @@ void Test_Boot_Tcp_Wizard::controls_are_locked_while_a_check_runs() {
     QVERIFY(!nested_started);
     QCOMPARE(closed.count(), 0);
     QVERIFY(rig.wizard->Esegui_Ping);
-    QVERIFY(rig.wizard->Btn_Ping->isEnabled() && rig.wizard->Btn_Cancel->isEnabled());
+    QVERIFY(Child<QPushButton>(rig.wizard.get(), "Btn_Ping")->isEnabled() &&
+            Child<QPushButton>(rig.wizard.get(), "Btn_Cancel")->isEnabled());
 }
 
 void Test_Boot_Tcp_Wizard::dot_key_moves_to_the_next_edit() {
@@ -306,24 +324,24 @@ void Test_Boot_Tcp_Wizard::dot_key_moves_to_the_next_edit() {
     QApplication::setActiveWindow(rig.wizard.get());
     QVERIFY(QTest::qWaitForWindowActive(rig.wizard.get()));
 
-    rig.wizard->E_IP1->setFocus();
+    Child<QLineEdit>(rig.wizard.get(), "E_IP1")->setFocus();
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("10."));
-    QCOMPARE(QApplication::focusWidget(), rig.wizard->E_IP2);
+    QCOMPARE(QApplication::focusWidget(), Child<QLineEdit>(rig.wizard.get(), "E_IP2"));
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1."));
-    QCOMPARE(QApplication::focusWidget(), rig.wizard->E_IP3);
+    QCOMPARE(QApplication::focusWidget(), Child<QLineEdit>(rig.wizard.get(), "E_IP3"));
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2."));
-    QCOMPARE(QApplication::focusWidget(), rig.wizard->E_IP4);
+    QCOMPARE(QApplication::focusWidget(), Child<QLineEdit>(rig.wizard.get(), "E_IP4"));
     // In the last edit a dot has no octet to move to: it is dropped and the
     // focus stays, so "3." never becomes an address part that cannot be valid.
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3.4"));
-    QCOMPARE(QApplication::focusWidget(), rig.wizard->E_IP4);
+    QCOMPARE(QApplication::focusWidget(), Child<QLineEdit>(rig.wizard.get(), "E_IP4"));
     QCOMPARE(rig.Edits(), (QStringList{"10", "1", "2", "34"}));
 
     // Other keys pass unchanged; a dot is swallowed even where the next edit
     // cannot take the focus.
-    rig.wizard->E_IP3->setEnabled(false);
-    QTest::keyClicks(rig.wizard->E_IP2, QStringLiteral("x."));
-    QCOMPARE(rig.wizard->E_IP2->text(), QStringLiteral("1x"));
+    Child<QLineEdit>(rig.wizard.get(), "E_IP3")->setEnabled(false);
+    QTest::keyClicks(Child<QLineEdit>(rig.wizard.get(), "E_IP2"), QStringLiteral("x."));
+    QCOMPARE(Child<QLineEdit>(rig.wizard.get(), "E_IP2")->text(), QStringLiteral("1x"));
 }
 
 void Test_Boot_Tcp_Wizard::next_needs_a_found_device_and_stores_the_typed_address() {
@@ -340,7 +358,7 @@ void Test_Boot_Tcp_Wizard::next_needs_a_found_device_and_stores_the_typed_addres
 
     // After a failing check.
     rig.wizard->Ping_Device();
-    QCOMPARE(rig.wizard->L_Ping_Result->text(), QStringLiteral("Device Not Found!"));
+    QCOMPARE(Child<QLabel>(rig.wizard.get(), "L_Ping_Result")->text(), QStringLiteral("Device Not Found!"));
     rig.wizard->Next_Page();
     QCOMPARE(rig.dialogs.Errors().size(), 2);
     QCOMPARE(rig.dialogs.Errors().at(1), QStringLiteral("Device not found in network"));
@@ -382,18 +400,18 @@ void Test_Boot_Tcp_Wizard::execute_writes_the_job_and_runs_the_updater() {
     rig.Verify_Loopback();
     rig.wizard->Next_Page();
     rig.Type_Address(QStringLiteral("127"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("01"));
-    rig.wizard->CB_Firmware->setChecked(firmware);
-    rig.wizard->CB_Read_Firm->setChecked(read_firmware);
-    rig.wizard->CB_Conf->setChecked(configuration);
-    rig.wizard->CB_Read_Conf->setChecked(read_configuration);
+    Child<QCheckBox>(rig.wizard.get(), "CB_Firmware")->setChecked(firmware);
+    Child<QCheckBox>(rig.wizard.get(), "CB_Read_Firm")->setChecked(read_firmware);
+    Child<QCheckBox>(rig.wizard.get(), "CB_Conf")->setChecked(configuration);
+    Child<QCheckBox>(rig.wizard.get(), "CB_Read_Conf")->setChecked(read_configuration);
     const QString job_path = QDir(rig.workspace.Exe_Dir()).filePath("Ethernet_Update.xml");
     bool job_written_first = false;
     bool busy_during_run = false;
     rig.runner.on_run = [&] {
         job_written_first = QFile::exists(job_path);
         busy_during_run = rig.wizard->Update_Running() && rig.wizard->cursor().shape() == Qt::BusyCursor &&
-                          !rig.wizard->Btn_Update->isEnabled() &&
-                          rig.wizard->L_Update->text() == rig.texts.text(2245);
+                          !Child<QPushButton>(rig.wizard.get(), "Btn_Update")->isEnabled() &&
+                          Child<QLabel>(rig.wizard.get(), "L_Update")->text() == rig.texts.text(2245);
     };
 
     rig.wizard->Run_Update();
@@ -421,8 +439,9 @@ void Test_Boot_Tcp_Wizard::execute_writes_the_job_and_runs_the_updater() {
     QVERIFY(busy_during_run);
     QVERIFY(QApplication::overrideCursor() == nullptr);
     QVERIFY(rig.wizard->isEnabled());
-    QVERIFY(rig.wizard->Btn_Update->isEnabled());
-    QCOMPARE(rig.wizard->L_Update->text(), QStringLiteral("The updater has finished: the device was updated."));
+    QVERIFY(Child<QPushButton>(rig.wizard.get(), "Btn_Update")->isEnabled());
+    QCOMPARE(Child<QLabel>(rig.wizard.get(), "L_Update")->text(),
+             QStringLiteral("The updater has finished: the device was updated."));
     QVERIFY(rig.dialogs.shown.empty());
     QVERIFY(Options_Page_Shown(*rig.wizard));  // Execute can be pressed again
 }
@@ -501,8 +520,8 @@ void Test_Boot_Tcp_Wizard::the_updaters_end_is_shown_and_the_window_goes_on_mean
     rig.wizard->Run_Update();
     QVERIFY(rig.runner.Running());
     QVERIFY(rig.wizard->Update_Running());
-    QVERIFY(!rig.wizard->Btn_Update->isEnabled());
-    QCOMPARE(rig.wizard->L_Update->text(), rig.texts.text(2245));
+    QVERIFY(!Child<QPushButton>(rig.wizard.get(), "Btn_Update")->isEnabled());
+    QCOMPARE(Child<QLabel>(rig.wizard.get(), "L_Update")->text(), rig.texts.text(2245));
     bool event_ran = false;
     QTimer::singleShot(0, rig.wizard.get(), [&] { event_ran = true; });
     QTRY_VERIFY(event_ran);
@@ -518,10 +537,10 @@ void Test_Boot_Tcp_Wizard::the_updaters_end_is_shown_and_the_window_goes_on_mean
     failed.last_lines = {"Connecting to 127.0.0.1", "Writing bank 1", "Error: verify failed at 0x8000"};
     rig.runner.Finish(failed);
     QVERIFY(!rig.wizard->Update_Running());
-    QVERIFY(rig.wizard->Btn_Update->isEnabled());
+    QVERIFY(Child<QPushButton>(rig.wizard.get(), "Btn_Update")->isEnabled());
     const QString exit_text = QStringLiteral("The update failed: the updater ended with exit code 4.");
-    QCOMPARE(rig.wizard->L_Update->text(), exit_text);
-    QCOMPARE(Text_Colour(rig.wizard->L_Update), QColor(255, 0, 0));
+    QCOMPARE(Child<QLabel>(rig.wizard.get(), "L_Update")->text(), exit_text);
+    QCOMPARE(Text_Colour(Child<QLabel>(rig.wizard.get(), "L_Update")), QColor(255, 0, 0));
     QCOMPARE(rig.dialogs.Errors(),
              QStringList{exit_text + "\n\nThe updater's last output:\nConnecting to 127.0.0.1\n"
                                      "Writing bank 1\nError: verify failed at 0x8000"});
@@ -533,19 +552,19 @@ void Test_Boot_Tcp_Wizard::the_updaters_end_is_shown_and_the_window_goes_on_mean
     crashed.end = Updater_Outcome::End::Crashed;
     rig.runner.answer = Result<Updater_Outcome>(crashed);
     rig.wizard->Run_Update();
-    QCOMPARE(rig.wizard->L_Update->text(), rig.texts.text(2249));
+    QCOMPARE(Child<QLabel>(rig.wizard.get(), "L_Update")->text(), rig.texts.text(2249));
     QCOMPARE(rig.dialogs.Errors(), QStringList{rig.texts.text(2249)});
     rig.dialogs.shown.clear();
     Updater_Outcome waiting;
     waiting.end = Updater_Outcome::End::Still_Running;
     rig.runner.answer = Result<Updater_Outcome>(waiting);
     rig.wizard->Run_Update();
-    QCOMPARE(rig.wizard->L_Update->text(),
+    QCOMPARE(Child<QLabel>(rig.wizard.get(), "L_Update")->text(),
              QStringLiteral("The updater is still running after 150 s; the program no longer waits for it."));
     QVERIFY(rig.dialogs.shown.empty());
     rig.runner.answer = Result<Updater_Outcome>(Updater_Outcome{});
     rig.wizard->Run_Update();
-    QCOMPARE(Text_Colour(rig.wizard->L_Update), QColor(0, 128, 0));
+    QCOMPARE(Text_Colour(Child<QLabel>(rig.wizard.get(), "L_Update")), QColor(0, 128, 0));
     QVERIFY(rig.dialogs.shown.empty());
     QVERIFY(test::Save_Screenshot(rig.wizard.get(), QStringLiteral("update_wizard_updated")));
 
@@ -562,13 +581,15 @@ void Test_Boot_Tcp_Wizard::firmware_is_off_without_its_file() {
     QVERIFY(QFile::remove(rig.Firmware_File()));
     rig.Verify_Loopback();
     rig.wizard->Next_Page();
-    for (QCheckBox* box : {rig.wizard->CB_Firmware, rig.wizard->CB_Read_Firm}) {
+    for (QCheckBox* box : {Child<QCheckBox>(rig.wizard.get(), "CB_Firmware"),
+                           Child<QCheckBox>(rig.wizard.get(), "CB_Read_Firm")}) {
         QVERIFY(!box->isChecked());
         QVERIFY(!box->isEnabled());
         QCOMPARE(box->toolTip(), QStringLiteral("The firmware cannot be sent: %1 is missing.")
                                      .arg(QDir::toNativeSeparators(rig.Firmware_File())));
     }
-    QVERIFY(rig.wizard->CB_Conf->isEnabled() && rig.wizard->CB_Conf->isChecked());
+    QVERIFY(Child<QCheckBox>(rig.wizard.get(), "CB_Conf")->isEnabled() &&
+            Child<QCheckBox>(rig.wizard.get(), "CB_Conf")->isChecked());
     rig.wizard->show();
     QVERIFY(test::Save_Screenshot(rig.wizard.get(), QStringLiteral("update_wizard_no_firmware")));
     // The job then sends the configuration only.
@@ -584,8 +605,8 @@ void Test_Boot_Tcp_Wizard::firmware_is_off_without_its_file() {
     QVERIFY(firmware.open(QIODevice::WriteOnly));
     firmware.close();
     rig.wizard->Reset_For_Opening();
-    QVERIFY(rig.wizard->CB_Firmware->isEnabled());
-    QVERIFY(rig.wizard->CB_Firmware->toolTip().isEmpty());
+    QVERIFY(Child<QCheckBox>(rig.wizard.get(), "CB_Firmware")->isEnabled());
+    QVERIFY(Child<QCheckBox>(rig.wizard.get(), "CB_Firmware")->toolTip().isEmpty());
 }
 
 void Test_Boot_Tcp_Wizard::loopback_check_with_the_real_client() {
@@ -597,7 +618,8 @@ void Test_Boot_Tcp_Wizard::loopback_check_with_the_real_client() {
     rig.wizard->Reset_For_Opening();
     rig.Type_Address(QStringLiteral("127"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("x"));
     rig.wizard->Ping_Device();
-    QCOMPARE(rig.wizard->L_Ping_Result->text(), QStringLiteral("Error!!! Check the Ip Address"));
+    QCOMPARE(Child<QLabel>(rig.wizard.get(), "L_Ping_Result")->text(),
+             QStringLiteral("Error!!! Check the Ip Address"));
 
     // Loopback answers every echo, also when typed with leading zeros and
     // blanks, which the stored-address check accepts as well.
@@ -609,8 +631,8 @@ void Test_Boot_Tcp_Wizard::loopback_check_with_the_real_client() {
         rig.Type_Address(typed[0], typed[1], typed[2], typed[3]);
         QVERIFY(Valid_IP(rig.wizard->Typed_Address()).has_value());
         rig.wizard->Ping_Device();
-        QCOMPARE(rig.wizard->L_Ping_Result->toolTip(), QString());  // no socket error
-        QCOMPARE(rig.wizard->L_Ping_Result->text(), QStringLiteral("Device Found!"));
+        QCOMPARE(Child<QLabel>(rig.wizard.get(), "L_Ping_Result")->toolTip(), QString());  // no socket error
+        QCOMPARE(Child<QLabel>(rig.wizard.get(), "L_Ping_Result")->text(), QStringLiteral("Device Found!"));
         QVERIFY(rig.wizard->Esegui_Ping);
     }
 }
@@ -635,8 +657,8 @@ void Test_Boot_Tcp_Wizard::unroutable_network_ends_the_check_at_once() {
         rig.wizard->Reset_For_Opening();
         rig.Type_Address(QStringLiteral("127"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1"));
         rig.wizard->Ping_Device();
-        const QString shown = rig.wizard->L_Ping_Result->text();
-        const QString reason = rig.wizard->L_Ping_Result->toolTip();
+        const QString shown = Child<QLabel>(rig.wizard.get(), "L_Ping_Result")->text();
+        const QString reason = Child<QLabel>(rig.wizard.get(), "L_Ping_Result")->toolTip();
         const bool back = ::setns(own, CLONE_NEWNET) == 0;
         ::close(own);
         QVERIFY(back);
@@ -654,7 +676,7 @@ void Test_Boot_Tcp_Wizard::show_modal_runs_form_show_and_cancel_closes() {
     QTimer::singleShot(0, rig.wizard.get(), [&] {
         shown_as_opened = rig.wizard->isVisible() && Address_Page_Shown(*rig.wizard) &&
                           rig.Edits() == QStringList{"127", "0", "0", "9"};
-        rig.wizard->Btn_Cancel->click();
+        Child<QPushButton>(rig.wizard.get(), "Btn_Cancel")->click();
     });
     QCOMPARE(rig.wizard->Show_Modal(), int(QDialog::Rejected));
     QVERIFY(shown_as_opened);
