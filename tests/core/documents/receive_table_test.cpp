@@ -280,9 +280,11 @@ TEST(ReceiveDocument, LoaderTakesUpTo512RowsAndRefusesMore) {
 
 TEST(ReceiveDocument, WhiteSpaceInTheRootIsNoRow) {
     Doc_Folder dir;
-    EXPECT_EQ(Load_Receive_Table(dir.Write("Receive_Frame.xml", "<Receive_J1939>  \n </Receive_J1939>")), Receive_Table{});
+    EXPECT_EQ(Load_Receive_Table(dir.Write("Receive_Frame.xml", "<Receive_J1939>  \n </Receive_J1939>")),
+              Receive_Table{});
     EXPECT_EQ(
-        Load_Receive_Table(dir.Write("Receive_Frame.xml", "<Receive_J1939>\n <row PGN=\"1\"/>\n</Receive_J1939>")).size(),
+        Load_Receive_Table(dir.Write("Receive_Frame.xml", "<Receive_J1939>\n <row PGN=\"1\"/>\n</Receive_J1939>"))
+            .size(),
         1u);
 }
 
@@ -291,9 +293,9 @@ TEST(ReceiveDocument, SomethingBeforeTheRootGivesAnEmptyTable) {
          {QByteArray("<?xml version=\"1.0\"?>"), QByteArray("<!--c-->"), QByteArray("<?pi x?>")}) {
         SCOPED_TRACE(first.toStdString());
         Doc_Folder dir;
-        EXPECT_EQ(
-            Load_Receive_Table(dir.Write("Receive_Frame.xml", first + "<Receive_J1939><row PGN=\"1\"/></Receive_J1939>")),
-            Receive_Table{});
+        EXPECT_EQ(Load_Receive_Table(
+                      dir.Write("Receive_Frame.xml", first + "<Receive_J1939><row PGN=\"1\"/></Receive_J1939>")),
+                  Receive_Table{});
     }
     Doc_Folder dir;
     EXPECT_EQ(Load_Receive_Table(dir.Path("absent.xml")), Receive_Table{});
