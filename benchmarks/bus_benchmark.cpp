@@ -100,9 +100,9 @@ void BM_Floor_Replay_From_File(benchmark::State& state) {
         kt::replay::Can_Frame frame;
         QElapsedTimer t;
         t.start();
-        while (reader.next(frame) == kt::replay::Trace_Reader::Status::Frame)
-            replay.feed(frame, [](const kt::replay::Input_Change&) {});
-        const double frames = static_cast<double>(reader.counts().frames);
+        while (reader.Next(frame) == kt::replay::Trace_Reader::Status::Frame)
+            replay.Feed(frame, [](const kt::replay::Input_Change&) {});
+        const double frames = static_cast<double>(reader.Counts().frames);
         state.counters["us_per_frame"] = static_cast<double>(t.nsecsElapsed()) / 1000.0 / frames;
         state.counters["frames"] = frames;
     }
@@ -119,19 +119,19 @@ void BM_Live_Full_Bus(benchmark::State& state) {
             QCanBus::instance()->createDevice(QStringLiteral("virtualcan"), url));
         if (!sender || !sender->connectDevice()) std::abort();
         kt::bus::Qt_Can_Bus_Backend backend;
-        kt::Result<std::unique_ptr<kt::bus::Can_Bus>> opened = backend.open(QStringLiteral("virtualcan"), url);
+        kt::Result<std::unique_ptr<kt::bus::Can_Bus>> opened = backend.Open(QStringLiteral("virtualcan"), url);
         if (!opened) std::abort();
         std::unique_ptr<kt::bus::Can_Bus> bus = std::move(opened).value();
         QElapsedTimer wait;
         wait.start();
         while ((sender->state() != QCanBusDevice::ConnectedState ||
-                bus->state() != kt::bus::Can_Bus::State::Connected || wait.elapsed() < 300) &&
+                bus->Current_State() != kt::bus::Can_Bus::State::Connected || wait.elapsed() < 300) &&
                wait.elapsed() < 10000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 
         QTemporaryDir dir;
         kt::bus::Candump_Recorder recorder;
-        if (!recorder.open(dir.filePath(QStringLiteral("rec.log")), "can0", 0)) std::abort();
+        if (!recorder.Open(dir.filePath(QStringLiteral("rec.log")), "can0", 0)) std::abort();
         kt::bus::Live_Source live(Model());
         std::vector<kt::bus::Bus_Frame> batch;
         std::int64_t work_ns = 0;
@@ -143,8 +143,8 @@ void BM_Live_Full_Bus(benchmark::State& state) {
                                    batch.clear();
                                    if (bus->Take_Frames(batch, 4096) == 0) break;
                                    largest_batch = std::max(largest_batch, batch.size());
-                                   recorder.write(batch);
-                                   live.take(batch, QDateTime::currentMSecsSinceEpoch() * 1000,
+                                   recorder.Write(batch);
+                                   live.Take(batch, QDateTime::currentMSecsSinceEpoch() * 1000,
                                              [](const kt::replay::Input_Change&) {});
                                }
                                work_ns += t.nsecsElapsed();
@@ -166,18 +166,18 @@ void BM_Live_Full_Bus(benchmark::State& state) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         }
         wait.restart();
-        while (live.counts().received < static_cast<std::uint64_t>(total) && wait.elapsed() < 20000)
+        while (live.Counts().received < static_cast<std::uint64_t>(total) && wait.elapsed() < 20000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         const double wall_s = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-        const auto received = static_cast<double>(live.counts().received);
-        (void)recorder.close();
+        const auto received = static_cast<double>(live.Counts().received);
+        (void)recorder.Close();
         state.counters["frames_received"] = received;
         state.counters["frames_per_second"] = received / wall_s;
         state.counters["us_per_frame"] = static_cast<double>(work_ns) / 1000.0 / received;
         state.counters["busy_share"] = static_cast<double>(work_ns) / 1e9 / wall_s;
         state.counters["largest_batch"] = static_cast<double>(largest_batch);
         state.counters["rss_growth_kb"] = static_cast<double>(Max_Rss_Kb() - rss_before);
-        bus->close();
+        bus->Close();
         sender->disconnectDevice();
     }
 }

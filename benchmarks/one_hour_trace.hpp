@@ -30,7 +30,7 @@ class Generated_Trace : public QIODevice {
 public:
     Generated_Trace() { open(QIODevice::ReadOnly); }
     bool isSequential() const override { return true; }
-    std::int64_t frames() const { return frame_; }
+    std::int64_t Frames() const { return frame_; }
 
 protected:
     qint64 writeData(const char*, qint64) override { return -1; }
@@ -38,7 +38,7 @@ protected:
         qint64 done = 0;
         while (done < maxlen) {
             if (pending_at_ == pending_.size()) {
-                if (!next_line()) break;
+                if (!Next_Line()) break;
             }
             const auto n = std::min<qint64>(maxlen - done, static_cast<qint64>(pending_.size() - pending_at_));
             std::memcpy(data + done, pending_.data() + pending_at_, static_cast<std::size_t>(n));
@@ -63,7 +63,7 @@ private:
         while (n > 0) s += digits[--n];
     }
 
-    bool next_line() {
+    bool Next_Line() {
         const std::int64_t t = frame_ * Frame_Gap_Us;
         if (t >= Trace_Seconds * 1000000) return false;
         std::uint32_t id = 0;

@@ -22,7 +22,7 @@ void BM_Floor_Line_Reader(benchmark::State& state) {
         kt::replay::Line_Reader lines(trace, 1024);
         std::string_view line;
         std::int64_t n = 0;
-        while (lines.next(line) == kt::replay::Line_Reader::Status::Line) ++n;
+        while (lines.Next(line) == kt::replay::Line_Reader::Status::Line) ++n;
         state.counters["frames_per_second"] =
             benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsRate);
     }
@@ -38,12 +38,12 @@ void BM_Replay_One_Hour(benchmark::State& state) {
         std::uint64_t changes = 0;
         const kt::replay::Change_Sink sink = [&](const kt::replay::Input_Change&) { ++changes; };
         kt::replay::Can_Frame frame;
-        while (reader.next(frame) == kt::replay::Trace_Reader::Status::Frame) replay.feed(frame, sink);
-        const auto frames = static_cast<double>(reader.counts().frames);
+        while (reader.Next(frame) == kt::replay::Trace_Reader::Status::Frame) replay.Feed(frame, sink);
+        const auto frames = static_cast<double>(reader.Counts().frames);
         state.counters["frames"] = frames;
         state.counters["frames_per_second"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
         state.counters["changes"] = static_cast<double>(changes);
-        state.counters["tp_messages"] = static_cast<double>(replay.tp().completed());
+        state.counters["tp_messages"] = static_cast<double>(replay.Tp().Completed());
         state.counters["max_rss_kb"] = static_cast<double>(Max_Rss_Kb());
     }
 }

@@ -27,9 +27,9 @@ void BM_Replay_Final_One_Hour(benchmark::State& state) {
         kt::replay::Receive_Replay replay(model);
         const kt::replay::Change_Sink sink = [](const kt::replay::Input_Change&) {};
         kt::replay::Can_Frame frame;
-        while (reader.next(frame) == kt::replay::Trace_Reader::Status::Frame) replay.feed(frame, sink);
-        benchmark::DoNotOptimize(replay.input().data());
-        const auto frames = static_cast<double>(reader.counts().frames);
+        while (reader.Next(frame) == kt::replay::Trace_Reader::Status::Frame) replay.Feed(frame, sink);
+        benchmark::DoNotOptimize(replay.Input().data());
+        const auto frames = static_cast<double>(reader.Counts().frames);
         state.counters["frames"] = frames;
         state.counters["frames_per_second"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
     }
@@ -43,19 +43,19 @@ void BM_Survey_One_Hour(benchmark::State& state) {
         kt::replay::Trace_Reader reader(trace);
         kt::survey::Bus_Survey survey;
         kt::replay::Can_Frame frame;
-        while (reader.next(frame) == kt::replay::Trace_Reader::Status::Frame) survey.feed(frame);
+        while (reader.Next(frame) == kt::replay::Trace_Reader::Status::Frame) survey.Feed(frame);
         QByteArray table;
-        for (const kt::survey::Survey_Group* g : survey.groups()) {
+        for (const kt::survey::Survey_Group* g : survey.Groups()) {
             table += kt::survey::Format_Group_Line(
                 *g, kt::survey::Rows_Taking(model.receive, model.device_address, *g));
             table += '\n';
         }
         benchmark::DoNotOptimize(table.data());
-        const auto frames = static_cast<double>(reader.counts().frames);
+        const auto frames = static_cast<double>(reader.Counts().frames);
         state.counters["frames"] = frames;
         state.counters["frames_per_second"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
         state.counters["groups"] = static_cast<double>(survey.Group_Count());
-        state.counters["tp_messages"] = static_cast<double>(survey.tp().completed());
+        state.counters["tp_messages"] = static_cast<double>(survey.Tp().Completed());
         state.counters["max_rss_kb"] = static_cast<double>(Max_Rss_Kb());
     }
 }

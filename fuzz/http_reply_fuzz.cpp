@@ -13,10 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     kt::Http_Reply reply(4096);
     const char* bytes = reinterpret_cast<const char*>(data + 1);
     const std::size_t n = size - 1;
-    for (std::size_t at = 0; at < n && reply.state() == kt::Http_Reply::State::Reading; at += piece) {
+    for (std::size_t at = 0; at < n && reply.Current_State() == kt::Http_Reply::State::Reading; at += piece) {
         reply.Feed(bytes + at, static_cast<qint64>(std::min(piece, n - at)));
     }
     reply.Finish();
-    if (reply.body().size() > 4096) std::abort();
+    if (reply.Body().size() > 4096) std::abort();
     return 0;
 }

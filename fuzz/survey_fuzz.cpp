@@ -28,28 +28,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     survey::Claim_Watch claims;
     replay::Can_Frame frame;
     survey::Claim claim;
-    while (reader.next(frame) == replay::Trace_Reader::Status::Frame) {
-        bus.feed(frame);
-        if (claims.feed(frame, claim)) (void)survey::Format_Claim_Line(claim);
+    while (reader.Next(frame) == replay::Trace_Reader::Status::Frame) {
+        bus.Feed(frame);
+        if (claims.Feed(frame, claim)) (void)survey::Format_Claim_Line(claim);
     }
-    const std::vector<const survey::Survey_Group*> groups = bus.groups();
-    if (groups.size() > bus.frames()) std::abort();
+    const std::vector<const survey::Survey_Group*> groups = bus.Groups();
+    if (groups.size() > bus.Frames()) std::abort();
     replay::Receive_Rule rule;
     rule.row = 1;
     rule.pgn = 0xFEF1;
     rule.tp = true;
     const std::vector<replay::Receive_Rule> rules = {rule};
     for (const survey::Survey_Group* g : groups) {
-        if (g->count == 0 || g->intervals.count() != g->count - 1) std::abort();
+        if (g->count == 0 || g->intervals.Count() != g->count - 1) std::abort();
         if (g->min_length < 0 || g->min_length > g->max_length || g->max_length > replay::Tp_Max_Size)
             std::abort();
         if (g->first_us > g->last_us || g->first_us < 0) std::abort();
         (void)survey::Format_Group_Line(*g, survey::Rows_Taking(rules, 5, *g));
     }
-    const std::vector<survey::Survey_Request> requests = bus.requests();
+    const std::vector<survey::Survey_Request> requests = bus.Requests();
     for (const survey::Unfilled_Row& u : survey::Unfilled_Rows(rules, 5, groups, requests))
         (void)survey::Format_Unfilled_Line(u);
     for (const survey::Survey_Request& q : requests) (void)survey::Format_Request_Line(q);
-    (void)claims.conflicts();
+    (void)claims.Conflicts();
     return 0;
 }

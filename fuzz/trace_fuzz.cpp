@@ -84,10 +84,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::vector<replay::Can_Frame> frames;
         std::vector<replay::Trace_Position> after;
         replay::Trace_Reader::Status status;
-        while ((status = reader.next(frame)) == replay::Trace_Reader::Status::Frame) {
+        while ((status = reader.Next(frame)) == replay::Trace_Reader::Status::Frame) {
             frames.push_back(frame);
-            after.push_back(reader.position());
-            receive.feed(frame, [&](const replay::Input_Change& c) {
+            after.push_back(reader.Position());
+            receive.Feed(frame, [&](const replay::Input_Change& c) {
                 if (c.offset + static_cast<int>(c.after.size()) > model.input_size) std::abort();
             });
             if (!transmit) {
@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             // The timers run only over the first seconds, so a time stamp far
             // in the future does not make the run endless.
-            if (frame.time_us - start < 10000000) transmit->observe(frame);
+            if (frame.time_us - start < 10000000) transmit->Observe(frame);
         }
         if (!frames.empty()) {
             const std::size_t k = frames.size() / 2;
@@ -107,12 +107,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             replay::Trace_Reader resumed(again, {skip_bad, 256}, after[k]);
             for (std::size_t j = k + 1; j < frames.size(); ++j) {
                 replay::Can_Frame f;
-                if (resumed.next(f) != replay::Trace_Reader::Status::Frame || f.time_us != frames[j].time_us ||
+                if (resumed.Next(f) != replay::Trace_Reader::Status::Frame || f.time_us != frames[j].time_us ||
                     f.id != frames[j].id || f.len != frames[j].len || f.data != frames[j].data)
                     std::abort();
             }
             replay::Can_Frame f;
-            if (resumed.next(f) != status) std::abort();
+            if (resumed.Next(f) != status) std::abort();
             if (status == replay::Trace_Reader::Status::Failed &&
                 resumed.error().message != reader.error().message)
                 std::abort();
@@ -125,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     replay::Output_Values_Reader values(buffer, model.output_size);
     replay::Transmit_Replay transmit(model, 0, nullptr);
     replay::Value_Change change;
-    while (values.next(change) == replay::Output_Values_Reader::Status::Change) {
+    while (values.Next(change) == replay::Output_Values_Reader::Status::Change) {
         if (change.time_us > 10000000) break;
         transmit.Set_Output(change.time_us, change.offset, change.bytes);
     }

@@ -187,7 +187,7 @@ int Run_Buses(const QStringList& args, const Streams& io) {
     }
     Can_Bus_Backend* const backend = Backend("buses", io);
     if (backend == nullptr) return 1;
-    for (const Bus_Plugin& plugin : backend->plugins()) {
+    for (const Bus_Plugin& plugin : backend->Plugins()) {
         if (!plugin.error.isEmpty())
             std::fprintf(io.err, "ktconf buses: %s: %s\n", Local(plugin.name).constData(),
                          Local(plugin.error).constData());
@@ -231,7 +231,7 @@ int Run_Monitor(const QStringList& args, const Streams& io) {
                      Local(a->interface).constData(), Local(a->plugin).constData(), Local(why).constData());
         return 1;
     };
-    Result<std::unique_ptr<Can_Bus>> opened = backend->open(a->plugin, a->interface);
+    Result<std::unique_ptr<Can_Bus>> opened = backend->Open(a->plugin, a->interface);
     if (!opened) return open_failed(opened.error().message);
     std::unique_ptr<Can_Bus> bus = std::move(opened).value();
 
@@ -251,8 +251,8 @@ int Run_Monitor(const QStringList& args, const Streams& io) {
         for (;;) {
             batch.clear();
             if (bus->Take_Frames(batch, 4096) == 0) break;
-            recorder.write(batch);
-            live.take(batch, Wall_us(), sink);
+            recorder.Write(batch);
+            live.Take(batch, Wall_us(), sink);
         }
         std::fflush(io.out);
     };
@@ -260,7 +260,7 @@ int Run_Monitor(const QStringList& args, const Streams& io) {
         if (state == Can_Bus::State::Connected && !connected) {
             connected = true;
             if (!a->record.isEmpty()) {
-                if (const Status s = recorder.open(a->record, Recording_Interface_Name(a->interface)); !s) {
+                if (const Status s = recorder.Open(a->record, Recording_Interface_Name(a->interface)); !s) {
                     std::fprintf(io.err, "ktconf monitor: %s\n", Local(s.error().message).constData());
                     lost = QString();
                     loop.exit(1);
@@ -278,8 +278,9 @@ int Run_Monitor(const QStringList& args, const Streams& io) {
         }
     };
     bus->Set_Handlers({drain, on_state});
-    if (bus->state() == Can_Bus::State::Connected) on_state(Can_Bus::State::Connected, QString());
-    if (bus->state() == Can_Bus::State::Lost) on_state(Can_Bus::State::Lost, QStringLiteral("lost at once"));
+    if (bus->Current_State() == Can_Bus::State::Connected) on_state(Can_Bus::State::Connected, QString());
+    if (bus->Current_State() == Can_Bus::State::Lost)
+        on_state(Can_Bus::State::Lost, QStringLiteral("lost at once"));
 
     Stop_Requested = 0;
     const auto old_int = std::signal(SIGINT, On_Stop_Signal);
@@ -296,10 +297,10 @@ int Run_Monitor(const QStringList& args, const Streams& io) {
             loop.exit(1);
             return;
         }
-        if (connected) live.advance(now, sink);
-        recorder.tick();
-        if (recorder.stopped() && !lost) {
-            lost = recorder.stopped()->message;
+        if (connected) live.Advance(now, sink);
+        recorder.Tick();
+        if (recorder.Stopped() && !lost) {
+            lost = recorder.Stopped()->message;
             loop.exit(1);
             return;
         }
@@ -312,16 +313,16 @@ int Run_Monitor(const QStringList& args, const Streams& io) {
     std::signal(SIGTERM, old_term);
 
     if (failed_open) {
-        bus->close();
+        bus->Close();
         return open_failed(*failed_open);
     }
     drain();
-    bus->close();
+    bus->Close();
     bus->Set_Handlers({});
-    if (!lost) live.advance(Wall_us(), sink);
+    if (!lost) live.Advance(Wall_us(), sink);
     int status = 0;
-    const bool recording_failed = recorder.stopped().has_value();
-    if (const Status closed = recorder.close(); !closed && !recording_failed) {
+    const bool recording_failed = recorder.Stopped().has_value();
+    if (const Status closed = recorder.Close(); !closed && !recording_failed) {
         std::fprintf(io.err, "ktconf monitor: %s\n", Local(closed.error().message).constData());
         status = 1;
     }
@@ -334,20 +335,20 @@ int Run_Monitor(const QStringList& args, const Streams& io) {
         status = 1;
     }
     if (a->final_only) {
-        Put_Line(io.out, Hex_Bytes(live.replay().input()));
+        Put_Line(io.out, Hex_Bytes(live.Replay().Input()));
     } else if (values) {
-        values->Print(live.replay(), io.out);
+        values->Print(live.Replay(), io.out);
     } else {
-        const Live_Counts& c = live.counts();
+        const Live_Counts& c = live.Counts();
         std::fprintf(io.err,
                      "%" PRIu64 " frames received, %" PRIu64 " fed, %" PRIu64 " matches, %" PRIu64
                      " TP messages (%" PRIu64 " sessions dropped); skipped: %" PRIu64 " 11-bit, %" PRIu64
                      " remote, %" PRIu64 " CAN FD, %" PRIu64 " error frames\n",
-                     c.received, c.frames, c.matched, live.replay().tp().completed(),
-                     live.replay().tp().dropped(), c.standard, c.remote, c.fd, c.error_frames);
+                     c.received, c.frames, c.matched, live.Replay().Tp().Completed(),
+                     live.Replay().Tp().Dropped(), c.standard, c.remote, c.fd, c.error_frames);
     }
     if (!a->record.isEmpty() && connected)
-        std::fprintf(io.err, "ktconf monitor: %" PRIu64 " frames recorded in %s\n", recorder.frames(),
+        std::fprintf(io.err, "ktconf monitor: %" PRIu64 " frames recorded in %s\n", recorder.Frames(),
                      Local(QDir::toNativeSeparators(a->record)).constData());
     std::fflush(io.out);
     return status;

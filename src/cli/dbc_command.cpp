@@ -58,7 +58,7 @@ int List_Messages(const dbc::Database& db, const Streams& io) {
 }
 
 int List_Signals(const dbc::Database& db, const QString& key, const Streams& io) {
-    const std::vector<const dbc::Message*> found = db.find(key);
+    const std::vector<const dbc::Message*> found = db.Find(key);
     if (found.empty()) {
         std::fprintf(io.err, "ktconf dbc: no message %s in the file\n", Out(key).constData());
         return 1;
@@ -69,7 +69,7 @@ int List_Signals(const dbc::Database& db, const QString& key, const Streams& io)
         return 1;
     }
     for (const dbc::Signal& s : found.front()->signal_list) {
-        const dbc::Byte_Range bytes = s.bytes();
+        const dbc::Byte_Range bytes = s.Bytes();
         const QStringList fields = {
             s.name,
             QString::number(s.start_bit),
@@ -81,7 +81,7 @@ int List_Signals(const dbc::Database& db, const QString& key, const Streams& io)
             Number(s.minimum),
             Number(s.maximum),
             s.unit,
-            QStringLiteral("%1-%2").arg(bytes.first).arg(bytes.last()),
+            QStringLiteral("%1-%2").arg(bytes.first).arg(bytes.Last()),
             s.spn ? QString::number(*s.spn) : QString(),
         };
         std::fprintf(io.out, "%s\n", Out(fields.join(QLatin1Char('\t'))).constData());
@@ -271,7 +271,7 @@ int Run_Import_Dbc(const QStringList& args, const Streams& io) {
         }
     }
     for (const QString& key : keys) {
-        const std::vector<const dbc::Message*> found = db->find(key);
+        const std::vector<const dbc::Message*> found = db->Find(key);
         if (found.empty()) {
             std::fprintf(io.err, "ktconf import-dbc: no message %s in the file; nothing written\n",
                          Out(key).constData());

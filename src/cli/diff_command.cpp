@@ -147,7 +147,7 @@ int Diff_Folders(const Configuration_Paths& a, const Configuration_Paths& b, con
                 break;
         }
     }
-    const bool same = diff->same();
+    const bool same = diff->Same();
     std::fputs(same ? "The configurations are the same.\n" : "The configurations differ.\n", io.out);
     return same ? 0 : 1;
 }

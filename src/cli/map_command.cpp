@@ -30,7 +30,7 @@ void Print_Rows(const j1939::Array_Map& array, const std::vector<Row>& rows, con
         const std::uint32_t full = j1939::Row_Pgn(dp.value_or(0), pgn.value_or(0));
         const j1939::Pgn_Entry* entry = j1939::Find_Pgn(full);
         std::fprintf(out, "%s\t%u\t%u\t%d\t%u\t%d\t%s\t%s\n", name, static_cast<unsigned>(p.first),
-                     static_cast<unsigned>(p.last()), p.row, static_cast<unsigned>(full),
+                     static_cast<unsigned>(p.Last()), p.row, static_cast<unsigned>(full),
                      Try_Str_To_Int(row.SA).value_or(0), entry ? entry->acronym : "",
                      Tab_Cell(row.Mnemonic).constData());
     }
@@ -73,7 +73,7 @@ int Run_Map(const QStringList& args, const Streams& io) {
         refused = true;
     }
     for (j1939::Array_Map* array : {&map.input, &map.output}) {
-        if (!array->accepted()) {
+        if (!array->Accepted()) {
             const QString why = array->load_error ? *array->load_error : *array->check;
             std::fprintf(io.err, "ktconf map: %s: %s; its rows are not mapped\n",
                          array->document.toUtf8().constData(), why.toUtf8().constData());

@@ -205,7 +205,7 @@ void Print_Counts(const Trace_Counts& c, std::uint64_t matched, const Tp_Reassem
                  "%" PRIu64 " frames, %" PRIu64 " matches, %" PRIu64 " TP messages (%" PRIu64
                  " sessions dropped); skipped: %" PRIu64 " 11-bit, %" PRIu64 " remote, %" PRIu64
                  " CAN FD, %" PRIu64 " error frames, %" PRIu64 " malformed lines",
-                 c.frames, matched, tp.completed(), tp.dropped(), c.standard, c.remote, c.fd, c.error_frames,
+                 c.frames, matched, tp.Completed(), tp.Dropped(), c.standard, c.remote, c.fd, c.error_frames,
                  c.bad_lines);
     // Header, comment and event lines: only ASC logs have them.
     if (c.comments != 0) std::fprintf(to, ", %" PRIu64 " comment lines", c.comments);
@@ -223,12 +223,12 @@ int Run_Receive(const Arguments& a, const Device_Model& model, const Streams& io
         if (csv && !(*csv)(Csv_Header(model, Pgn_Acronym) + "\r\n")) return Status::success();
         const Change_Sink sink = [&](const Input_Change& change) {
             if (!a.final_only) Put_Line(io.out, Format_Change_Line(change, model, Pgn_Acronym));
-            if (csv) (*csv)(Csv_Line(change.time_us, model, replay.input()) + "\r\n");
+            if (csv) (*csv)(Csv_Line(change.time_us, model, replay.Input()) + "\r\n");
         };
         Can_Frame frame;
         Trace_Reader::Status status;
-        while ((status = reader.next(frame)) == Trace_Reader::Status::Frame) {
-            replay.feed(frame, sink);
+        while ((status = reader.Next(frame)) == Trace_Reader::Status::Frame) {
+            replay.Feed(frame, sink);
         }
         if (status == Trace_Reader::Status::Failed) {
             return Error{QStringLiteral("%1, %2").arg(QDir::toNativeSeparators(a.trace), reader.error().message)};
@@ -244,9 +244,9 @@ int Run_Receive(const Arguments& a, const Device_Model& model, const Streams& io
         return 1;
     }
     if (a.final_only) {
-        Put_Line(io.out, Hex_Bytes(replay.input()));
+        Put_Line(io.out, Hex_Bytes(replay.Input()));
     } else {
-        Print_Counts(reader.counts(), replay.matched(), replay.tp(), io.err);
+        Print_Counts(reader.Counts(), replay.Matched(), replay.Tp(), io.err);
     }
     return 0;
 }
@@ -272,7 +272,7 @@ int Run_Transmit(const Arguments& a, const Device_Model& model, const Streams& i
     std::int64_t start = 0;
     if (trace) {
         Can_Frame f;
-        const Trace_Reader::Status s = trace->next(f);
+        const Trace_Reader::Status s = trace->Next(f);
         if (s == Trace_Reader::Status::Failed) return trace_failed();
         if (s == Trace_Reader::Status::Frame) {
             frame = f;
@@ -282,7 +282,7 @@ int Run_Transmit(const Arguments& a, const Device_Model& model, const Streams& i
     const QByteArray iface = "can0";
     Transmit_Replay replay(model, start,
                            [&](const Can_Frame& f) { Put_Line(io.out, Format_Candump_Line(f, iface)); });
-    for (const int k : replay.unsendable()) {
+    for (const int k : replay.Unsendable()) {
         const Transmit_Rule& t = model.transmit[static_cast<std::size_t>(k)];
         std::fprintf(io.err,
                      "ktconf replay: transmit row %d has %d bytes, more than the 1785 a BAM carries; not sent\n",
@@ -293,7 +293,7 @@ int Run_Transmit(const Arguments& a, const Device_Model& model, const Streams& i
     std::optional<Value_Change> change;
     const auto next_change = [&]() -> bool {
         Value_Change c;
-        const Output_Values_Reader::Status s = values.next(c);
+        const Output_Values_Reader::Status s = values.Next(c);
         if (s == Output_Values_Reader::Status::Failed) return false;
         change.reset();
         if (s == Output_Values_Reader::Status::Change) change = std::move(c);
@@ -336,9 +336,9 @@ int Run_Transmit(const Arguments& a, const Device_Model& model, const Streams& i
         } else {
             trace_time = *t;
             frame->time_us = *t;
-            replay.observe(*frame);
+            replay.Observe(*frame);
             Can_Frame f;
-            const Trace_Reader::Status s = trace->next(f);
+            const Trace_Reader::Status s = trace->Next(f);
             if (s == Trace_Reader::Status::Failed) return trace_failed();
             frame.reset();
             if (s == Trace_Reader::Status::Frame) frame = f;

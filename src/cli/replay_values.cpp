@@ -54,8 +54,8 @@ Signal_Values::Signal_Values(const Configuration_Paths& paths, const replay::Dev
 
 sig::Signal_Reading Signal_Values::Read(const sig::Placed_Signal& s, const replay::Receive_Replay& replay) const {
     const auto it = rule_of_row_.find(s.row);
-    const bool received = it != rule_of_row_.end() && replay.state(it->second) == replay::Rule_State::Live;
-    return sig::Read_Signal(s, replay.input(), received);
+    const bool received = it != rule_of_row_.end() && replay.State(it->second) == replay::Rule_State::Live;
+    return sig::Read_Signal(s, replay.Input(), received);
 }
 
 void Signal_Values::Print(const replay::Receive_Replay& replay, std::FILE* out) const {
@@ -74,7 +74,7 @@ void Signal_Values::Print(const replay::Receive_Replay& replay, std::FILE* out) 
 int Run_Replay_Values(const Configuration_Paths& paths, const QString& trace, const QString& csv_path,
                       bool skip_bad, const replay::Device_Model& model, const Streams& io) {
     const Signal_Values values(paths, model, "replay", io);
-    const std::vector<const sig::Placed_Signal*>& shown = values.shown();
+    const std::vector<const sig::Placed_Signal*>& shown = values.Shown();
 
     const Result<std::unique_ptr<QFile>> file = Open_Stream_Input(trace);
     if (!file) {
@@ -121,9 +121,9 @@ int Run_Replay_Values(const Configuration_Paths& paths, const QString& trace, co
     replay::Trace_Reader reader(**file, replay::Trace_Reader_Options{skip_bad, 1024});
     replay::Can_Frame frame;
     replay::Trace_Reader::Status status;
-    while ((status = reader.next(frame)) == replay::Trace_Reader::Status::Frame) {
-        replay.feed(frame, sink);
-        write_if_changed(replay.now());
+    while ((status = reader.Next(frame)) == replay::Trace_Reader::Status::Frame) {
+        replay.Feed(frame, sink);
+        write_if_changed(replay.Now());
     }
     if (status == replay::Trace_Reader::Status::Failed) {
         std::fprintf(io.err, "ktconf replay: %s, %s\n", Shown_Path(trace).constData(),

@@ -26,7 +26,7 @@ public:
     Signal_Values(const Signal_Values&) = delete;
     Signal_Values& operator=(const Signal_Values&) = delete;
 
-    const std::vector<const sig::Placed_Signal*>& shown() const { return shown_; }
+    const std::vector<const sig::Placed_Signal*>& Shown() const { return shown_; }
     sig::Signal_Reading Read(const sig::Placed_Signal& s, const replay::Receive_Replay& replay) const;
     // The table of --values: a header, then per signal row, message, signal,
     // raw, value, unit and state, tab-separated.

@@ -134,14 +134,14 @@ int Run_Table(Trace_Reader& reader, const Arguments& a, const std::optional<Devi
     Bus_Survey survey;
     Can_Frame frame;
     Trace_Reader::Status status;
-    while ((status = reader.next(frame)) == Trace_Reader::Status::Frame) survey.feed(frame);
+    while ((status = reader.Next(frame)) == Trace_Reader::Status::Frame) survey.Feed(frame);
     if (status == Trace_Reader::Status::Failed) {
         std::fprintf(io.err, "ktconf survey: %s, %s\n", Shown_Path(a.trace).constData(),
                      reader.error().message.toLocal8Bit().constData());
         return 1;
     }
-    const std::vector<const Survey_Group*> groups = survey.groups();
-    const std::vector<Survey_Request> requests = survey.requests();
+    const std::vector<const Survey_Group*> groups = survey.Groups();
+    const std::vector<Survey_Request> requests = survey.Requests();
     const std::span<const Receive_Rule> rules =
         model ? std::span<const Receive_Rule>(model->receive) : std::span<const Receive_Rule>();
     const int device = model ? model->device_address : -1;
@@ -158,8 +158,8 @@ int Run_Table(Trace_Reader& reader, const Arguments& a, const std::optional<Devi
     if (model) Print_Hints(a.config, io.out);
     std::fprintf(io.err,
                  "%" PRIu64 " frames, %zu groups, %" PRIu64 " TP messages (%" PRIu64 " sessions dropped); ",
-                 survey.frames(), groups.size(), survey.tp().completed(), survey.tp().dropped());
-    Print_Skipped(reader.counts(), io.err);
+                 survey.Frames(), groups.size(), survey.Tp().Completed(), survey.Tp().Dropped());
+    Print_Skipped(reader.Counts(), io.err);
     return 0;
 }
 
@@ -171,8 +171,8 @@ int Run_Claims(Trace_Reader& reader, const Arguments& a, const std::optional<Dev
     Claim claim;
     std::uint64_t claims = 0;
     Trace_Reader::Status status;
-    while ((status = reader.next(frame)) == Trace_Reader::Status::Frame) {
-        if (!watch.feed(frame, claim)) continue;
+    while ((status = reader.Next(frame)) == Trace_Reader::Status::Frame) {
+        if (!watch.Feed(frame, claim)) continue;
         ++claims;
         Put_Line(io.out, Format_Claim_Line(claim));
     }
@@ -184,26 +184,26 @@ int Run_Claims(Trace_Reader& reader, const Arguments& a, const std::optional<Dev
     const auto hex = [](std::uint64_t name) {
         return QByteArray::number(static_cast<qulonglong>(name), 16).rightJustified(16, '0');
     };
-    for (const auto& [sa, names] : watch.conflicts()) {
+    for (const auto& [sa, names] : watch.Conflicts()) {
         QByteArray line =
             "# address " + QByteArray::number(sa) + " claimed by " + QByteArray::number(names.size()) + " NAMEs:";
         for (const std::uint64_t n : names) line += " " + hex(n);
         Put_Line(io.out, line);
     }
     if (model && model->device_address >= 0) {
-        const auto it = watch.names().find(static_cast<std::uint8_t>(model->device_address));
-        if (it != watch.names().end()) {
+        const auto it = watch.Names().find(static_cast<std::uint8_t>(model->device_address));
+        if (it != watch.Names().end()) {
             QByteArray line = "# address " + QByteArray::number(model->device_address) +
                               " is the configuration's own J1939_ID, claimed by:";
             for (const std::uint64_t n : it->second) line += " " + hex(n);
             Put_Line(io.out, line);
         }
     }
-    if (const auto it = watch.names().find(Null_Address); it != watch.names().end()) {
+    if (const auto it = watch.Names().find(Null_Address); it != watch.Names().end()) {
         for (const std::uint64_t n : it->second) Put_Line(io.out, "# cannot claim: " + hex(n));
     }
-    std::fprintf(io.err, "%" PRIu64 " frames, %" PRIu64 " address claims; ", reader.counts().frames, claims);
-    Print_Skipped(reader.counts(), io.err);
+    std::fprintf(io.err, "%" PRIu64 " frames, %" PRIu64 " address claims; ", reader.Counts().frames, claims);
+    Print_Skipped(reader.Counts(), io.err);
     return 0;
 }
 

@@ -32,9 +32,9 @@ public:
     // Appends up to `max` of the frames received so far to `out`, oldest
     // first; returns how many.
     virtual std::size_t Take_Frames(std::vector<Bus_Frame>& out, std::size_t max) = 0;
-    virtual State state() const = 0;
+    virtual State Current_State() const = 0;
     // Disconnects; the state becomes Closed. Frames not yet taken are kept.
-    virtual void close() = 0;
+    virtual void Close() = 0;
 };
 
 // What lists the interfaces and opens them: Qt SerialBus behind the module.
@@ -43,11 +43,11 @@ public:
     virtual ~Can_Bus_Backend() = default;
 
     // Every plugin Qt SerialBus has, with the interfaces each reports.
-    virtual std::vector<Bus_Plugin> plugins() = 0;
+    virtual std::vector<Bus_Plugin> Plugins() = 0;
     // Starts connecting to `interface` of `plugin`. Fails at once when the
     // plugin is unknown or refuses the interface, with Qt's reason; a
     // connection that fails later shows as the state Lost.
-    virtual Result<std::unique_ptr<Can_Bus>> open(const QString& plugin, const QString& interface) = 0;
+    virtual Result<std::unique_ptr<Can_Bus>> Open(const QString& plugin, const QString& interface) = 0;
 };
 
 }  // namespace kt::bus

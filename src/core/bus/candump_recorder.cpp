@@ -67,12 +67,12 @@ QByteArray Recording_Interface_Name(const QString& interface) {
 }
 
 Candump_Recorder::~Candump_Recorder() {
-    (void)close();
+    (void)Close();
 }
 
-Status Candump_Recorder::open(const QString& path, const QByteArray& interface_name,
+Status Candump_Recorder::Open(const QString& path, const QByteArray& interface_name,
                               std::int64_t min_free_bytes) {
-    (void)close();
+    (void)Close();
     stopped_.reset();
     frames_ = 0;
     bytes_written_ = 0;
@@ -89,28 +89,28 @@ Status Candump_Recorder::open(const QString& path, const QByteArray& interface_n
     return {};
 }
 
-void Candump_Recorder::write(std::span<const Bus_Frame> frames) {
-    if (!recording()) return;
+void Candump_Recorder::Write(std::span<const Bus_Frame> frames) {
+    if (!Recording()) return;
     for (const Bus_Frame& f : frames) {
         pending_ += Candump_Line(f, interface_name_);
         pending_ += '\n';
     }
     frames_ += frames.size();
-    if (pending_.size() >= Max_Pending) flush();
-    tick();
+    if (pending_.size() >= Max_Pending) Flush();
+    Tick();
 }
 
-void Candump_Recorder::tick() {
-    if (recording() && since_flush_.hasExpired(Flush_ms)) flush();
+void Candump_Recorder::Tick() {
+    if (Recording() && since_flush_.hasExpired(Flush_ms)) Flush();
 }
 
-void Candump_Recorder::flush() {
+void Candump_Recorder::Flush() {
     since_flush_.restart();
-    if (pending_.isEmpty() || !recording()) return;
+    if (pending_.isEmpty() || !Recording()) return;
     const QStorageInfo disk(QFileInfo(file_).absolutePath());
     if (disk.isValid() && disk.bytesAvailable() - pending_.size() < min_free_bytes_) {
         pending_.clear();
-        stop(Error(QStringLiteral("The disk of %1 is nearly full: the recording stopped after %2 bytes")
+        Stop(Error(QStringLiteral("The disk of %1 is nearly full: the recording stopped after %2 bytes")
                        .arg(QDir::toNativeSeparators(path_))
                        .arg(bytes_written_),
                    Error_Kind::Write_Failed));
@@ -119,7 +119,7 @@ void Candump_Recorder::flush() {
     const qint64 written = file_.write(pending_);
     if (written != pending_.size()) {
         pending_.clear();
-        stop(Error(QStringLiteral("%1 could not be written: %2")
+        Stop(Error(QStringLiteral("%1 could not be written: %2")
                        .arg(QDir::toNativeSeparators(path_), file_.errorString()),
                    Error_Kind::Write_Failed));
         return;
@@ -128,16 +128,16 @@ void Candump_Recorder::flush() {
     pending_.clear();
 }
 
-void Candump_Recorder::stop(Error why) {
+void Candump_Recorder::Stop(Error why) {
     stopped_ = std::move(why);
     file_.close();
 }
 
-Status Candump_Recorder::close() {
-    if (recording()) {
-        flush();
-        if (recording()) {
-            if (!file_.flush()) stop(Error(file_.errorString(), Error_Kind::Write_Failed));
+Status Candump_Recorder::Close() {
+    if (Recording()) {
+        Flush();
+        if (Recording()) {
+            if (!file_.flush()) Stop(Error(file_.errorString(), Error_Kind::Write_Failed));
             file_.close();
         }
     }

@@ -45,27 +45,27 @@ public:
     Candump_Recorder& operator=(const Candump_Recorder&) = delete;
 
     // Creates (or empties) `path`. Fails when it cannot be written.
-    Status open(const QString& path, const QByteArray& interface_name,
+    Status Open(const QString& path, const QByteArray& interface_name,
                 std::int64_t min_free_bytes = Default_Min_Free_Bytes);
     // Records the frames. Does nothing once stopped.
-    void write(std::span<const Bus_Frame> frames);
+    void Write(std::span<const Bus_Frame> frames);
     // Writes out what waits when a second has passed since the last write;
     // call it now and then, also when no frames come.
-    void tick();
+    void Tick();
     // Writes out what waits and closes the file. The error of a failed
     // write, or of an earlier stop.
-    Status close();
+    Status Close();
 
-    bool recording() const { return file_.isOpen(); }
+    bool Recording() const { return file_.isOpen(); }
     // Why the recording stopped by itself (disk full, write failed).
-    const std::optional<Error>& stopped() const { return stopped_; }
-    std::uint64_t frames() const { return frames_; }
+    const std::optional<Error>& Stopped() const { return stopped_; }
+    std::uint64_t Frames() const { return frames_; }
     std::int64_t Bytes_Written() const { return bytes_written_; }
-    const QString& path() const { return path_; }
+    const QString& Path() const { return path_; }
 
 private:
-    void flush();
-    void stop(Error why);
+    void Flush();
+    void Stop(Error why);
 
     QFile file_;
     QString path_;

@@ -6,7 +6,7 @@ namespace kt::bus {
 
 Live_Source::Live_Source(const replay::Device_Model& model) : replay_(model) {}
 
-void Live_Source::take(std::span<const Bus_Frame> frames, std::int64_t wall_us, const replay::Change_Sink& sink) {
+void Live_Source::Take(std::span<const Bus_Frame> frames, std::int64_t wall_us, const replay::Change_Sink& sink) {
     replay::Can_Frame frame;
     for (const Bus_Frame& f : frames) {
         ++counts_.received;
@@ -24,18 +24,18 @@ void Live_Source::take(std::span<const Bus_Frame> frames, std::int64_t wall_us, 
             frame.id = f.id & replay::Max_Extended_Id;
             frame.len = static_cast<std::uint8_t>(f.len > 8 ? 8 : f.len);
             std::copy_n(f.data.begin(), frame.len, frame.data.begin());
-            replay_.feed(frame, sink);
+            replay_.Feed(frame, sink);
         }
     }
     if (!frames.empty()) {
         clock_offset_us_ = frames.back().time_us - wall_us;
         any_frame_ = true;
     }
-    counts_.matched = replay_.matched();
+    counts_.matched = replay_.Matched();
     Count_Rate(frames.size(), wall_us);
 }
 
-void Live_Source::advance(std::int64_t wall_us, const replay::Change_Sink& sink) {
+void Live_Source::Advance(std::int64_t wall_us, const replay::Change_Sink& sink) {
     if (any_frame_) replay_.Advance_To(wall_us + clock_offset_us_, sink);
     Count_Rate(0, wall_us);
 }

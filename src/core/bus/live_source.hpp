@@ -19,7 +19,7 @@ struct Live_Counts {
     std::uint64_t fd = 0;            // CAN FD frames, skipped
     std::uint64_t error_frames = 0;  // error frames, skipped
 
-    std::uint64_t skipped() const { return standard + remote + fd + error_frames; }
+    std::uint64_t Skipped() const { return standard + remote + fd + error_frames; }
 };
 
 // The receive half of the device fed from a live bus instead of a trace:
@@ -37,12 +37,12 @@ public:
 
     // Feeds a batch taken from the bus at `wall_us` (microseconds since
     // the epoch). Changes of the input array go to `sink`.
-    void take(std::span<const Bus_Frame> frames, std::int64_t wall_us, const replay::Change_Sink& sink);
+    void Take(std::span<const Bus_Frame> frames, std::int64_t wall_us, const replay::Change_Sink& sink);
     // Clears the rows whose time-out has passed by `wall_us`.
-    void advance(std::int64_t wall_us, const replay::Change_Sink& sink);
+    void Advance(std::int64_t wall_us, const replay::Change_Sink& sink);
 
-    const replay::Receive_Replay& replay() const { return replay_; }
-    const Live_Counts& counts() const { return counts_; }
+    const replay::Receive_Replay& Replay() const { return replay_; }
+    const Live_Counts& Counts() const { return counts_; }
     // Frames per second over the latest whole second of the wall clock.
     double Frames_Per_Second() const { return rate_; }
 

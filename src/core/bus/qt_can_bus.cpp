@@ -70,7 +70,7 @@ public:
         }
     }
 
-    bool start(QString& why) {
+    bool Start(QString& why) {
         if (!device_->connectDevice()) {
             why = device_->errorString();
             if (why.isEmpty()) why = QStringLiteral("the device does not connect");
@@ -95,9 +95,9 @@ public:
         return n;
     }
 
-    State state() const override { return state_; }
+    State Current_State() const override { return state_; }
 
-    void close() override {
+    void Close() override {
         if (state_ == State::Closed) return;
         closing_ = true;
         Set_State(State::Closed, QString());
@@ -141,7 +141,7 @@ private:
 
 }  // namespace
 
-std::vector<Bus_Plugin> Qt_Can_Bus_Backend::plugins() {
+std::vector<Bus_Plugin> Qt_Can_Bus_Backend::Plugins() {
     std::vector<Bus_Plugin> out;
     QCanBus* const bus = QCanBus::instance();
     QStringList names = bus->plugins();
@@ -160,7 +160,7 @@ std::vector<Bus_Plugin> Qt_Can_Bus_Backend::plugins() {
     return out;
 }
 
-Result<std::unique_ptr<Can_Bus>> Qt_Can_Bus_Backend::open(const QString& plugin, const QString& interface) {
+Result<std::unique_ptr<Can_Bus>> Qt_Can_Bus_Backend::Open(const QString& plugin, const QString& interface) {
     QString error;
     QCanBusDevice* const device = QCanBus::instance()->createDevice(plugin, interface, &error);
     if (device == nullptr) {
@@ -173,7 +173,7 @@ Result<std::unique_ptr<Can_Bus>> Qt_Can_Bus_Backend::open(const QString& plugin,
         return Error(error);
     }
     auto bus = std::make_unique<Qt_Can_Bus>(device, plugin + ':' + interface);
-    if (!bus->start(error)) return Error(error);
+    if (!bus->Start(error)) return Error(error);
     return std::unique_ptr<Can_Bus>(std::move(bus));
 }
 

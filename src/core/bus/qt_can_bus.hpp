@@ -8,8 +8,8 @@ namespace kt::bus {
 // the tests link it, so nothing else loads QtSerialBus.
 class Qt_Can_Bus_Backend final : public Can_Bus_Backend {
 public:
-    std::vector<Bus_Plugin> plugins() override;
-    Result<std::unique_ptr<Can_Bus>> open(const QString& plugin, const QString& interface) override;
+    std::vector<Bus_Plugin> Plugins() override;
+    Result<std::unique_ptr<Can_Bus>> Open(const QString& plugin, const QString& interface) override;
 };
 
 }  // namespace kt::bus

@@ -41,8 +41,8 @@ public:
     }
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    int release() {
+    int Get() const { return fd_; }
+    int Release() {
         const int fd = fd_;
         fd_ = -1;
         return fd;
@@ -102,7 +102,7 @@ Result<int> Open_Checked(const QString& path, qint64 max_bytes, bool* missing, s
                 .arg(max_bytes),
             Error_Kind::Too_Large);
     }
-    return owned.release();
+    return owned.Release();
 }
 
 }  // namespace
@@ -131,7 +131,7 @@ Result<std::size_t> Read_Bounded(const QString& path, qint64 max_bytes, bool* mi
     std::size_t filled = 0;
     while (filled < room) {
         const std::size_t asked = room - filled;
-        const ssize_t got = ::read(fd.get(), data + filled, asked);
+        const ssize_t got = ::read(fd.Get(), data + filled, asked);
         if (got < 0) {
             if (errno == EINTR) continue;
             return cannot(System_Reason(errno));
@@ -213,16 +213,16 @@ Status Open_Regular_File(const QString& path, QFile& file, qint64 max_bytes) {
     }
     Descriptor fd(*opened);
     // From here on reads may wait for the disk as any file read does.
-    const int flags = ::fcntl(fd.get(), F_GETFL);
-    if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    const int flags = ::fcntl(fd.Get(), F_GETFL);
+    if (flags < 0 || ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
         return Cannot_Read(path, System_Reason(errno));
     }
     file.close();
     file.setFileName(path);
-    if (!file.open(fd.get(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    if (!file.open(fd.Get(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         return Cannot_Read(path, file.errorString());
     }
-    fd.release();
+    fd.Release();
     return Status::success();
 }
 

@@ -6,7 +6,7 @@
 
 namespace kt::dbc {
 
-Byte_Range Signal::bytes() const {
+Byte_Range Signal::Bytes() const {
     int first_bit = start_bit;
     if (order == Byte_Order::Motorola) {
         // Sawtooth numbering: bit 7 of byte 0 is the first bit on the wire;
@@ -66,9 +66,9 @@ Byte_Range Covered_Bytes(const Message& message, const std::vector<int>& signal_
         if (i < 0 || i >= static_cast<int>(message.signal_list.size())) {
             continue;
         }
-        const Byte_Range r = message.signal_list[static_cast<std::size_t>(i)].bytes();
+        const Byte_Range r = message.signal_list[static_cast<std::size_t>(i)].Bytes();
         first = first < 0 ? r.first : std::min(first, r.first);
-        last = std::max(last, r.last());
+        last = std::max(last, r.Last());
     }
     if (first < 0) {
         return Byte_Range{0, message.dlc};
@@ -76,7 +76,7 @@ Byte_Range Covered_Bytes(const Message& message, const std::vector<int>& signal_
     return Byte_Range{first, last - first + 1};
 }
 
-std::vector<const Message*> Database::find(const QString& key) const {
+std::vector<const Message*> Database::Find(const QString& key) const {
     std::vector<const Message*> found;
     const std::optional<std::int32_t> number = Try_Str_To_Int(key);
     for (const Message& m : messages) {

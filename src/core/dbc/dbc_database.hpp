@@ -22,7 +22,7 @@ struct Value_Text {
 struct Byte_Range {
     int first = 0;
     int count = 0;
-    int last() const { return first + count - 1; }
+    int Last() const { return first + count - 1; }
     bool operator==(const Byte_Range&) const = default;
 };
 
@@ -43,7 +43,7 @@ struct Signal {
     int line = 0;                     // line of the SG_ in the file
 
     // The data bytes the signal's bits fall in.
-    Byte_Range bytes() const;
+    Byte_Range Bytes() const;
 };
 
 // One BO_ line with its signals and the attributes this program uses.
@@ -96,7 +96,7 @@ struct Database {
 
     // Messages named `name`, or when `key` is a number, whose PGN (data page
     // included) is that number.
-    std::vector<const Message*> find(const QString& key) const;
+    std::vector<const Message*> Find(const QString& key) const;
 };
 
 }  // namespace kt::dbc

@@ -36,16 +36,16 @@ bool Is_Punct(QChar c) {
 }  // namespace
 
 Lexer::Lexer(const QString& text) : text_(text) {
-    current_ = scan();
+    current_ = Scan();
 }
 
-Token Lexer::next() {
+Token Lexer::Next() {
     Token taken = std::move(current_);
-    current_ = scan();
+    current_ = Scan();
     return taken;
 }
 
-void Lexer::advance() {
+void Lexer::Advance() {
     if (text_[pos_] == QLatin1Char('\n')) {
         ++line_;
         column_ = 1;
@@ -58,19 +58,19 @@ void Lexer::advance() {
 void Lexer::Skip_Space() {
     while (pos_ < text_.size()) {
         const QChar c = text_[pos_];
-        if (c == QLatin1Char('/') && at(pos_ + 1) == QLatin1Char('/')) {
+        if (c == QLatin1Char('/') && At(pos_ + 1) == QLatin1Char('/')) {
             while (pos_ < text_.size() && text_[pos_] != QLatin1Char('\n')) {
-                advance();
+                Advance();
             }
         } else if (c.unicode() <= 0x20) {
-            advance();
+            Advance();
         } else {
             return;
         }
     }
 }
 
-Token Lexer::scan() {
+Token Lexer::Scan() {
     Skip_Space();
     Token t;
     t.line = line_;
@@ -82,7 +82,7 @@ Token Lexer::scan() {
     const QChar c = text_[pos_];
     if (Is_Ascii_Letter(c)) {
         while (pos_ < text_.size() && (Is_Ascii_Letter(text_[pos_]) || Is_Digit(text_[pos_]))) {
-            advance();
+            Advance();
         }
         t.kind = Token_Kind::Identifier;
         t.text = text_.mid(begin, pos_ - begin);
@@ -90,30 +90,30 @@ Token Lexer::scan() {
     }
     const bool signed_number =
         (c == QLatin1Char('+') || c == QLatin1Char('-')) &&
-        (Is_Digit(at(pos_ + 1)) || (at(pos_ + 1) == QLatin1Char('.') && Is_Digit(at(pos_ + 2))));
-    if (Is_Digit(c) || signed_number || (c == QLatin1Char('.') && Is_Digit(at(pos_ + 1)))) {
+        (Is_Digit(At(pos_ + 1)) || (At(pos_ + 1) == QLatin1Char('.') && Is_Digit(At(pos_ + 2))));
+    if (Is_Digit(c) || signed_number || (c == QLatin1Char('.') && Is_Digit(At(pos_ + 1)))) {
         if (signed_number) {
-            advance();
+            Advance();
         }
-        while (Is_Digit(at(pos_))) {
-            advance();
+        while (Is_Digit(At(pos_))) {
+            Advance();
         }
-        if (at(pos_) == QLatin1Char('.')) {
-            advance();
-            while (Is_Digit(at(pos_))) {
-                advance();
+        if (At(pos_) == QLatin1Char('.')) {
+            Advance();
+            while (Is_Digit(At(pos_))) {
+                Advance();
             }
         }
-        const QChar e = at(pos_);
+        const QChar e = At(pos_);
         if (e == QLatin1Char('e') || e == QLatin1Char('E')) {
-            const QChar s = at(pos_ + 1);
+            const QChar s = At(pos_ + 1);
             const qsizetype digits = (s == QLatin1Char('+') || s == QLatin1Char('-')) ? pos_ + 2 : pos_ + 1;
-            if (Is_Digit(at(digits))) {
+            if (Is_Digit(At(digits))) {
                 while (pos_ < digits) {
-                    advance();
+                    Advance();
                 }
-                while (Is_Digit(at(pos_))) {
-                    advance();
+                while (Is_Digit(At(pos_))) {
+                    Advance();
                 }
             }
         }
@@ -122,27 +122,27 @@ Token Lexer::scan() {
         return t;
     }
     if (c == QLatin1Char('"')) {
-        advance();
+        Advance();
         QString content;
         while (pos_ < text_.size()) {
             const QChar d = text_[pos_];
             if (d == QLatin1Char('"')) {
-                advance();
+                Advance();
                 t.kind = Token_Kind::String;
                 t.text = std::move(content);
                 return t;
             }
             if (d == QLatin1Char('\\') &&
-                (at(pos_ + 1) == QLatin1Char('"') || at(pos_ + 1) == QLatin1Char('\\'))) {
-                advance();
+                (At(pos_ + 1) == QLatin1Char('"') || At(pos_ + 1) == QLatin1Char('\\'))) {
+                Advance();
             }
             content.append(text_[pos_]);
-            advance();
+            Advance();
         }
         t.kind = Token_Kind::Open_String;
         return t;
     }
-    advance();
+    Advance();
     t.kind = Is_Punct(c) ? Token_Kind::Punct : Token_Kind::Bad_Char;
     t.text = QString(c);
     return t;

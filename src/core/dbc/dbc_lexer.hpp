@@ -28,14 +28,14 @@ class Lexer {
 public:
     explicit Lexer(const QString& text);
 
-    const Token& peek() const { return current_; }
-    Token next();
+    const Token& Peek() const { return current_; }
+    Token Next();
 
 private:
-    Token scan();
+    Token Scan();
     void Skip_Space();
-    QChar at(qsizetype i) const { return i < text_.size() ? text_[i] : QChar(); }
-    void advance();  // one character, keeping line and column
+    QChar At(qsizetype i) const { return i < text_.size() ? text_[i] : QChar(); }
+    void Advance();  // one character, keeping line and column
 
     const QString& text_;
     qsizetype pos_ = 0;

@@ -81,7 +81,7 @@ QString Shown(const Token& t) {
 // A value of an attribute: a number or a text in quotes.
 struct Attribute_Value {
     Token token;
-    bool is_text() const { return token.kind == Token_Kind::String; }
+    bool Is_Text() const { return token.kind == Token_Kind::String; }
 };
 
 struct Attribute_Definition {
@@ -93,63 +93,63 @@ class Parser {
 public:
     explicit Parser(const QString& text) : lexer_(text) {}
 
-    Database run();
+    Database Run();
 
 private:
-    [[noreturn]] void fail(const Token& at, const QString& expected) {
+    [[noreturn]] void Fail(const Token& at, const QString& expected) {
         if (at.kind == Token_Kind::Open_String) {
-            fail_message(at, QStringLiteral("a text in quotes begins here and is never closed"));
+            Fail_Message(at, QStringLiteral("a text in quotes begins here and is never closed"));
         }
         throw Parse_Failure{at.line, at.column, QStringLiteral("expected %1, found %2").arg(expected, Shown(at))};
     }
-    [[noreturn]] void fail_message(const Token& at, const QString& message) {
+    [[noreturn]] void Fail_Message(const Token& at, const QString& message) {
         throw Parse_Failure{at.line, at.column, message};
     }
 
-    Token expect(Token_Kind kind, const QString& expected) {
-        if (lexer_.peek().kind != kind) {
-            fail(lexer_.peek(), expected);
+    Token Expect(Token_Kind kind, const QString& expected) {
+        if (lexer_.Peek().kind != kind) {
+            Fail(lexer_.Peek(), expected);
         }
-        return lexer_.next();
+        return lexer_.Next();
     }
-    void expect_punct(char p, const QString& expected) {
-        const Token& t = lexer_.peek();
+    void Expect_Punct(char p, const QString& expected) {
+        const Token& t = lexer_.Peek();
         if (t.kind != Token_Kind::Punct || t.text != QLatin1Char(p)) {
-            fail(t, expected);
+            Fail(t, expected);
         }
-        lexer_.next();
+        lexer_.Next();
     }
-    bool take_punct(char p) {
-        const Token& t = lexer_.peek();
+    bool Take_Punct(char p) {
+        const Token& t = lexer_.Peek();
         if (t.kind == Token_Kind::Punct && t.text == QLatin1Char(p)) {
-            lexer_.next();
+            lexer_.Next();
             return true;
         }
         return false;
     }
-    bool on_line(int line) const { return lexer_.peek().kind != Token_Kind::End && lexer_.peek().line == line; }
-    std::uint64_t unsigned_number(const QString& what, std::uint64_t max);
-    double real_number(const QString& what);
-    Attribute_Value attribute_value();
+    bool On_Line(int line) const { return lexer_.Peek().kind != Token_Kind::End && lexer_.Peek().line == line; }
+    std::uint64_t Unsigned_Number(const QString& what, std::uint64_t max);
+    double Real_Number(const QString& what);
+    Attribute_Value Read_Attribute_Value();
 
-    void skip_statement();
-    void read_version();
-    void read_nodes(const Token& keyword);
-    void read_message(const Token& keyword);
-    void read_signal(const Token& keyword);
-    void read_comment();
-    void read_attribute_definition();
-    void read_attribute_default();
-    void read_attribute();
-    void read_values();
-    void apply_attributes();
+    void Skip_Statement();
+    void Read_Version();
+    void Read_Nodes(const Token& keyword);
+    void Read_Message(const Token& keyword);
+    void Read_Signal(const Token& keyword);
+    void Read_Comment();
+    void Read_Attribute_Definition();
+    void Read_Attribute_Default();
+    void Read_Attribute();
+    void Read_Values();
+    void Apply_Attributes();
 
-    Message* message_by_id(std::uint32_t written_id) {
+    Message* Message_By_Id(std::uint32_t written_id) {
         const auto it = message_index_.find(written_id);
         return it == message_index_.end() ? nullptr : &db_.messages[it->second];
     }
-    Signal* signal_of(std::uint32_t written_id, const QString& name) {
-        Message* m = message_by_id(written_id);
+    Signal* Signal_Of(std::uint32_t written_id, const QString& name) {
+        Message* m = Message_By_Id(written_id);
         if (m == nullptr) {
             return nullptr;
         }
@@ -173,8 +173,8 @@ private:
     std::map<std::tuple<QString, std::uint32_t, QString>, Attribute_Value> signal_values_;
 };
 
-std::uint64_t Parser::unsigned_number(const QString& what, std::uint64_t max) {
-    const Token& t = lexer_.peek();
+std::uint64_t Parser::Unsigned_Number(const QString& what, std::uint64_t max) {
+    const Token& t = lexer_.Peek();
     bool ok = false;
     std::uint64_t value = 0;
     if (t.kind == Token_Kind::Number && !t.text.startsWith(QLatin1Char('-')) &&
@@ -183,75 +183,75 @@ std::uint64_t Parser::unsigned_number(const QString& what, std::uint64_t max) {
         value = t.text.toULongLong(&ok);
     }
     if (!ok || value > max) {
-        fail(t, what);
+        Fail(t, what);
     }
-    lexer_.next();
+    lexer_.Next();
     return value;
 }
 
-double Parser::real_number(const QString& what) {
-    const Token& t = lexer_.peek();
+double Parser::Real_Number(const QString& what) {
+    const Token& t = lexer_.Peek();
     bool ok = false;
     const double value = t.kind == Token_Kind::Number ? t.text.toDouble(&ok) : 0.0;
     if (!ok || !std::isfinite(value)) {
-        fail(t, what);
+        Fail(t, what);
     }
-    lexer_.next();
+    lexer_.Next();
     return value;
 }
 
-Attribute_Value Parser::attribute_value() {
-    const Token& t = lexer_.peek();
+Attribute_Value Parser::Read_Attribute_Value() {
+    const Token& t = lexer_.Peek();
     if (t.kind != Token_Kind::Number && t.kind != Token_Kind::String) {
-        fail(t, QStringLiteral("an attribute value (a number or a text in quotes)"));
+        Fail(t, QStringLiteral("an attribute value (a number or a text in quotes)"));
     }
-    return Attribute_Value{lexer_.next()};
+    return Attribute_Value{lexer_.Next()};
 }
 
-void Parser::skip_statement() {
+void Parser::Skip_Statement() {
     while (true) {
-        const Token& t = lexer_.peek();
+        const Token& t = lexer_.Peek();
         if (t.kind == Token_Kind::End || (t.kind == Token_Kind::Identifier && t.column == 1)) {
             return;
         }
         if (t.kind == Token_Kind::Open_String) {
-            fail(t, QString());
+            Fail(t, QString());
         }
         const bool end = t.kind == Token_Kind::Punct && t.text == QLatin1Char(';');
-        lexer_.next();
+        lexer_.Next();
         if (end) {
             return;
         }
     }
 }
 
-void Parser::read_version() {
-    db_.version = expect(Token_Kind::String, QStringLiteral("the version in quotes after VERSION")).text;
+void Parser::Read_Version() {
+    db_.version = Expect(Token_Kind::String, QStringLiteral("the version in quotes after VERSION")).text;
 }
 
-void Parser::read_nodes(const Token& keyword) {
-    expect_punct(':', QStringLiteral("':' after BU_"));
-    while (on_line(keyword.line) && lexer_.peek().kind == Token_Kind::Identifier) {
-        db_.nodes.append(lexer_.next().text);
+void Parser::Read_Nodes(const Token& keyword) {
+    Expect_Punct(':', QStringLiteral("':' after BU_"));
+    while (On_Line(keyword.line) && lexer_.Peek().kind == Token_Kind::Identifier) {
+        db_.nodes.append(lexer_.Next().text);
     }
-    if (on_line(keyword.line)) {
-        fail(lexer_.peek(), QStringLiteral("a node name"));
+    if (On_Line(keyword.line)) {
+        Fail(lexer_.Peek(), QStringLiteral("a node name"));
     }
 }
 
-void Parser::read_message(const Token& keyword) {
-    const Token id_token = lexer_.peek();
+void Parser::Read_Message(const Token& keyword) {
+    const Token id_token = lexer_.Peek();
     const auto written = static_cast<std::uint32_t>(
-        unsigned_number(QStringLiteral("a message identifier (0 to 4294967295) after BO_"), 0xFFFFFFFFu));
-    const Token name = expect(Token_Kind::Identifier, QStringLiteral("a message name"));
-    expect_punct(':', QStringLiteral("':' after the message name"));
-    const int dlc = static_cast<int>(unsigned_number(QStringLiteral("the message length in bytes"), 1u << 20));
+        Unsigned_Number(QStringLiteral("a message identifier (0 to 4294967295) after BO_"), 0xFFFFFFFFu));
+    const Token name = Expect(Token_Kind::Identifier, QStringLiteral("a message name"));
+    Expect_Punct(':', QStringLiteral("':' after the message name"));
+    const int dlc = static_cast<int>(Unsigned_Number(QStringLiteral("the message length in bytes"), 1u << 20));
     QString transmitter;
-    if (on_line(keyword.line)) {
-        transmitter = expect(Token_Kind::Identifier, QStringLiteral("the transmitting node's name")).text;
+    if (On_Line(keyword.line)) {
+        transmitter = Expect(Token_Kind::Identifier, QStringLiteral("the transmitting node's name")).text;
     }
-    if (on_line(keyword.line)) {
-        fail(lexer_.peek(), QStringLiteral("the end of the BO_ line"));
+    if (On_Line(keyword.line)) {
+        Fail(lexer_.Peek(), QStringLiteral("the end of the BO_ line"));
     }
     current_ = nullptr;
     in_independent_ = written == Independent_Signals_Id;
@@ -259,14 +259,14 @@ void Parser::read_message(const Token& keyword) {
         return;
     }
     if (message_index_.count(written) != 0) {
-        fail_message(id_token, QStringLiteral("message identifier %1 is defined twice").arg(written));
+        Fail_Message(id_token, QStringLiteral("message identifier %1 is defined twice").arg(written));
     }
     Message m;
     m.written_id = written;
     m.extended = (written & Extended_Flag) != 0;
     m.id = m.extended ? (written & Id29_Mask) : written;
     if (!m.extended && m.id > 0x7FF) {
-        fail_message(
+        Fail_Message(
             id_token,
             QStringLiteral("identifier %1 is above 0x7FF without the extended flag (bit 31)").arg(written));
     }
@@ -280,203 +280,203 @@ void Parser::read_message(const Token& keyword) {
     current_ = &db_.messages.back();
 }
 
-void Parser::read_signal(const Token& keyword) {
+void Parser::Read_Signal(const Token& keyword) {
     if (current_ == nullptr && !in_independent_) {
-        fail_message(keyword, QStringLiteral("SG_ outside a message: a signal line must follow its BO_ line"));
+        Fail_Message(keyword, QStringLiteral("SG_ outside a message: a signal line must follow its BO_ line"));
     }
     Signal s;
     s.line = keyword.line;
-    const Token name = expect(Token_Kind::Identifier, QStringLiteral("a signal name"));
+    const Token name = Expect(Token_Kind::Identifier, QStringLiteral("a signal name"));
     s.name = name.text;
-    if (lexer_.peek().kind == Token_Kind::Identifier) {
-        s.multiplexer = lexer_.next().text;
+    if (lexer_.Peek().kind == Token_Kind::Identifier) {
+        s.multiplexer = lexer_.Next().text;
     }
-    expect_punct(':', QStringLiteral("':' after the signal name"));
-    const Token start = lexer_.peek();
-    s.start_bit = static_cast<int>(unsigned_number(QStringLiteral("the start bit"), 1u << 24));
-    expect_punct('|', QStringLiteral("'|' between start bit and length"));
-    const Token length = lexer_.peek();
-    s.length = static_cast<int>(unsigned_number(QStringLiteral("the signal length in bits"), 1u << 24));
+    Expect_Punct(':', QStringLiteral("':' after the signal name"));
+    const Token start = lexer_.Peek();
+    s.start_bit = static_cast<int>(Unsigned_Number(QStringLiteral("the start bit"), 1u << 24));
+    Expect_Punct('|', QStringLiteral("'|' between start bit and length"));
+    const Token length = lexer_.Peek();
+    s.length = static_cast<int>(Unsigned_Number(QStringLiteral("the signal length in bits"), 1u << 24));
     if (s.length < 1 || s.length > 64) {
-        fail_message(length, QStringLiteral("signal length %1 is outside 1 to 64 bits").arg(s.length));
+        Fail_Message(length, QStringLiteral("signal length %1 is outside 1 to 64 bits").arg(s.length));
     }
-    expect_punct('@', QStringLiteral("'@' before the byte order"));
-    const Token order = lexer_.peek();
+    Expect_Punct('@', QStringLiteral("'@' before the byte order"));
+    const Token order = lexer_.Peek();
     if (order.kind != Token_Kind::Number ||
         (order.text != QLatin1String("0") && order.text != QLatin1String("1"))) {
-        fail(order, QStringLiteral("byte order 0 (Motorola) or 1 (Intel)"));
+        Fail(order, QStringLiteral("byte order 0 (Motorola) or 1 (Intel)"));
     }
-    lexer_.next();
+    lexer_.Next();
     s.order = order.text == QLatin1String("1") ? Byte_Order::Intel : Byte_Order::Motorola;
-    if (take_punct('-')) {
+    if (Take_Punct('-')) {
         s.is_signed = true;
     } else {
-        expect_punct('+', QStringLiteral("'+' (unsigned) or '-' (signed) after the byte order"));
+        Expect_Punct('+', QStringLiteral("'+' (unsigned) or '-' (signed) after the byte order"));
     }
-    expect_punct('(', QStringLiteral("'(' before factor and offset"));
-    s.factor = real_number(QStringLiteral("the factor"));
-    expect_punct(',', QStringLiteral("',' between factor and offset"));
-    s.offset = real_number(QStringLiteral("the offset"));
-    expect_punct(')', QStringLiteral("')' after the offset"));
-    expect_punct('[', QStringLiteral("'[' before minimum and maximum"));
-    s.minimum = real_number(QStringLiteral("the minimum"));
-    expect_punct('|', QStringLiteral("'|' between minimum and maximum"));
-    s.maximum = real_number(QStringLiteral("the maximum"));
-    expect_punct(']', QStringLiteral("']' after the maximum"));
-    s.unit = expect(Token_Kind::String, QStringLiteral("the unit in quotes")).text;
-    if (on_line(keyword.line)) {
-        s.receivers.append(expect(Token_Kind::Identifier, QStringLiteral("a receiving node's name")).text);
-        while (take_punct(',')) {
+    Expect_Punct('(', QStringLiteral("'(' before factor and offset"));
+    s.factor = Real_Number(QStringLiteral("the factor"));
+    Expect_Punct(',', QStringLiteral("',' between factor and offset"));
+    s.offset = Real_Number(QStringLiteral("the offset"));
+    Expect_Punct(')', QStringLiteral("')' after the offset"));
+    Expect_Punct('[', QStringLiteral("'[' before minimum and maximum"));
+    s.minimum = Real_Number(QStringLiteral("the minimum"));
+    Expect_Punct('|', QStringLiteral("'|' between minimum and maximum"));
+    s.maximum = Real_Number(QStringLiteral("the maximum"));
+    Expect_Punct(']', QStringLiteral("']' after the maximum"));
+    s.unit = Expect(Token_Kind::String, QStringLiteral("the unit in quotes")).text;
+    if (On_Line(keyword.line)) {
+        s.receivers.append(Expect(Token_Kind::Identifier, QStringLiteral("a receiving node's name")).text);
+        while (Take_Punct(',')) {
             s.receivers.append(
-                expect(Token_Kind::Identifier, QStringLiteral("a receiving node's name after ','")).text);
+                Expect(Token_Kind::Identifier, QStringLiteral("a receiving node's name after ','")).text);
         }
     }
-    if (on_line(keyword.line)) {
-        fail(lexer_.peek(), QStringLiteral("the end of the SG_ line"));
+    if (On_Line(keyword.line)) {
+        Fail(lexer_.Peek(), QStringLiteral("the end of the SG_ line"));
     }
     if (in_independent_) {
         return;
     }
-    const Byte_Range bytes = s.bytes();
+    const Byte_Range bytes = s.Bytes();
     if (static_cast<std::int64_t>(bytes.first) + bytes.count > current_->dlc) {
-        fail_message(start, QStringLiteral("signal %1 reaches byte %2, past the %3 bytes of message %4")
+        Fail_Message(start, QStringLiteral("signal %1 reaches byte %2, past the %3 bytes of message %4")
                                 .arg(s.name.left(Max_Shown))
-                                .arg(bytes.last())
+                                .arg(bytes.Last())
                                 .arg(current_->dlc)
                                 .arg(current_->name.left(Max_Shown)));
     }
     QHash<QString, int>& names = signal_names_.back();
     if (names.contains(s.name)) {
-        fail_message(name, QStringLiteral("signal %1 is defined twice in message %2")
+        Fail_Message(name, QStringLiteral("signal %1 is defined twice in message %2")
                                .arg(s.name.left(Max_Shown), current_->name.left(Max_Shown)));
     }
     names.insert(s.name, static_cast<int>(current_->signal_list.size()));
     current_->signal_list.push_back(std::move(s));
 }
 
-void Parser::read_comment() {
-    const Token& t = lexer_.peek();
+void Parser::Read_Comment() {
+    const Token& t = lexer_.Peek();
     if (t.kind == Token_Kind::String) {
-        lexer_.next();
+        lexer_.Next();
     } else if (t.kind == Token_Kind::Identifier &&
                (t.text == QLatin1String("BU_") || t.text == QLatin1String("EV_"))) {
-        lexer_.next();
-        expect(Token_Kind::Identifier, QStringLiteral("a name"));
-        expect(Token_Kind::String, QStringLiteral("the comment in quotes"));
+        lexer_.Next();
+        Expect(Token_Kind::Identifier, QStringLiteral("a name"));
+        Expect(Token_Kind::String, QStringLiteral("the comment in quotes"));
     } else if (t.kind == Token_Kind::Identifier && t.text == QLatin1String("BO_")) {
-        lexer_.next();
+        lexer_.Next();
         const auto id =
-            static_cast<std::uint32_t>(unsigned_number(QStringLiteral("a message identifier"), 0xFFFFFFFFu));
-        const QString text = expect(Token_Kind::String, QStringLiteral("the comment in quotes")).text;
-        if (Message* m = message_by_id(id)) {
+            static_cast<std::uint32_t>(Unsigned_Number(QStringLiteral("a message identifier"), 0xFFFFFFFFu));
+        const QString text = Expect(Token_Kind::String, QStringLiteral("the comment in quotes")).text;
+        if (Message* m = Message_By_Id(id)) {
             m->comment = text;
         }
     } else if (t.kind == Token_Kind::Identifier && t.text == QLatin1String("SG_")) {
-        lexer_.next();
+        lexer_.Next();
         const auto id =
-            static_cast<std::uint32_t>(unsigned_number(QStringLiteral("a message identifier"), 0xFFFFFFFFu));
-        const QString name = expect(Token_Kind::Identifier, QStringLiteral("a signal name")).text;
-        const QString text = expect(Token_Kind::String, QStringLiteral("the comment in quotes")).text;
-        if (Signal* s = signal_of(id, name)) {
+            static_cast<std::uint32_t>(Unsigned_Number(QStringLiteral("a message identifier"), 0xFFFFFFFFu));
+        const QString name = Expect(Token_Kind::Identifier, QStringLiteral("a signal name")).text;
+        const QString text = Expect(Token_Kind::String, QStringLiteral("the comment in quotes")).text;
+        if (Signal* s = Signal_Of(id, name)) {
             s->comment = text;
         }
     } else {
-        fail(t, QStringLiteral("a comment in quotes, or BU_, BO_, SG_ or EV_"));
+        Fail(t, QStringLiteral("a comment in quotes, or BU_, BO_, SG_ or EV_"));
     }
-    expect_punct(';', QStringLiteral("';' after the comment"));
+    Expect_Punct(';', QStringLiteral("';' after the comment"));
 }
 
-void Parser::read_attribute_definition() {
-    const Token& kind = lexer_.peek();
+void Parser::Read_Attribute_Definition() {
+    const Token& kind = lexer_.Peek();
     if (kind.kind == Token_Kind::Identifier) {
         static const QSet<QString> kinds = {"BU_", "BO_", "SG_", "EV_"};
         if (!kinds.contains(kind.text)) {
-            fail(kind, QStringLiteral("BU_, BO_, SG_, EV_ or the attribute name in quotes"));
+            Fail(kind, QStringLiteral("BU_, BO_, SG_, EV_ or the attribute name in quotes"));
         }
-        lexer_.next();
+        lexer_.Next();
     }
-    const QString name = expect(Token_Kind::String, QStringLiteral("the attribute name in quotes")).text;
+    const QString name = Expect(Token_Kind::String, QStringLiteral("the attribute name in quotes")).text;
     const Token type =
-        expect(Token_Kind::Identifier, QStringLiteral("the attribute type (INT, HEX, FLOAT, STRING or ENUM)"));
+        Expect(Token_Kind::Identifier, QStringLiteral("the attribute type (INT, HEX, FLOAT, STRING or ENUM)"));
     Attribute_Definition def;
     def.type = type.text;
     if (type.text == QLatin1String("INT") || type.text == QLatin1String("HEX") ||
         type.text == QLatin1String("FLOAT")) {
-        real_number(QStringLiteral("the attribute's minimum"));
-        real_number(QStringLiteral("the attribute's maximum"));
+        Real_Number(QStringLiteral("the attribute's minimum"));
+        Real_Number(QStringLiteral("the attribute's maximum"));
     } else if (type.text == QLatin1String("ENUM")) {
-        if (lexer_.peek().kind == Token_Kind::String) {
-            def.enum_values.append(lexer_.next().text);
-            while (take_punct(',')) {
+        if (lexer_.Peek().kind == Token_Kind::String) {
+            def.enum_values.append(lexer_.Next().text);
+            while (Take_Punct(',')) {
                 def.enum_values.append(
-                    expect(Token_Kind::String, QStringLiteral("an enumeration value in quotes")).text);
+                    Expect(Token_Kind::String, QStringLiteral("an enumeration value in quotes")).text);
             }
         }
     } else if (type.text != QLatin1String("STRING")) {
-        fail(type, QStringLiteral("the attribute type (INT, HEX, FLOAT, STRING or ENUM)"));
+        Fail(type, QStringLiteral("the attribute type (INT, HEX, FLOAT, STRING or ENUM)"));
     }
-    expect_punct(';', QStringLiteral("';' after the attribute definition"));
+    Expect_Punct(';', QStringLiteral("';' after the attribute definition"));
     definitions_.insert(name, def);
 }
 
-void Parser::read_attribute_default() {
-    const QString name = expect(Token_Kind::String, QStringLiteral("the attribute name in quotes")).text;
-    defaults_.insert(name, attribute_value());
-    expect_punct(';', QStringLiteral("';' after the attribute default"));
+void Parser::Read_Attribute_Default() {
+    const QString name = Expect(Token_Kind::String, QStringLiteral("the attribute name in quotes")).text;
+    defaults_.insert(name, Read_Attribute_Value());
+    Expect_Punct(';', QStringLiteral("';' after the attribute default"));
 }
 
-void Parser::read_attribute() {
-    const QString name = expect(Token_Kind::String, QStringLiteral("the attribute name in quotes")).text;
-    const Token& t = lexer_.peek();
+void Parser::Read_Attribute() {
+    const QString name = Expect(Token_Kind::String, QStringLiteral("the attribute name in quotes")).text;
+    const Token& t = lexer_.Peek();
     if (t.kind == Token_Kind::Identifier && t.text == QLatin1String("BO_")) {
-        lexer_.next();
+        lexer_.Next();
         const auto id =
-            static_cast<std::uint32_t>(unsigned_number(QStringLiteral("a message identifier"), 0xFFFFFFFFu));
-        message_values_[{name, id}] = attribute_value();
+            static_cast<std::uint32_t>(Unsigned_Number(QStringLiteral("a message identifier"), 0xFFFFFFFFu));
+        message_values_[{name, id}] = Read_Attribute_Value();
     } else if (t.kind == Token_Kind::Identifier && t.text == QLatin1String("SG_")) {
-        lexer_.next();
+        lexer_.Next();
         const auto id =
-            static_cast<std::uint32_t>(unsigned_number(QStringLiteral("a message identifier"), 0xFFFFFFFFu));
-        const QString signal = expect(Token_Kind::Identifier, QStringLiteral("a signal name")).text;
-        signal_values_[{name, id, signal}] = attribute_value();
+            static_cast<std::uint32_t>(Unsigned_Number(QStringLiteral("a message identifier"), 0xFFFFFFFFu));
+        const QString signal = Expect(Token_Kind::Identifier, QStringLiteral("a signal name")).text;
+        signal_values_[{name, id, signal}] = Read_Attribute_Value();
     } else if (t.kind == Token_Kind::Identifier &&
                (t.text == QLatin1String("BU_") || t.text == QLatin1String("EV_"))) {
-        lexer_.next();
-        expect(Token_Kind::Identifier, QStringLiteral("a name"));
-        attribute_value();
+        lexer_.Next();
+        Expect(Token_Kind::Identifier, QStringLiteral("a name"));
+        Read_Attribute_Value();
     } else {
-        attribute_value();  // an attribute of the whole network
+        Read_Attribute_Value();  // an attribute of the whole network
     }
-    expect_punct(';', QStringLiteral("';' after the attribute value"));
+    Expect_Punct(';', QStringLiteral("';' after the attribute value"));
 }
 
-void Parser::read_values() {
-    const Token& t = lexer_.peek();
+void Parser::Read_Values() {
+    const Token& t = lexer_.Peek();
     Signal* target = nullptr;
     if (t.kind == Token_Kind::Number) {
         const auto id =
-            static_cast<std::uint32_t>(unsigned_number(QStringLiteral("a message identifier"), 0xFFFFFFFFu));
-        target = signal_of(id, expect(Token_Kind::Identifier, QStringLiteral("a signal name")).text);
+            static_cast<std::uint32_t>(Unsigned_Number(QStringLiteral("a message identifier"), 0xFFFFFFFFu));
+        target = Signal_Of(id, Expect(Token_Kind::Identifier, QStringLiteral("a signal name")).text);
     } else {
-        expect(Token_Kind::Identifier, QStringLiteral("a message identifier or an environment variable name"));
+        Expect(Token_Kind::Identifier, QStringLiteral("a message identifier or an environment variable name"));
     }
     std::vector<Value_Text> values;
-    while (lexer_.peek().kind == Token_Kind::Number) {
-        const double value = real_number(QStringLiteral("a value"));
+    while (lexer_.Peek().kind == Token_Kind::Number) {
+        const double value = Real_Number(QStringLiteral("a value"));
         values.push_back(
-            Value_Text{value, expect(Token_Kind::String, QStringLiteral("the value's text in quotes")).text});
+            Value_Text{value, Expect(Token_Kind::String, QStringLiteral("the value's text in quotes")).text});
     }
-    expect_punct(';', QStringLiteral("a value or ';' at the end of VAL_"));
+    Expect_Punct(';', QStringLiteral("a value or ';' at the end of VAL_"));
     if (target != nullptr) {
         target->values = std::move(values);
     }
 }
 
 // Attribute values as numbers; an enumeration's index becomes its name.
-void Parser::apply_attributes() {
+void Parser::Apply_Attributes() {
     const auto text_of = [&](const QString& name, const Attribute_Value& v) -> QString {
         const auto def = definitions_.constFind(name);
-        if (!v.is_text() && def != definitions_.constEnd() && def->type == QLatin1String("ENUM")) {
+        if (!v.Is_Text() && def != definitions_.constEnd() && def->type == QLatin1String("ENUM")) {
             bool ok = false;
             const int index = v.token.text.toInt(&ok);
             if (ok && index >= 0 && index < def->enum_values.size()) {
@@ -523,7 +523,7 @@ void Parser::apply_attributes() {
             m.source_address = f.sa;
             // A message's PGN is taken on the data page alone: the extended
             // data page bit has no column in the frame tables.
-            m.pgn = f.pgn() & 0x1FFFFu;
+            m.pgn = f.Pgn() & 0x1FFFFu;
         }
         for (Signal& s : m.signal_list) {
             const auto it = signal_values_.find({spn, m.written_id, s.name});
@@ -535,55 +535,55 @@ void Parser::apply_attributes() {
     }
 }
 
-Database Parser::run() {
+Database Parser::Run() {
     bool first = true;
-    while (lexer_.peek().kind != Token_Kind::End) {
-        const Token keyword = lexer_.peek();
+    while (lexer_.Peek().kind != Token_Kind::End) {
+        const Token keyword = lexer_.Peek();
         if (keyword.kind == Token_Kind::Open_String) {
-            fail(keyword, QString());
+            Fail(keyword, QString());
         }
         if (first && (keyword.kind != Token_Kind::Identifier || !Dbc_Keywords().contains(keyword.text))) {
-            fail_message(
+            Fail_Message(
                 keyword,
                 QStringLiteral(
                     "not a DBC file: it does not begin with a DBC keyword such as VERSION, NS_, BU_ or BO_"));
         }
         first = false;
         if (keyword.kind != Token_Kind::Identifier) {
-            fail(keyword, QStringLiteral("a keyword such as BO_, SG_, CM_ or BA_ at the start of a statement"));
+            Fail(keyword, QStringLiteral("a keyword such as BO_, SG_, CM_ or BA_ at the start of a statement"));
         }
-        lexer_.next();
+        lexer_.Next();
         const QString& k = keyword.text;
         if (k != QLatin1String("SG_")) {
             current_ = nullptr;
             in_independent_ = false;
         }
         if (k == QLatin1String("VERSION")) {
-            read_version();
+            Read_Version();
         } else if (k == QLatin1String("BU_")) {
-            read_nodes(keyword);
+            Read_Nodes(keyword);
         } else if (k == QLatin1String("BO_")) {
-            read_message(keyword);
+            Read_Message(keyword);
         } else if (k == QLatin1String("SG_")) {
-            read_signal(keyword);
+            Read_Signal(keyword);
         } else if (k == QLatin1String("CM_")) {
-            read_comment();
+            Read_Comment();
         } else if (k == QLatin1String("BA_DEF_")) {
-            read_attribute_definition();
+            Read_Attribute_Definition();
         } else if (k == QLatin1String("BA_DEF_DEF_")) {
-            read_attribute_default();
+            Read_Attribute_Default();
         } else if (k == QLatin1String("BA_")) {
-            read_attribute();
+            Read_Attribute();
         } else if (k == QLatin1String("VAL_")) {
-            read_values();
+            Read_Values();
         } else {
-            skip_statement();
+            Skip_Statement();
         }
     }
     if (first) {
         throw Parse_Failure{1, 1, QStringLiteral("not a DBC file: it holds no DBC statement")};
     }
-    apply_attributes();
+    Apply_Attributes();
     return std::move(db_);
 }
 
@@ -606,7 +606,7 @@ Result<Database> Parse_Dbc(const QByteArray& bytes) {
     }
     try {
         Parser parser(text);
-        Database db = parser.run();
+        Database db = parser.Run();
         db.encoding = encoding;
         return db;
     } catch (const Parse_Failure& f) {

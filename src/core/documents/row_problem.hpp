@@ -39,7 +39,7 @@ public:
         }
         return false;
     }
-    std::int64_t sum() const { return sum_; }
+    std::int64_t Sum() const { return sum_; }
 
 private:
     std::int64_t limit_;

@@ -4,6 +4,7 @@
 #include "core/common/xml_keys.hpp"
 #include "core/documents/cell_text.hpp"
 #include "core/documents/row_document.hpp"
+#include "core/texts/text_slots.hpp"
 
 #include <algorithm>
 #include <limits>
@@ -12,6 +13,8 @@
 namespace kt {
 
 namespace {
+
+namespace slot = text_slot::transmit_rows;
 
 using T = Transmit_Row;
 
@@ -30,44 +33,31 @@ const Row_Column<T> Columns[] = {
     {keys::Mnemonic, &T::Mnemonic},
 };
 
-enum Transmit_Text : int {
-    Row_Prefix = 1616,
-    Priority_Range = 1617,
-    Data_Page_Empty = 1618,
-    Pgn_Range = 1619,
-    Sa_Range = 1620,
-    Count_Range = 1621,
-    Byte_Limit = 1622,
-    Timer_Range = 1623,
-    Pgn_Empty = 1650,
-    Data_Page_Not_Number = 1651,
-};
-
 // Rules up to the byte count, for a row whose PGN is not empty; yields the
 // row's byte count.
 Row_Verdict Check_Frame(const Transmit_Row& row, std::int64_t limit) {
     const std::int64_t priority = Cell_Number(row.Priority);
     if (priority < 0 || priority > 7) {
-        return Row_Failure{Priority_Range, keys::Priority};
+        return Row_Failure{slot::Priority_Range, keys::Priority};
     }
     if (row.DataPage.isEmpty()) {
-        return Row_Failure{Data_Page_Empty, keys::DataPage};
+        return Row_Failure{slot::Data_Page_Empty, keys::DataPage};
     }
     // Only emptiness was the rule; the compile needs a number.
     if (!Try_Str_To_Int(row.DataPage)) {
-        return Row_Failure{Data_Page_Not_Number, keys::DataPage};
+        return Row_Failure{slot::Data_Page_Not_Number, keys::DataPage};
     }
     const std::int64_t pgn = Cell_Number(row.PGN);
     if (pgn < 0 || pgn > 131071) {
-        return Row_Failure{Pgn_Range, keys::PGN};
+        return Row_Failure{slot::Pgn_Range, keys::PGN};
     }
     const std::int64_t sa = Cell_Number(row.SA);
     if (sa < 0 || sa > 255) {
-        return Row_Failure{Sa_Range, keys::SA};
+        return Row_Failure{slot::Sa_Range, keys::SA};
     }
     const std::int64_t count = Cell_Number(row.TP_NumByte);
     if (count < 1 || count > limit) {
-        return Row_Failure{Count_Range, keys::TP_NumByte};
+        return Row_Failure{slot::Count_Range, keys::TP_NumByte};
     }
     return count;
 }
@@ -97,7 +87,7 @@ std::vector<Row_Problem> Transmit_Row_Problems(const Transmit_Table& rows, int N
     // a rule up to its byte count adds no bytes, and the byte limit is named
     // once, at the row where the sum first exceeds it.
     const auto row_message = [&](int r, int text) {
-        return texts.text(Row_Prefix) + QString::number(r + 1) + texts.text(text);
+        return texts.text(slot::Row_Prefix) + QString::number(r + 1) + texts.text(text);
     };
     std::vector<Row_Problem> problems;
     Byte_Sum sum(NUM_BYTE_OUT);
@@ -107,24 +97,25 @@ std::vector<Row_Problem> Transmit_Row_Problems(const Transmit_Table& rows, int N
         // save writes such a row and the compile then refuses it.
         if (rows[r].PGN.isEmpty()) {
             if (!rows[r].Priority.isEmpty()) {
-                problems.push_back({r, keys::PGN, row_message(r, Pgn_Empty)});
+                problems.push_back({r, keys::PGN, row_message(r, slot::Pgn_Empty)});
             }
             break;
         }
         const Row_Verdict verdict = Check_Frame(rows[r], NUM_BYTE_OUT);
         if (const auto* failure = std::get_if<Row_Failure>(&verdict)) {
             QString message = row_message(r, failure->text);
-            if (failure->text == Count_Range) {
+            if (failure->text == slot::Count_Range) {
                 message += QString::number(NUM_BYTE_OUT);
             }
             problems.push_back({r, failure->field, message});
             continue;
         }
         if (sum.Add(std::get<std::int64_t>(verdict))) {
-            problems.push_back({r, keys::TP_NumByte, texts.text(Byte_Limit) + QString::number(NUM_BYTE_OUT)});
+            problems.push_back(
+                {r, keys::TP_NumByte, texts.text(slot::Byte_Limit) + QString::number(NUM_BYTE_OUT)});
         }
         if (!Timer_Passes(rows[r])) {
-            problems.push_back({r, keys::Send_Timer, row_message(r, Timer_Range)});
+            problems.push_back({r, keys::Send_Timer, row_message(r, slot::Timer_Range)});
         }
     }
     return problems;

@@ -28,7 +28,7 @@ Column_Titles::Column_Titles() {
     for (const Frame_Side side : {Frame_Side::Receive, Frame_Side::Transmit}) {
         const std::span<const Frame_Column> columns = Frame_Columns(side);
         for (std::size_t c = 0; c < columns.size(); ++c) {
-            add(side, QString::fromLatin1(columns[c].key), static_cast<int>(c));
+            Add(side, QString::fromLatin1(columns[c].key), static_cast<int>(c));
         }
     }
 }
@@ -51,15 +51,15 @@ Column_Titles Column_Titles::Shipped(const QString& language_dir) {
 
 void Column_Titles::Add_Language(const Text_Table& texts) {
     for (const Frame_Side side : {Frame_Side::Receive, Frame_Side::Transmit}) {
-        add(side, texts.text(Row_Number_Title_Text(side)), Row_Number_Column);
+        Add(side, texts.text(Row_Number_Title_Text(side)), Row_Number_Column);
         const std::span<const Frame_Column> columns = Frame_Columns(side);
         for (std::size_t c = 0; c < columns.size(); ++c) {
-            add(side, texts.text(columns[c].title_text), static_cast<int>(c));
+            Add(side, texts.text(columns[c].title_text), static_cast<int>(c));
         }
     }
 }
 
-void Column_Titles::add(Frame_Side side, const QString& title, int column) {
+void Column_Titles::Add(Frame_Side side, const QString& title, int column) {
     const QString key = Normalised(title);
     if (key.isEmpty()) {
         return;
@@ -70,7 +70,7 @@ void Column_Titles::add(Frame_Side side, const QString& title, int column) {
     }
 }
 
-Title_Match Column_Titles::match(Frame_Side side, const QString& title) const {
+Title_Match Column_Titles::Match(Frame_Side side, const QString& title) const {
     const auto found = titles_[Index(side)].constFind(Normalised(title));
     if (found == titles_[Index(side)].constEnd()) {
         return {};

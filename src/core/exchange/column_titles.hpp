@@ -37,10 +37,10 @@ public:
     // Adds the column titles of one loaded language.
     void Add_Language(const Text_Table& texts);
 
-    Title_Match match(Frame_Side side, const QString& title) const;
+    Title_Match Match(Frame_Side side, const QString& title) const;
 
 private:
-    void add(Frame_Side side, const QString& title, int column);
+    void Add(Frame_Side side, const QString& title, int column);
 
     // Normalised title -> the columns it names (-1: the row-number column).
     QHash<QString, QList<int>> titles_[2];

@@ -207,7 +207,7 @@ std::vector<Row_Change> Diff_Frame_Rows(Frame_Side side, const Frame_Rows& a, co
     return changes;
 }
 
-bool Configuration_Diff::same() const {
+bool Configuration_Diff::Same() const {
     if (!parameters.empty() || !receive.empty() || !transmit.empty()) {
         return false;
     }

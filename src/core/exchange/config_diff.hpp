@@ -66,7 +66,7 @@ struct Configuration_Diff {
 
     // True when the documents are the same and so are the images both
     // configurations have. An image only one of them has is not compared.
-    bool same() const;
+    bool Same() const;
 };
 
 // Compares the documents of two configurations, and their images where

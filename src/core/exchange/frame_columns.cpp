@@ -1,5 +1,7 @@
 #include "core/exchange/frame_columns.hpp"
 
+#include "core/texts/text_slots.hpp"
+
 #include <algorithm>
 #include <cstring>
 
@@ -9,16 +11,32 @@ namespace {
 
 // Column titles are the window's header texts; the missing-cell texts are
 // the ones the document readers give a missing attribute.
+namespace rx_slot = text_slot::receive_frames;
+namespace tx_slot = text_slot::transmit_frames;
+namespace column_slot = text_slot::frame_columns;
+
 constexpr Frame_Column Receive_Columns[] = {
-    {"DataPage", 1507, "", true}, {"PGN", 1508, "", true},      {"SA", 1509, "", true}, {"TP", 1510, "N"},
-    {"TP_Start", 1511, "", true}, {"TP_NByte", 1512, "", true}, {"Delete", 1513, "N"},  {"Mnemonic", 1514, ""},
+    {"DataPage", rx_slot::Data_Page, "", true},
+    {"PGN", rx_slot::Pgn, "", true},
+    {"SA", rx_slot::Source_Address, "", true},
+    {"TP", rx_slot::Transport_Protocol, "N"},
+    {"TP_Start", column_slot::Receive_Start_Byte, "", true},
+    {"TP_NByte", column_slot::Receive_Byte_Count, "", true},
+    {"Delete", rx_slot::Cancel_Data, "N"},
+    {"Mnemonic", rx_slot::Mnemonic, ""},
 };
 
 constexpr Frame_Column Transmit_Columns[] = {
-    {"Priority", 1607, "", true},  {"DataPage", 1608, "", true},   {"PGN", 1609, "", true},
-    {"SA", 1610, "", true},        {"TP_NumByte", 1612, "", true}, {"On_Request", 1613, "N"},
-    {"On_Data_Change", 1611, "N"}, {"On_Timer", 1625, "N"},        {"Send_Timer", 1614, "", true},
-    {"Mnemonic", 1615, ""},
+    {"Priority", tx_slot::Priority, "", true},
+    {"DataPage", tx_slot::Data_Page, "", true},
+    {"PGN", tx_slot::Pgn, "", true},
+    {"SA", tx_slot::Source_Address, "", true},
+    {"TP_NumByte", column_slot::Transmit_Byte_Count, "", true},
+    {"On_Request", tx_slot::On_Request, "N"},
+    {"On_Data_Change", tx_slot::On_Data_Change, "N"},
+    {"On_Timer", tx_slot::On_Timer, "N"},
+    {"Send_Timer", column_slot::Transmit_Send_Timer, "", true},
+    {"Mnemonic", tx_slot::Mnemonic, ""},
 };
 
 // The row fields in the same order as the columns above.
@@ -97,7 +115,7 @@ std::span<const Frame_Column> Frame_Columns(Frame_Side side) {
 }
 
 int Row_Number_Title_Text(Frame_Side side) {
-    return side == Frame_Side::Receive ? 1506 : 1606;
+    return side == Frame_Side::Receive ? column_slot::Receive_Row_Number : column_slot::Transmit_Row_Number;
 }
 
 int Frame_Column_Index(Frame_Side side, const char* key) {

@@ -2,6 +2,7 @@
 
 #include "core/common/int_text.hpp"
 #include "core/exchange/csv_text.hpp"
+#include "core/texts/text_slots.hpp"
 #include "core/texts/text_table.hpp"
 
 #include <algorithm>
@@ -45,7 +46,7 @@ bool Is_Title_Line(Frame_Side side, const QStringList& cells, const Column_Title
         if (Try_Str_To_Int(cell)) {
             return false;
         }
-        named = named || titles.match(side, cell).kind != Title_Match::None;
+        named = named || titles.Match(side, cell).kind != Title_Match::None;
     }
     return named;
 }
@@ -58,31 +59,31 @@ struct Import_Run {
     Frame_Side side;
     Frame_Import& result;
 
-    void add(Import_Issue issue, int row, int line, int column, QString detail = {}) {
+    void Add(Import_Issue issue, int row, int line, int column, QString detail = {}) {
         result.problems.push_back({issue, row, line, column, std::move(detail)});
     }
 
     // Column targets from the title line; false when a title is at fault.
-    bool read_titles(const Csv_Record& record, const Column_Titles& titles, std::vector<int>& targets) {
+    bool Read_Titles(const Csv_Record& record, const Column_Titles& titles, std::vector<int>& targets) {
         std::vector<bool> taken(Frame_Columns(side).size(), false);
         for (const QString& cell : record.cells) {
             if (cell.trimmed().isEmpty()) {
                 targets.push_back(Untitled_Cell);
                 continue;
             }
-            const Title_Match match = titles.match(side, cell);
+            const Title_Match match = titles.Match(side, cell);
             switch (match.kind) {
                 case Title_Match::None:
-                    add(Import_Issue::Unknown_Title, 0, record.line, -1, cell);
+                    Add(Import_Issue::Unknown_Title, 0, record.line, -1, cell);
                     break;
                 case Title_Match::Ambiguous:
-                    add(Import_Issue::Ambiguous_Title, 0, record.line, -1, cell);
+                    Add(Import_Issue::Ambiguous_Title, 0, record.line, -1, cell);
                     break;
                 case Title_Match::Row_Number:
                     break;
                 case Title_Match::Column:
                     if (taken[static_cast<std::size_t>(match.column)]) {
-                        add(Import_Issue::Repeated_Title, 0, record.line, match.column, cell);
+                        Add(Import_Issue::Repeated_Title, 0, record.line, match.column, cell);
                     }
                     taken[static_cast<std::size_t>(match.column)] = true;
                     break;
@@ -94,7 +95,7 @@ struct Import_Run {
 
     // One data line as a row; cells of columns the line lacks get the
     // missing-attribute text.
-    QStringList read_row(const Csv_Record& record, int row, const std::vector<int>& targets) {
+    QStringList Read_Row(const Csv_Record& record, int row, const std::vector<int>& targets) {
         const std::span<const Frame_Column> columns = Frame_Columns(side);
         QStringList cells;
         for (const Frame_Column& column : columns) {
@@ -110,14 +111,14 @@ struct Import_Run {
             }
             if (target == Untitled_Cell) {
                 if (!cell.isEmpty()) {
-                    add(static_cast<std::size_t>(i) < targets.size() ? Import_Issue::Untitled_Cell
+                    Add(static_cast<std::size_t>(i) < targets.size() ? Import_Issue::Untitled_Cell
                                                                      : Import_Issue::Extra_Cell,
                         row, record.line, -1);
                 }
                 continue;
             }
             if (const std::optional<char32_t> bad = First_Bad_Character(cell)) {
-                add(Import_Issue::Bad_Character, row, record.line, target,
+                Add(Import_Issue::Bad_Character, row, record.line, target,
                     QStringLiteral("U+%1").arg(static_cast<uint>(*bad), 4, 16, QLatin1Char('0')).toUpper());
             }
             cells[target] = cell;
@@ -171,7 +172,7 @@ Frame_Import Import_Frame_Csv(Frame_Side side, const QByteArray& bytes, const Co
     Import_Run run{side, result};
     const std::optional<QString> text = Decode_Csv_Bytes(bytes);
     if (!text) {
-        run.add(Import_Issue::Not_Text, 0, 0, -1);
+        run.Add(Import_Issue::Not_Text, 0, 0, -1);
         return result;
     }
     // One line more than the table holds, for the title line.
@@ -179,13 +180,13 @@ Frame_Import Import_Frame_Csv(Frame_Side side, const QByteArray& bytes, const Co
     if (parse.error) {
         switch (*parse.error) {
             case Csv_Error::Unclosed_Quote:
-                run.add(Import_Issue::Unclosed_Quote, 0, parse.error_line, -1);
+                run.Add(Import_Issue::Unclosed_Quote, 0, parse.error_line, -1);
                 break;
             case Csv_Error::Too_Many_Fields:
-                run.add(Import_Issue::Too_Many_Fields, 0, parse.error_line, -1, QString::number(Max_Cells));
+                run.Add(Import_Issue::Too_Many_Fields, 0, parse.error_line, -1, QString::number(Max_Cells));
                 break;
             case Csv_Error::Too_Many_Records:
-                run.add(Import_Issue::Too_Many_Rows, 0, parse.error_line, -1, QString::number(Table_Rows_Max));
+                run.Add(Import_Issue::Too_Many_Rows, 0, parse.error_line, -1, QString::number(Table_Rows_Max));
                 break;
         }
         return result;
@@ -199,7 +200,7 @@ Frame_Import Import_Frame_Csv(Frame_Side side, const QByteArray& bytes, const Co
     int first_index = 0;    // its index when no line is empty
     std::vector<int> targets;
     if (Is_Title_Line(side, records.front().cells, titles)) {
-        if (!run.read_titles(records.front(), titles, targets)) {
+        if (!run.Read_Titles(records.front(), titles, targets)) {
             return result;
         }
         first = 1;
@@ -210,7 +211,7 @@ Frame_Import Import_Frame_Csv(Frame_Side side, const QByteArray& bytes, const Co
         }
     }
     if (records.size() - first > static_cast<std::size_t>(Table_Rows_Max)) {
-        run.add(Import_Issue::Too_Many_Rows, 0, records[first + Table_Rows_Max].line, -1,
+        run.Add(Import_Issue::Too_Many_Rows, 0, records[first + Table_Rows_Max].line, -1,
                 QString::number(Table_Rows_Max));
         return result;
     }
@@ -220,22 +221,22 @@ Frame_Import Import_Frame_Csv(Frame_Side side, const QByteArray& bytes, const Co
         if (records[k].index != first_index + row - 1) {
             // Row positions are the device's record positions: an empty
             // line is an empty row, which ends the table.
-            run.add(Import_Issue::Empty_Row, row, 0, -1);
+            run.Add(Import_Issue::Empty_Row, row, 0, -1);
             return result;
         }
-        result.rows.push_back(run.read_row(records[k], row, targets));
+        result.rows.push_back(run.Read_Row(records[k], row, targets));
     }
 
     const auto line_of = [&](int row) { return records[first + static_cast<std::size_t>(row)].line; };
     const auto [end, end_key] = Table_End(side, result.rows);
     if (static_cast<std::size_t>(end) < result.rows.size()) {
-        run.add(Import_Issue::Rows_After_End, end + 1, line_of(end), Frame_Column_Index(side, end_key));
+        run.Add(Import_Issue::Rows_After_End, end + 1, line_of(end), Frame_Column_Index(side, end_key));
     }
     for (const Row_Problem& p : Check_Problems(side, result.rows, byte_limit, texts)) {
         if (p.row >= end) {
             continue;  // already refused as past the end
         }
-        run.add(Import_Issue::Check, p.row + 1, line_of(p.row), Frame_Column_Index(side, p.field), p.message);
+        run.Add(Import_Issue::Check, p.row + 1, line_of(p.row), Frame_Column_Index(side, p.field), p.message);
     }
     // Problems in file order.
     std::stable_sort(result.problems.begin(), result.problems.end(),
@@ -243,34 +244,8 @@ Frame_Import Import_Frame_Csv(Frame_Side side, const QByteArray& bytes, const Co
     return result;
 }
 
-namespace {
-
-// Text slots of the import problems.
-namespace problem_texts {
-constexpr int Row = 2221;       // "row %1"
-constexpr int Row_Line = 2222;  // "row %1 (line %2)"
-constexpr int Line = 2223;      // "line %1"
-constexpr int File = 2224;      // "file"
-constexpr int Column = 2225;    // "column \"%1\""
-constexpr int Not_Text = 2226;
-constexpr int Unclosed_Quote = 2227;
-constexpr int Too_Many_Fields = 2228;  // %1 cells
-constexpr int Too_Many_Rows = 2229;    // %1 rows
-constexpr int Unknown_Title_Receive = 2230;
-constexpr int Unknown_Title_Transmit = 2231;
-constexpr int Ambiguous_Title = 2232;
-constexpr int Repeated_Title = 2233;
-constexpr int Untitled_Cell = 2234;
-constexpr int Extra_Cell = 2235;
-constexpr int Empty_Row = 2236;
-constexpr int Rows_After_End = 2237;
-constexpr int Bad_Character = 2238;
-}  // namespace problem_texts
-
-}  // namespace
-
 QString Describe_Import_Problem(Frame_Side side, const Import_Problem& problem, const Text_Table& texts) {
-    namespace t = problem_texts;
+    namespace t = text_slot::frame_import;
     QString where;
     if (problem.row > 0) {
         where = problem.line > 0 ? texts.text(t::Row_Line).arg(problem.row).arg(problem.line)

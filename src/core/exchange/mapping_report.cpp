@@ -45,7 +45,7 @@ template <typename Row>
 Report::Row Common_Row(const j1939::Row_Place& p, const Row& row) {
     Report::Row r;
     r.first = p.first;
-    r.last = p.last();
+    r.last = p.Last();
     r.row = p.row;
     const std::optional<std::int32_t> dp = Try_Str_To_Int(row.DataPage);
     const std::optional<std::int32_t> pgn = Try_Str_To_Int(row.PGN);
@@ -72,7 +72,7 @@ Report::Array Make_Array(const j1939::Array_Map& array, const std::vector<Row>& 
     a.document = array.document;
     a.title = QStringLiteral("%1: %2").arg(QLatin1String(title), array.document);
     a.size = array.array_size;
-    a.accepted = array.accepted();
+    a.accepted = array.Accepted();
     if (!a.accepted) {
         // The compiler refuses such a table: its offsets would mean nothing.
         a.verdict = QStringLiteral("refused: %1; its rows are not mapped")

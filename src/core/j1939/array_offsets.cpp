@@ -97,7 +97,7 @@ QString Row_Place::Range_Text() const {
     if (bytes.num_byte == 0) {
         return {};
     }
-    return QStringLiteral("%1..%2").arg(first).arg(last());
+    return QStringLiteral("%1..%2").arg(first).arg(Last());
 }
 
 std::vector<Row_Place> Place_Receive_Rows(std::span<const Receive_Row> rows, int array_size) {

@@ -62,7 +62,7 @@ struct Row_Place {
     // Data_Offset as the image holds it (the low 16 bits).
     std::uint16_t Data_Offset() const { return static_cast<std::uint16_t>(first); }
     // The last byte; only meaningful when num_byte > 0.
-    std::uint32_t last() const { return first + bytes.num_byte - 1u; }
+    std::uint32_t Last() const { return first + bytes.num_byte - 1u; }
     // "24..31", or an empty text for a row that takes no byte.
     QString Range_Text() const;
 };

@@ -40,7 +40,7 @@ struct Array_Map {
     Check_Outcome check;                // the table's check message when it fails
 
     // True when the check passes (and the document could be read).
-    bool accepted() const { return !load_error && !check; }
+    bool Accepted() const { return !load_error && !check; }
     // The bytes the placed rows reach: the end of the furthest row.
     std::uint32_t Bytes_Reached() const;
 };

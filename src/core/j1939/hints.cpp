@@ -4,12 +4,15 @@
 #include "core/j1939/array_offsets.hpp"
 #include "core/j1939/identifier.hpp"
 #include "core/j1939/pgn_catalogue.hpp"
+#include "core/texts/text_slots.hpp"
 #include "core/texts/text_table.hpp"
 
 #include <map>
 #include <tuple>
 
 namespace kt::j1939 {
+
+namespace slot = text_slot::hints;
 
 namespace {
 
@@ -103,25 +106,25 @@ std::vector<Hint> Find_Hints(std::span<const Receive_Row> receive, std::span<con
 int Hint_Text_Slot(Hint_Kind kind) {
     switch (kind) {
         case Hint_Kind::Pdu1_Low_Byte:
-            return 1930;
+            return slot::Pdu1_Low_Byte;
         case Hint_Kind::Frame_Over_8_Bytes:
-            return 1931;
+            return slot::Frame_Over_8_Bytes;
         case Hint_Kind::Tp_Within_8_Bytes:
-            return 1932;
+            return slot::Tp_Within_8_Bytes;
         case Hint_Kind::Null_Or_Global_Sa:
-            return 1933;
+            return slot::Null_Or_Global_Sa;
         case Hint_Kind::Network_Pgn_As_Data:
-            return 1934;
+            return slot::Network_Pgn_As_Data;
         case Hint_Kind::Duplicate_Capture:
-            return 1935;
+            return slot::Duplicate_Capture;
         case Hint_Kind::Cancel_Without_Time_Out:
-            return 1936;
+            return slot::Cancel_Without_Time_Out;
         case Hint_Kind::Receive_From_Null_Or_Global_Sa:
-            return 2201;
+            return slot::Receive_From_Null_Or_Global_Sa;
         case Hint_Kind::Receive_On_Request_Group:
-            return 2202;
+            return slot::Receive_On_Request_Group;
     }
-    return 1930;
+    return slot::Pdu1_Low_Byte;
 }
 
 QString Hint_Text(const Hint& hint, const Text_Table& texts) {

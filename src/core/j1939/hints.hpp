@@ -49,7 +49,7 @@ struct Hint_Inputs {
 std::vector<Hint> Find_Hints(std::span<const Receive_Row> receive, std::span<const Transmit_Row> transmit,
                              const Hint_Inputs& inputs);
 
-// The text slot of a hint kind (1930...).
+// The text slot of a hint kind (text_slot::hints).
 int Hint_Text_Slot(Hint_Kind kind);
 
 // The hint's sentence in the current language (with the other row's number

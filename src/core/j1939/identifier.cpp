@@ -10,9 +10,9 @@ std::uint32_t U32(std::int32_t v) {
 
 }  // namespace
 
-std::uint32_t Identifier_Fields::pgn() const {
+std::uint32_t Identifier_Fields::Pgn() const {
     const std::uint32_t page = (std::uint32_t{edp} << 17) | (std::uint32_t{dp} << 16);
-    return page | (std::uint32_t{pf} << 8) | (pdu1() ? 0u : ps);
+    return page | (std::uint32_t{pf} << 8) | (Pdu1() ? 0u : ps);
 }
 
 Identifier_Fields Decode_Identifier(std::uint32_t identifier) {

@@ -17,11 +17,11 @@ struct Identifier_Fields {
     std::uint8_t ps = 0;
     std::uint8_t sa = 0;
 
-    bool pdu1() const { return pf < 240; }
+    bool Pdu1() const { return pf < 240; }
     // The parameter group number (18 bits: EDP, DP, PF and, for PDU2, PS).
-    std::uint32_t pgn() const;
+    std::uint32_t Pgn() const;
     // The destination address of a PDU1 frame (255 = global); 255 for PDU2.
-    std::uint8_t destination() const { return pdu1() ? ps : 255; }
+    std::uint8_t Destination() const { return Pdu1() ? ps : 255; }
 };
 
 Identifier_Fields Decode_Identifier(std::uint32_t identifier);

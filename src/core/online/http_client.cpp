@@ -48,13 +48,13 @@ Result<QByteArray> Network_Http_Client::Get(const QUrl& url) {
 
     const auto read_some = [&] {
         char buffer[16 * 1024];
-        while (reply.state() == Http_Reply::State::Reading && !deadline.hasExpired()) {
+        while (reply.Current_State() == Http_Reply::State::Reading && !deadline.hasExpired()) {
             const qint64 n = socket.read(buffer, sizeof buffer);
             if (n <= 0) break;
             answered = true;
             reply.Feed(buffer, n);
         }
-        if (reply.state() != Http_Reply::State::Reading || deadline.hasExpired()) loop.quit();
+        if (reply.Current_State() != Http_Reply::State::Reading || deadline.hasExpired()) loop.quit();
     };
     QObject::connect(&socket, &QTcpSocket::connected, &loop, [&] { socket.write(request); });
     QObject::connect(&socket, &QTcpSocket::readyRead, &loop, read_some);
@@ -87,20 +87,20 @@ Result<QByteArray> Network_Http_Client::Get(const QUrl& url) {
     timer.start(static_cast<int>(deadline.remainingTime()));
     // User input waits until the answer is in, so no second command can
     // start meanwhile; painting and timers go on.
-    if (reply.state() == Http_Reply::State::Reading && !deadline.hasExpired()) {
+    if (reply.Current_State() == Http_Reply::State::Reading && !deadline.hasExpired()) {
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
     socket.abort();
 
     const QString host = url.host();
-    if (QThread::currentThread()->isInterruptionRequested() && reply.state() != Http_Reply::State::Done) {
+    if (QThread::currentThread()->isInterruptionRequested() && reply.Current_State() != Http_Reply::State::Done) {
         return Error(QStringLiteral("The request to %1 was stopped").arg(host), Error_Kind::Read_Failed);
     }
     if (deadline.hasExpired()) {
         return Error(QStringLiteral("No complete answer from %1 within %2 ms").arg(host).arg(timeout_ms_),
                      Error_Kind::Read_Failed);
     }
-    if (reply.state() == Http_Reply::State::Done) return reply.body();
+    if (reply.Current_State() == Http_Reply::State::Done) return reply.Body();
     if (reply.Body_Too_Large()) {
         return Error(QStringLiteral("The answer from %1 is larger than %2 bytes").arg(host).arg(max_body_bytes_),
                      Error_Kind::Too_Large);

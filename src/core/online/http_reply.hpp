@@ -26,8 +26,8 @@ public:
     // other unfinished answer Failed.
     State Finish();
 
-    State state() const { return state_; }
-    const QByteArray& body() const { return body_; }
+    State Current_State() const { return state_; }
+    const QByteArray& Body() const { return body_; }
     // Whether the answer failed because its body is above the size limit.
     bool Body_Too_Large() const { return body_too_large_; }
 

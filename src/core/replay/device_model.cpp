@@ -51,7 +51,7 @@ Result<Device_Model> Model_From_Images(const Compiled_Images& images) {
         r.row = k + 1;
         r.identifier = Get_U32(f, at);
         const j1939::Identifier_Fields id = j1939::Decode_Identifier(r.identifier);
-        r.pgn = id.pgn();
+        r.pgn = id.Pgn();
         r.sa = id.sa;
         r.any_sa = m.peer_to_peer && id.sa == 0;
         r.cancel_ms = Get_U32(f, at + 8);
@@ -68,7 +68,7 @@ Result<Device_Model> Model_From_Images(const Compiled_Images& images) {
         t.row = k + 1;
         t.identifier = Get_U32(f, at) & 0x1FFFFFFF;
         const j1939::Identifier_Fields id = j1939::Decode_Identifier(t.identifier);
-        t.pgn = id.pgn();
+        t.pgn = id.Pgn();
         t.sa = id.sa;
         const std::uint8_t modes = static_cast<std::uint8_t>(f[at + 30]);
         t.on_timer = (modes & Mode_On_Timer) != 0;

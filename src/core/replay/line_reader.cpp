@@ -17,7 +17,7 @@ Line_Reader::Line_Reader(QIODevice& in, int max_length, std::uint64_t first_line
       line_number_(first_line),
       bytes_read_(offset) {}
 
-bool Line_Reader::fill() {
+bool Line_Reader::Fill() {
     if (at_end_) {
         return false;
     }
@@ -38,7 +38,7 @@ bool Line_Reader::fill() {
     if (got == 0) {
         // A sequential device may have nothing now but more later.
         if (in_.isSequential() && in_.waitForReadyRead(-1)) {
-            return fill();
+            return Fill();
         }
         at_end_ = true;
         return false;
@@ -48,7 +48,7 @@ bool Line_Reader::fill() {
     return true;
 }
 
-Line_Reader::Status Line_Reader::next(std::string_view& line) {
+Line_Reader::Status Line_Reader::Next(std::string_view& line) {
     const auto limit = static_cast<std::size_t>(max_length_);
     for (;;) {
         const char* start = buffer_.get() + begin_;
@@ -61,7 +61,7 @@ Line_Reader::Status Line_Reader::next(std::string_view& line) {
                 continue;
             }
             begin_ = end_;
-            if (!fill()) {
+            if (!Fill()) {
                 return failed_ ? Status::Read_Error : Status::End;
             }
             continue;
@@ -75,7 +75,7 @@ Line_Reader::Status Line_Reader::next(std::string_view& line) {
             length = avail;  // already too long, whatever follows
         } else {
             const std::size_t before = avail;
-            if (fill() && end_ - begin_ > before) {
+            if (Fill() && end_ - begin_ > before) {
                 continue;
             }
             if (failed_) {
@@ -84,7 +84,7 @@ Line_Reader::Status Line_Reader::next(std::string_view& line) {
             if (avail == 0) {
                 return Status::End;
             }
-            // fill() has moved the unread bytes to the front of the buffer.
+            // Fill() has moved the unread bytes to the front of the buffer.
             start = buffer_.get() + begin_;
             length = avail;  // the last line, without a line end
             whole = true;

@@ -37,7 +37,7 @@ public:
 
     // The next line without its line end ("\n" or "\r\n"); valid until the
     // next call. A last line without a line end counts as a line.
-    Status next(std::string_view& line);
+    Status Next(std::string_view& line);
 
     // The number of the line last returned, counted from 1.
     std::uint64_t Line_Number() const { return line_number_; }
@@ -45,11 +45,11 @@ public:
     std::int64_t Bytes_Read() const { return bytes_read_; }
     // The position just after the line last returned: where the next line
     // starts. Reading can resume there (see the constructor).
-    std::int64_t consumed() const { return bytes_read_ - static_cast<std::int64_t>(end_ - begin_); }
+    std::int64_t Consumed() const { return bytes_read_ - static_cast<std::int64_t>(end_ - begin_); }
     int Max_Length() const { return max_length_; }
 
 private:
-    bool fill();  // more bytes into the buffer; false at the end or on error
+    bool Fill();  // more bytes into the buffer; false at the end or on error
 
     QIODevice& in_;
     int max_length_;

@@ -66,46 +66,46 @@ bool Parse_Seconds(std::string_view t, std::int64_t& us) {
 Output_Values_Reader::Output_Values_Reader(QIODevice& in, int array_size)
     : lines_(in, 2 * Max_Array_Size + 64), array_size_(array_size) {}
 
-Output_Values_Reader::Status Output_Values_Reader::fail(const QString& why) {
+Output_Values_Reader::Status Output_Values_Reader::Fail(const QString& why) {
     error_ = Error{QStringLiteral("line %1: %2").arg(lines_.Line_Number()).arg(why)};
     return Status::Failed;
 }
 
-Output_Values_Reader::Status Output_Values_Reader::next(Value_Change& change) {
+Output_Values_Reader::Status Output_Values_Reader::Next(Value_Change& change) {
     for (;;) {
         std::string_view line;
-        const Line_Reader::Status s = lines_.next(line);
+        const Line_Reader::Status s = lines_.Next(line);
         if (s == Line_Reader::Status::End) return Status::End;
-        if (s == Line_Reader::Status::Read_Error) return fail(QStringLiteral("cannot be read"));
+        if (s == Line_Reader::Status::Read_Error) return Fail(QStringLiteral("cannot be read"));
         if (s == Line_Reader::Status::Too_Long) {
-            return fail(QStringLiteral("longer than %1 characters").arg(lines_.Max_Length()));
+            return Fail(QStringLiteral("longer than %1 characters").arg(lines_.Max_Length()));
         }
         const std::vector<std::string_view> t = Tokens(line);
         if (t.empty() || t.front().front() == '#') continue;
-        if (constant_) return fail(QStringLiteral("a constant array is one line of hex digits alone"));
+        if (constant_) return Fail(QStringLiteral("a constant array is one line of hex digits alone"));
         if (t.size() == 1) {
-            if (changes_ > 0) return fail(QStringLiteral("expected TIME OFFSET HEXBYTES"));
-            if (!Parse_Hex(t[0], change.bytes)) return fail(QStringLiteral("not an even number of hex digits"));
+            if (changes_ > 0) return Fail(QStringLiteral("expected TIME OFFSET HEXBYTES"));
+            if (!Parse_Hex(t[0], change.bytes)) return Fail(QStringLiteral("not an even number of hex digits"));
             constant_ = true;
             change.time_us = 0;
             change.offset = 0;
         } else if (t.size() == 3) {
             if (!Parse_Seconds(t[0], change.time_us))
-                return fail(QStringLiteral("time is not a number of seconds"));
-            if (change.time_us < last_time_) return fail(QStringLiteral("time earlier than the line before"));
+                return Fail(QStringLiteral("time is not a number of seconds"));
+            if (change.time_us < last_time_) return Fail(QStringLiteral("time earlier than the line before"));
             bool ok = false;
             const int offset = QByteArray(t[1].data(), static_cast<qsizetype>(t[1].size())).toInt(&ok);
             if (!ok || offset < 0 || t[1].front() == '+')
-                return fail(QStringLiteral("offset is not a byte number"));
+                return Fail(QStringLiteral("offset is not a byte number"));
             change.offset = offset;
             if (!Parse_Hex(t[2], change.bytes))
-                return fail(QStringLiteral("bytes are not an even number of hex digits"));
+                return Fail(QStringLiteral("bytes are not an even number of hex digits"));
         } else {
-            return fail(QStringLiteral("expected TIME OFFSET HEXBYTES or one hex string"));
+            return Fail(QStringLiteral("expected TIME OFFSET HEXBYTES or one hex string"));
         }
         if (static_cast<std::int64_t>(change.offset) + static_cast<std::int64_t>(change.bytes.size()) >
             array_size_) {
-            return fail(QStringLiteral("bytes %1 to %2 lie outside the output array of %3 bytes")
+            return Fail(QStringLiteral("bytes %1 to %2 lie outside the output array of %3 bytes")
                             .arg(change.offset)
                             .arg(static_cast<std::int64_t>(change.offset) +
                                  static_cast<std::int64_t>(change.bytes.size()) - 1)

@@ -29,11 +29,11 @@ public:
 
     Output_Values_Reader(QIODevice& in, int array_size);
 
-    Status next(Value_Change& change);
+    Status Next(Value_Change& change);
     const Error& error() const { return error_; }
 
 private:
-    Status fail(const QString& why);
+    Status Fail(const QString& why);
 
     Line_Reader lines_;
     int array_size_;

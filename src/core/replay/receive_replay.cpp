@@ -38,7 +38,7 @@ Receive_Replay::Receive_Replay(const Device_Model& model)
     }
 }
 
-void Receive_Replay::apply(int rule, std::span<const std::uint8_t> message, std::int64_t time,
+void Receive_Replay::Apply(int rule, std::span<const std::uint8_t> message, std::int64_t time,
                            const Change_Sink& sink) {
     const Receive_Rule& r = model_.receive[static_cast<std::size_t>(rule)];
     Rule_Runtime& rt = rules_[static_cast<std::size_t>(rule)];
@@ -67,7 +67,7 @@ void Receive_Replay::apply(int rule, std::span<const std::uint8_t> message, std:
     }
 }
 
-void Receive_Replay::expire(std::int64_t time_us, const Change_Sink& sink) {
+void Receive_Replay::Expire(std::int64_t time_us, const Change_Sink& sink) {
     if (time_us < next_deadline_) return;
     // Records whose deadlines are due, earliest first.
     for (;;) {
@@ -105,31 +105,31 @@ void Receive_Replay::expire(std::int64_t time_us, const Change_Sink& sink) {
 
 void Receive_Replay::Advance_To(std::int64_t time_us, const Change_Sink& sink) {
     now_ = std::max(now_, time_us);
-    expire(now_, sink);
+    Expire(now_, sink);
 }
 
-void Receive_Replay::feed(const Can_Frame& frame, const Change_Sink& sink) {
+void Receive_Replay::Feed(const Can_Frame& frame, const Change_Sink& sink) {
     now_ = std::max(now_, frame.time_us);
-    expire(now_, sink);
+    Expire(now_, sink);
     const j1939::Identifier_Fields id = j1939::Decode_Identifier(frame.id);
     // A PDU1 frame addressed to another node is not for the device. The
     // transport protocol below keeps its own address rules.
-    const bool for_device = !id.pdu1() || id.ps == j1939::Global_Address || id.ps == model_.device_address;
-    if (const auto it = by_pgn_.find(id.pgn()); for_device && it != by_pgn_.end()) {
+    const bool for_device = !id.Pdu1() || id.ps == j1939::Global_Address || id.ps == model_.device_address;
+    if (const auto it = by_pgn_.find(id.Pgn()); for_device && it != by_pgn_.end()) {
         const std::span<const std::uint8_t> message(frame.data.data(), frame.len);
         for (const int k : it->second) {
-            if (Sa_Matches(model_.receive[static_cast<std::size_t>(k)], id.sa)) apply(k, message, now_, sink);
+            if (Sa_Matches(model_.receive[static_cast<std::size_t>(k)], id.sa)) Apply(k, message, now_, sink);
         }
     }
     if (!any_tp_) return;
     Tp_Message message;
     Can_Frame timed = frame;
     timed.time_us = now_;
-    if (!tp_.feed(timed, id, message)) return;
+    if (!tp_.Feed(timed, id, message)) return;
     if (const auto it = tp_by_pgn_.find(message.pgn); it != tp_by_pgn_.end()) {
         for (const int k : it->second) {
             if (Sa_Matches(model_.receive[static_cast<std::size_t>(k)], message.sa))
-                apply(k, message.data, now_, sink);
+                Apply(k, message.data, now_, sink);
         }
     }
 }

@@ -48,17 +48,17 @@ public:
     explicit Receive_Replay(const Device_Model& model);
 
     // Clears due records, then applies the frame. Changes go to sink.
-    void feed(const Can_Frame& frame, const Change_Sink& sink);
+    void Feed(const Can_Frame& frame, const Change_Sink& sink);
     // Clears the records whose time-out falls at or before time_us.
     void Advance_To(std::int64_t time_us, const Change_Sink& sink);
 
-    const std::vector<std::uint8_t>& input() const { return input_; }
-    const Device_Model& model() const { return model_; }
-    Rule_State state(int rule) const { return rules_[static_cast<std::size_t>(rule)].state; }
+    const std::vector<std::uint8_t>& Input() const { return input_; }
+    const Device_Model& Model() const { return model_; }
+    Rule_State State(int rule) const { return rules_[static_cast<std::size_t>(rule)].state; }
     // The time of the latest frame or advance; minimum before the first.
-    std::int64_t now() const { return now_; }
-    std::uint64_t matched() const { return matched_; }
-    const Tp_Reassembly& tp() const { return tp_; }
+    std::int64_t Now() const { return now_; }
+    std::uint64_t Matched() const { return matched_; }
+    const Tp_Reassembly& Tp() const { return tp_; }
 
 private:
     struct Rule_Runtime {
@@ -66,8 +66,8 @@ private:
         std::int64_t deadline = std::numeric_limits<std::int64_t>::max();
     };
 
-    void apply(int rule, std::span<const std::uint8_t> message, std::int64_t time, const Change_Sink& sink);
-    void expire(std::int64_t time_us, const Change_Sink& sink);
+    void Apply(int rule, std::span<const std::uint8_t> message, std::int64_t time, const Change_Sink& sink);
+    void Expire(std::int64_t time_us, const Change_Sink& sink);
 
     Device_Model model_;
     std::vector<std::uint8_t> input_;

@@ -24,7 +24,7 @@ Replay_Session::Replay_Session(Clock clock) : clock_(clock ? std::move(clock) : 
 
 Replay_Session::~Replay_Session() = default;
 
-std::optional<Replay_Session::Problem> Replay_Session::start(const Configuration_Paths& paths,
+std::optional<Replay_Session::Problem> Replay_Session::Start(const Configuration_Paths& paths,
                                                              const QString& path) {
     playing_ = false;
     timeline_.reset();
@@ -44,7 +44,7 @@ std::optional<Replay_Session::Problem> Replay_Session::start(const Configuration
     }
     images_ = images->bank1 + images->bank2;
     timeline_ = std::make_unique<Trace_Timeline>(*model, path);
-    if (timeline_->failed()) {
+    if (timeline_->Failed()) {
         problem_ = Problem{Failure::Trace, timeline_->error().message};
         timeline_.reset();
         trace_path_.clear();
@@ -56,7 +56,7 @@ std::optional<Replay_Session::Problem> Replay_Session::start(const Configuration
 
 Replay_Session::Step Replay_Session::Load_Step(int frames_per_step, int budget_ms) {
     if (!timeline_) return Step::Failed;
-    if (timeline_->loaded()) return Step::Done;
+    if (timeline_->Loaded()) return Step::Done;
     const std::int64_t began = clock_();
     Trace_Timeline::Load result;
     do {
@@ -71,7 +71,7 @@ Replay_Session::Step Replay_Session::Load_Step(int frames_per_step, int budget_m
     if (result == Trace_Timeline::Load::More) return Step::More;
     // Row n of the receive table is index n-1; a row several rules share
     // shows the last of them, as the picture always has.
-    const auto& rules = timeline_->replay().model().receive;
+    const auto& rules = timeline_->Replay().Model().receive;
     int rows = 0;
     for (const Receive_Rule& r : rules) rows = std::max(rows, r.row);
     flash_start_.assign(static_cast<std::size_t>(rows), -1);
@@ -82,7 +82,7 @@ Replay_Session::Step Replay_Session::Load_Step(int frames_per_step, int budget_m
     return Step::Done;
 }
 
-void Replay_Session::clear() {
+void Replay_Session::Clear() {
     playing_ = false;
     timeline_.reset();
     flash_start_.clear();
@@ -93,7 +93,7 @@ void Replay_Session::clear() {
 }
 
 void Replay_Session::Keep_Path(const QString& path) {
-    clear();
+    Clear();
     trace_path_ = path;
 }
 
@@ -104,28 +104,28 @@ bool Replay_Session::Compiled_From(const Configuration_Paths& paths) const {
 }
 
 std::int64_t Replay_Session::Span_Us() const {
-    return loaded() ? timeline_->End_Us() - timeline_->Start_Us() : 0;
+    return Loaded() ? timeline_->End_Us() - timeline_->Start_Us() : 0;
 }
 
 std::int64_t Replay_Session::Position_Us() const {
-    return loaded() ? timeline_->Now_Us() - timeline_->Start_Us() : 0;
+    return Loaded() ? timeline_->Now_Us() - timeline_->Start_Us() : 0;
 }
 
-void Replay_Session::failed(const Error& error) {
+void Replay_Session::Fail(const Error& error) {
     playing_ = false;
     problem_ = Problem{Failure::Trace, error.message};
 }
 
 Status Replay_Session::Go_To(std::int64_t offset_us) {
-    if (!loaded()) return Status::success();
+    if (!Loaded()) return Status::success();
     const Status moved = timeline_->Go_To(timeline_->Start_Us() + offset_us, [](const Input_Change&) {});
     std::fill(flash_start_.begin(), flash_start_.end(), -1);
-    if (!moved) failed(moved.error());
+    if (!moved) Fail(moved.error());
     return moved;
 }
 
-Status Replay_Session::play() {
-    if (!loaded() || playing_) return Status::success();
+Status Replay_Session::Play() {
+    if (!Loaded() || playing_) return Status::success();
     Status moved = Status::success();
     if (timeline_->Now_Us() >= timeline_->End_Us()) moved = Go_To(0);
     playing_ = true;
@@ -133,7 +133,7 @@ Status Replay_Session::play() {
     return moved;
 }
 
-void Replay_Session::pause() {
+void Replay_Session::Pause() {
     playing_ = false;
 }
 
@@ -141,42 +141,42 @@ void Replay_Session::Set_Speed(int index) {
     speed_ = std::clamp(index, 0, static_cast<int>(std::size(Speeds)) - 1);
 }
 
-Status Replay_Session::advance() {
+Status Replay_Session::Advance() {
     const std::int64_t now = clock_();
     const std::int64_t elapsed_ms = now - last_advance_;
     last_advance_ = now;
-    if (!playing_ || !loaded()) return Status::success();
-    const auto step = static_cast<std::int64_t>(std::llround(static_cast<double>(elapsed_ms) * 1000.0 * speed()));
+    if (!playing_ || !Loaded()) return Status::success();
+    const auto step = static_cast<std::int64_t>(std::llround(static_cast<double>(elapsed_ms) * 1000.0 * Speed()));
     std::int64_t target = timeline_->Now_Us() + std::max<std::int64_t>(step, 1);
     if (target >= timeline_->End_Us()) {
         target = timeline_->End_Us();
         playing_ = false;  // pauses at the end
     }
-    const auto& rules = timeline_->replay().model().receive;
+    const auto& rules = timeline_->Replay().Model().receive;
     const Status moved = timeline_->Play_To(target, [&](const Input_Change& change) {
         const auto row = static_cast<std::size_t>(rules[static_cast<std::size_t>(change.rule)].row - 1);
         if (row < flash_start_.size()) flash_start_[row] = now;
     });
-    if (!moved) failed(moved.error());
+    if (!moved) Fail(moved.error());
     return moved;
 }
 
 Rule_State Replay_Session::Row_State(int row_index) const {
     const auto row = static_cast<std::size_t>(row_index);
-    if (!loaded() || row >= rule_of_row_.size() || rule_of_row_[row] < 0) return Rule_State::Waiting;
-    return timeline_->replay().state(rule_of_row_[row]);
+    if (!Loaded() || row >= rule_of_row_.size() || rule_of_row_[row] < 0) return Rule_State::Waiting;
+    return timeline_->Replay().State(rule_of_row_[row]);
 }
 
-double Replay_Session::flash(int row_index) const {
+double Replay_Session::Flash_Level(int row_index) const {
     const auto row = static_cast<std::size_t>(row_index);
     if (row >= flash_start_.size() || flash_start_[row] < 0) return 0.0;
     const double age = static_cast<double>(clock_() - flash_start_[row]);
     return std::clamp(1.0 - age / Flash_ms, 0.0, 1.0);
 }
 
-bool Replay_Session::flashing() const {
-    for (int row = 0; row < rows(); ++row) {
-        if (flash(row) > 0) return true;
+bool Replay_Session::Flashing() const {
+    for (int row = 0; row < Row_Count(); ++row) {
+        if (Flash_Level(row) > 0) return true;
     }
     return false;
 }

@@ -19,7 +19,7 @@ namespace kt::replay {
 // the configuration in memory, loads the trace in steps, keeps the
 // playback position, speed and clock, plays it on as the clock moves, and
 // knows which receive rows flash (changed while playing) and how brightly.
-// A window drives it with its own timers (load_step, advance) and only
+// A window drives it with its own timers (Load_Step, Advance) and only
 // shows what it says.
 class Replay_Session {
 public:
@@ -53,29 +53,29 @@ public:
     Replay_Session& operator=(const Replay_Session&) = delete;
 
     // Compiles the configuration of `paths` and opens the trace at `path`;
-    // the trace is then read by load_step. Any earlier trace is dropped
+    // the trace is then read by Load_Step. Any earlier trace is dropped
     // first. A problem leaves no trace loaded (Trace_Path() keeps `path`
     // when the configuration was at fault, so that it can be loaded again
     // once the configuration compiles).
-    std::optional<Problem> start(const Configuration_Paths& paths, const QString& path);
+    std::optional<Problem> Start(const Configuration_Paths& paths, const QString& path);
     // Reads frames, `frames_per_step` between two looks at the clock, for
     // at most `budget_ms` (at least one step). Done once the whole trace is
-    // read (the position is then its end); Failed with problem() set.
+    // read (the position is then its end); Failed with Last_Problem() set.
     Step Load_Step(int frames_per_step, int budget_ms);
     // Drops the trace, loaded or loading, and forgets its path.
-    void clear();
+    void Clear();
     // Drops the trace but keeps `path` as the one to load once the
     // configuration can be replayed (its documents pass their checks).
     void Keep_Path(const QString& path);
 
-    bool loading() const { return timeline_ != nullptr && !timeline_->loaded(); }
-    bool loaded() const { return timeline_ != nullptr && timeline_->loaded(); }
+    bool Loading() const { return timeline_ != nullptr && !timeline_->Loaded(); }
+    bool Loaded() const { return timeline_ != nullptr && timeline_->Loaded(); }
     // How far the load has come (0..1) and how long it has taken so far.
     double Load_Fraction() const { return timeline_ ? timeline_->Load_Fraction() : 0.0; }
     std::int64_t Load_Ms() const { return clock_() - load_started_; }
     const QString& Trace_Path() const { return trace_path_; }
-    const Trace_Timeline* timeline() const { return timeline_.get(); }
-    const std::optional<Problem>& problem() const { return problem_; }
+    const Trace_Timeline* Timeline() const { return timeline_.get(); }
+    const std::optional<Problem>& Last_Problem() const { return problem_; }
 
     // True when `paths` compiles to the very images the trace was loaded
     // with, so the loaded trace still shows this configuration.
@@ -87,34 +87,34 @@ public:
     std::int64_t Position_Us() const;
     // Shows the moment `offset_us` after the first frame, without flashes.
     // A trace that can no longer be read as it was pauses the session, with
-    // problem() saying why.
+    // Last_Problem() saying why.
     Status Go_To(std::int64_t offset_us);
 
-    bool playing() const { return playing_; }
+    bool Playing() const { return playing_; }
     // Plays from the position; from the end it starts again at the start
-    // (a failure of that go_to is its Error; playing starts all the same,
+    // (a failure of that Go_To is its Error; playing starts all the same,
     // as the panel always has).
-    Status play();
-    void pause();
+    Status Play();
+    void Pause();
     // Index into Speeds (clamped).
     void Set_Speed(int index);
-    double speed() const { return Speeds[speed_]; }
+    double Speed() const { return Speeds[speed_]; }
 
-    // Moves on by the clock time since the last advance (or play) times the
+    // Moves on by the clock time since the last Advance (or Play) times the
     // speed, at least 1 µs; pauses at the end. Each receive row that
     // changes starts to flash. Does nothing while paused.
-    Status advance();
+    Status Advance();
 
     // Per receive row (row n at index n-1): its state at the position, and
     // how brightly it flashes now (1 just changed, fading to 0 in
     // Flash_ms).
-    int rows() const { return static_cast<int>(flash_start_.size()); }
+    int Row_Count() const { return static_cast<int>(flash_start_.size()); }
     Rule_State Row_State(int row_index) const;
-    double flash(int row_index) const;
-    bool flashing() const;
+    double Flash_Level(int row_index) const;
+    bool Flashing() const;
 
 private:
-    void failed(const Error& error);
+    void Fail(const Error& error);
 
     Clock clock_;
     QString trace_path_;

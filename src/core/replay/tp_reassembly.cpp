@@ -26,7 +26,7 @@ Tp_Reassembly::Tp_Reassembly(int device_address, std::vector<std::uint32_t> want
 
 Tp_Reassembly::Tp_Reassembly(Tp_Watch_All) : device_address_(-1), all_(true) {}
 
-bool Tp_Reassembly::wanted(std::uint32_t pgn) const {
+bool Tp_Reassembly::Wanted(std::uint32_t pgn) const {
     return all_ || std::binary_search(wanted_.begin(), wanted_.end(), pgn);
 }
 
@@ -45,13 +45,13 @@ Tp_Reassembly::Session* Tp_Reassembly::Rts_Session(std::uint8_t sender, std::uin
 }
 
 // A session that ended; between any two nodes it is forgotten.
-void Tp_Reassembly::finish(Session& s, std::uint8_t sender, std::uint8_t receiver) {
+void Tp_Reassembly::Finish(Session& s, std::uint8_t sender, std::uint8_t receiver) {
     s.open = false;
     if (all_ && &s != &bam_[sender]) rts_all_.erase(static_cast<std::uint16_t>(sender << 8 | receiver));
 }
 
-void Tp_Reassembly::open(Session& s, std::uint32_t pgn, int size, int packets, std::int64_t now) {
-    if (s.open) drop(s);
+void Tp_Reassembly::Open(Session& s, std::uint32_t pgn, int size, int packets, std::int64_t now) {
+    if (s.open) Drop(s);
     s.open = true;
     s.pgn = pgn;
     s.size = size;
@@ -63,19 +63,19 @@ void Tp_Reassembly::open(Session& s, std::uint32_t pgn, int size, int packets, s
     s.data.resize(static_cast<std::size_t>(packets) * 7);
 }
 
-void Tp_Reassembly::drop(Session& s) {
+void Tp_Reassembly::Drop(Session& s) {
     s.open = false;
     ++dropped_;
 }
 
-bool Tp_Reassembly::feed(const Can_Frame& frame, const j1939::Identifier_Fields& id, Tp_Message& message) {
+bool Tp_Reassembly::Feed(const Can_Frame& frame, const j1939::Identifier_Fields& id, Tp_Message& message) {
     if (frame.len != 8 || (id.dp | id.edp) != 0) return false;
-    if (id.pf == (j1939::Pgn_Tp_Connection >> 8)) return control(frame, id);
-    if (id.pf == (j1939::Pgn_Tp_Data >> 8)) return data(frame, id, message);
+    if (id.pf == (j1939::Pgn_Tp_Connection >> 8)) return Control(frame, id);
+    if (id.pf == (j1939::Pgn_Tp_Data >> 8)) return Data(frame, id, message);
     return false;
 }
 
-bool Tp_Reassembly::control(const Can_Frame& frame, const j1939::Identifier_Fields& id) {
+bool Tp_Reassembly::Control(const Can_Frame& frame, const j1939::Identifier_Fields& id) {
     const std::uint8_t kind = frame.data[0];
     const std::uint8_t da = id.ps;
     if (kind == Cm_Bam || kind == Cm_Rts) {
@@ -86,13 +86,13 @@ bool Tp_Reassembly::control(const Can_Frame& frame, const j1939::Identifier_Fiel
         const int size = frame.data[1] | (frame.data[2] << 8);
         const int packets = frame.data[3];
         const std::uint32_t pgn = Carried_Pgn(frame);
-        if (size < 9 || size > Tp_Max_Size || packets != (size + 6) / 7 || !wanted(pgn)) {
+        if (size < 9 || size > Tp_Max_Size || packets != (size + 6) / 7 || !Wanted(pgn)) {
             // Not a session we follow; an earlier one from this sender ends.
-            if (s.open) drop(s);
-            finish(s, id.sa, da);
+            if (s.open) Drop(s);
+            Finish(s, id.sa, da);
             return false;
         }
-        open(s, pgn, size, packets, frame.time_us);
+        Open(s, pgn, size, packets, frame.time_us);
         return false;
     }
     if (kind == Cm_Cts || kind == Cm_End_Of_Msg_Ack || kind == Cm_Abort) {
@@ -110,14 +110,14 @@ bool Tp_Reassembly::control(const Can_Frame& frame, const j1939::Identifier_Fiel
         } else {
             // An abort, a pause too long, or an acknowledgement before every
             // packet was seen: nothing to rebuild from what this trace holds.
-            drop(*s);
-            finish(*s, sender, receiver);
+            Drop(*s);
+            Finish(*s, sender, receiver);
         }
     }
     return false;
 }
 
-bool Tp_Reassembly::data(const Can_Frame& frame, const j1939::Identifier_Fields& id, Tp_Message& message) {
+bool Tp_Reassembly::Data(const Can_Frame& frame, const j1939::Identifier_Fields& id, Tp_Message& message) {
     const std::uint8_t da = id.ps;
     const bool bam = da == j1939::Global_Address;
     Session* session = bam ? &bam_[id.sa] : Rts_Session(id.sa, da, false);
@@ -126,8 +126,8 @@ bool Tp_Reassembly::data(const Can_Frame& frame, const j1939::Identifier_Fields&
     const int seq = frame.data[0];
     if (frame.time_us - s.last_us > (bam ? Bam_Gap_Us : Rts_Gap_Us) ||
         (bam ? seq != s.next : (seq < 1 || seq > s.packets))) {
-        drop(s);
-        finish(s, id.sa, da);
+        Drop(s);
+        Finish(s, id.sa, da);
         return false;
     }
     s.last_us = frame.time_us;
@@ -156,7 +156,7 @@ bool Tp_Reassembly::data(const Can_Frame& frame, const j1939::Identifier_Fields&
     } else {
         message.data = std::span<const std::uint8_t>(s.data.data(), size);
     }
-    finish(s, id.sa, da);
+    Finish(s, id.sa, da);
     return true;
 }
 

@@ -43,10 +43,10 @@ public:
 
     // Takes one frame (any frame; others are ignored). True when it completed
     // a message; `message` is then valid until the next call.
-    bool feed(const Can_Frame& frame, const j1939::Identifier_Fields& id, Tp_Message& message);
+    bool Feed(const Can_Frame& frame, const j1939::Identifier_Fields& id, Tp_Message& message);
 
-    std::uint64_t completed() const { return completed_; }
-    std::uint64_t dropped() const { return dropped_; }
+    std::uint64_t Completed() const { return completed_; }
+    std::uint64_t Dropped() const { return dropped_; }
 
 private:
     struct Session {
@@ -61,16 +61,16 @@ private:
         std::vector<std::uint8_t> data;
     };
 
-    bool wanted(std::uint32_t pgn) const;
+    bool Wanted(std::uint32_t pgn) const;
     bool Follows_Receiver(std::uint8_t da) const;
     // The RTS/CTS session from sender to receiver; null when it is not
     // followed. `open_new` makes one for a new announcement.
     Session* Rts_Session(std::uint8_t sender, std::uint8_t receiver, bool open_new);
-    void finish(Session& s, std::uint8_t sender, std::uint8_t receiver);
-    void open(Session& s, std::uint32_t pgn, int size, int packets, std::int64_t now);
-    void drop(Session& s);
-    bool control(const Can_Frame& frame, const j1939::Identifier_Fields& id);
-    bool data(const Can_Frame& frame, const j1939::Identifier_Fields& id, Tp_Message& message);
+    void Finish(Session& s, std::uint8_t sender, std::uint8_t receiver);
+    void Open(Session& s, std::uint32_t pgn, int size, int packets, std::int64_t now);
+    void Drop(Session& s);
+    bool Control(const Can_Frame& frame, const j1939::Identifier_Fields& id);
+    bool Data(const Can_Frame& frame, const j1939::Identifier_Fields& id, Tp_Message& message);
 
     int device_address_;
     std::vector<std::uint32_t> wanted_;  // sorted

@@ -209,10 +209,10 @@ Trace_Reader::Trace_Reader(QIODevice& in, Trace_Reader_Options options, const Tr
       format_(from.format),
       asc_(from.asc) {}
 
-Trace_Reader::Status Trace_Reader::next(Can_Frame& frame) {
+Trace_Reader::Status Trace_Reader::Next(Can_Frame& frame) {
     for (;;) {
         std::string_view line;
-        const Line_Reader::Status s = lines_.next(line);
+        const Line_Reader::Status s = lines_.Next(line);
         if (s == Line_Reader::Status::End) return Status::End;
         if (s == Line_Reader::Status::Read_Error) {
             error_ = Error{QStringLiteral("cannot read past line %1").arg(lines_.Line_Number())};

@@ -68,16 +68,16 @@ public:
     // The next extended data frame. Failed on a malformed line (unless
     // skip_bad) or when the device cannot be read; error() then says why,
     // naming the line.
-    Status next(Can_Frame& frame);
+    Status Next(Can_Frame& frame);
 
-    const Trace_Counts& counts() const { return counts_; }
+    const Trace_Counts& Counts() const { return counts_; }
     const Error& error() const { return error_; }
     std::uint64_t Line_Number() const { return lines_.Line_Number(); }
     std::int64_t Bytes_Read() const { return lines_.Bytes_Read(); }
-    Trace_Position position() const {
-        return {lines_.consumed(), lines_.Line_Number(), last_time_us_, format_, asc_};
+    Trace_Position Position() const {
+        return {lines_.Consumed(), lines_.Line_Number(), last_time_us_, format_, asc_};
     }
-    Trace_Format format() const { return format_; }
+    Trace_Format Format() const { return format_; }
 
 private:
     Line_Reader lines_;

@@ -35,7 +35,7 @@ bool Trace_Timeline::Read_Frame() {
     if (pending_) return true;
     if (at_end_ || failed_) return false;
     Can_Frame frame;
-    const Trace_Reader::Status s = reader_->next(frame);
+    const Trace_Reader::Status s = reader_->Next(frame);
     if (s == Trace_Reader::Status::End) {
         at_end_ = true;
         return false;
@@ -72,7 +72,7 @@ Trace_Timeline::Load Trace_Timeline::Load_Some(int max_frames) {
     if (loaded_) return Load::Done;
     if (failed_) return Load::Failed;
     for (int n = 0; n < max_frames; ++n) {
-        const Trace_Position before = reader_->position();
+        const Trace_Position before = reader_->Position();
         const bool first = !any_frame_;
         if (!Read_Frame()) {
             if (failed_) return Load::Failed;
@@ -89,17 +89,17 @@ Trace_Timeline::Load Trace_Timeline::Load_Some(int max_frames) {
             Keep_Snapshot(frame.time_us, before);
         }
         latest_us_ = frame.time_us;
-        replay_->feed(frame, Ignore);
+        replay_->Feed(frame, Ignore);
     }
     if (!at_end_) return Load::More;
     loaded_ = true;
-    counts_ = reader_->counts();
+    counts_ = reader_->Counts();
     end_us_ = any_frame_ ? latest_us_ : start_us_;
     now_us_ = end_us_;
     return Load::Done;
 }
 
-void Trace_Timeline::restore(const Snapshot& s) {
+void Trace_Timeline::Restore(const Snapshot& s) {
     *replay_ = s.replay;
     file_.seek(s.at.offset);
     reader_ = std::make_unique<Trace_Reader>(file_, options_, s.at);
@@ -110,14 +110,14 @@ void Trace_Timeline::restore(const Snapshot& s) {
 }
 
 Status Trace_Timeline::Go_To(std::int64_t time_us, const Change_Sink& sink) {
-    return move(time_us, sink, true);
+    return Move(time_us, sink, true);
 }
 
 Status Trace_Timeline::Play_To(std::int64_t time_us, const Change_Sink& sink) {
-    return move(time_us, sink, false);
+    return Move(time_us, sink, false);
 }
 
-Status Trace_Timeline::move(std::int64_t time_us, const Change_Sink& sink, bool may_jump) {
+Status Trace_Timeline::Move(std::int64_t time_us, const Change_Sink& sink, bool may_jump) {
     if (!loaded_ || failed_) return Error{error_.message};
     const std::int64_t target = std::clamp(time_us, start_us_, end_us_);
     // The last copy at or before the target.
@@ -125,7 +125,7 @@ Status Trace_Timeline::move(std::int64_t time_us, const Change_Sink& sink, bool 
                                         [](std::int64_t t, const Snapshot& s) { return t < s.time_us; });
     const Snapshot& from = *std::prev(after);
     const bool read_on = target >= now_us_ && (!may_jump || from.time_us <= now_us_);
-    if (!read_on) restore(from);
+    if (!read_on) Restore(from);
     const Change_Sink& report = read_on ? sink : Change_Sink(Ignore);
     for (;;) {
         if (!Read_Frame()) {
@@ -134,7 +134,7 @@ Status Trace_Timeline::move(std::int64_t time_us, const Change_Sink& sink, bool 
         }
         if (pending_->time_us > target) break;
         latest_us_ = pending_->time_us;
-        replay_->feed(*pending_, report);
+        replay_->Feed(*pending_, report);
         pending_.reset();
     }
     replay_->Advance_To(target, report);

@@ -41,8 +41,8 @@ public:
     // Reads up to max_frames more frames. Done at the end of the trace;
     // Failed on a malformed line or a read error, with error() saying why.
     Load Load_Some(int max_frames);
-    bool loaded() const { return loaded_; }
-    bool failed() const { return failed_; }
+    bool Loaded() const { return loaded_; }
+    bool Failed() const { return failed_; }
     const Error& error() const { return error_; }
     // Bytes read of the trace's size, 0..1.
     double Load_Fraction() const;
@@ -51,8 +51,8 @@ public:
     // 0 for a trace without frames). Valid once loaded.
     std::int64_t Start_Us() const { return start_us_; }
     std::int64_t End_Us() const { return end_us_; }
-    const Trace_Counts& counts() const { return counts_; }
-    std::size_t snapshots() const { return snapshots_.size(); }
+    const Trace_Counts& Counts() const { return counts_; }
+    std::size_t Snapshots() const { return snapshots_.size(); }
     std::int64_t Spacing_Us() const { return spacing_us_; }
 
     // Moves the replay to `time_us` (kept within start..end): every frame up
@@ -67,7 +67,7 @@ public:
     Status Play_To(std::int64_t time_us, const Change_Sink& sink);
     // The moment shown and the replay at that moment.
     std::int64_t Now_Us() const { return now_us_; }
-    const Receive_Replay& replay() const { return *replay_; }
+    const Receive_Replay& Replay() const { return *replay_; }
 
 private:
     struct Snapshot {
@@ -79,8 +79,8 @@ private:
 
     bool Read_Frame();  // pending_ filled; false at the end or on failure
     void Keep_Snapshot(std::int64_t time_us, const Trace_Position& at);
-    void restore(const Snapshot& s);
-    Status move(std::int64_t time_us, const Change_Sink& sink, bool may_jump);
+    void Restore(const Snapshot& s);
+    Status Move(std::int64_t time_us, const Change_Sink& sink, bool may_jump);
 
     Device_Model model_;
     Trace_Reader_Options options_;

@@ -28,11 +28,11 @@ Transmit_Replay::Transmit_Replay(const Device_Model& model, std::int64_t start_u
             unsendable_.push_back(static_cast<int>(k));
             continue;
         }
-        if (t.on_timer && t.send_period_ms > 0) schedule(start_us, Kind::Timer, static_cast<int>(k));
+        if (t.on_timer && t.send_period_ms > 0) Schedule(start_us, Kind::Timer, static_cast<int>(k));
     }
 }
 
-void Transmit_Replay::schedule(std::int64_t time, Kind kind, int index) {
+void Transmit_Replay::Schedule(std::int64_t time, Kind kind, int index) {
     events_.push(Event{time, order_++, kind, index});
 }
 
@@ -57,7 +57,7 @@ void Transmit_Replay::Put_Frame(std::uint32_t id, std::span<const std::uint8_t> 
     if (sink_) sink_(f);
 }
 
-void Transmit_Replay::send(int rule, std::int64_t time) {
+void Transmit_Replay::Send(int rule, std::int64_t time) {
     const Transmit_Rule& t = model_.transmit[static_cast<std::size_t>(rule)];
     if (t.num_byte > Tp_Max_Size) return;
     if (t.num_byte <= 8) {
@@ -92,7 +92,7 @@ void Transmit_Replay::Start_Bam(int rule, std::int64_t time) {
         static_cast<std::uint8_t>(t.pgn >> 16),
     };
     Put_Frame(Tp_Id(j1939::Pgn_Tp_Connection, t.sa), cm, time);
-    schedule(time + Bam_Packet_Gap_Us, Kind::Bam_Packet, t.sa);
+    Schedule(time + Bam_Packet_Gap_Us, Kind::Bam_Packet, t.sa);
 }
 
 void Transmit_Replay::Run_Until(std::int64_t time_us) {
@@ -102,9 +102,9 @@ void Transmit_Replay::Run_Until(std::int64_t time_us) {
         events_.pop();
         switch (e.kind) {
             case Kind::Timer: {
-                send(e.index, e.time);
+                Send(e.index, e.time);
                 const Transmit_Rule& t = model_.transmit[static_cast<std::size_t>(e.index)];
-                schedule(e.time + std::int64_t{t.send_period_ms} * 1000, Kind::Timer, e.index);
+                Schedule(e.time + std::int64_t{t.send_period_ms} * 1000, Kind::Timer, e.index);
                 break;
             }
             case Kind::Bam_Packet: {
@@ -117,9 +117,9 @@ void Transmit_Replay::Run_Until(std::int64_t time_us) {
                 std::copy_n(b.data.begin() + static_cast<std::ptrdiff_t>(from), n, dt.begin() + 1);
                 Put_Frame(Tp_Id(j1939::Pgn_Tp_Data, static_cast<std::uint8_t>(e.index)), dt, e.time);
                 if (++b.next <= b.packets) {
-                    schedule(e.time + Bam_Packet_Gap_Us, Kind::Bam_Packet, e.index);
+                    Schedule(e.time + Bam_Packet_Gap_Us, Kind::Bam_Packet, e.index);
                 } else if (!b.waiting.empty()) {
-                    schedule(e.time + Bam_Packet_Gap_Us, Kind::Bam_Start, e.index);
+                    Schedule(e.time + Bam_Packet_Gap_Us, Kind::Bam_Start, e.index);
                 } else {
                     b.busy = false;
                 }
@@ -153,11 +153,11 @@ void Transmit_Replay::Set_Output(std::int64_t time_us, int offset, std::span<con
     }
     std::copy(bytes.begin() + (first - offset), bytes.begin() + (last - offset), output_.begin() + first);
     for (const auto& [rule, before] : touched) {
-        if (Bytes_Of(rule) != before) send(rule, now_);
+        if (Bytes_Of(rule) != before) Send(rule, now_);
     }
 }
 
-void Transmit_Replay::observe(const Can_Frame& frame) {
+void Transmit_Replay::Observe(const Can_Frame& frame) {
     Run_Until(frame.time_us);
     const j1939::Identifier_Fields id = j1939::Decode_Identifier(frame.id);
     if ((id.dp | id.edp) != 0 || id.pf != (j1939::Pgn_Request >> 8) || frame.len < 3) return;
@@ -166,7 +166,7 @@ void Transmit_Replay::observe(const Can_Frame& frame) {
     for (std::size_t k = 0; k < model_.transmit.size(); ++k) {
         const Transmit_Rule& t = model_.transmit[k];
         if (t.on_request && t.pgn == wanted && (id.ps == t.sa || id.ps == j1939::Global_Address)) {
-            send(static_cast<int>(k), now_);
+            Send(static_cast<int>(k), now_);
         }
     }
 }

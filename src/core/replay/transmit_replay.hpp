@@ -29,7 +29,7 @@ inline constexpr std::int64_t Bam_Packet_Gap_Us = 50000;  // TP.CM to TP.DT and 
 // 50 ms apart, carrying the bytes as they were when the send began. One
 // sender runs one BAM at a time: a record due meanwhile waits and is sent
 // once, with its bytes of that later time. A record of more than 1785
-// bytes cannot be sent and is listed by unsendable().
+// bytes cannot be sent and is listed by Unsendable().
 class Transmit_Replay {
 public:
     using Frame_Sink = std::function<void(const Can_Frame&)>;
@@ -43,11 +43,11 @@ public:
     // outside the array are ignored).
     void Set_Output(std::int64_t time_us, int offset, std::span<const std::uint8_t> bytes);
     // A frame seen on the bus at its time: Requests are answered.
-    void observe(const Can_Frame& frame);
+    void Observe(const Can_Frame& frame);
 
-    const std::vector<std::uint8_t>& output() const { return output_; }
-    const std::vector<int>& unsendable() const { return unsendable_; }  // indexes into model().transmit
-    const Device_Model& model() const { return model_; }
+    const std::vector<std::uint8_t>& Output() const { return output_; }
+    const std::vector<int>& Unsendable() const { return unsendable_; }  // indexes into Model().transmit
+    const Device_Model& Model() const { return model_; }
     std::uint64_t Frames_Sent() const { return sent_; }
 
 private:
@@ -68,8 +68,8 @@ private:
         std::vector<int> waiting;  // rules due while busy, each once
     };
 
-    void schedule(std::int64_t time, Kind kind, int index);
-    void send(int rule, std::int64_t time);
+    void Schedule(std::int64_t time, Kind kind, int index);
+    void Send(int rule, std::int64_t time);
     void Start_Bam(int rule, std::int64_t time);
     void Put_Frame(std::uint32_t id, std::span<const std::uint8_t> data, std::int64_t time);
     std::vector<std::uint8_t> Bytes_Of(int rule) const;

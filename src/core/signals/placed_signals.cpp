@@ -2,6 +2,7 @@
 
 #include "core/common/int_text.hpp"
 #include "core/j1939/identifier.hpp"
+#include "core/texts/text_slots.hpp"
 #include "core/texts/text_table.hpp"
 
 #include <QHash>
@@ -103,9 +104,9 @@ void Place_Row(const Matched_Message& match, const j1939::Row_Place& place, int 
         p.maximum = s.maximum;
         p.unit = s.unit;
         p.ranges = Ranges_Of(s.length, s.is_signed);
-        const dbc::Byte_Range bytes = s.bytes();
+        const dbc::Byte_Range bytes = s.Bytes();
         p.message_first = bytes.first;
-        p.message_last = bytes.last();
+        p.message_last = bytes.Last();
         p.message_lsb = Lsb_Position(s);
 
         const auto inside = [&](std::int64_t lo, std::int64_t hi) {
@@ -239,9 +240,10 @@ Signal_Map Load_Signal_Map(const QString& conf_dir, const j1939::Data_Map& map) 
 QString Hint_Text(const Signal_Hint& hint, const Text_Table& texts) {
     switch (hint.kind) {
         case Signal_Hint::Kind::Unreadable_File:
-            return texts.text(Text_Unreadable_Signal_File).arg(hint.file, hint.error);
+            return texts.text(text_slot::signal_files::Unreadable).arg(hint.file, hint.error);
         case Signal_Hint::Kind::Pgn_Conflict:
-            return texts.text(Text_Pgn_Defined_Twice).arg(QString::number(hint.pgn), hint.used, hint.file);
+            return texts.text(text_slot::signal_files::Pgn_Defined_Twice)
+                .arg(QString::number(hint.pgn), hint.used, hint.file);
     }
     return {};
 }

@@ -107,10 +107,6 @@ Signal_Map Place_Signals(const std::vector<Signal_File>& files, const j1939::Dat
 // Reads the signals folder of `conf_dir` and places its signals on `map`.
 Signal_Map Load_Signal_Map(const QString& conf_dir, const j1939::Data_Map& map);
 
-// Text slots of the signal hints.
-inline constexpr int Text_Unreadable_Signal_File = 2340;  // %1 file, %2 the reader's message
-inline constexpr int Text_Pgn_Defined_Twice = 2341;       // %1 PGN, %2 the file used, %3 the other
-
 // The hint's sentence in the current language, and in English (for ktconf
 // and logs).
 QString Hint_Text(const Signal_Hint& hint, const Text_Table& texts);

@@ -24,7 +24,7 @@ Name_Fields Decode_Name(std::uint64_t name) {
     return f;
 }
 
-bool Claim_Watch::feed(const replay::Can_Frame& frame, Claim& claim) {
+bool Claim_Watch::Feed(const replay::Can_Frame& frame, Claim& claim) {
     const j1939::Identifier_Fields id = j1939::Decode_Identifier(frame.id);
     if ((id.dp | id.edp) != 0 || id.pf != j1939::Pgn_Address_Claimed >> 8 || frame.len != 8) return false;
     std::uint64_t name = 0;
@@ -36,7 +36,7 @@ bool Claim_Watch::feed(const replay::Can_Frame& frame, Claim& claim) {
     return true;
 }
 
-std::map<std::uint8_t, std::vector<std::uint64_t>> Claim_Watch::conflicts() const {
+std::map<std::uint8_t, std::vector<std::uint64_t>> Claim_Watch::Conflicts() const {
     std::map<std::uint8_t, std::vector<std::uint64_t>> out;
     for (const auto& [sa, names] : names_) {
         if (sa < Null_Address && names.size() > 1) out.emplace(sa, names);

@@ -46,14 +46,14 @@ public:
     static constexpr std::size_t Max_Names_Per_Address = 16;
 
     // True when the frame is an address claim; `claim` is then filled.
-    bool feed(const replay::Can_Frame& frame, Claim& claim);
+    bool Feed(const replay::Can_Frame& frame, Claim& claim);
 
     // Addresses (0..253) claimed by more than one NAME, with those NAMEs in
     // the order of their first claim.
-    std::map<std::uint8_t, std::vector<std::uint64_t>> conflicts() const;
+    std::map<std::uint8_t, std::vector<std::uint64_t>> Conflicts() const;
     // The NAMEs seen by address, in the order of their first claim; 254
     // holds those that could not claim.
-    const std::map<std::uint8_t, std::vector<std::uint64_t>>& names() const { return names_; }
+    const std::map<std::uint8_t, std::vector<std::uint64_t>>& Names() const { return names_; }
 
 private:
     std::map<std::uint8_t, std::vector<std::uint64_t>> names_;

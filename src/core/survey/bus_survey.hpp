@@ -34,7 +34,7 @@ struct Survey_Group {
     std::uint32_t Row_Pgn() const { return pgn & 0x2FFFF & ~0x10000u; }
     // True when the destination is part of the group: PDU1 groups and
     // messages of an RTS/CTS session.
-    bool addressed() const;
+    bool Addressed() const;
 };
 
 // Requests (PGN 59904) of one PGN from one node to one destination.
@@ -57,21 +57,21 @@ class Bus_Survey {
 public:
     Bus_Survey();
 
-    void feed(const replay::Can_Frame& frame);
+    void Feed(const replay::Can_Frame& frame);
 
     // The groups by PGN, data page, source and destination address.
-    std::vector<const Survey_Group*> groups() const;
+    std::vector<const Survey_Group*> Groups() const;
     // The requests by requested PGN, then sender and destination.
-    std::vector<Survey_Request> requests() const;
+    std::vector<Survey_Request> Requests() const;
 
-    std::uint64_t frames() const { return frames_; }
+    std::uint64_t Frames() const { return frames_; }
     std::size_t Group_Count() const { return groups_.size(); }
-    const replay::Tp_Reassembly& tp() const { return tp_; }
+    const replay::Tp_Reassembly& Tp() const { return tp_; }
     // The time of the first frame on the trace's clock.
     std::int64_t Start_Us() const { return start_us_; }
 
 private:
-    void count(std::uint32_t pgn, std::uint8_t sa, std::uint8_t da, Transport how, int length);
+    void Count(std::uint32_t pgn, std::uint8_t sa, std::uint8_t da, Transport how, int length);
 
     std::unordered_map<std::uint64_t, Survey_Group> groups_;
     std::unordered_map<std::uint64_t, std::uint64_t> requests_;

@@ -4,7 +4,7 @@
 
 namespace kt::survey {
 
-void Interval_Stats::add(std::int64_t us) {
+void Interval_Stats::Add(std::int64_t us) {
     us = std::max<std::int64_t>(us, 0);
     if (count_ == 0) {
         min_ = max_ = us;
@@ -22,10 +22,10 @@ void Interval_Stats::add(std::int64_t us) {
         return;
     }
     bins_.insert(it, Bin{key, 1, us});
-    if (bins_.size() > Max_Bins) widen();
+    if (bins_.size() > Max_Bins) Widen();
 }
 
-void Interval_Stats::widen() {
+void Interval_Stats::Widen() {
     while (bins_.size() > Max_Bins) {
         width_ *= 2;
         std::size_t out = 0;

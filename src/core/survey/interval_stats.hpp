@@ -16,9 +16,9 @@ class Interval_Stats {
 public:
     static constexpr std::size_t Max_Bins = 1024;
 
-    void add(std::int64_t us);  // a negative interval counts as 0
+    void Add(std::int64_t us);  // a negative interval counts as 0
 
-    std::uint64_t count() const { return count_; }
+    std::uint64_t Count() const { return count_; }
     std::int64_t Min_Us() const { return min_; }
     std::int64_t Max_Us() const { return max_; }
     // The median (the mean of the two middle intervals for an even count);
@@ -35,7 +35,7 @@ private:
         std::int64_t sum = 0;
     };
     double Value_At(std::uint64_t rank) const;
-    void widen();
+    void Widen();
 
     std::vector<Bin> bins_;  // by key
     std::int64_t width_ = 1;

@@ -13,7 +13,7 @@ bool Source_Matches(const replay::Receive_Rule& r, std::uint8_t sa) {
 }
 
 bool Destination_Accepted(int device_address, const Survey_Group& g) {
-    return !g.addressed() || g.da == j1939::Global_Address || g.da == device_address;
+    return !g.Addressed() || g.da == j1939::Global_Address || g.da == device_address;
 }
 
 bool Transport_Accepted(const replay::Receive_Rule& r, const Survey_Group& g) {

@@ -12,14 +12,14 @@ Survey_Job::Survey_Job(const QString& trace_path, replay::Trace_Reader_Options o
     reader_ = std::make_unique<replay::Trace_Reader>(file_, options);
 }
 
-Survey_Job::Step Survey_Job::step(int max_frames) {
+Survey_Job::Step Survey_Job::Load_Step(int max_frames) {
     if (!reader_) return Step::Failed;
     if (done_) return Step::Done;
     replay::Can_Frame frame;
     for (int k = 0; k < max_frames; ++k) {
-        switch (reader_->next(frame)) {
+        switch (reader_->Next(frame)) {
             case replay::Trace_Reader::Status::Frame:
-                survey_.feed(frame);
+                survey_.Feed(frame);
                 break;
             case replay::Trace_Reader::Status::End:
                 done_ = true;
@@ -33,15 +33,15 @@ Survey_Job::Step Survey_Job::step(int max_frames) {
     return Step::More;
 }
 
-double Survey_Job::fraction() const {
+double Survey_Job::Fraction() const {
     if (done_) return 1;
     const qint64 size = file_.size();
     if (!reader_ || size <= 0) return 0;
     return std::min(1.0, static_cast<double>(reader_->Bytes_Read()) / static_cast<double>(size));
 }
 
-const replay::Trace_Counts& Survey_Job::counts() const {
-    return reader_ ? reader_->counts() : no_counts_;
+const replay::Trace_Counts& Survey_Job::Counts() const {
+    return reader_ ? reader_->Counts() : no_counts_;
 }
 
 }  // namespace kt::survey

@@ -23,12 +23,12 @@ public:
 
     // Reads up to max_frames more frames. Failed when the trace cannot be
     // opened or read, or has a malformed line; error() says why.
-    Step step(int max_frames);
+    Step Load_Step(int max_frames);
     // Bytes read of the trace's size, 0..1.
-    double fraction() const;
+    double Fraction() const;
 
-    const Bus_Survey& survey() const { return survey_; }
-    const replay::Trace_Counts& counts() const;
+    const Bus_Survey& Survey() const { return survey_; }
+    const replay::Trace_Counts& Counts() const;
     const Error& error() const { return error_; }
 
 private:

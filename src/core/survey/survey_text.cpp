@@ -35,7 +35,7 @@ QByteArray Address_List(std::span<const std::uint8_t> list) {
 }  // namespace
 
 QByteArray Destination_Text(const Survey_Group& g) {
-    return g.addressed() ? Number(g.da) : QByteArray("-");
+    return g.Addressed() ? Number(g.da) : QByteArray("-");
 }
 
 QByteArray Acronym_Text(std::uint32_t pgn) {

@@ -1,14 +1,13 @@
 #include "core/tables/row_operations.hpp"
 
 #include "core/common/trim.hpp"
+#include "core/texts/text_slots.hpp"
 #include "core/texts/text_table.hpp"
 
 namespace kt {
 namespace {
 
-constexpr int Text_Row_Used = 1800;
-constexpr int Text_Copy_Width = 1801;
-constexpr int Text_Copy_First = 1802;
+namespace slot = text_slot::row_operations;
 
 void Move_Row(Grid& grid, int from, int to) {
     for (int c = 1; c < grid.Column_Count(); ++c) grid.Set_Cell(c, to, grid.cell(c, from));
@@ -55,15 +54,15 @@ bool Any_Row_In_Use(const Grid& grid, int first_row) {
 Paste_Result Paste_Row(Grid& grid, int r, bool copied, const Copy_Buffer& buffer, const Text_Table& texts,
                        Row_Prompts& prompts) {
     if (!copied) {
-        prompts.Show_Error(texts.text(Text_Copy_First));
+        prompts.Show_Error(texts.text(slot::Copy_First));
         return Paste_Result::Not_Copied;
     }
     const QStringList& row = buffer.Copied_Row();
     if (row.size() != grid.Column_Count() - 1) {
-        prompts.Show_Error(texts.text(Text_Copy_Width));
+        prompts.Show_Error(texts.text(slot::Copy_Width));
         return Paste_Result::Wrong_Width;
     }
-    if (Row_In_Use(grid, r) && !prompts.Ask_Yes_No(texts.text(Text_Row_Used))) {
+    if (Row_In_Use(grid, r) && !prompts.Ask_Yes_No(texts.text(slot::Row_Used))) {
         return Paste_Result::Declined;
     }
     for (int k = 1; k < grid.Column_Count(); ++k) grid.Set_Cell(k, r, row[k - 1]);

@@ -31,11 +31,12 @@ void Delete_Row(int r, Grid& grid);
 // Replaces the buffer with the data cells of row r, check boxes included.
 void Copy_Row(const Grid& grid, int r, Copy_Buffer& buffer);
 
+// The texts are those of text_slot::row_operations.
 enum class Paste_Result {
     Pasted,
-    Not_Copied,   // no copy in this window since it was opened: text 1802
-    Wrong_Width,  // the buffer came from a grid with another width: text 1801
-    Declined,     // the row was in use and the user answered No to text 1800
+    Not_Copied,   // no copy in this window since it was opened: Copy_First
+    Wrong_Width,  // the buffer came from a grid with another width: Copy_Width
+    Declined,     // the row was in use and the user answered No to Row_Used
 };
 
 // Writes the buffer into the data cells of row r. `copied` is the window's

@@ -462,6 +462,96 @@ inline constexpr int Idle = 2068;
 inline constexpr int Speed_Hint = 2069;
 }  // namespace replay
 
+// The column titles of the frame windows that no other part of a window
+// names (the other titles are the window's own, above): the row number
+// column and the byte columns. The CSV exchange reads and writes them too.
+namespace frame_columns {
+inline constexpr int Receive_Row_Number = 1506;
+inline constexpr int Receive_Start_Byte = 1511;
+inline constexpr int Receive_Byte_Count = 1512;
+inline constexpr int Transmit_Row_Number = 1606;
+inline constexpr int Transmit_Byte_Count = 1612;
+inline constexpr int Transmit_Send_Timer = 1614;
+}  // namespace frame_columns
+
+// The checks of the receive rows (Receive_Frame.xml): the first failed check of
+// a row is "Row_Prefix" + row number + the check's text.
+namespace receive_rows {
+inline constexpr int Row_Prefix = 1515;
+inline constexpr int Data_Page_Empty = 1516;
+inline constexpr int Pgn_Range = 1517;
+inline constexpr int Sa_Range = 1518;
+inline constexpr int Tp_Start_Range = 1519;
+inline constexpr int Tp_Span_Range = 1520;
+inline constexpr int Byte_Limit = 1521;  // followed by the largest number
+inline constexpr int Start_Count_Pair = 1523;
+inline constexpr int Frame_Start_Range = 1524;
+inline constexpr int Frame_Count_Range = 1525;
+inline constexpr int Frame_Span = 1526;
+}  // namespace receive_rows
+
+// The checks of the transmit rows (Send_Frame.xml), as above.
+namespace transmit_rows {
+inline constexpr int Row_Prefix = 1616;
+inline constexpr int Priority_Range = 1617;
+inline constexpr int Data_Page_Empty = 1618;
+inline constexpr int Pgn_Range = 1619;
+inline constexpr int Sa_Range = 1620;
+inline constexpr int Count_Range = 1621;
+inline constexpr int Byte_Limit = 1622;  // followed by the largest number
+inline constexpr int Timer_Range = 1623;
+inline constexpr int Pgn_Empty = 1650;
+inline constexpr int Data_Page_Not_Number = 1651;
+}  // namespace transmit_rows
+
+// Copying and pasting a whole row of a frame window.
+namespace row_operations {
+inline constexpr int Row_Used = 1800;    // the target row is in use: overwrite?
+inline constexpr int Copy_Width = 1801;  // the copy came from a table of another width
+inline constexpr int Copy_First = 1802;  // nothing copied yet
+}  // namespace row_operations
+
+// The J1939 hints of the frame tables, one per hint kind.
+namespace hints {
+inline constexpr int Pdu1_Low_Byte = 1930;
+inline constexpr int Frame_Over_8_Bytes = 1931;
+inline constexpr int Tp_Within_8_Bytes = 1932;
+inline constexpr int Null_Or_Global_Sa = 1933;
+inline constexpr int Network_Pgn_As_Data = 1934;
+inline constexpr int Duplicate_Capture = 1935;  // followed by the other row's number
+inline constexpr int Cancel_Without_Time_Out = 1936;
+inline constexpr int Receive_From_Null_Or_Global_Sa = 2201;
+inline constexpr int Receive_On_Request_Group = 2202;
+}  // namespace hints
+
+// The problems of a frame table's CSV import: where, then what.
+namespace frame_import {
+inline constexpr int Row = 2221;       // "row %1"
+inline constexpr int Row_Line = 2222;  // "row %1 (line %2)"
+inline constexpr int Line = 2223;      // "line %1"
+inline constexpr int File = 2224;      // "file"
+inline constexpr int Column = 2225;    // "column \"%1\""
+inline constexpr int Not_Text = 2226;
+inline constexpr int Unclosed_Quote = 2227;
+inline constexpr int Too_Many_Fields = 2228;  // %1 cells
+inline constexpr int Too_Many_Rows = 2229;    // %1 rows
+inline constexpr int Unknown_Title_Receive = 2230;
+inline constexpr int Unknown_Title_Transmit = 2231;
+inline constexpr int Ambiguous_Title = 2232;
+inline constexpr int Repeated_Title = 2233;
+inline constexpr int Untitled_Cell = 2234;
+inline constexpr int Extra_Cell = 2235;
+inline constexpr int Empty_Row = 2236;
+inline constexpr int Rows_After_End = 2237;
+inline constexpr int Bad_Character = 2238;
+}  // namespace frame_import
+
+// The hints of the signal files (signals/*.dbc) beside a configuration.
+namespace signal_files {
+inline constexpr int Unreadable = 2340;         // %1 file, %2 the reader's message
+inline constexpr int Pgn_Defined_Twice = 2341;  // %1 PGN, %2 the file used, %3 the other
+}  // namespace signal_files
+
 // The live bus panel of the Data Map window (its button is data_map::Live).
 namespace live {
 inline constexpr int Plugin_Hint = 2392;

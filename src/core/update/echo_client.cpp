@@ -32,7 +32,7 @@ public:
     }
     Socket_Guard(const Socket_Guard&) = delete;
     Socket_Guard& operator=(const Socket_Guard&) = delete;
-    int get() const { return fd_; }
+    int Get() const { return fd_; }
 
 private:
     int fd_;
@@ -113,7 +113,7 @@ Result<int> Icmp_Echo_Client::Echo(const QString& address, const QByteArray& dat
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_addr = target;
-    if (::sendto(socket.get(), request.data(), request.size(), 0, reinterpret_cast<const sockaddr*>(&to),
+    if (::sendto(socket.Get(), request.data(), request.size(), 0, reinterpret_cast<const sockaddr*>(&to),
                  sizeof to) < 0) {
         // Not sent at all (no route, network or host unreachable, not
         // permitted): no reply can come, and waiting or asking again would
@@ -127,7 +127,7 @@ Result<int> Icmp_Echo_Client::Echo(const QString& address, const QByteArray& dat
     std::vector<unsigned char> buffer(65536);
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        pollfd p{socket.get(), POLLIN, 0};
+        pollfd p{socket.Get(), POLLIN, 0};
         const int ready = ::poll(&p, 1, left.count() > 0 ? static_cast<int>(left.count()) : 0);
         if (ready < 0) {
             if (errno == EINTR) continue;
@@ -138,7 +138,7 @@ Result<int> Icmp_Echo_Client::Echo(const QString& address, const QByteArray& dat
 
         sockaddr_in from{};
         socklen_t from_size = sizeof from;
-        const ssize_t got = ::recvfrom(socket.get(), buffer.data(), buffer.size(), MSG_DONTWAIT,
+        const ssize_t got = ::recvfrom(socket.Get(), buffer.data(), buffer.size(), MSG_DONTWAIT,
                                        reinterpret_cast<sockaddr*>(&from), &from_size);
         if (got < 0) {
             if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;

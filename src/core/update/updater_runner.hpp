@@ -25,7 +25,7 @@ struct Updater_Outcome {
     // The last lines it wrote (output and errors together), oldest first.
     QStringList last_lines;
 
-    bool succeeded() const { return end == End::Exited && exit_code == 0; }
+    bool Succeeded() const { return end == End::Exited && exit_code == 0; }
 };
 
 // The most lines of the updater's output an outcome keeps.

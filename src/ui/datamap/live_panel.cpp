@@ -110,7 +110,7 @@ Live_Panel::~Live_Panel() {
     Stop_Recording();
     if (bus_) {
         bus_->Set_Handlers({});
-        bus_->close();
+        bus_->Close();
     }
 }
 
@@ -142,7 +142,7 @@ void Live_Panel::Fill_Buses() {
     CB_Plugin->blockSignals(true);
     CB_Plugin->clear();
     int socketcan = -1;
-    for (const bus::Bus_Plugin& plugin : backend->plugins()) {
+    for (const bus::Bus_Plugin& plugin : backend->Plugins()) {
         QStringList names;
         for (const bus::Bus_Interface& i : plugin.interfaces) names.push_back(i.name);
         if (plugin.name == QLatin1String("socketcan")) socketcan = CB_Plugin->count();
@@ -241,7 +241,7 @@ void Live_Panel::Connect(const QString& plugin, const QString& interface) {
         Show_Problem(texts_.text(live_slot::No_Buses).arg(error));
         return;
     }
-    Result<std::unique_ptr<bus::Can_Bus>> opened = backend->open(plugin, interface);
+    Result<std::unique_ptr<bus::Can_Bus>> opened = backend->Open(plugin, interface);
     if (!opened) {
         Show_Problem(texts_.text(live_slot::Cannot_Open).arg(Bus_Name(), opened.error().message));
         return;
@@ -257,7 +257,7 @@ void Live_Panel::Connect(const QString& plugin, const QString& interface) {
     tick_timer_.start();
     Update_Controls();
     Show_Status();
-    if (bus_->state() != bus::Can_Bus::State::Connecting) Bus_State(bus_->state(), QString());
+    if (bus_->Current_State() != bus::Can_Bus::State::Connecting) Bus_State(bus_->Current_State(), QString());
 }
 
 void Live_Panel::Frames_Ready() {
@@ -273,8 +273,8 @@ void Live_Panel::Frames_Ready() {
     for (;;) {
         batch_.clear();
         if (bus_->Take_Frames(batch_, Batch) == 0) break;
-        recorder_.write(batch_);
-        live_->take(batch_, Wall_us(), sink);
+        recorder_.Write(batch_);
+        live_->Take(batch_, Wall_us(), sink);
     }
 }
 
@@ -307,7 +307,7 @@ void Live_Panel::Disconnect() {
     Frames_Ready();
     Stop_Recording();
     bus_->Set_Handlers({});
-    bus_->close();
+    bus_->Close();
     bus_.reset();
     Update_Controls();
     Update_Look();
@@ -317,7 +317,7 @@ void Live_Panel::Disconnect() {
 }
 
 void Live_Panel::Start_Or_Stop_Recording() {
-    if (recorder_.recording()) {
+    if (recorder_.Recording()) {
         Stop_Recording();
         Show_Status();
         return;
@@ -330,7 +330,7 @@ void Live_Panel::Start_Or_Stop_Recording() {
     const QString path = files_.Save_File(window(), texts_.text(live_slot::Record_Caption), suggested,
                                           texts_.text(live_slot::Record_Filter) + QStringLiteral(" (*.log)"));
     if (path.isEmpty() || !Listening()) return;
-    if (const Status opened = recorder_.open(path, bus::Recording_Interface_Name(interface_)); !opened) {
+    if (const Status opened = recorder_.Open(path, bus::Recording_Interface_Name(interface_)); !opened) {
         Show_Problem(texts_.text(live_slot::Recording_Stopped).arg(opened.error().message));
         return;
     }
@@ -339,9 +339,9 @@ void Live_Panel::Start_Or_Stop_Recording() {
 }
 
 void Live_Panel::Stop_Recording() {
-    if (recorder_.recording() || recorder_.stopped()) {
-        const bool stopped_before = recorder_.stopped().has_value();
-        const Status closed = recorder_.close();
+    if (recorder_.Recording() || recorder_.Stopped()) {
+        const bool stopped_before = recorder_.Stopped().has_value();
+        const Status closed = recorder_.Close();
         if (!closed && !stopped_before)
             Show_Problem(texts_.text(live_slot::Recording_Stopped).arg(closed.error().message));
     }
@@ -350,15 +350,15 @@ void Live_Panel::Stop_Recording() {
 
 void Live_Panel::Tick() {
     if (live_ && Listening())
-        live_->advance(Wall_us(), [&](const replay::Input_Change& change) {
+        live_->Advance(Wall_us(), [&](const replay::Input_Change& change) {
             const std::size_t k = static_cast<std::size_t>(change.rule);
             if (k < rule_row_.size() && static_cast<std::size_t>(rule_row_[k]) < flash_start_.size())
                 flash_start_[static_cast<std::size_t>(rule_row_[k])] = wall_.elapsed();
         });
-    recorder_.tick();
-    if (recorder_.stopped() && Btn_Record->isChecked()) {
-        const QString why = recorder_.stopped()->message;
-        (void)recorder_.close();
+    recorder_.Tick();
+    if (recorder_.Stopped() && Btn_Record->isChecked()) {
+        const QString why = recorder_.Stopped()->message;
+        (void)recorder_.Close();
         Btn_Record->setChecked(false);
         Show_Problem(texts_.text(live_slot::Recording_Stopped).arg(why));
     }
@@ -370,8 +370,8 @@ void Live_Panel::Tick() {
 
 void Live_Panel::Update_Look() {
     if (!live_) return;
-    const replay::Receive_Replay& replay = live_->replay();
-    look_.bytes = replay.input();
+    const replay::Receive_Replay& replay = live_->Replay();
+    look_.bytes = replay.Input();
     const std::size_t rows = flash_start_.size();
     look_.rows.assign(rows, Input_Replay_Look::Row_State::Waiting);
     look_.flash.assign(rows, 0.0);
@@ -379,7 +379,7 @@ void Live_Panel::Update_Look() {
     for (std::size_t k = 0; k < rule_row_.size(); ++k) {
         const auto row = static_cast<std::size_t>(rule_row_[k]);
         if (row >= rows) continue;
-        switch (replay.state(static_cast<int>(k))) {
+        switch (replay.State(static_cast<int>(k))) {
             case replay::Rule_State::Waiting:
                 look_.rows[row] = Input_Replay_Look::Row_State::Waiting;
                 break;
@@ -409,7 +409,7 @@ void Live_Panel::Update_Controls() {
     CB_Plugin->setEnabled(!listening);
     CB_Interface->setEnabled(!listening);
     Btn_Record->setEnabled(listening);
-    if (!recorder_.recording()) Btn_Record->setChecked(false);
+    if (!recorder_.Recording()) Btn_Record->setChecked(false);
 }
 
 void Live_Panel::Update_Counts() {
@@ -417,11 +417,11 @@ void Live_Panel::Update_Counts() {
         L_Counts->setText(QString());
         return;
     }
-    const bus::Live_Counts& c = live_->counts();
+    const bus::Live_Counts& c = live_->Counts();
     L_Counts->setText(texts_.text(live_slot::Counts)
                           .arg(Listening() ? qRound(live_->Frames_Per_Second()) : 0)
                           .arg(c.matched)
-                          .arg(c.skipped()));
+                          .arg(c.Skipped()));
 }
 
 const QString& Live_Panel::Status_Text() const {
@@ -447,10 +447,9 @@ void Live_Panel::Show_Status() {
         L_Live->Set_Status(texts_.text(live_slot::Connecting).arg(Bus_Name()));
         return;
     }
-    if (recorder_.recording()) {
-        L_Live->Set_Status(
-            texts_.text(live_slot::Recording).arg(Bus_Name(), QFileInfo(recorder_.path()).fileName()));
-        L_Live->setToolTip(QDir::toNativeSeparators(recorder_.path()));
+    if (recorder_.Recording()) {
+        L_Live->Set_Status(texts_.text(live_slot::Recording).arg(Bus_Name(), QFileInfo(recorder_.Path()).fileName()));
+        L_Live->setToolTip(QDir::toNativeSeparators(recorder_.Path()));
         return;
     }
     L_Live->Set_Status(texts_.text(live_slot::Listening).arg(Bus_Name()));

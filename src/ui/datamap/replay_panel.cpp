@@ -62,6 +62,7 @@ Replay_Panel::Replay_Panel(const Text_Table& texts, File_Chooser& files, QWidget
     L_Time->setFixedWidth(150);
 
     L_Speed = new QLabel(this);
+    L_Speed->setObjectName(QStringLiteral("L_Speed"));
     L_Speed->setFont(Window_Font(11));
     CB_Speed = new QComboBox(this);
     CB_Speed->setObjectName(QStringLiteral("CB_Speed"));
@@ -138,9 +139,9 @@ void Replay_Panel::Set_Configuration(const j1939::Data_Map& map, const Configura
     // A trace loaded for another configuration is not replayed through
     // this one: the panel starts fresh.
     if (paths.Folder != paths_.Folder &&
-        (!session_.Trace_Path().isEmpty() || session_.timeline() != nullptr || !problem_.isEmpty())) {
+        (!session_.Trace_Path().isEmpty() || session_.Timeline() != nullptr || !problem_.isEmpty())) {
         Stop();
-        session_.clear();
+        session_.Clear();
         Update_Controls();
         Show_Status();
     }
@@ -179,7 +180,7 @@ void Replay_Panel::Load_Trace(const QString& path) {
         Show_Problem(texts_.text(replay_slot::Checks_Fail) + *check_problem_);
         return;
     }
-    const std::optional<replay::Replay_Session::Problem> problem = session_.start(paths_, path);
+    const std::optional<replay::Replay_Session::Problem> problem = session_.Start(paths_, path);
     Attach();
     if (problem) {
         if (problem->failure == replay::Replay_Session::Failure::Configuration)
@@ -198,7 +199,7 @@ void Replay_Panel::Load_Trace(const QString& path) {
 }
 
 void Replay_Panel::Load_Step() {
-    if (!session_.loading()) {
+    if (!session_.Loading()) {
         load_timer_.stop();
         return;
     }
@@ -207,7 +208,7 @@ void Replay_Panel::Load_Step() {
     if (step == replay::Replay_Session::Step::Failed) {
         load_timer_.stop();
         PB_Load->hide();
-        Show_Trace_Problem(path, session_.problem() ? session_.problem()->message : QString());
+        Show_Trace_Problem(path, session_.Last_Problem() ? session_.Last_Problem()->message : QString());
         Update_Controls();
         return;
     }
@@ -233,11 +234,11 @@ void Replay_Panel::Loaded() {
 }
 
 void Replay_Panel::Play_Or_Pause() {
-    if (!session_.loaded()) return;
+    if (!session_.Loaded()) return;
     if (Playing()) {
-        session_.pause();
+        session_.Pause();
     } else {
-        if (const Status moved = session_.play(); !moved)
+        if (const Status moved = session_.Play(); !moved)
             Show_Trace_Problem(session_.Trace_Path(), moved.error().message);
         Update_Look();
         Update_Controls();
@@ -252,7 +253,7 @@ void Replay_Panel::Show_Play_State() {
 }
 
 void Replay_Panel::Go_To(std::int64_t offset_us) {
-    if (!session_.loaded()) return;
+    if (!session_.Loaded()) return;
     const bool was_playing = Playing();
     const Status moved = session_.Go_To(offset_us);
     if (!moved) {
@@ -267,7 +268,7 @@ void Replay_Panel::Go_To(std::int64_t offset_us) {
 
 void Replay_Panel::Tick() {
     if (Playing()) {
-        const Status moved = session_.advance();
+        const Status moved = session_.Advance();
         if (!Playing()) Show_Play_State();  // paused at the end, or the trace failed
         if (!moved) {
             Stop();
@@ -277,19 +278,19 @@ void Replay_Panel::Tick() {
         Update_Controls();
     }
     Update_Look();
-    if (!Playing() && !session_.flashing()) tick_timer_.stop();
+    if (!Playing() && !session_.Flashing()) tick_timer_.stop();
 }
 
 void Replay_Panel::Stop() {
     if (Playing()) {
-        session_.pause();
+        session_.Pause();
         Show_Play_State();
     }
     tick_timer_.stop();
     if (Loading()) {
         load_timer_.stop();
         PB_Load->hide();
-        session_.clear();
+        session_.Clear();
         Attach();
         problem_.clear();
         Show_Status();
@@ -303,9 +304,9 @@ void Replay_Panel::hideEvent(QHideEvent* event) {
 }
 
 void Replay_Panel::Update_Look() {
-    if (!session_.loaded()) return;
-    look_.bytes = session_.timeline()->replay().input();
-    const int rows = session_.rows();
+    if (!session_.Loaded()) return;
+    look_.bytes = session_.Timeline()->Replay().Input();
+    const int rows = session_.Row_Count();
     look_.rows.assign(static_cast<std::size_t>(rows), Input_Replay_Look::Row_State::Waiting);
     look_.flash.assign(static_cast<std::size_t>(rows), 0.0);
     for (int row = 0; row < rows; ++row) {
@@ -321,20 +322,20 @@ void Replay_Panel::Update_Look() {
                 look_.rows[index] = Input_Replay_Look::Row_State::Cleared;
                 break;
         }
-        look_.flash[index] = session_.flash(row);
+        look_.flash[index] = session_.Flash_Level(row);
     }
     emit Look_Changed();
 }
 
 void Replay_Panel::Attach() {
     if (picture_ != nullptr) {
-        picture_->Set_Replay(session_.loaded() ? &look_ : nullptr);
+        picture_->Set_Replay(session_.Loaded() ? &look_ : nullptr);
     }
     emit Look_Changed();
 }
 
 void Replay_Panel::Update_Controls() {
-    const bool ready = session_.loaded();
+    const bool ready = session_.Loaded();
     Btn_Play->setEnabled(ready);
     SL_Time->setEnabled(ready);
     CB_Speed->setEnabled(ready);
@@ -368,12 +369,12 @@ void Replay_Panel::Show_Trace_Problem(const QString& path, const QString& why) {
 void Replay_Panel::Show_Status() {
     problem_.clear();
     L_Replay->Show_As_Problem(false);
-    if (!session_.loaded()) {
+    if (!session_.Loaded()) {
         L_Replay->Set_Status(texts_.text(replay_slot::Idle));
         L_Replay->setToolTip(QString());
         return;
     }
-    const replay::Trace_Counts& c = session_.timeline()->counts();
+    const replay::Trace_Counts& c = session_.Timeline()->Counts();
     QString text = QStringLiteral("%1 \u2014 %2%3   %4%5 s")
                        .arg(QFileInfo(session_.Trace_Path()).fileName(), texts_.text(replay_slot::Frames))
                        .arg(c.frames)

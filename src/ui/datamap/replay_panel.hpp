@@ -63,10 +63,10 @@ public:
     void Stop();
 
     bool Loading() const { return load_timer_.isActive(); }
-    bool Playing() const { return session_.playing(); }
-    double Speed() const { return session_.speed(); }
+    bool Playing() const { return session_.Playing(); }
+    double Speed() const { return session_.Speed(); }
     const replay::Replay_Session& Session() const { return session_; }
-    const replay::Trace_Timeline* Timeline() const { return session_.timeline(); }
+    const replay::Trace_Timeline* Timeline() const { return session_.Timeline(); }
     const Input_Replay_Look& Look() const { return look_; }
     // The whole status line (the label may show it cut short).
     const QString& Status_Text() const;
@@ -77,15 +77,6 @@ public:
     // a load step reads before the window paints again.
     int Frames_Per_Step = 4096;
     int Step_Budget_ms = 25;
-
-    Image_Button* Btn_Replay = nullptr;
-    Image_Button* Btn_Play = nullptr;
-    QSlider* SL_Time = nullptr;
-    QLabel* L_Time = nullptr;
-    QLabel* L_Speed = nullptr;
-    QComboBox* CB_Speed = nullptr;
-    Status_Label* L_Replay = nullptr;  // what is loaded, or why nothing can be
-    QProgressBar* PB_Load = nullptr;
 
 signals:
     // The values or marks in the picture changed: the map needs a repaint.
@@ -105,6 +96,16 @@ private:
     void Update_Look();
     void Update_Controls();
     void Attach();
+
+    // Each widget's object name is its member's name.
+    Image_Button* Btn_Replay = nullptr;
+    Image_Button* Btn_Play = nullptr;
+    QSlider* SL_Time = nullptr;
+    QLabel* L_Time = nullptr;
+    QLabel* L_Speed = nullptr;
+    QComboBox* CB_Speed = nullptr;
+    Status_Label* L_Replay = nullptr;  // what is loaded, or why nothing can be
+    QProgressBar* PB_Load = nullptr;
 
     const Text_Table& texts_;
     File_Chooser& files_;

@@ -40,7 +40,7 @@ QString Hex_Text(std::uint32_t value, int digits) {
 QString Bytes_Text(const dbc::Byte_Range& range) {
     if (range.count <= 0) return {};
     if (range.count == 1) return QString::number(range.first);
-    return QStringLiteral("%1-%2").arg(range.first).arg(range.last());
+    return QStringLiteral("%1-%2").arg(range.first).arg(range.Last());
 }
 
 int Refusal_Slot(dbc::Message::Refusal refusal) {
@@ -220,7 +220,7 @@ void Dbc_Import_Dialog::Fill_List() {
                                signal.unit + QLatin1Char(']');
             }
             child->setText(Col_Name, signal_name);
-            child->setText(Col_Bytes, Bytes_Text(signal.bytes()));
+            child->setText(Col_Bytes, Bytes_Text(signal.Bytes()));
             // SPN 0 is what files give as the attribute's default: no SPN.
             if (signal.spn && *signal.spn > 0)
                 child->setText(Col_Note, QStringLiteral("SPN %1").arg(*signal.spn));

@@ -100,7 +100,7 @@ QVariant Survey_Table_Model::Sort_Value(const Survey_Group& g, int line, int col
         case Sa:
             return g.sa;
         case Da:
-            return g.addressed() ? g.da : -1;
+            return g.Addressed() ? g.da : -1;
         case Count:
             return static_cast<qulonglong>(g.count);
         case Period:

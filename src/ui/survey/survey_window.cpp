@@ -143,9 +143,9 @@ void Survey_Window::Finish_Reading() {
 }
 
 void Survey_Window::Read_Step() {
-    const survey::Survey_Job::Step step = job_->step(Frames_Per_Step);
+    const survey::Survey_Job::Step step = job_->Load_Step(Frames_Per_Step);
     if (step == survey::Survey_Job::Step::More) {
-        const int percent = static_cast<int>(job_->fraction() * 100);
+        const int percent = static_cast<int>(job_->Fraction() * 100);
         Progress->setValue(percent);
         L_Status->setText(texts_.text(survey_slot::Reading).arg(percent));
         return;
@@ -156,7 +156,7 @@ void Survey_Window::Read_Step() {
         dialogs_.Error(this, texts_.text(survey_slot::Unreadable).arg(failure_));
     } else {
         std::vector<survey::Survey_Group> groups;
-        for (const survey::Survey_Group* g : job_->survey().groups()) groups.push_back(*g);
+        for (const survey::Survey_Group* g : job_->Survey().Groups()) groups.push_back(*g);
         model_->Set_Groups(std::move(groups));
         Survey_Table->resizeColumnsToContents();
     }
@@ -170,7 +170,7 @@ void Survey_Window::Show_Result() {
         return;
     }
     L_Status->setText(
-        texts_.text(survey_slot::Summary).arg(job_->survey().frames()).arg(job_->survey().Group_Count()));
+        texts_.text(survey_slot::Summary).arg(job_->Survey().Frames()).arg(job_->Survey().Group_Count()));
 }
 
 void Survey_Window::Set_Rules(std::vector<replay::Receive_Rule> rules, int device_address) {

@@ -29,21 +29,21 @@ void Write(const QString& path, const QByteArray& bytes) {
 
 class Import_Dbc : public ::testing::Test {
 protected:
-    QString receive_path() const { return dir.filePath("Receive_Frame.xml"); }
-    QString transmit_path() const { return dir.filePath("Send_Frame.xml"); }
+    QString Receive_Path() const { return dir.filePath("Receive_Frame.xml"); }
+    QString Transmit_Path() const { return dir.filePath("Send_Frame.xml"); }
     QTemporaryDir dir;
 };
 
 TEST_F(Import_Dbc, Appends_Receive_Rows_After_The_Existing_Ones) {
     kt::Receive_Table rows(kt::Table_Rows_Shown);
     rows[0] = kt::Receive_Row{"0", "0xFEF1", "0", "N", "", "", "Y", "kept"};
-    ASSERT_TRUE(kt::Save_Receive_Table(receive_path(), rows).ok());
+    ASSERT_TRUE(kt::Save_Receive_Table(Receive_Path(), rows).ok());
 
     const Run_Result r =
         Run_Ktconf({"import-dbc", Sample, dir.path(), "receive", "--message", "DM1", "--message", "61444"});
     EXPECT_EQ(r.exit_code, 0) << r.err.toStdString();
     EXPECT_EQ(r.out.toStdString(), "Receive_Frame.xml: 3 row(s) added at row 2\n");
-    const auto loaded = kt::Load_Receive_Table(receive_path());
+    const auto loaded = kt::Load_Receive_Table(Receive_Path());
     ASSERT_TRUE(loaded.ok());
     EXPECT_EQ((*loaded)[0].Mnemonic, "kept");
     EXPECT_EQ((*loaded)[1], (kt::Receive_Row{"0", "65226", "0", "Y", "0", "14", "N", "DM1"}));
@@ -55,7 +55,7 @@ TEST_F(Import_Dbc, Appends_Receive_Rows_After_The_Existing_Ones) {
 TEST_F(Import_Dbc, Without_Messages_Imports_Every_J1939_Message_To_Transmit) {
     const Run_Result r = Run_Ktconf({"import-dbc", Sample, dir.path(), "transmit"});
     EXPECT_EQ(r.exit_code, 0) << r.err.toStdString();
-    const auto loaded = kt::Load_Transmit_Table(transmit_path());
+    const auto loaded = kt::Load_Transmit_Table(Transmit_Path());
     ASSERT_TRUE(loaded.ok());
     EXPECT_EQ(kt::Transmit_Save_End(*loaded), 7);  // the 11-bit DiagStd is left out
     EXPECT_EQ((*loaded)[0], (kt::Transmit_Row{"3", "0", "61444", "0", "8", "N", "N", "Y", "20", "EEC1"}));
@@ -66,8 +66,8 @@ TEST_F(Import_Dbc, Writes_Nothing_When_The_Check_Fails_Or_A_Message_Cannot_Be_Im
     Write(dir.filePath("ParGen.xml"), "<ParGen><Eth_NumByte_IN>9</Eth_NumByte_IN></ParGen>");
     kt::Receive_Table rows(kt::Table_Rows_Shown);
     rows[0] = kt::Receive_Row{"0", "65262", "0", "N", "0", "2", "N", "two bytes"};
-    ASSERT_TRUE(kt::Save_Receive_Table(receive_path(), rows).ok());
-    const QByteArray before = Read(receive_path());
+    ASSERT_TRUE(kt::Save_Receive_Table(Receive_Path(), rows).ok());
+    const QByteArray before = Read(Receive_Path());
 
     const struct {
         QStringList messages;
@@ -81,7 +81,7 @@ TEST_F(Import_Dbc, Writes_Nothing_When_The_Check_Fails_Or_A_Message_Cannot_Be_Im
         const Run_Result r = Run_Ktconf(QStringList({"import-dbc", Sample, dir.path(), "receive"}) + c.messages);
         EXPECT_EQ(r.exit_code, 1);
         EXPECT_TRUE(r.err.contains(c.err)) << r.err.toStdString();
-        EXPECT_EQ(Read(receive_path()), before);
+        EXPECT_EQ(Read(Receive_Path()), before);
     }
 }
 
@@ -90,12 +90,12 @@ TEST_F(Import_Dbc, A_Full_Table_Takes_What_Fits_And_Says_How_Many_Were_Left_Out)
     for (int r = 0; r < kt::Table_Rows_Max - 1; ++r) {
         rows[static_cast<std::size_t>(r)] = kt::Receive_Row{"0", "1", "0", "Y", "0", "0", "N", ""};
     }
-    ASSERT_TRUE(kt::Save_Receive_Table(receive_path(), rows).ok());
+    ASSERT_TRUE(kt::Save_Receive_Table(Receive_Path(), rows).ok());
     const Run_Result r = Run_Ktconf({"import-dbc", Sample, dir.path(), "receive", "--message", "ET1", "--message",
                                      "CCVS1", "--message", "DM1"});
     EXPECT_EQ(r.exit_code, 3);
     EXPECT_TRUE(r.err.contains("2 message(s) left out")) << r.err.toStdString();
-    const auto loaded = kt::Load_Receive_Table(receive_path());
+    const auto loaded = kt::Load_Receive_Table(Receive_Path());
     ASSERT_TRUE(loaded.ok());
     EXPECT_EQ((*loaded)[kt::Table_Rows_Max - 1].Mnemonic, "ET1");
 }
@@ -115,11 +115,11 @@ TEST_F(Import_Dbc, Copies_The_File_Into_Signals_And_Replaces_It_Only_When_Asked)
     QTemporaryDir other;
     const QString changed = other.filePath("j1939_sample.dbc");
     Write(changed, Read(Sample) + "\nCM_ \"changed\";\n");
-    const QByteArray rows_before = Read(transmit_path());
+    const QByteArray rows_before = Read(Transmit_Path());
     r = Run_Ktconf({"import-dbc", changed, dir.path(), "transmit", "--message", "EEC1"});
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_TRUE(r.err.contains("already exists with other content")) << r.err.toStdString();
-    EXPECT_EQ(Read(transmit_path()), rows_before);
+    EXPECT_EQ(Read(Transmit_Path()), rows_before);
     EXPECT_EQ(Read(copied), Read(Sample));
     r = Run_Ktconf({"import-dbc", changed, dir.path(), "transmit", "--message", "EEC1", "--replace"});
     EXPECT_EQ(r.exit_code, 0) << r.err.toStdString();
@@ -149,7 +149,7 @@ TEST_F(Import_Dbc, Any_Sender_Needs_A_Real_Source_Address_Without_Peer_To_Peer) 
     EXPECT_TRUE(refused.err.contains("CCVS_Any (source address 254), AMB_Global (source address 255)"))
         << refused.err.toStdString();
     EXPECT_TRUE(refused.err.contains("--sa")) << refused.err.toStdString();
-    EXPECT_FALSE(QFile::exists(receive_path()));
+    EXPECT_FALSE(QFile::exists(Receive_Path()));
 
     // The messages of a real sender need nothing.
     EXPECT_EQ(Run_Ktconf({"import-dbc", any, dir.path(), "receive", "--message", "ET1"}).exit_code, 0);
@@ -157,17 +157,17 @@ TEST_F(Import_Dbc, Any_Sender_Needs_A_Real_Source_Address_Without_Peer_To_Peer) 
     const Run_Result named =
         Run_Ktconf({"import-dbc", any, dir.path(), "receive", "--message", "CCVS_Any", "--sa", "23"});
     EXPECT_EQ(named.exit_code, 0) << named.err.toStdString();
-    auto loaded = kt::Load_Receive_Table(receive_path());
+    auto loaded = kt::Load_Receive_Table(Receive_Path());
     ASSERT_TRUE(loaded.ok());
     EXPECT_EQ((*loaded)[0].SA, "0");
     EXPECT_EQ((*loaded)[1].SA, "23");
 
     // With peer-to-peer on the SA plays no part: "any" stays.
-    QFile::remove(receive_path());
+    QFile::remove(Receive_Path());
     par_gen("1");
     const Run_Result peer = Run_Ktconf({"import-dbc", any, dir.path(), "receive", "--message", "CCVS_Any"});
     EXPECT_EQ(peer.exit_code, 0) << peer.err.toStdString();
-    loaded = kt::Load_Receive_Table(receive_path());
+    loaded = kt::Load_Receive_Table(Receive_Path());
     ASSERT_TRUE(loaded.ok());
     EXPECT_EQ((*loaded)[0].SA, "254");
 }
@@ -196,7 +196,7 @@ TEST_F(Import_Dbc, Usage_And_File_Errors) {
         EXPECT_FALSE(r.err.isEmpty());
         EXPECT_TRUE(r.out.isEmpty());
     }
-    EXPECT_FALSE(QFile::exists(receive_path()));
+    EXPECT_FALSE(QFile::exists(Receive_Path()));
 }
 
 }  // namespace

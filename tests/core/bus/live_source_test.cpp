@@ -53,14 +53,14 @@ std::vector<Can_Frame> Read_Trace(const QByteArray& text) {
     replay::Trace_Reader reader(buffer);
     std::vector<Can_Frame> out;
     Can_Frame f;
-    while (reader.next(f) == replay::Trace_Reader::Status::Frame) out.push_back(f);
+    while (reader.Next(f) == replay::Trace_Reader::Status::Frame) out.push_back(f);
     return out;
 }
 
 std::vector<std::uint8_t> Replayed(const replay::Device_Model& model, const QByteArray& trace) {
     replay::Receive_Replay r(model);
-    for (const Can_Frame& f : Read_Trace(trace)) r.feed(f, Ignore);
-    return r.input();
+    for (const Can_Frame& f : Read_Trace(trace)) r.Feed(f, Ignore);
+    return r.Input();
 }
 
 bool Wait_For(const std::function<bool()>& done, int ms = 5000) {
@@ -129,34 +129,34 @@ TEST(Live_Source, feeds_extended_data_frames_and_runs_time_outs_on_the_frames_cl
         Make(device_t, 0x18FEF105, {7, 7, 7, 7, 7, 7, 7, 7}),
     };
     int changes = 0;
-    live.take(batch, wall_t, [&](const replay::Input_Change&) { ++changes; });
+    live.Take(batch, wall_t, [&](const replay::Input_Change&) { ++changes; });
     EXPECT_EQ(changes, 1);
-    EXPECT_EQ(live.counts().received, 6u);
-    EXPECT_EQ(live.counts().frames, 2u);
-    EXPECT_EQ(live.counts().matched, 1u);
-    EXPECT_EQ(live.counts().standard, 1u);
-    EXPECT_EQ(live.counts().remote, 1u);
-    EXPECT_EQ(live.counts().fd, 1u);
-    EXPECT_EQ(live.counts().error_frames, 1u);
-    EXPECT_EQ(live.counts().skipped(), 4u);
-    EXPECT_EQ(live.replay().input()[0], 1);
+    EXPECT_EQ(live.Counts().received, 6u);
+    EXPECT_EQ(live.Counts().frames, 2u);
+    EXPECT_EQ(live.Counts().matched, 1u);
+    EXPECT_EQ(live.Counts().standard, 1u);
+    EXPECT_EQ(live.Counts().remote, 1u);
+    EXPECT_EQ(live.Counts().fd, 1u);
+    EXPECT_EQ(live.Counts().error_frames, 1u);
+    EXPECT_EQ(live.Counts().Skipped(), 4u);
+    EXPECT_EQ(live.Replay().Input()[0], 1);
 
-    live.advance(wall_t + 499'000, Ignore);
-    EXPECT_EQ(live.replay().state(0), replay::Rule_State::Live);
+    live.Advance(wall_t + 499'000, Ignore);
+    EXPECT_EQ(live.Replay().State(0), replay::Rule_State::Live);
     bool cleared = false;
-    live.advance(wall_t + 501'000, [&](const replay::Input_Change& c) { cleared = c.cleared; });
+    live.Advance(wall_t + 501'000, [&](const replay::Input_Change& c) { cleared = c.cleared; });
     EXPECT_TRUE(cleared);
-    EXPECT_EQ(live.replay().state(0), replay::Rule_State::Cleared);
+    EXPECT_EQ(live.Replay().State(0), replay::Rule_State::Cleared);
 }
 
 TEST(Live_Source, frames_per_second_over_the_latest_second) {
     Live_Source live(Model(8, {Rx(65265, 0, 0, 0, 8)}));
     std::vector<Bus_Frame> batch(100, Make(0, 0x18FEF100, {1}));
     const std::int64_t t0 = 1'000'000'000;
-    for (int i = 0; i < 10; ++i) live.take(batch, t0 + i * 100'000, Ignore);  // 1000 frames in 1 s
-    live.advance(t0 + 1'000'000, Ignore);
+    for (int i = 0; i < 10; ++i) live.Take(batch, t0 + i * 100'000, Ignore);  // 1000 frames in 1 s
+    live.Advance(t0 + 1'000'000, Ignore);
     EXPECT_NEAR(live.Frames_Per_Second(), 1000.0, 1.0);
-    live.advance(t0 + 2'000'000, Ignore);
+    live.Advance(t0 + 2'000'000, Ignore);
     EXPECT_EQ(live.Frames_Per_Second(), 0.0);
 }
 
@@ -164,7 +164,7 @@ TEST(Candump_Recorder, writes_every_frame_and_replays_to_the_same_array) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("rec.log"));
     Candump_Recorder rec;
-    ASSERT_TRUE(rec.open(path, "can0", 0));
+    ASSERT_TRUE(rec.Open(path, "can0", 0));
     std::vector<Bus_Frame> frames;
     for (const Can_Frame& f : Read_Trace(test::Test_Trace())) {
         Bus_Frame b = Make(f.time_us, f.id, {});
@@ -173,9 +173,9 @@ TEST(Candump_Recorder, writes_every_frame_and_replays_to_the_same_array) {
         frames.push_back(b);
     }
     frames.push_back(Make(0, 0x123, {1, 2}, false));
-    rec.write(frames);
-    EXPECT_TRUE(rec.close());
-    EXPECT_FALSE(rec.recording());
+    rec.Write(frames);
+    EXPECT_TRUE(rec.Close());
+    EXPECT_FALSE(rec.Recording());
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray written = file.readAll();
@@ -190,12 +190,12 @@ TEST(Candump_Recorder, stops_when_the_disk_would_fill) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("rec.log"));
     Candump_Recorder rec;
-    ASSERT_TRUE(rec.open(path, "can0", std::numeric_limits<std::int64_t>::max() / 2));
-    rec.write(std::vector<Bus_Frame>{Make(0, 0x18FEF100, {1})});
-    const Status closed = rec.close();
+    ASSERT_TRUE(rec.Open(path, "can0", std::numeric_limits<std::int64_t>::max() / 2));
+    rec.Write(std::vector<Bus_Frame>{Make(0, 0x18FEF100, {1})});
+    const Status closed = rec.Close();
     ASSERT_FALSE(closed);
     EXPECT_TRUE(closed.error().message.contains(QStringLiteral("rec.log")));
-    ASSERT_TRUE(rec.stopped().has_value());
+    ASSERT_TRUE(rec.Stopped().has_value());
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_EQ(QFile(path).size(), 0);
 }
@@ -203,7 +203,7 @@ TEST(Candump_Recorder, stops_when_the_disk_would_fill) {
 TEST(Candump_Recorder, refuses_a_file_it_cannot_write) {
     QTemporaryDir dir;
     Candump_Recorder rec;
-    const Status opened = rec.open(dir.path(), "can0");  // a folder
+    const Status opened = rec.Open(dir.path(), "can0");  // a folder
     ASSERT_FALSE(opened);
     EXPECT_EQ(opened.error().kind, Error_Kind::Write_Failed);
 }
@@ -221,7 +221,7 @@ TEST(Live_Source, on_a_virtual_bus_gives_the_array_of_the_replay) {
     ASSERT_TRUE(Wait_For([&] { return sender->state() == QCanBusDevice::ConnectedState; }));
 
     Qt_Can_Bus_Backend backend;
-    Result<std::unique_ptr<Can_Bus>> opened = backend.open(QStringLiteral("virtualcan"), url);
+    Result<std::unique_ptr<Can_Bus>> opened = backend.Open(QStringLiteral("virtualcan"), url);
     ASSERT_TRUE(opened) << opened.error().message.toStdString();
     std::unique_ptr<Can_Bus> bus = std::move(opened).value();
     const replay::Device_Model model =
@@ -233,10 +233,10 @@ TEST(Live_Source, on_a_virtual_bus_gives_the_array_of_the_replay) {
     bus->Set_Handlers({[&] {
                            batch.clear();
                            bus->Take_Frames(batch, 1000);
-                           live.take(batch, QDateTime::currentMSecsSinceEpoch() * 1000, Ignore);
+                           live.Take(batch, QDateTime::currentMSecsSinceEpoch() * 1000, Ignore);
                        },
                        [&](Can_Bus::State s, const QString&) { states.push_back(s); }});
-    ASSERT_TRUE(Wait_For([&] { return bus->state() == Can_Bus::State::Connected; }));
+    ASSERT_TRUE(Wait_For([&] { return bus->Current_State() == Can_Bus::State::Connected; }));
     Wait_For([] { return false; }, 300);  // the bus registers the listener
 
     const std::vector<Can_Frame> frames = Read_Trace(test::Test_Trace());
@@ -251,13 +251,13 @@ TEST(Live_Source, on_a_virtual_bus_gives_the_array_of_the_replay) {
     }
     QCanBusFrame standard(0x123, QByteArray("\x01\x02", 2));
     ASSERT_TRUE(sender->writeFrame(standard));
-    ASSERT_TRUE(Wait_For([&] { return live.counts().received == frames.size() + 1; }));
-    EXPECT_EQ(live.replay().input(), Replayed(model, test::Test_Trace()));
-    EXPECT_EQ(live.counts().standard, 1u);
-    EXPECT_EQ(live.counts().frames, frames.size());
+    ASSERT_TRUE(Wait_For([&] { return live.Counts().received == frames.size() + 1; }));
+    EXPECT_EQ(live.Replay().Input(), Replayed(model, test::Test_Trace()));
+    EXPECT_EQ(live.Counts().standard, 1u);
+    EXPECT_EQ(live.Counts().frames, frames.size());
 
-    bus->close();
-    EXPECT_EQ(bus->state(), Can_Bus::State::Closed);
+    bus->Close();
+    EXPECT_EQ(bus->Current_State(), Can_Bus::State::Closed);
     ASSERT_FALSE(states.empty());
     EXPECT_EQ(states.back(), Can_Bus::State::Closed);  // our own close is no loss
     sender->disconnectDevice();
@@ -265,18 +265,18 @@ TEST(Live_Source, on_a_virtual_bus_gives_the_array_of_the_replay) {
 
 TEST(Qt_Can_Bus_Backend, names_the_reason_an_interface_cannot_be_opened) {
     Qt_Can_Bus_Backend backend;
-    const Result<std::unique_ptr<Can_Bus>> unknown = backend.open(QStringLiteral("no-such-plugin"), "can0");
+    const Result<std::unique_ptr<Can_Bus>> unknown = backend.Open(QStringLiteral("no-such-plugin"), "can0");
     ASSERT_FALSE(unknown);
     EXPECT_FALSE(unknown.error().message.isEmpty());
     const Result<std::unique_ptr<Can_Bus>> bad =
-        backend.open(QStringLiteral("virtualcan"), "tcp://127.0.0.1:1/vcan9");
+        backend.Open(QStringLiteral("virtualcan"), "tcp://127.0.0.1:1/vcan9");
     ASSERT_FALSE(bad);
     EXPECT_TRUE(bad.error().message.contains(QStringLiteral("vcan9"))) << bad.error().message.toStdString();
 }
 
 TEST(Qt_Can_Bus_Backend, lists_the_virtual_bus) {
     Qt_Can_Bus_Backend backend;
-    const std::vector<Bus_Plugin> plugins = backend.plugins();
+    const std::vector<Bus_Plugin> plugins = backend.Plugins();
     const auto virtual_bus = std::find_if(plugins.begin(), plugins.end(), [](const Bus_Plugin& p) {
         return p.name == QLatin1String("virtualcan");
     });

@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     std::vector<kt::replay::Can_Frame> frames;
     kt::replay::Trace_Reader reader(file);
     kt::replay::Can_Frame f;
-    while (reader.next(f) == kt::replay::Trace_Reader::Status::Frame) frames.push_back(f);
+    while (reader.Next(f) == kt::replay::Trace_Reader::Status::Frame) frames.push_back(f);
 
     QString error;
     QCanBusDevice* device = QCanBus::instance()->createDevice(QStringLiteral("virtualcan"), args[0], &error);

@@ -73,32 +73,32 @@ TEST(Checked_Compile, RefusedConfigurationWritesNothingAndSaysWhy) {
     const Text_Table texts = English();
     for (const Case& c : cases) {
         Config_Dir conf;
-        if (c.par_gen) conf.write("ParGen.xml", *c.par_gen);
-        if (!c.receive.empty()) conf.write("Receive_Frame.xml", Rows_Text(c.receive));
-        if (!c.transmit.isEmpty()) conf.write("Send_Frame.xml", c.transmit);
+        if (c.par_gen) conf.Write("ParGen.xml", *c.par_gen);
+        if (!c.receive.empty()) conf.Write("Receive_Frame.xml", Rows_Text(c.receive));
+        if (!c.transmit.isEmpty()) conf.Write("Send_Frame.xml", c.transmit);
         // Images of an earlier compile, which must stay as they are.
-        conf.write("bin/bank1.bin", "earlier 1");
-        conf.write("bin/bank2.bin", "earlier 2");
+        conf.Write("bin/bank1.bin", "earlier 1");
+        conf.Write("bin/bank2.bin", "earlier 2");
 
-        const Checked_Compile done = Compile_And_Write(conf.paths(), texts);
+        const Checked_Compile done = Compile_And_Write(conf.Paths(), texts);
         EXPECT_FALSE(done.ok()) << c.name;
         ASSERT_EQ(done.refused.size(), 1) << c.name << ": " << done.refused.join(" | ").toStdString();
         EXPECT_TRUE(done.refused.front().startsWith(c.line))
             << c.name << ": " << done.refused.front().toStdString();
-        EXPECT_EQ(done.refused, Compile_Refusal(conf.paths(), texts)) << c.name;
-        EXPECT_EQ(Read_File(conf.path() + "/bin/bank1.bin"), "earlier 1") << c.name;
-        EXPECT_EQ(Read_File(conf.path() + "/bin/bank2.bin"), "earlier 2") << c.name;
-        EXPECT_EQ(QDir(conf.path() + "/bin").entryList(QDir::Files).size(), 2) << c.name;
+        EXPECT_EQ(done.refused, Compile_Refusal(conf.Paths(), texts)) << c.name;
+        EXPECT_EQ(Read_File(conf.Path() + "/bin/bank1.bin"), "earlier 1") << c.name;
+        EXPECT_EQ(Read_File(conf.Path() + "/bin/bank2.bin"), "earlier 2") << c.name;
+        EXPECT_EQ(QDir(conf.Path() + "/bin").entryList(QDir::Files).size(), 2) << c.name;
     }
 }
 
 TEST(Checked_Compile, EveryRefusedDocumentIsNamedInTheLanguageOfTheTexts) {
     Config_Dir conf;
-    conf.write("ParGen.xml", Parameters("496", "300"));
-    conf.write("Receive_Frame.xml", Rows_Text({R"(DataPage="0" PGN="70000" SA="0")"}));
+    conf.Write("ParGen.xml", Parameters("496", "300"));
+    conf.Write("Receive_Frame.xml", Rows_Text({R"(DataPage="0" PGN="70000" SA="0")"}));
     Text_Table texts = English();
     texts.Set_Text(2203, "%1, Zeile %2: %3");
-    const QStringList lines = Compile_Refusal(conf.paths(), texts);
+    const QStringList lines = Compile_Refusal(conf.Paths(), texts);
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[0].startsWith("ParGen.xml: ")) << lines[0].toStdString();
     EXPECT_TRUE(lines[1].startsWith("Receive_Frame.xml, Zeile 1: Error in row 1")) << lines[1].toStdString();
@@ -106,14 +106,14 @@ TEST(Checked_Compile, EveryRefusedDocumentIsNamedInTheLanguageOfTheTexts) {
 
 TEST(Checked_Compile, CheckedConfigurationIsWrittenAsCompiled) {
     Config_Dir conf;
-    conf.write("ParGen.xml", Parameters());
-    conf.write("Receive_Frame.xml", Rows_Text({Good_Row}));
-    ASSERT_TRUE(QDir(conf.path()).rmdir("bin"));  // made by the compile
-    const Checked_Compile done = Compile_And_Write(conf.paths(), English());
+    conf.Write("ParGen.xml", Parameters());
+    conf.Write("Receive_Frame.xml", Rows_Text({Good_Row}));
+    ASSERT_TRUE(QDir(conf.Path()).rmdir("bin"));  // made by the compile
+    const Checked_Compile done = Compile_And_Write(conf.Paths(), English());
     ASSERT_TRUE(done.ok()) << done.refused.join(" | ").toStdString();
-    const Compiled_Images images = conf.compile();
-    EXPECT_EQ(Read_File(conf.path() + "/bin/bank1.bin"), images.bank1);
-    EXPECT_EQ(Read_File(conf.path() + "/bin/bank2.bin"), images.bank2);
+    const Compiled_Images images = conf.Compile();
+    EXPECT_EQ(Read_File(conf.Path() + "/bin/bank1.bin"), images.bank1);
+    EXPECT_EQ(Read_File(conf.Path() + "/bin/bank2.bin"), images.bank2);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ QByteArray Expected_Bank1(const std::vector<std::pair<int, QByteArray>>& runs) {
 
 TEST(Parameter_Image, Window_Defaults_Byte_For_Byte) {
     Config_Dir conf;
-    conf.write("ParGen.xml", ParGen_Text(Window_Defaults()));
+    conf.Write("ParGen.xml", ParGen_Text(Window_Defaults()));
     const std::vector<std::pair<int, QByteArray>> common = {
         {0, Bytes({0x90, 0xD0, 0x03, 0x00})},  // 250000 bit/s
         {16, Bytes({8})},
@@ -30,15 +30,15 @@ TEST(Parameter_Image, Window_Defaults_Byte_For_Byte) {
     auto gateway_off = common;
     gateway_off.push_back({48, Bytes({0xFF, 0xFF, 0xFF, 0xFF})});
     gateway_off.push_back({2044, Bytes({0x06, 0x0E, 0x00, 0x00})});  // 3590
-    EXPECT_EQ(conf.compile().bank1, Expected_Bank1(gateway_off));
+    EXPECT_EQ(conf.Compile().bank1, Expected_Bank1(gateway_off));
 
     ParGen_Keys keys = Window_Defaults();
     keys["Eth_EN_GAT"] = "1";
-    conf.write("ParGen.xml", ParGen_Text(keys));
+    conf.Write("ParGen.xml", ParGen_Text(keys));
     auto gateway_on = common;
     gateway_on.push_back({48, Bytes({0xC0, 0xA8, 0x00, 0x01})});
     gateway_on.push_back({2044, Bytes({0x73, 0x0B, 0x00, 0x00})});  // 2931
-    EXPECT_EQ(conf.compile().bank1, Expected_Bank1(gateway_on));
+    EXPECT_EQ(conf.Compile().bank1, Expected_Bank1(gateway_on));
 }
 
 // One key changed from the window defaults, and the bytes it must give.
@@ -81,8 +81,8 @@ TEST(Parameter_Image, Each_Key_With_Its_Own_Fallback) {
     for (const Key_Case& c : cases) {
         ParGen_Keys keys = Window_Defaults();
         keys[c.key] = c.text;
-        conf.write("ParGen.xml", ParGen_Text(keys));
-        const QByteArray bank1 = conf.compile().bank1;
+        conf.Write("ParGen.xml", ParGen_Text(keys));
+        const QByteArray bank1 = conf.Compile().bank1;
         EXPECT_EQ(bank1.mid(c.offset, c.bytes.size()).toHex(' '), c.bytes.toHex(' '))
             << c.key << " = " << (c.text ? "\"" + *c.text + "\"" : "(missing)");
         std::uint32_t sum = 0;
@@ -99,22 +99,22 @@ TEST(Parameter_Image, Key_With_Markup_Inside_Falls_Back) {
     ParGen_Keys keys = Window_Defaults();
     keys["Eth_IP1"] = "1<!--x-->0";
     keys["J1939_ID"] = "<v>7</v>";
-    conf.write("ParGen.xml", ParGen_Text(keys));
-    const QByteArray bank1 = conf.compile().bank1;
+    conf.Write("ParGen.xml", ParGen_Text(keys));
+    const QByteArray bank1 = conf.Compile().bank1;
     EXPECT_EQ(static_cast<std::uint8_t>(bank1[40]), 192);
     EXPECT_EQ(U32_At(bank1, 28), 5u);
 }
 
 // The receive time-out travels from Can_TimeOut into Cancel_Time.
 std::uint32_t Cancel_Time_Of_First_Receive_Row(Config_Dir& conf) {
-    conf.write("Receive_Frame.xml", Rows_Text({R"(DataPage="0" PGN="1" SA="2" TP="N" Delete="Y")"}));
-    return U32_At(conf.compile().bank2, 8);
+    conf.Write("Receive_Frame.xml", Rows_Text({R"(DataPage="0" PGN="1" SA="2" TP="N" Delete="Y")"}));
+    return U32_At(conf.Compile().bank2, 8);
 }
 
 TEST(Parameter_Image, Missing_Document_Versus_Unusable_Root) {
     Config_Dir conf;
     // No ParGen.xml: the zero defaults with the fixed fields.
-    const QByteArray missing = conf.compile().bank1;
+    const QByteArray missing = conf.Compile().bank1;
     EXPECT_EQ(missing.left(4), Bytes({0, 0, 0, 0}));
     EXPECT_EQ(missing.mid(28, 4), Bytes({0, 0, 0, 0}));
     EXPECT_EQ(missing.mid(40, 12), QByteArray(12, '\0'));
@@ -127,8 +127,8 @@ TEST(Parameter_Image, Missing_Document_Versus_Unusable_Root) {
     // A comment or a declaration first: the root is that node, every key
     // takes the compiler's fallback.
     for (const QByteArray& before : {QByteArray("<!--first-->"), QByteArray("<?xml version=\"1.0\"?>")}) {
-        conf.write("ParGen.xml", ParGen_Text(Window_Defaults(), before));
-        const QByteArray bank1 = conf.compile().bank1;
+        conf.Write("ParGen.xml", ParGen_Text(Window_Defaults(), before));
+        const QByteArray bank1 = conf.Compile().bank1;
         EXPECT_EQ(U32_At(bank1, 0), 250000u) << before.constData();
         EXPECT_EQ(U32_At(bank1, 28), 5u);
         EXPECT_EQ(bank1.mid(40, 12), Bytes({192, 168, 0, 5, 255, 255, 255, 0, 255, 255, 255, 255}));
@@ -149,7 +149,7 @@ TEST(Parameter_Image, Time_Out_In_Milliseconds) {
                                                             {"2147483647", 0xFFFFFC18u}}) {
         ParGen_Keys keys = Window_Defaults();
         keys["Can_TimeOut"] = text;
-        conf.write("ParGen.xml", ParGen_Text(keys));
+        conf.Write("ParGen.xml", ParGen_Text(keys));
         EXPECT_EQ(Cancel_Time_Of_First_Receive_Row(conf), ms) << "Can_TimeOut \"" << text << "\"";
     }
 }
@@ -159,19 +159,19 @@ TEST(Compile, Twice_Gives_Identical_Images_And_Nothing_Carries_Over) {
     ParGen_Keys keys = Window_Defaults();
     keys["Can_TimeOut"] = "7";
     keys["Can_Peer"] = "1";
-    conf.write("ParGen.xml", ParGen_Text(keys));
-    conf.write("Receive_Frame.xml", Rows_Text({R"(DataPage="0" PGN="0xFEF1" SA="3" TP="N" Delete="Y")"}));
-    conf.write("Send_Frame.xml",
+    conf.Write("ParGen.xml", ParGen_Text(keys));
+    conf.Write("Receive_Frame.xml", Rows_Text({R"(DataPage="0" PGN="0xFEF1" SA="3" TP="N" Delete="Y")"}));
+    conf.Write("Send_Frame.xml",
                Rows_Text({R"(Priority="6" DataPage="0" PGN="65280" SA="128" On_Timer="Y" Send_Timer="100")"}));
-    const Compiled_Images first = conf.compile();
-    const Compiled_Images second = conf.compile();
+    const Compiled_Images first = conf.Compile();
+    const Compiled_Images second = conf.Compile();
     EXPECT_EQ(first.bank1, second.bank1);
     EXPECT_EQ(first.bank2, second.bank2);
 
     // A second configuration without ParGen.xml compiles as if it ran first.
     Config_Dir other;
-    other.write("Receive_Frame.xml", Rows_Text({R"(DataPage="0" PGN="0xFEF1" SA="3" TP="N" Delete="Y")"}));
-    const Compiled_Images fresh = other.compile();
+    other.Write("Receive_Frame.xml", Rows_Text({R"(DataPage="0" PGN="0xFEF1" SA="3" TP="N" Delete="Y")"}));
+    const Compiled_Images fresh = other.Compile();
     EXPECT_EQ(U32_At(fresh.bank2, 8), 0u);           // no time-out from the earlier run
     EXPECT_EQ(U32_At(fresh.bank2, 0), 0x00FEF103u);  // SA kept: peer-to-peer off
     EXPECT_EQ(U32_At(fresh.bank1, 148), 0u);
@@ -217,8 +217,8 @@ TEST(Compile, Failures_Name_The_Document_And_Row) {
     };
     for (const Failure_Case& c : cases) {
         Config_Dir conf;
-        conf.write(c.file, c.text);
-        const Result<Compiled_Images> images = Compile_Configuration(conf.paths());
+        conf.Write(c.file, c.text);
+        const Result<Compiled_Images> images = Compile_Configuration(conf.Paths());
         ASSERT_FALSE(images.ok()) << c.name;
         EXPECT_TRUE(images.error().message.contains(QLatin1String(c.expected_in_message)))
             << c.name << ": " << images.error().message.toStdString();
@@ -228,9 +228,9 @@ TEST(Compile, Failures_Name_The_Document_And_Row) {
 
 TEST(Compile, Exactly_512_Rows_Fill_Both_Halves) {
     Config_Dir conf;
-    conf.write("Receive_Frame.xml", Many_Rows(512, R"(DataPage="0" PGN="1" SA="2")"));
-    conf.write("Send_Frame.xml", Many_Rows(512, R"(Priority="0" DataPage="0" PGN="1" SA="2" TP_NumByte="1")"));
-    const Compiled_Images images = conf.compile();
+    conf.Write("Receive_Frame.xml", Many_Rows(512, R"(DataPage="0" PGN="1" SA="2")"));
+    conf.Write("Send_Frame.xml", Many_Rows(512, R"(Priority="0" DataPage="0" PGN="1" SA="2" TP_NumByte="1")"));
+    const Compiled_Images images = conf.Compile();
     EXPECT_EQ(U32_At(images.bank1, 144), 512u);
     EXPECT_EQ(U32_At(images.bank1, 148), 512u);
     EXPECT_EQ(U32_At(images.bank2, 511 * 32), 0x102u);               // last receive record

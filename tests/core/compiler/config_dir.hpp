@@ -24,17 +24,17 @@ class Config_Dir {
 public:
     Config_Dir() { QDir(dir_.path()).mkdir(QStringLiteral("bin")); }
 
-    QString path() const { return dir_.path(); }
-    Configuration_Paths paths() const { return Configuration_Paths(dir_.path()); }
+    QString Path() const { return dir_.path(); }
+    Configuration_Paths Paths() const { return Configuration_Paths(dir_.path()); }
 
-    void write(const QString& name, const QByteArray& text) const {
+    void Write(const QString& name, const QByteArray& text) const {
         QFile f(dir_.filePath(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         ASSERT_EQ(f.write(text), text.size());
     }
 
-    Compiled_Images compile() const {
-        Result<Compiled_Images> images = Compile_Configuration(paths());
+    Compiled_Images Compile() const {
+        Result<Compiled_Images> images = Compile_Configuration(Paths());
         if (!images) {
             ADD_FAILURE() << images.error().message.toStdString();
             return {QByteArray(Parameter_Image_Size, '\0'), QByteArray(Frame_Image_Size, '\0')};

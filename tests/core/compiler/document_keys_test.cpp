@@ -49,7 +49,7 @@ std::vector<QStringList> Attribute_Names(const QString& path) {
 
 TEST(Document_Keys, Documents_Saved_By_The_Program_Compile_With_Every_Key) {
     Config_Dir conf;
-    const Configuration_Paths paths = conf.paths();
+    const Configuration_Paths paths = conf.Paths();
 
     // Every value differs from the compiler's fallback for its key, so a
     // key the compiler does not find shows.
@@ -86,7 +86,7 @@ TEST(Document_Keys, Documents_Saved_By_The_Program_Compile_With_Every_Key) {
               std::vector<QStringList>(1, {"Priority", "DataPage", "PGN", "SA", "TP_NumByte", "On_Request",
                                            "On_Data_Change", "On_Timer", "Send_Timer", "Mnemonic"}));
 
-    const Compiled_Images images = conf.compile();
+    const Compiled_Images images = conf.Compile();
     const Parameter_Record r = Read_Parameter_Image(images.bank1);
     EXPECT_EQ(r.Can_Bit_Rate, 50000u);
     EXPECT_EQ(r.J1939_ID, 42);

@@ -33,7 +33,7 @@ constexpr std::uint32_t None = 0xFFFFFFFF;
 
 TEST(Frame_Image, No_Documents_Gives_Only_Unused_Records) {
     Config_Dir conf;
-    const Compiled_Images images = conf.compile();
+    const Compiled_Images images = conf.Compile();
     ASSERT_EQ(images.bank2.size(), Frame_Image_Size);
     const QByteArray unused_receive = QByteArray(12, '\xFF') + QByteArray(20, '\0');
     QByteArray unused_transmit = unused_receive;
@@ -46,8 +46,8 @@ TEST(Frame_Image, Receive_Rows_Take_Consecutive_Input_Bytes) {
     Config_Dir conf;
     ParGen_Keys keys = Window_Defaults();
     keys["Can_TimeOut"] = "2";
-    conf.write("ParGen.xml", ParGen_Text(keys));
-    conf.write(
+    conf.Write("ParGen.xml", ParGen_Text(keys));
+    conf.Write(
         "Receive_Frame.xml",
         Rows_Text({
             R"(DataPage="0" PGN="0xFEF1" SA="0" TP="N" TP_Start="" TP_NByte="" Delete="Y" Mnemonic="speed")",
@@ -58,7 +58,7 @@ TEST(Frame_Image, Receive_Rows_Take_Consecutive_Input_Bytes) {
             R"(PGN="1" TP_Start="0" TP_NByte="70000" Delete="y")",
             R"(PGN="1")",
         }));
-    const QByteArray bank2 = conf.compile().bank2;
+    const QByteArray bank2 = conf.Compile().bank2;
     EXPECT_EQ(Record(bank2, 0, 0), Expected_Record(0x00FEF100, 0, 2000, 0, 0, 8, 0, 0));
     EXPECT_EQ(Record(bank2, 0, 1), Expected_Record(0x01FEEE21, 0, 0, 8, 10, 20, 1, 0));
     EXPECT_EQ(Record(bank2, 0, 2), Expected_Record(0x00010007, 0, 0, 28, 2, 3, 0, 0));  // "y" is not TP
@@ -67,14 +67,14 @@ TEST(Frame_Image, Receive_Rows_Take_Consecutive_Input_Bytes) {
     EXPECT_EQ(Record(bank2, 0, 5), Expected_Record(0x100, 0, 0, 39, 0, 70000 & 0xFFFF, 0, 0));
     EXPECT_EQ(Record(bank2, 0, 6), Expected_Record(0x100, 0, 0, (39 + 70000) & 0xFFFF, 0, 8, 0, 0));
     EXPECT_EQ(Record(bank2, 0, 7), Expected_Record(None, None, None, 0, 0, 0, 0, 0));
-    EXPECT_EQ(U32_At(conf.compile().bank1, 144), 7u);
+    EXPECT_EQ(U32_At(conf.Compile().bank1, 144), 7u);
 }
 
 TEST(Frame_Image, Transmit_Rows) {
     Config_Dir conf;
     // The receive half takes bytes too: the transmit offsets start at 0 anyway.
-    conf.write("Receive_Frame.xml", Rows_Text({R"(PGN="1" TP="Y" TP_NByte="100")"}));
-    conf.write(
+    conf.Write("Receive_Frame.xml", Rows_Text({R"(PGN="1" TP="Y" TP_NByte="100")"}));
+    conf.Write(
         "Send_Frame.xml",
         Rows_Text({
             R"(Priority="6" DataPage="0" PGN="65280" SA="128" TP_NumByte="8" On_Request="N" On_Data_Change="N" On_Timer="Y" Send_Timer="100")",
@@ -82,7 +82,7 @@ TEST(Frame_Image, Transmit_Rows) {
             R"(Priority="7" DataPage="0" PGN="0" SA="255" On_Request="yes" On_Timer="N" Send_Timer="50")",
             R"(Priority="0" DataPage="0" PGN="1" SA="1" TP_NumByte="-5")",
         }));
-    const Compiled_Images images = conf.compile();
+    const Compiled_Images images = conf.Compile();
     const QByteArray& bank2 = images.bank2;
     EXPECT_EQ(Record(bank2, 1, 0), Expected_Record(0x18FF0080, 100, None, 0, 0, 8, 0, 0x11));
     // PGN bit 16 carries into bit 24 on top of data page 1: 00 00 FF 02 plus priority 3.
@@ -96,9 +96,9 @@ TEST(Frame_Image, Transmit_Rows) {
 
 TEST(Frame_Image, Identifier_Carry_Without_Priority) {
     Config_Dir conf;
-    conf.write("Send_Frame.xml", Rows_Text({R"(Priority="0" DataPage="1" PGN="0x1FF00" SA="0")",
+    conf.Write("Send_Frame.xml", Rows_Text({R"(Priority="0" DataPage="1" PGN="0x1FF00" SA="0")",
                                             R"(Priority="0" DataPage="2" PGN="0xFF00" SA="0")"}));
-    const QByteArray bank2 = conf.compile().bank2;
+    const QByteArray bank2 = conf.Compile().bank2;
     EXPECT_EQ(Record(bank2, 1, 0).left(4), Bytes({0x00, 0x00, 0xFF, 0x02}));
     EXPECT_EQ(Record(bank2, 1, 1).left(4), Bytes({0x00, 0x00, 0xFF, 0x02}));
 }
@@ -107,10 +107,10 @@ TEST(Frame_Image, Peer_To_Peer_Clears_Only_The_Receive_Source_Address) {
     Config_Dir conf;
     ParGen_Keys keys = Window_Defaults();
     keys["Can_Peer"] = "1";
-    conf.write("ParGen.xml", ParGen_Text(keys));
-    conf.write("Receive_Frame.xml", Rows_Text({R"(DataPage="0" PGN="0xFEF1" SA="0x33")", R"(PGN="2" SA="255")"}));
-    conf.write("Send_Frame.xml", Rows_Text({R"(Priority="6" DataPage="0" PGN="65280" SA="128")"}));
-    const QByteArray bank2 = conf.compile().bank2;
+    conf.Write("ParGen.xml", ParGen_Text(keys));
+    conf.Write("Receive_Frame.xml", Rows_Text({R"(DataPage="0" PGN="0xFEF1" SA="0x33")", R"(PGN="2" SA="255")"}));
+    conf.Write("Send_Frame.xml", Rows_Text({R"(Priority="6" DataPage="0" PGN="65280" SA="128")"}));
+    const QByteArray bank2 = conf.Compile().bank2;
     EXPECT_EQ(U32_At(bank2, 0), 0x00FEF100u);
     EXPECT_EQ(U32_At(bank2, 32), 0x00000200u);
     EXPECT_EQ(U32_At(bank2, 512 * 32), 0x18FF0080u);
@@ -119,10 +119,10 @@ TEST(Frame_Image, Peer_To_Peer_Clears_Only_The_Receive_Source_Address) {
 // Every child node of the root is a row, whatever its kind or name.
 TEST(Frame_Image, Rows_Are_All_Child_Nodes_Of_The_First_Node) {
     Config_Dir conf;
-    conf.write("Receive_Frame.xml",
+    conf.Write("Receive_Frame.xml",
                "<Receive_J1939><row PGN=\"1\"/><!--note--><other PGN=\"2\"/>junk<?pi x?></Receive_J1939>");
-    conf.write("Send_Frame.xml", "<!--first--><Receive_J1939><row PGN=\"\"/></Receive_J1939>");
-    const Compiled_Images images = conf.compile();
+    conf.Write("Send_Frame.xml", "<!--first--><Receive_J1939><row PGN=\"\"/></Receive_J1939>");
+    const Compiled_Images images = conf.Compile();
     EXPECT_EQ(U32_At(images.bank1, 144), 5u);
     EXPECT_EQ(U32_At(images.bank1, 148), 0u);  // the root is the comment: no rows
     EXPECT_EQ(U32_At(images.bank2, 32), 0u);   // the comment row: all fallbacks
@@ -141,20 +141,20 @@ TEST(Frame_Image, Reused_Reading_Leaves_Nothing_Behind) {
         rows += "<row Priority=\"6\" DataPage=\"0\" PGN=\"" + QByteArray::number(0xFE00 + r % 256) +
                 "\" SA=\"7\" On_Timer=\"Y\" Send_Timer=\"100\"/>";
     }
-    full.write("Receive_Frame.xml", rows + "</Receive_J1939>");
-    full.write("Send_Frame.xml", rows + "</Receive_J1939>");
-    const Compiled_Images full_images = full.compile();
+    full.Write("Receive_Frame.xml", rows + "</Receive_J1939>");
+    full.Write("Send_Frame.xml", rows + "</Receive_J1939>");
+    const Compiled_Images full_images = full.Compile();
     EXPECT_EQ(U32_At(full_images.bank1, 144), 512u);
 
     Config_Dir small;
-    small.write("Receive_Frame.xml", "<Receive_J1939><row PGN=\"0x10\" PGN=\"0x20\" SA=\"3\"/></Receive_J1939>");
-    const Compiled_Images after_full = small.compile();
+    small.Write("Receive_Frame.xml", "<Receive_J1939><row PGN=\"0x10\" PGN=\"0x20\" SA=\"3\"/></Receive_J1939>");
+    const Compiled_Images after_full = small.Compile();
     EXPECT_EQ(U32_At(after_full.bank1, 144), 1u);
     EXPECT_EQ(U32_At(after_full.bank1, 148), 0u);
     EXPECT_EQ(Record(after_full.bank2, 0, 1), QByteArray(12, '\xFF') + QByteArray(20, '\0'));
     EXPECT_EQ(U32_At(after_full.bank2, 0) & 0xFFFF00u, 0x1000u);  // the first PGN
-    EXPECT_EQ(full.compile().bank2, full_images.bank2);
-    EXPECT_EQ(small.compile().bank2, after_full.bank2);
+    EXPECT_EQ(full.Compile().bank2, full_images.bank2);
+    EXPECT_EQ(small.Compile().bank2, after_full.bank2);
 }
 
 }  // namespace

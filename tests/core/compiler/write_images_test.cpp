@@ -22,10 +22,10 @@ Compiled_Images Marked_Images(char mark) {
 
 TEST(Write_Images, Writes_Both_Files_Into_Bin) {
     Config_Dir conf;
-    const Compiled_Images images = conf.compile();
-    ASSERT_TRUE(Write_Images(Configuration_Paths(conf.path()), images).ok());
-    EXPECT_EQ(Read_File(conf.path() + "/bin/bank1.bin"), images.bank1);
-    EXPECT_EQ(Read_File(conf.path() + "/bin/bank2.bin"), images.bank2);
+    const Compiled_Images images = conf.Compile();
+    ASSERT_TRUE(Write_Images(Configuration_Paths(conf.Path()), images).ok());
+    EXPECT_EQ(Read_File(conf.Path() + "/bin/bank1.bin"), images.bank1);
+    EXPECT_EQ(Read_File(conf.Path() + "/bin/bank2.bin"), images.bank2);
 }
 
 // A configuration without its bin folder (a fresh clone, a copy made by
@@ -34,12 +34,12 @@ TEST(Write_Images, Writes_Both_Files_Into_Bin) {
 TEST(Write_Images, Missing_Bin_Folder_Is_Made_But_Never_Through_A_Link) {
     {
         Config_Dir conf;
-        ASSERT_TRUE(QDir(conf.path()).rmdir("bin"));
-        const Status s = Write_Images(Configuration_Paths(conf.path()), Marked_Images('a'));
+        ASSERT_TRUE(QDir(conf.Path()).rmdir("bin"));
+        const Status s = Write_Images(Configuration_Paths(conf.Path()), Marked_Images('a'));
         ASSERT_TRUE(s.ok()) << s.error().message.toStdString();
-        EXPECT_TRUE(QFileInfo(conf.path() + "/bin").isDir());
-        EXPECT_FALSE(QFileInfo(conf.path() + "/bin").isSymLink());
-        EXPECT_EQ(Read_File(conf.path() + "/bin/bank1.bin"), Marked_Images('a').bank1);
+        EXPECT_TRUE(QFileInfo(conf.Path() + "/bin").isDir());
+        EXPECT_FALSE(QFileInfo(conf.Path() + "/bin").isSymLink());
+        EXPECT_EQ(Read_File(conf.Path() + "/bin/bank1.bin"), Marked_Images('a').bank1);
     }
     for (const bool target_exists : {true, false}) {
         Config_Dir conf;
@@ -48,13 +48,13 @@ TEST(Write_Images, Missing_Bin_Folder_Is_Made_But_Never_Through_A_Link) {
         if (target_exists) {
             ASSERT_TRUE(QDir().mkdir(target));
         }
-        ASSERT_TRUE(QDir(conf.path()).rmdir("bin"));
-        ASSERT_TRUE(QFile::link(target, conf.path() + "/bin"));
-        const Status s = Write_Images(Configuration_Paths(conf.path()), Marked_Images('b'));
+        ASSERT_TRUE(QDir(conf.Path()).rmdir("bin"));
+        ASSERT_TRUE(QFile::link(target, conf.Path() + "/bin"));
+        const Status s = Write_Images(Configuration_Paths(conf.Path()), Marked_Images('b'));
         EXPECT_FALSE(s.ok()) << "link to " << (target_exists ? "a folder" : "nowhere");
         EXPECT_EQ(QFileInfo::exists(target), target_exists);
         EXPECT_FALSE(QFileInfo::exists(target + "/bank1.bin"));
-        EXPECT_TRUE(QFileInfo(conf.path() + "/bin").isSymLink());
+        EXPECT_TRUE(QFileInfo(conf.Path() + "/bin").isSymLink());
     }
     // No configuration folder: nothing is made.
     QTemporaryDir root;
@@ -99,24 +99,24 @@ std::string Write_With_File_Size_Limit(const QString& dir, rlim_t limit) {
 
 TEST(Write_Images, Failed_Write_Keeps_The_Earlier_File_Whole) {
     Config_Dir conf;
-    ASSERT_TRUE(Write_Images(Configuration_Paths(conf.path()), Marked_Images('o')).ok());
-    const QByteArray old1 = Read_File(conf.path() + "/bin/bank1.bin");
-    const QByteArray old2 = Read_File(conf.path() + "/bin/bank2.bin");
+    ASSERT_TRUE(Write_Images(Configuration_Paths(conf.Path()), Marked_Images('o')).ok());
+    const QByteArray old1 = Read_File(conf.Path() + "/bin/bank1.bin");
+    const QByteArray old2 = Read_File(conf.Path() + "/bin/bank2.bin");
 
     // Too small for either file: bank1 fails, nothing is replaced.
-    std::string message = Write_With_File_Size_Limit(conf.path(), 1000);
+    std::string message = Write_With_File_Size_Limit(conf.Path(), 1000);
     EXPECT_NE(message.find("bank1.bin"), std::string::npos) << message;
-    EXPECT_EQ(Read_File(conf.path() + "/bin/bank1.bin"), old1);
-    EXPECT_EQ(Read_File(conf.path() + "/bin/bank2.bin"), old2);
+    EXPECT_EQ(Read_File(conf.Path() + "/bin/bank1.bin"), old1);
+    EXPECT_EQ(Read_File(conf.Path() + "/bin/bank2.bin"), old2);
 
     // Room for bank1 only: bank2 fails, and the pair stays the old one,
     // with the system's reason in the message.
-    message = Write_With_File_Size_Limit(conf.path(), 4096);
+    message = Write_With_File_Size_Limit(conf.Path(), 4096);
     EXPECT_NE(message.find("bank2.bin"), std::string::npos) << message;
     EXPECT_NE(message.find("File too large"), std::string::npos) << message;
-    EXPECT_EQ(Read_File(conf.path() + "/bin/bank1.bin"), old1);
-    EXPECT_EQ(Read_File(conf.path() + "/bin/bank2.bin"), old2);
-    EXPECT_EQ(QDir(conf.path() + "/bin").entryList(QDir::Files | QDir::Hidden).size(),
+    EXPECT_EQ(Read_File(conf.Path() + "/bin/bank1.bin"), old1);
+    EXPECT_EQ(Read_File(conf.Path() + "/bin/bank2.bin"), old2);
+    EXPECT_EQ(QDir(conf.Path() + "/bin").entryList(QDir::Files | QDir::Hidden).size(),
               2);  // no temporary file left
 }
 
@@ -124,26 +124,26 @@ TEST(Write_Images, Failed_Write_Keeps_The_Earlier_File_Whole) {
 // refuses before it changes anything.
 TEST(Write_Images, An_Image_Name_Held_By_A_Folder_Is_Refused_And_Nothing_Changes) {
     Config_Dir conf;
-    ASSERT_TRUE(Write_Images(Configuration_Paths(conf.path()), Marked_Images('o')).ok());
-    const QString bin = conf.path() + "/bin";
+    ASSERT_TRUE(Write_Images(Configuration_Paths(conf.Path()), Marked_Images('o')).ok());
+    const QString bin = conf.Path() + "/bin";
     ASSERT_TRUE(QFile::remove(bin + "/bank2.bin"));
     ASSERT_TRUE(QDir(bin).mkpath("bank2.bin/inside"));
 
-    const Status s = Write_Images(Configuration_Paths(conf.path()), Marked_Images('n'));
+    const Status s = Write_Images(Configuration_Paths(conf.Path()), Marked_Images('n'));
     ASSERT_FALSE(s.ok());
     EXPECT_TRUE(s.error().message.contains("bank2.bin")) << s.error().message.toStdString();
     EXPECT_TRUE(s.error().message.contains("not a regular file")) << s.error().message.toStdString();
     EXPECT_EQ(Read_File(bin + "/bank1.bin"), Marked_Images('o').bank1);
     EXPECT_TRUE(QFileInfo(bin + "/bank2.bin/inside").isDir());
     EXPECT_EQ(QDir(bin).entryList(QDir::Files | QDir::Hidden), QStringList{"bank1.bin"});
-    EXPECT_EQ(QDir(conf.path()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"bin"});
+    EXPECT_EQ(QDir(conf.Path()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"bin"});
 }
 
 TEST(Write_Images, Without_An_Earlier_Bank1_A_Failing_Bank2_Leaves_No_Bank1) {
     Config_Dir conf;
-    const QString bin = conf.path() + "/bin";
+    const QString bin = conf.Path() + "/bin";
     ASSERT_TRUE(QDir(bin).mkpath("bank2.bin/inside"));
-    ASSERT_FALSE(Write_Images(Configuration_Paths(conf.path()), Marked_Images('n')).ok());
+    ASSERT_FALSE(Write_Images(Configuration_Paths(conf.Path()), Marked_Images('n')).ok());
     EXPECT_TRUE(QDir(bin).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
@@ -170,14 +170,14 @@ TEST(Write_Images, Refuses_To_Write_Through_Links) {
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write("mine");
         }
-        const QString link = conf.path() + "/" + c.link;
+        const QString link = conf.Path() + "/" + c.link;
         QFile::remove(link);
         if (QString(c.link) == "bin") {
-            ASSERT_TRUE(QDir(conf.path()).rmdir("bin"));
+            ASSERT_TRUE(QDir(conf.Path()).rmdir("bin"));
         }
         ASSERT_TRUE(QFile::link(target, link));
 
-        const Status s = Write_Images(Configuration_Paths(conf.path()), Marked_Images('n'));
+        const Status s = Write_Images(Configuration_Paths(conf.Path()), Marked_Images('n'));
         ASSERT_FALSE(s.ok());
         EXPECT_TRUE(s.error().message.contains(c.shown)) << s.error().message.toStdString();
         EXPECT_TRUE(s.error().message.contains("symbolic link")) << s.error().message.toStdString();
@@ -200,7 +200,7 @@ void Make_File(const QString& path, const QByteArray& bytes = {}) {
 // user's copies beside the images stay, whatever their names.
 TEST(Write_Images, Success_Removes_Leftover_Temporaries_Of_The_Images_Only) {
     Config_Dir conf;
-    const QString bin = conf.path() + "/bin";
+    const QString bin = conf.Path() + "/bin";
     const QStringList leftovers = {".bank1.bin.AggfGh.kt40815-part", ".bank2.bin.yyHWu7.kt40815-part"};
     const QStringList kept = {"bank1.bin.AggfGh",
                               "bank1.bin.backup",
@@ -213,16 +213,16 @@ TEST(Write_Images, Success_Removes_Leftover_Temporaries_Of_The_Images_Only) {
     }
     // A folder of images a killed compile left beside bin, holding a file
     // put into bin while it ran: the file goes back into bin.
-    const QString aside = conf.path() + "/.bin.AbCd12.kt40815-part";
+    const QString aside = conf.Path() + "/.bin.AbCd12.kt40815-part";
     ASSERT_TRUE(QDir().mkpath(aside));
     Make_File(aside + "/bank1.bin", Marked_Images('o').bank1);
     Make_File(aside + "/bank2.bin", Marked_Images('o').bank2);
     Make_File(aside + "/late.txt", "late");
     // Not the program's name: stays as it is.
-    ASSERT_TRUE(QDir().mkpath(conf.path() + "/bin.backup"));
-    Make_File(conf.path() + "/bin.backup/bank1.bin", "mine");
+    ASSERT_TRUE(QDir().mkpath(conf.Path() + "/bin.backup"));
+    Make_File(conf.Path() + "/bin.backup/bank1.bin", "mine");
 
-    ASSERT_TRUE(Write_Images(Configuration_Paths(conf.path()), Marked_Images('n')).ok());
+    ASSERT_TRUE(Write_Images(Configuration_Paths(conf.Path()), Marked_Images('n')).ok());
     QStringList expected = kept + QStringList{"bank1.bin", "bank2.bin", "late.txt"};
     expected.sort();
     EXPECT_EQ(QDir(bin).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
@@ -230,9 +230,9 @@ TEST(Write_Images, Success_Removes_Leftover_Temporaries_Of_The_Images_Only) {
         EXPECT_EQ(Read_File(bin + "/" + name), name.toUtf8()) << name.toStdString();
     }
     EXPECT_EQ(Read_File(bin + "/late.txt"), "late");
-    EXPECT_EQ(QDir(conf.path()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+    EXPECT_EQ(QDir(conf.Path()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{"bin", "bin.backup"}));
-    EXPECT_EQ(Read_File(conf.path() + "/bin.backup/bank1.bin"), "mine");
+    EXPECT_EQ(Read_File(conf.Path() + "/bin.backup/bank1.bin"), "mine");
 }
 
 // The state of a configuration folder after a compile stopped somewhere.
@@ -273,7 +273,7 @@ void Stop_At_Step(const char*) {
 // next compile clears what the stopped one left.
 TEST(Write_Images, A_Compile_Killed_At_Any_Step_Leaves_One_Whole_Pair) {
     Config_Dir conf;
-    const QString bin = conf.path() + "/bin";
+    const QString bin = conf.Path() + "/bin";
     Make_File(bin + "/bank1.bin.backup", "mine");
     Make_File(bin + "/notes.txt", "notes");
     ASSERT_TRUE(QDir(bin).mkpath("old"));
@@ -283,18 +283,18 @@ TEST(Write_Images, A_Compile_Killed_At_Any_Step_Leaves_One_Whole_Pair) {
     std::set<char> pairs_seen;
     for (int step = 1; step < 100; ++step) {
         SCOPED_TRACE(step);
-        ASSERT_TRUE(Write_Images(Configuration_Paths(conf.path()), Marked_Images('o')).ok());
-        const Stopped_State before = State_Of(conf.path());
+        ASSERT_TRUE(Write_Images(Configuration_Paths(conf.Path()), Marked_Images('o')).ok());
+        const Stopped_State before = State_Of(conf.Path());
         ASSERT_EQ(before.pair, 'o');
         ASSERT_TRUE(before.user_files_in_bin && QFileInfo(bin + "/old/kept.txt").isFile());
-        ASSERT_EQ(QDir(conf.path()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+        ASSERT_EQ(QDir(conf.Path()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
                   QStringList{"bin"});
 
         const pid_t pid = ::fork();
         if (pid == 0) {
             Step_To_Stop_At = step;
             image_write_hooks::Step = Stop_At_Step;
-            const Status s = Write_Images(Configuration_Paths(conf.path()), Marked_Images('n'));
+            const Status s = Write_Images(Configuration_Paths(conf.Path()), Marked_Images('n'));
             _exit(s.ok() ? 0 : 1);
         }
         int status = 0;
@@ -302,12 +302,12 @@ TEST(Write_Images, A_Compile_Killed_At_Any_Step_Leaves_One_Whole_Pair) {
         if (WIFEXITED(status)) {
             // Past the last step: the compile ran to its end.
             EXPECT_EQ(WEXITSTATUS(status), 0);
-            EXPECT_EQ(State_Of(conf.path()).pair, 'n');
+            EXPECT_EQ(State_Of(conf.Path()).pair, 'n');
             break;
         }
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
         ++kills;
-        const Stopped_State stopped = State_Of(conf.path());
+        const Stopped_State stopped = State_Of(conf.Path());
         EXPECT_NE(stopped.pair, '?') << "a mixed or missing image pair";
         pairs_seen.insert(stopped.pair);
         EXPECT_TRUE(stopped.user_files_in_bin);
@@ -316,8 +316,8 @@ TEST(Write_Images, A_Compile_Killed_At_Any_Step_Leaves_One_Whole_Pair) {
     EXPECT_GE(kills, 6);
     EXPECT_EQ(pairs_seen, (std::set<char>{'o', 'n'}));
     // The last compile cleared every folder a stopped one left.
-    ASSERT_TRUE(Write_Images(Configuration_Paths(conf.path()), Marked_Images('n')).ok());
-    EXPECT_EQ(QDir(conf.path()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"bin"});
+    ASSERT_TRUE(Write_Images(Configuration_Paths(conf.Path()), Marked_Images('n')).ok());
+    EXPECT_EQ(QDir(conf.Path()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"bin"});
     EXPECT_TRUE(QFileInfo(bin + "/old/kept.txt").isFile());
     QStringList expected{"bank1.bin", "bank1.bin.backup", "bank2.bin", "notes.txt"};
     EXPECT_EQ(QDir(bin).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
@@ -344,13 +344,13 @@ TEST(Write_Images, Images_Follow_The_Umask_And_Bin_Keeps_Its_Mode) {
     for (const bool exchange : {true, false}) {
         SCOPED_TRACE(exchange);
         Config_Dir conf;
-        const QString bin = conf.path() + "/bin";
+        const QString bin = conf.Path() + "/bin";
         ASSERT_EQ(::chmod(QFile::encodeName(bin).constData(), 0750), 0);
         image_write_hooks::Without_Exchange = !exchange;
         for (const mode_t mask : {mode_t{022}, mode_t{027}, mode_t{002}}) {
             SCOPED_TRACE(mask);
             Umask_Set umask(mask);
-            ASSERT_TRUE(Write_Images(Configuration_Paths(conf.path()), Marked_Images('n')).ok());
+            ASSERT_TRUE(Write_Images(Configuration_Paths(conf.Path()), Marked_Images('n')).ok());
             EXPECT_EQ(Mode_Of(bin + "/bank1.bin"), 0666 & ~mask);
             EXPECT_EQ(Mode_Of(bin + "/bank2.bin"), 0666 & ~mask);
             EXPECT_EQ(Mode_Of(bin), 0750);
@@ -363,17 +363,17 @@ TEST(Write_Images, Images_Follow_The_Umask_And_Bin_Keeps_Its_Mode) {
 // written, the user's files stay, and nothing is left behind.
 TEST(Write_Images, Without_The_Exchange_Writes_The_Pair_In_Turn) {
     Config_Dir conf;
-    const QString bin = conf.path() + "/bin";
+    const QString bin = conf.Path() + "/bin";
     Make_File(bin + "/bank1.bin.backup", "mine");
     image_write_hooks::Without_Exchange = true;
-    ASSERT_TRUE(Write_Images(Configuration_Paths(conf.path()), Marked_Images('o')).ok());
-    ASSERT_TRUE(Write_Images(Configuration_Paths(conf.path()), Marked_Images('n')).ok());
+    ASSERT_TRUE(Write_Images(Configuration_Paths(conf.Path()), Marked_Images('o')).ok());
+    ASSERT_TRUE(Write_Images(Configuration_Paths(conf.Path()), Marked_Images('n')).ok());
     image_write_hooks::Without_Exchange = false;
-    EXPECT_EQ(State_Of(conf.path()).pair, 'n');
+    EXPECT_EQ(State_Of(conf.Path()).pair, 'n');
     EXPECT_EQ(Read_File(bin + "/bank1.bin.backup"), "mine");
     EXPECT_EQ(QDir(bin).entryList(QDir::Files | QDir::Hidden, QDir::Name),
               (QStringList{"bank1.bin", "bank1.bin.backup", "bank2.bin"}));
-    EXPECT_EQ(QDir(conf.path()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"bin"});
+    EXPECT_EQ(QDir(conf.Path()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"bin"});
 }
 
 }  // namespace

@@ -239,7 +239,7 @@ TEST(Dbc_Reader, Byte_Ranges_Of_Signals) {
         s.order = c.order;
         s.start_bit = c.start;
         s.length = c.length;
-        EXPECT_EQ(s.bytes(), c.bytes) << c.start << "|" << c.length
+        EXPECT_EQ(s.Bytes(), c.bytes) << c.start << "|" << c.length
                                       << (c.order == Byte_Order::Intel ? "@1" : "@0");
     }
 
@@ -395,11 +395,11 @@ TEST(Dbc_Reader, A_Fifo_Swapped_In_Never_Blocks) {
 
 TEST(Dbc_Reader, Finds_Messages_By_Name_Or_Pgn) {
     const Database db = Read_Fixture("j1939_sample.dbc");
-    EXPECT_EQ(db.find("CCVS1").size(), 1u);
-    EXPECT_EQ(db.find("61444").size(), 2u);  // EEC1 from two source addresses
-    EXPECT_EQ(db.find("0xFEF1").size(), 1u);
-    EXPECT_EQ(db.find("1280").size(), 0u);  // an 11-bit identifier has no PGN
-    EXPECT_EQ(db.find("Nothing").size(), 0u);
+    EXPECT_EQ(db.Find("CCVS1").size(), 1u);
+    EXPECT_EQ(db.Find("61444").size(), 2u);  // EEC1 from two source addresses
+    EXPECT_EQ(db.Find("0xFEF1").size(), 1u);
+    EXPECT_EQ(db.Find("1280").size(), 0u);  // an 11-bit identifier has no PGN
+    EXPECT_EQ(db.Find("Nothing").size(), 0u);
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ protected:
         more = *extra;
     }
 
-    Import_Choice choose(const char* name, std::initializer_list<const char*> signal_names = {},
+    Import_Choice Choose(const char* name, std::initializer_list<const char*> signal_names = {},
                          std::optional<int> sa = std::nullopt) const {
         for (const Database* d : {&db, &more}) {
             for (const Message& m : d->messages) {
@@ -67,19 +67,19 @@ TEST_F(Dbc_Rows, Receive_Rows) {
         Import_Choice choice;
         Receive_Row row;
     } cases[] = {
-        {choose("EEC1"), {"0", "61444", "0", "N", "", "", "N", "EEC1"}},
-        {choose("EEC1", {"EngSpeed"}), {"0", "61444", "0", "N", "3", "2", "N", "EngSpeed"}},
-        {choose("EEC1", {"EngStarterMode", "EngTorqueMode"}),
+        {Choose("EEC1"), {"0", "61444", "0", "N", "", "", "N", "EEC1"}},
+        {Choose("EEC1", {"EngSpeed"}), {"0", "61444", "0", "N", "3", "2", "N", "EngSpeed"}},
+        {Choose("EEC1", {"EngStarterMode", "EngTorqueMode"}),
          {"0", "61444", "0", "N", "0", "7", "N", "EngStarterMode,EngTorqueMode"}},
-        {choose("ET1", {"EngCoolantTemp", "EngFuelTemp", "EngOilTemp"}),
+        {Choose("ET1", {"EngCoolantTemp", "EngFuelTemp", "EngOilTemp"}),
          {"0", "65262", "0", "N", "0", "4", "N", "EngCoolantTemp,EngFuelTemp,EngOi"}},
-        {choose("DM1"), {"0", "65226", "0", "Y", "0", "14", "N", "DM1"}},
-        {choose("DM1", {"DTC2_SPN", "DTC2_FMI"}), {"0", "65226", "0", "Y", "6", "3", "N", "DTC2_SPN,DTC2_FMI"}},
-        {choose("TSC1"), {"0", "0", "3", "N", "", "", "N", "TSC1"}},
-        {choose("PropB_Cab", {"CabTempRaw"}), {"0", "65296", "23", "N", "2", "2", "N", "CabTempRaw"}},
-        {choose("Proprietary_A"), {"0", "59904", "249", "N", "0", "4", "N", "Proprietary_A"}},
-        {choose("Proprietary_A", {"B"}, 7), {"0", "59904", "7", "N", "2", "2", "N", "B"}},
-        {choose("Very_Long_Message_Name_For_A_Mnemonic_Cut"),
+        {Choose("DM1"), {"0", "65226", "0", "Y", "0", "14", "N", "DM1"}},
+        {Choose("DM1", {"DTC2_SPN", "DTC2_FMI"}), {"0", "65226", "0", "Y", "6", "3", "N", "DTC2_SPN,DTC2_FMI"}},
+        {Choose("TSC1"), {"0", "0", "3", "N", "", "", "N", "TSC1"}},
+        {Choose("PropB_Cab", {"CabTempRaw"}), {"0", "65296", "23", "N", "2", "2", "N", "CabTempRaw"}},
+        {Choose("Proprietary_A"), {"0", "59904", "249", "N", "0", "4", "N", "Proprietary_A"}},
+        {Choose("Proprietary_A", {"B"}, 7), {"0", "59904", "7", "N", "2", "2", "N", "B"}},
+        {Choose("Very_Long_Message_Name_For_A_Mnemonic_Cut"),
          {"0", "65262", "1", "N", "", "", "N", "Very_Long_Message_Name_For_A_Mne"}},
     };
     for (const auto& c : cases) {
@@ -92,14 +92,14 @@ TEST_F(Dbc_Rows, Transmit_Rows) {
         Import_Choice choice;
         Transmit_Row row;
     } cases[] = {
-        {choose("EEC1"), {"3", "0", "61444", "0", "8", "N", "N", "Y", "20", "EEC1"}},
+        {Choose("EEC1"), {"3", "0", "61444", "0", "8", "N", "N", "Y", "20", "EEC1"}},
         // Signals do not shorten a transmitted frame.
-        {choose("CCVS1", {"WheelBasedVehicleSpeed"}),
+        {Choose("CCVS1", {"WheelBasedVehicleSpeed"}),
          {"6", "0", "65265", "0", "8", "N", "N", "Y", "100", "CCVS1"}},
-        {choose("DM1"), {"6", "0", "65226", "0", "14", "N", "N", "Y", "1000", "DM1"}},
-        {choose("PropB_Cab"), {"6", "0", "65296", "23", "8", "N", "N", "N", "", "PropB_Cab"}},
+        {Choose("DM1"), {"6", "0", "65226", "0", "14", "N", "N", "Y", "1000", "DM1"}},
+        {Choose("PropB_Cab"), {"6", "0", "65296", "23", "8", "N", "N", "N", "", "PropB_Cab"}},
         // PDU1: the destination address stays in the low byte of the PGN.
-        {choose("Proprietary_A", {}, 128), {"6", "0", "59927", "128", "4", "N", "N", "N", "", "Proprietary_A"}},
+        {Choose("Proprietary_A", {}, 128), {"6", "0", "59927", "128", "4", "N", "N", "N", "", "Proprietary_A"}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(To_Transmit_Row(c.choice), c.row) << c.choice.message->name.toStdString();
@@ -134,7 +134,7 @@ TEST_F(Dbc_Rows, Rows_Join_At_The_First_Free_Row) {
     receive[4].PGN = "after the end";
     // A frame typed past the gap ends the run: it is kept and the choice
     // that found no row is left out.
-    const Append_Outcome in = Append_Receive_Rows(receive, {choose("ET1"), choose("CCVS1"), choose("DM1")});
+    const Append_Outcome in = Append_Receive_Rows(receive, {Choose("ET1"), Choose("CCVS1"), Choose("DM1")});
     EXPECT_EQ(in.first_row, 2);
     EXPECT_EQ(in.added, 2);
     EXPECT_EQ(in.left_out, 1);
@@ -150,7 +150,7 @@ TEST_F(Dbc_Rows, Rows_Join_At_The_First_Free_Row) {
     transmit[0].Priority = "6";
     transmit[1].Priority = "6";
     transmit[3].Priority = "7";
-    const Append_Outcome out = Append_Transmit_Rows(transmit, {choose("ET1"), choose("CCVS1")});
+    const Append_Outcome out = Append_Transmit_Rows(transmit, {Choose("ET1"), Choose("CCVS1")});
     EXPECT_EQ(out.first_row, 2);
     EXPECT_EQ(out.added, 1);
     EXPECT_EQ(out.left_out, 1);
@@ -166,7 +166,7 @@ TEST_F(Dbc_Rows, Import_Stops_At_The_Last_Row_And_Counts_What_Was_Left_Out) {
         receive[static_cast<std::size_t>(r)].PGN = "1";
     }
     const Append_Outcome in =
-        Append_Receive_Rows(receive, {choose("DiagStd"), choose("ET1"), choose("CCVS1"), choose("DM1")});
+        Append_Receive_Rows(receive, {Choose("DiagStd"), Choose("ET1"), Choose("CCVS1"), Choose("DM1")});
     EXPECT_EQ(in.added, 1);
     EXPECT_EQ(in.left_out, 2);
     ASSERT_EQ(in.refused.size(), 1u);
@@ -174,7 +174,7 @@ TEST_F(Dbc_Rows, Import_Stops_At_The_Last_Row_And_Counts_What_Was_Left_Out) {
     EXPECT_EQ(receive[Table_Rows_Max - 1].Mnemonic, "ET1");
 
     Transmit_Table transmit(kt::Table_Rows_Shown);
-    const Append_Outcome out = Append_Transmit_Rows(transmit, {choose("Empty"), choose("DiagStd")});
+    const Append_Outcome out = Append_Transmit_Rows(transmit, {Choose("Empty"), Choose("DiagStd")});
     EXPECT_EQ(out.added, 0);
     EXPECT_EQ(out.refused.size(), 2u);
     EXPECT_EQ(transmit[0], Transmit_Row{});

@@ -27,7 +27,7 @@ TEST(ByteLimit, ReadsTheKeyOrFallsBackTo496) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Doc_Folder dir;
-        const QString path = c.file.isEmpty() ? dir.path("ParGen.xml") : dir.write("ParGen.xml", c.file);
+        const QString path = c.file.isEmpty() ? dir.Path("ParGen.xml") : dir.Write("ParGen.xml", c.file);
         EXPECT_EQ(kt::Read_Byte_Limit(path, "Eth_NumByte_IN"), c.in);
         EXPECT_EQ(kt::Read_Byte_Limit(path, "Eth_NumByte_OUT"), c.out);
     }

@@ -21,19 +21,19 @@ Doc_Folder::Doc_Folder() {
     EXPECT_TRUE(dir_.isValid());
 }
 
-QString Doc_Folder::path(const QString& name) const {
+QString Doc_Folder::Path(const QString& name) const {
     return dir_.filePath(name);
 }
 
-QString Doc_Folder::write(const QString& name, const QByteArray& bytes) const {
-    QFile f(path(name));
+QString Doc_Folder::Write(const QString& name, const QByteArray& bytes) const {
+    QFile f(Path(name));
     EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
-    return path(name);
+    return Path(name);
 }
 
-QByteArray Doc_Folder::read(const QString& name) const {
-    QFile f(path(name));
+QByteArray Doc_Folder::Read(const QString& name) const {
+    QFile f(Path(name));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
     return f.readAll();
 }

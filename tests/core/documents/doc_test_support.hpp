@@ -38,9 +38,9 @@ Value Loaded(const Result<Value>& loaded) {
 class Doc_Folder {
 public:
     Doc_Folder();
-    QString path(const QString& name) const;
-    QString write(const QString& name, const QByteArray& bytes) const;  // returns the path
-    QByteArray read(const QString& name) const;
+    QString Path(const QString& name) const;
+    QString Write(const QString& name, const QByteArray& bytes) const;  // returns the path
+    QByteArray Read(const QString& name) const;
 
 private:
     QTemporaryDir dir_;

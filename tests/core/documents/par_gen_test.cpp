@@ -25,8 +25,8 @@ ParGen_Parameters Load_ParGen(const QString& path) {
 
 TEST(ParGen, SavingTheDefaultRecordGivesTheExactDocument) {
     Doc_Folder dir;
-    ASSERT_TRUE(kt::Save_ParGen(dir.path("ParGen.xml"), ParGen_Parameters{}).ok());
-    EXPECT_EQ(dir.read("ParGen.xml"),
+    ASSERT_TRUE(kt::Save_ParGen(dir.Path("ParGen.xml"), ParGen_Parameters{}).ok());
+    EXPECT_EQ(dir.Read("ParGen.xml"),
               QByteArray("<Par_Gen><Eth_IP1>192</Eth_IP1><Eth_IP2>168</Eth_IP2><Eth_IP3>0</Eth_IP3>"
                          "<Eth_IP4>5</Eth_IP4><Eth_SM1>255</Eth_SM1><Eth_SM2>255</Eth_SM2>"
                          "<Eth_SM3>255</Eth_SM3><Eth_SM4>0</Eth_SM4><Eth_GAT1>192</Eth_GAT1>"
@@ -51,10 +51,10 @@ TEST(ParGen, RecordSurvivesSaveAndLoadAsTyped) {
     p.Can_Peer = true;
     p.J1939_ID = "x1F";
     Doc_Folder dir;
-    const QString path = dir.path("ParGen.xml");
+    const QString path = dir.Path("ParGen.xml");
     ASSERT_TRUE(kt::Save_ParGen(path, p).ok());
     EXPECT_EQ(Load_ParGen(path), p);
-    EXPECT_TRUE(dir.read("ParGen.xml").contains("<Can_Baud>-1</Can_Baud>"));
+    EXPECT_TRUE(dir.Read("ParGen.xml").contains("<Can_Baud>-1</Can_Baud>"));
 
     for (int baud = 0; baud <= 8; ++baud) {
         p.Can_Baud = baud;
@@ -65,8 +65,8 @@ TEST(ParGen, RecordSurvivesSaveAndLoadAsTyped) {
 
 TEST(ParGen, MissingFileGivesDefaultsAndCreatesNothing) {
     Doc_Folder dir;
-    EXPECT_EQ(Load_ParGen(dir.path("ParGen.xml")), ParGen_Parameters{});
-    EXPECT_FALSE(QFileInfo::exists(dir.path("ParGen.xml")));
+    EXPECT_EQ(Load_ParGen(dir.Path("ParGen.xml")), ParGen_Parameters{});
+    EXPECT_FALSE(QFileInfo::exists(dir.Path("ParGen.xml")));
 }
 
 TEST(ParGen, LoaderReadsEachKeyOnItsOwn) {
@@ -127,16 +127,16 @@ TEST(ParGen, LoaderReadsEachKeyOnItsOwn) {
         Doc_Folder dir;
         ParGen_Parameters expected;
         c.expect(expected);
-        EXPECT_EQ(Load_ParGen(dir.write("ParGen.xml", c.file)), expected);
+        EXPECT_EQ(Load_ParGen(dir.Write("ParGen.xml", c.file)), expected);
     }
 }
 
 TEST(ParGen, SaveKeepsOnlyTheTwentyKeys) {
     Doc_Folder dir;
-    const QString path = dir.write(
+    const QString path = dir.Write(
         "ParGen.xml", Document_Of("<Modbus_Baud>3</Modbus_Baud><Eth_IP1>1</Eth_IP1><Eth_IP1>2</Eth_IP1>"));
     ASSERT_TRUE(kt::Save_ParGen(path, Load_ParGen(path)).ok());
-    const QByteArray saved = dir.read("ParGen.xml");
+    const QByteArray saved = dir.Read("ParGen.xml");
     EXPECT_FALSE(saved.contains("Modbus"));
     EXPECT_EQ(saved.count("<Eth_IP1>"), 1);
     EXPECT_TRUE(saved.startsWith("<Par_Gen><Eth_IP1>1</Eth_IP1><Eth_IP2>168</Eth_IP2>"));
@@ -144,7 +144,7 @@ TEST(ParGen, SaveKeepsOnlyTheTwentyKeys) {
 
 TEST(ParGen, MalformedDocumentFailsWithPosition) {
     Doc_Folder dir;
-    const auto loaded = kt::Load_ParGen(dir.write("ParGen.xml", "<Par_Gen><Eth_IP1>1</Eth_IP2></Par_Gen>"));
+    const auto loaded = kt::Load_ParGen(dir.Write("ParGen.xml", "<Par_Gen><Eth_IP1>1</Eth_IP2></Par_Gen>"));
     ASSERT_FALSE(loaded.ok());
     EXPECT_TRUE(loaded.error().message.contains("ParGen.xml"));
     EXPECT_TRUE(loaded.error().message.contains(QRegularExpression("offset \\d+")))
@@ -154,9 +154,9 @@ TEST(ParGen, MalformedDocumentFailsWithPosition) {
 
 TEST(ParGen, FailedSaveReportsAndKeepsTheEarlierFile) {
     Doc_Folder dir;
-    EXPECT_FALSE(kt::Save_ParGen(dir.path("missing/ParGen.xml"), ParGen_Parameters{}).ok());
+    EXPECT_FALSE(kt::Save_ParGen(dir.Path("missing/ParGen.xml"), ParGen_Parameters{}).ok());
     // A folder standing where the file should go cannot be replaced.
-    ASSERT_TRUE(QDir(dir.path("")).mkdir("ParGen.xml"));
-    EXPECT_FALSE(kt::Save_ParGen(dir.path("ParGen.xml"), ParGen_Parameters{}).ok());
-    EXPECT_TRUE(QFileInfo(dir.path("ParGen.xml")).isDir());
+    ASSERT_TRUE(QDir(dir.Path("")).mkdir("ParGen.xml"));
+    EXPECT_FALSE(kt::Save_ParGen(dir.Path("ParGen.xml"), ParGen_Parameters{}).ok());
+    EXPECT_TRUE(QFileInfo(dir.Path("ParGen.xml")).isDir());
 }

@@ -211,32 +211,32 @@ TEST(ReceiveDocument, SavedRowsLoadBackUnchanged) {
         Receive_Row{"7", "$10", "x", "y", "  ", "\t", "yes", QString::fromUtf8("Drehzahl \xc3\xa4")},
     });
     Doc_Folder dir;
-    const QString path = dir.path("Receive_Frame.xml");
+    const QString path = dir.Path("Receive_Frame.xml");
     ASSERT_TRUE(kt::Save_Receive_Table(path, t).ok());
     EXPECT_EQ(Load_Receive_Table(path), t);
 }
 
 TEST(ReceiveDocument, SaveWritesRowsUpToTheFirstEmptyPgn) {
     Doc_Folder dir;
-    const QString path = dir.path("Receive_Frame.xml");
+    const QString path = dir.Path("Receive_Frame.xml");
     ASSERT_TRUE(kt::Save_Receive_Table(path, Table({Receive_Row{"0", "0xFEF1", "0", "N", "0", "8", "Y", "speed"},
                                                     Row({.pgn = ""}), Row({.pgn = "3"})}))
                     .ok());
-    EXPECT_EQ(dir.read("Receive_Frame.xml"),
+    EXPECT_EQ(dir.Read("Receive_Frame.xml"),
               QByteArray("<Receive_J1939><row DataPage=\"0\" PGN=\"0xFEF1\" SA=\"0\" TP=\"N\" TP_Start=\"0\" "
                          "TP_NByte=\"8\" Delete=\"Y\" Mnemonic=\"speed\"/></Receive_J1939>"
                          "<!--SW_VERSION = 1.202-->"));
     EXPECT_EQ(Load_Receive_Table(path), Table({Receive_Row{"0", "0xFEF1", "0", "N", "0", "8", "Y", "speed"}}));
 
     ASSERT_TRUE(kt::Save_Receive_Table(path, Table({Row({.pgn = ""}), Row({.pgn = "2"})})).ok());
-    EXPECT_EQ(dir.read("Receive_Frame.xml"), QByteArray("<Receive_J1939/><!--SW_VERSION = 1.202-->"));
+    EXPECT_EQ(dir.Read("Receive_Frame.xml"), QByteArray("<Receive_J1939/><!--SW_VERSION = 1.202-->"));
 }
 
 TEST(ReceiveDocument, LoaderTakesEveryChildNodeAsARow) {
     Doc_Folder dir;
     // A comment, an element of another name and text are rows too; missing
     // TP and Delete read "N", other missing attributes the empty text.
-    const QString path = dir.write(
+    const QString path = dir.Write(
         "Receive_Frame.xml",
         "<Other><!--c--><row Mnemonic=\"m\" PGN=\"5\" tp=\"Y\" Extra=\"1\"/>text<item TP=\"\" Delete=\"Y\"/>"
         "<row DataPage=\"1\"><inner/></row></Other><!--SW_VERSION = 1.202-->");
@@ -260,30 +260,30 @@ TEST(ReceiveDocument, LoaderTakesUpTo512RowsAndRefusesMore) {
     };
     Doc_Folder dir;
     for (int rows : {70, 512}) {
-        const QString path = dir.write("Receive_Frame.xml", document(rows));
+        const QString path = dir.Write("Receive_Frame.xml", document(rows));
         const Receive_Table t = Load_Receive_Table(path);
         ASSERT_EQ(t.size(), static_cast<std::size_t>(rows));
         EXPECT_EQ(t.back().PGN, QString::number(rows));
         ASSERT_TRUE(kt::Save_Receive_Table(path, t).ok());
-        EXPECT_EQ(dir.read("Receive_Frame.xml").count("<row "), rows);
+        EXPECT_EQ(dir.Read("Receive_Frame.xml").count("<row "), rows);
     }
     // One row more than a table holds: refused, not cut, so that no window
     // drops the rest on saving.
-    const auto loaded = kt::Load_Receive_Table(dir.write("Receive_Frame.xml", document(513)));
+    const auto loaded = kt::Load_Receive_Table(dir.Write("Receive_Frame.xml", document(513)));
     ASSERT_FALSE(loaded.ok());
     EXPECT_TRUE(loaded.error().message.contains("513 rows")) << loaded.error().message.toStdString();
     EXPECT_EQ(loaded.error().kind, kt::Error_Kind::Out_Of_Range);
-    EXPECT_FALSE(kt::Save_Receive_Table(dir.path("Receive_Frame.xml"),
+    EXPECT_FALSE(kt::Save_Receive_Table(dir.Path("Receive_Frame.xml"),
                                         Table(std::vector<Receive_Row>(513, Row({.pgn = "1"}))))
                      .ok());
 }
 
 TEST(ReceiveDocument, WhiteSpaceInTheRootIsNoRow) {
     Doc_Folder dir;
-    EXPECT_EQ(Load_Receive_Table(dir.write("Receive_Frame.xml", "<Receive_J1939>  \n </Receive_J1939>")),
+    EXPECT_EQ(Load_Receive_Table(dir.Write("Receive_Frame.xml", "<Receive_J1939>  \n </Receive_J1939>")),
               Receive_Table{});
     EXPECT_EQ(
-        Load_Receive_Table(dir.write("Receive_Frame.xml", "<Receive_J1939>\n <row PGN=\"1\"/>\n</Receive_J1939>"))
+        Load_Receive_Table(dir.Write("Receive_Frame.xml", "<Receive_J1939>\n <row PGN=\"1\"/>\n</Receive_J1939>"))
             .size(),
         1u);
 }
@@ -294,16 +294,16 @@ TEST(ReceiveDocument, SomethingBeforeTheRootGivesAnEmptyTable) {
         SCOPED_TRACE(first.toStdString());
         Doc_Folder dir;
         EXPECT_EQ(Load_Receive_Table(
-                      dir.write("Receive_Frame.xml", first + "<Receive_J1939><row PGN=\"1\"/></Receive_J1939>")),
+                      dir.Write("Receive_Frame.xml", first + "<Receive_J1939><row PGN=\"1\"/></Receive_J1939>")),
                   Receive_Table{});
     }
     Doc_Folder dir;
-    EXPECT_EQ(Load_Receive_Table(dir.path("absent.xml")), Receive_Table{});
+    EXPECT_EQ(Load_Receive_Table(dir.Path("absent.xml")), Receive_Table{});
 }
 
 TEST(ReceiveDocument, MalformedDocumentFailsWithPosition) {
     Doc_Folder dir;
-    const auto loaded = kt::Load_Receive_Table(dir.write("Receive_Frame.xml", "<Receive_J1939><row PGN=1/>"));
+    const auto loaded = kt::Load_Receive_Table(dir.Write("Receive_Frame.xml", "<Receive_J1939><row PGN=1/>"));
     ASSERT_FALSE(loaded.ok());
     EXPECT_TRUE(loaded.error().message.contains(QRegularExpression("offset \\d+")))
         << loaded.error().message.toStdString();

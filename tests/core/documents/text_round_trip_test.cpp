@@ -28,8 +28,8 @@ QByteArray Read_Bytes(const QString& path) {
 template <typename Doc, typename Save, typename Load>
 void Round_Trip(const Doc& written, Save save, Load load, const std::string& what) {
     Doc_Folder dir;
-    const QString first = dir.path("first.xml");
-    const QString second = dir.path("second.xml");
+    const QString first = dir.Path("first.xml");
+    const QString second = dir.Path("second.xml");
     ASSERT_TRUE(save(first, written).ok()) << what;
     const auto back = load(first);
     ASSERT_TRUE(back.ok()) << what;

@@ -168,19 +168,19 @@ TEST(TransmitDocument, SavedRowsLoadBackUnchanged) {
         Transmit_Row{"7", "", "$1FFFF", "", "9", "Y", "N", "y", " 5", "\t"},
     });
     Doc_Folder dir;
-    const QString path = dir.path("Send_Frame.xml");
+    const QString path = dir.Path("Send_Frame.xml");
     ASSERT_TRUE(kt::Save_Transmit_Table(path, t).ok());
     EXPECT_EQ(Load_Ok(path), t);
 }
 
 TEST(TransmitDocument, SaveWritesRowsUpToTheFirstEmptyPriority) {
     Doc_Folder dir;
-    const QString path = dir.path("Send_Frame.xml");
+    const QString path = dir.Path("Send_Frame.xml");
     ASSERT_TRUE(kt::Save_Transmit_Table(
                     path, Table({Transmit_Row{"6", "0", "65280", "128", "8", "N", "Y", "Y", "100", "out1"},
                                  Row({.pgn = "1", .priority = ""}), Row({.pgn = "2"})}))
                     .ok());
-    EXPECT_EQ(dir.read("Send_Frame.xml"),
+    EXPECT_EQ(dir.Read("Send_Frame.xml"),
               QByteArray("<Receive_J1939><row Priority=\"6\" DataPage=\"0\" PGN=\"65280\" SA=\"128\" "
                          "TP_NumByte=\"8\" On_Request=\"N\" On_Data_Change=\"Y\" On_Timer=\"Y\" "
                          "Send_Timer=\"100\" Mnemonic=\"out1\"/></Receive_J1939><!--SW_VERSION = 1.202-->"));
@@ -195,7 +195,7 @@ TEST(TransmitDocument, LoaderFillsMissingAttributes) {
         file += "<row Priority=\"1\"/>";
     }
     file += "</Receive_J1939>";
-    const Transmit_Table t = Load_Ok(dir.write("Send_Frame.xml", file));
+    const Transmit_Table t = Load_Ok(dir.Write("Send_Frame.xml", file));
     EXPECT_EQ(t[0], (Transmit_Row{"", "", "1", "", "8", "N", "N", "N", "", ""}));
     EXPECT_EQ(t[1], (Transmit_Row{"", "", "", "", "8", "Y", "N", "", "", ""}));
     EXPECT_EQ(t[2], (Transmit_Row{"", "", "", "", "8", "N", "N", "N", "", ""}));
@@ -203,7 +203,7 @@ TEST(TransmitDocument, LoaderFillsMissingAttributes) {
     ASSERT_EQ(t.size(), 512u);
     EXPECT_EQ(t[511].Priority, "1");
     const auto too_many = kt::Load_Transmit_Table(
-        dir.write("Send_Frame.xml", file.replace("</Receive_J1939>", "<row/></Receive_J1939>")));
+        dir.Write("Send_Frame.xml", file.replace("</Receive_J1939>", "<row/></Receive_J1939>")));
     ASSERT_FALSE(too_many.ok());
     EXPECT_TRUE(too_many.error().message.contains("513 rows")) << too_many.error().message.toStdString();
     EXPECT_EQ(too_many.error().kind, kt::Error_Kind::Out_Of_Range);
@@ -211,12 +211,12 @@ TEST(TransmitDocument, LoaderFillsMissingAttributes) {
 
 TEST(TransmitDocument, EmptyTableWhenNothingUsableIsThere) {
     Doc_Folder dir;
-    EXPECT_EQ(Load_Ok(dir.path("absent.xml")), Transmit_Table{});
+    EXPECT_EQ(Load_Ok(dir.Path("absent.xml")), Transmit_Table{});
     EXPECT_EQ(
-        Load_Ok(dir.write("Send_Frame.xml", "<?xml version=\"1.0\"?><Receive_J1939><row/></Receive_J1939>")),
+        Load_Ok(dir.Write("Send_Frame.xml", "<?xml version=\"1.0\"?><Receive_J1939><row/></Receive_J1939>")),
         Transmit_Table{});
     const auto loaded =
-        kt::Load_Transmit_Table(dir.write("Send_Frame.xml", "<Receive_J1939><row></Receive_J1939>"));
+        kt::Load_Transmit_Table(dir.Write("Send_Frame.xml", "<Receive_J1939><row></Receive_J1939>"));
     ASSERT_FALSE(loaded.ok());
     EXPECT_TRUE(loaded.error().message.contains(QRegularExpression("offset \\d+")));
     EXPECT_EQ(loaded.error().kind, kt::Error_Kind::Not_Well_Formed);

@@ -154,7 +154,7 @@ TEST(ConfigurationDiff, TheIssuesTableOfChanges) {
             }
         }
         EXPECT_EQ(prefixes(firsts, c.bank2), c.bank2) << c.name;
-        EXPECT_EQ(diff->same(), c.parameters.empty() && c.receive.empty() && c.transmit.empty()) << c.name;
+        EXPECT_EQ(diff->Same(), c.parameters.empty() && c.receive.empty() && c.transmit.empty()) << c.name;
     }
 }
 
@@ -211,7 +211,7 @@ TEST(ConfigurationDiff, ImagesOnlyWhereBothHaveThem) {
                                               kt::Configuration_Paths(root.filePath("B")));
     ASSERT_TRUE(diff.ok());
     EXPECT_EQ(diff->images[0].presence, Image_Comparison::Only_A);
-    EXPECT_TRUE(diff->same());
+    EXPECT_TRUE(diff->Same());
 }
 
 TEST(ConfigurationDiff, TroubleIsAnError) {

@@ -27,11 +27,11 @@ TEST(Identifier, DecodesPdu1AndPdu2) {
         EXPECT_EQ(f.pf, c.pf) << std::hex << c.id;
         EXPECT_EQ(f.ps, c.ps) << std::hex << c.id;
         EXPECT_EQ(f.sa, c.sa) << std::hex << c.id;
-        EXPECT_EQ(f.pgn(), c.pgn) << std::hex << c.id;
-        EXPECT_EQ(f.pdu1(), c.pdu1) << std::hex << c.id;
+        EXPECT_EQ(f.Pgn(), c.pgn) << std::hex << c.id;
+        EXPECT_EQ(f.Pdu1(), c.pdu1) << std::hex << c.id;
     }
-    EXPECT_EQ(Decode_Identifier(0x18EA00F9).destination(), 0);
-    EXPECT_EQ(Decode_Identifier(0x18FEF100).destination(), 255);
+    EXPECT_EQ(Decode_Identifier(0x18EA00F9).Destination(), 0);
+    EXPECT_EQ(Decode_Identifier(0x18FEF100).Destination(), 255);
 }
 
 TEST(Identifier, ComposesAsTheImageAdds) {

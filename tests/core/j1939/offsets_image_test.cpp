@@ -68,8 +68,8 @@ TEST(Offsets_And_Image, ExampleConfiguration) {
     Text_Table texts;
     texts.Load_Default_Texts();
     const Data_Map map = Load_Data_Map(Configuration_Paths(folder), texts);
-    EXPECT_TRUE(map.input.accepted());
-    EXPECT_TRUE(map.output.accepted());
+    EXPECT_TRUE(map.input.Accepted());
+    EXPECT_TRUE(map.output.Accepted());
     EXPECT_FALSE(map.par_gen_problem.has_value());
     ASSERT_EQ(map.input.places.size(), 8u);
     EXPECT_EQ(map.input.places[2].Range_Text(), QStringLiteral("16..23"));  // ET1
@@ -102,7 +102,7 @@ TEST(Offsets_And_Image, RowsPastTheArrayAreMarked) {
     EXPECT_TRUE(map.input.places[0].fits);
     EXPECT_TRUE(map.input.places[1].fits);   // 8..11
     EXPECT_FALSE(map.input.places[2].fits);  // 12..20 runs past 20 bytes
-    EXPECT_FALSE(map.input.accepted());      // the check refuses the byte sum
+    EXPECT_FALSE(map.input.Accepted());      // the check refuses the byte sum
     EXPECT_EQ(map.input.Bytes_Reached(), 21u);
     ASSERT_EQ(map.output.places.size(), 1u);
     EXPECT_TRUE(map.output.places[0].fits);  // exactly 9

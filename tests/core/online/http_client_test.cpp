@@ -48,8 +48,8 @@ public:
         });
     }
 
-    bool listening() const { return server_.isListening(); }
-    QUrl url() const { return kt::Version_Request_Url("127.0.0.1", server_.serverPort()); }
+    bool Listening() const { return server_.isListening(); }
+    QUrl Url() const { return kt::Version_Request_Url("127.0.0.1", server_.serverPort()); }
 
     QByteArray request;
 
@@ -68,9 +68,9 @@ QByteArray Response(const QByteArray& status_line, const QByteArray& body, const
 
 TEST(Network_Http_Client, Returns_The_Body_Of_A_200_Answer_And_Sends_The_Agreed_Request) {
     Loopback_Server server(Response("HTTP/1.0 200 OK", "VER. 1.300"));
-    ASSERT_TRUE(server.listening());
+    ASSERT_TRUE(server.Listening());
     kt::Network_Http_Client http;
-    const kt::Result<QByteArray> body = http.Get(server.url());
+    const kt::Result<QByteArray> body = http.Get(server.Url());
     ASSERT_TRUE(body.ok()) << body.error().message.toStdString();
     EXPECT_EQ(*body, "VER. 1.300");
 
@@ -86,19 +86,19 @@ TEST(Network_Http_Client, Returns_The_Body_Of_A_200_Answer_And_Sends_The_Agreed_
     // A body right at the size limit still counts.
     const QByteArray largest(kt::Network_Http_Client::Default_Max_Body_Bytes, 'v');
     Loopback_Server full(Response("HTTP/1.1 200 OK", largest));
-    const kt::Result<QByteArray> full_body = http.Get(full.url());
+    const kt::Result<QByteArray> full_body = http.Get(full.Url());
     ASSERT_TRUE(full_body.ok()) << full_body.error().message.toStdString();
     EXPECT_EQ(*full_body, largest);
 
     // The same through the version check.
     Loopback_Server again(Response("HTTP/1.1 200 OK", "VER. 1.300"));
-    EXPECT_TRUE(kt::Check_Version(http, again.url()));
+    EXPECT_TRUE(kt::Check_Version(http, again.Url()));
 }
 
 TEST(Network_Http_Client, Anything_But_A_Complete_200_Answer_Fails) {
     // A redirect leads to a page that would answer; it must not be followed.
     Loopback_Server target(Response("HTTP/1.1 200 OK", "VER. 1.300"));
-    ASSERT_TRUE(target.listening());
+    ASSERT_TRUE(target.Listening());
     struct Case {
         const char* name;
         QByteArray response;
@@ -107,10 +107,10 @@ TEST(Network_Http_Client, Anything_But_A_Complete_200_Answer_Fails) {
     using kt::Error_Kind;
     const std::vector<Case> cases = {
         {"redirect",
-         Response("HTTP/1.1 302 Found", "VER. 1.300", "Location: " + target.url().toEncoded() + "\r\n"),
+         Response("HTTP/1.1 302 Found", "VER. 1.300", "Location: " + target.Url().toEncoded() + "\r\n"),
          Error_Kind::Not_Well_Formed},
         {"permanent redirect",
-         Response("HTTP/1.1 301 Moved Permanently", "", "Location: " + target.url().toEncoded() + "\r\n"),
+         Response("HTTP/1.1 301 Moved Permanently", "", "Location: " + target.Url().toEncoded() + "\r\n"),
          Error_Kind::Not_Well_Formed},
         {"not found", Response("HTTP/1.1 404 Not Found", "VER. 1.300"), Error_Kind::Not_Well_Formed},
         {"server error", Response("HTTP/1.1 500 Internal Server Error", "VER. 1.300"),
@@ -127,11 +127,11 @@ TEST(Network_Http_Client, Anything_But_A_Complete_200_Answer_Fails) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Loopback_Server server(c.response);
-        ASSERT_TRUE(server.listening());
+        ASSERT_TRUE(server.Listening());
         kt::Network_Http_Client http(300);
         QElapsedTimer clock;
         clock.start();
-        const kt::Result<QByteArray> body = http.Get(server.url());
+        const kt::Result<QByteArray> body = http.Get(server.Url());
         ASSERT_FALSE(body.ok());
         EXPECT_EQ(body.error().kind, c.kind) << body.error().message.toStdString();
         EXPECT_LT(clock.elapsed(), 10000);
@@ -150,7 +150,7 @@ TEST(Network_Http_Client, Refused_Connection_And_Other_Schemes_Fail) {
     EXPECT_EQ(refused.error().kind, kt::Error_Kind::Read_Failed);
 
     Loopback_Server server(Response("HTTP/1.1 200 OK", "VER. 1.300"));
-    QUrl url = server.url();
+    QUrl url = server.Url();
     url.setScheme("ftp");
     const kt::Result<QByteArray> other_scheme = http.Get(url);
     ASSERT_FALSE(other_scheme.ok());
@@ -187,8 +187,8 @@ public:
         ::close(listener_);
     }
 
-    QUrl url() const { return kt::Version_Request_Url("127.0.0.1", port_); }
-    bool listening() const { return port_ != 0; }
+    QUrl Url() const { return kt::Version_Request_Url("127.0.0.1", port_); }
+    bool Listening() const { return port_ != 0; }
 
 private:
     void Serve() {
@@ -233,12 +233,12 @@ TEST(Network_Http_Client, Time_Out_Holds_Whatever_The_Server_Sends) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Flooding_Server server(c.head, c.filler, c.pause_ms);
-        ASSERT_TRUE(server.listening());
+        ASSERT_TRUE(server.Listening());
         constexpr int Timeout_Ms = 1000;
         kt::Network_Http_Client http(Timeout_Ms);
         QElapsedTimer clock;
         clock.start();
-        EXPECT_FALSE(http.Get(server.url()).ok());
+        EXPECT_FALSE(http.Get(server.Url()).ok());
         // A generous margin for a loaded machine; the fault this guards
         // against overran by about five seconds.
         EXPECT_LT(clock.elapsed(), Timeout_Ms + 1500);
@@ -249,9 +249,9 @@ TEST(Network_Http_Client, Takes_A_Chunked_Answer) {
     Loopback_Server server(
         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
         "4;name=value\r\nVER.\r\n6\r\n 1.300\r\n0\r\n\r\n");
-    ASSERT_TRUE(server.listening());
+    ASSERT_TRUE(server.Listening());
     kt::Network_Http_Client http(5000);
-    const kt::Result<QByteArray> body = http.Get(server.url());
+    const kt::Result<QByteArray> body = http.Get(server.Url());
     ASSERT_TRUE(body.ok()) << body.error().message.toStdString();
     EXPECT_EQ(*body, "VER. 1.300");
 }
@@ -263,19 +263,19 @@ TEST(Module_Http_Client, Loads_The_Module_And_Fetches_Through_It) {
               QFileInfo(QStringLiteral(KT_HTTP_MODULE_PATH)).canonicalFilePath());
 
     Loopback_Server server(Response("HTTP/1.1 200 OK", "VER. 1.300"));
-    ASSERT_TRUE(server.listening());
+    ASSERT_TRUE(server.Listening());
     kt::Module_Http_Client http(QStringLiteral(KT_HTTP_MODULE_PATH));
-    const kt::Result<QByteArray> body = http.Get(server.url());
+    const kt::Result<QByteArray> body = http.Get(server.Url());
     ASSERT_TRUE(body.ok()) << body.error().message.toStdString();
     EXPECT_EQ(*body, "VER. 1.300");
     EXPECT_TRUE(http.Load_Error().isEmpty()) << http.Load_Error().toStdString();
     EXPECT_TRUE(server.request.startsWith("GET /home/download/GetversionSW.asp?nomesw=KT40815 "));
     // The client the module made keeps its checks: a failing answer is an error.
     Loopback_Server refused(Response("HTTP/1.1 404 Not Found", "VER. 1.300"));
-    const kt::Result<QByteArray> refused_body = http.Get(refused.url());
+    const kt::Result<QByteArray> refused_body = http.Get(refused.Url());
     ASSERT_FALSE(refused_body.ok());
     EXPECT_EQ(refused_body.error().kind, kt::Error_Kind::Not_Well_Formed);
-    EXPECT_TRUE(kt::Check_Version(http, server.url()));
+    EXPECT_TRUE(kt::Check_Version(http, server.Url()));
 }
 
 // A module that is missing, is no library, or is named without a folder
@@ -300,14 +300,14 @@ TEST(Module_Http_Client, Fails_Like_The_Network_Without_A_Usable_Module) {
     for (const QString& path : paths) {
         SCOPED_TRACE(path.toStdString());
         Loopback_Server server(Response("HTTP/1.1 200 OK", "VER. 1.300"));
-        ASSERT_TRUE(server.listening());
+        ASSERT_TRUE(server.Listening());
         kt::Module_Http_Client http(path);
-        const kt::Result<QByteArray> body = http.Get(server.url());
+        const kt::Result<QByteArray> body = http.Get(server.Url());
         ASSERT_FALSE(body.ok());
         EXPECT_EQ(body.error().kind, kt::Error_Kind::Not_Found);
         EXPECT_TRUE(body.error().message.contains(http.Load_Error()));
         EXPECT_FALSE(http.Load_Error().isEmpty());
-        EXPECT_FALSE(kt::Check_Version(http, server.url()));
+        EXPECT_FALSE(kt::Check_Version(http, server.Url()));
         EXPECT_TRUE(server.request.isEmpty());
     }
     QDir::setCurrent(previous);
@@ -323,12 +323,12 @@ TEST(Background_Version_Check, Answers_In_The_Starting_Thread_And_Stops_When_Des
     kt::Background_Version_Check check;
     std::optional<bool> verdict;
     QThread* answered_in = nullptr;
-    ASSERT_TRUE(check.Start(http, server.url(), [&](bool newer) {
+    ASSERT_TRUE(check.Start(http, server.Url(), [&](bool newer) {
         verdict = newer;
         answered_in = QThread::currentThread();
     }));
     EXPECT_TRUE(check.Is_Running());
-    EXPECT_FALSE(check.Start(http, server.url(), {}));  // one at a time
+    EXPECT_FALSE(check.Start(http, server.Url(), {}));  // one at a time
     QElapsedTimer waited;
     waited.start();
     while (!verdict && waited.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -339,7 +339,7 @@ TEST(Background_Version_Check, Answers_In_The_Starting_Thread_And_Stops_When_Des
     Loopback_Server silent{QByteArray()};
     bool called = false;
     auto running = std::make_unique<kt::Background_Version_Check>();
-    ASSERT_TRUE(running->Start(http, silent.url(), [&](bool) { called = true; }));
+    ASSERT_TRUE(running->Start(http, silent.Url(), [&](bool) { called = true; }));
     waited.restart();
     while (silent.request.isEmpty() && waited.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);

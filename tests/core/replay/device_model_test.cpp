@@ -12,7 +12,7 @@ struct Images {
     Parameter_Record parameters;
     Frame_Records frames = Unused_Frame_Records();
     Images() { Set_Parameter_Defaults(parameters); }
-    Compiled_Images build() const { return {Build_Parameter_Image(parameters), Build_Frame_Image(frames)}; }
+    Compiled_Images Build() const { return {Build_Parameter_Image(parameters), Build_Frame_Image(frames)}; }
 };
 
 TEST(Device_Model, Reads_The_Used_Records_And_Parameters_From_The_Images) {
@@ -43,7 +43,7 @@ TEST(Device_Model, Reads_The_Used_Records_And_Parameters_From_The_Images) {
     t0.TP_Flag = 1;
     t0.Mode_Flags = Mode_Transmit | Mode_On_Timer | Mode_On_Request;
 
-    const Result<Device_Model> m = Model_From_Images(im.build());
+    const Result<Device_Model> m = Model_From_Images(im.Build());
     ASSERT_TRUE(m);
     EXPECT_EQ(m->input_size, 40);
     EXPECT_EQ(m->output_size, 0);
@@ -69,14 +69,14 @@ TEST(Device_Model, Reads_The_Used_Records_And_Parameters_From_The_Images) {
 
 TEST(Device_Model, Refuses_Images_Of_Another_Size_And_Bounds_Counts) {
     Images im;
-    Compiled_Images images = im.build();
+    Compiled_Images images = im.Build();
     images.bank2.chop(1);
     EXPECT_FALSE(Model_From_Images(images));
 
     im.parameters.Rows_Received = 100000;
     im.parameters.J1939_ID = 255;
     im.parameters.Eth_NumByte_IN = 1 << 30;
-    const Result<Device_Model> m = Model_From_Images(im.build());
+    const Result<Device_Model> m = Model_From_Images(im.Build());
     ASSERT_TRUE(m);
     EXPECT_EQ(m->receive.size(), static_cast<std::size_t>(Frame_Records_Max));
     EXPECT_EQ(m->device_address, -1);

@@ -39,7 +39,7 @@ struct Rig {
     }
     // Starts the example trace and reads it a few frames at a time.
     void Load(const QByteArray& text = Trace) {
-        ASSERT_FALSE(session.start(Example, Write(text)).has_value());
+        ASSERT_FALSE(session.Start(Example, Write(text)).has_value());
         int steps = 0;
         Replay_Session::Step step;
         while ((step = session.Load_Step(2, 0)) == Replay_Session::Step::More) ++steps;
@@ -48,31 +48,31 @@ struct Rig {
     }
     std::vector<int> Flashing() const {
         std::vector<int> rows;
-        for (int i = 0; i < session.rows(); ++i)
-            if (session.flash(i) > 0) rows.push_back(i + 1);
+        for (int i = 0; i < session.Row_Count(); ++i)
+            if (session.Flash_Level(i) > 0) rows.push_back(i + 1);
         return rows;
     }
 };
 
 TEST(Replay_Session, Loads_In_Steps_And_Shows_The_End) {
     Rig rig;
-    ASSERT_FALSE(rig.session.start(Example, rig.Write(Trace)).has_value());
-    EXPECT_TRUE(rig.session.loading());
+    ASSERT_FALSE(rig.session.Start(Example, rig.Write(Trace)).has_value());
+    EXPECT_TRUE(rig.session.Loading());
     EXPECT_EQ(rig.session.Load_Step(1, 0), Replay_Session::Step::More);
     EXPECT_GT(rig.session.Load_Fraction(), 0.0);
     rig.now_ms += 700;
     EXPECT_EQ(rig.session.Load_Ms(), 700);
     while (rig.session.Load_Step(1, 0) == Replay_Session::Step::More) {
     }
-    ASSERT_TRUE(rig.session.loaded());
+    ASSERT_TRUE(rig.session.Loaded());
     EXPECT_EQ(rig.session.Span_Us(), 4'000'000);
     EXPECT_EQ(rig.session.Position_Us(), 4'000'000);
-    ASSERT_EQ(rig.session.rows(), 8);
+    ASSERT_EQ(rig.session.Row_Count(), 8);
     EXPECT_EQ(rig.session.Row_State(0), Rule_State::Cleared);  // EEC1, last at 1.0
     EXPECT_EQ(rig.session.Row_State(1), Rule_State::Live);     // vehicle speed at 4.0
     EXPECT_EQ(rig.session.Row_State(5), Rule_State::Live);     // ambient, kept
     EXPECT_EQ(rig.session.Row_State(7), Rule_State::Waiting);  // no DM1 in this trace
-    EXPECT_FALSE(rig.session.flashing());                      // loading flashes nothing
+    EXPECT_FALSE(rig.session.Flashing());                      // loading flashes nothing
     EXPECT_TRUE(rig.session.Compiled_From(Example));
 }
 
@@ -81,34 +81,34 @@ TEST(Replay_Session, Plays_On_The_Clock_At_Its_Speed_And_Flashes_What_Changes) {
     rig.Load();
     ASSERT_TRUE(rig.session.Go_To(0).ok());
     EXPECT_EQ(rig.session.Position_Us(), 0);
-    EXPECT_FALSE(rig.session.playing());
-    EXPECT_TRUE(rig.session.advance().ok());  // paused: the clock moves nothing
+    EXPECT_FALSE(rig.session.Playing());
+    EXPECT_TRUE(rig.session.Advance().ok());  // paused: the clock moves nothing
     EXPECT_EQ(rig.session.Position_Us(), 0);
 
-    ASSERT_TRUE(rig.session.play().ok());
+    ASSERT_TRUE(rig.session.Play().ok());
     rig.now_ms += 500;
-    ASSERT_TRUE(rig.session.advance().ok());
+    ASSERT_TRUE(rig.session.Advance().ok());
     EXPECT_EQ(rig.session.Position_Us(), 500'000);
     EXPECT_EQ(rig.Flashing(), (std::vector<int>{2, 3, 6, 7}));  // EEC1 was there at 0.0
-    EXPECT_DOUBLE_EQ(rig.session.flash(1), 1.0);
+    EXPECT_DOUBLE_EQ(rig.session.Flash_Level(1), 1.0);
     rig.now_ms += Replay_Session::Flash_ms / 2;
-    EXPECT_DOUBLE_EQ(rig.session.flash(1), 0.5);
+    EXPECT_DOUBLE_EQ(rig.session.Flash_Level(1), 0.5);
     rig.now_ms += Replay_Session::Flash_ms / 2;
-    EXPECT_FALSE(rig.session.flashing());
+    EXPECT_FALSE(rig.session.Flashing());
 
     // At 10x, 60 ms of the clock are 0.6 s of the trace: EEC1 again at 1.0.
     rig.session.Set_Speed(6);
-    EXPECT_DOUBLE_EQ(rig.session.speed(), 10.0);
-    rig.session.pause();
-    ASSERT_TRUE(rig.session.play().ok());  // the pause is not counted
+    EXPECT_DOUBLE_EQ(rig.session.Speed(), 10.0);
+    rig.session.Pause();
+    ASSERT_TRUE(rig.session.Play().ok());  // the pause is not counted
     rig.now_ms += 60;
-    ASSERT_TRUE(rig.session.advance().ok());
+    ASSERT_TRUE(rig.session.Advance().ok());
     EXPECT_EQ(rig.session.Position_Us(), 500'000 + 600'000);
     EXPECT_EQ(rig.Flashing(), (std::vector<int>{1}));
 
     // A jump shows the moment without flashes.
     ASSERT_TRUE(rig.session.Go_To(200'000).ok());
-    EXPECT_FALSE(rig.session.flashing());
+    EXPECT_FALSE(rig.session.Flashing());
     EXPECT_EQ(rig.session.Row_State(5), Rule_State::Live);
     EXPECT_EQ(rig.session.Row_State(6), Rule_State::Waiting);  // engine hours come at 0.3
 }
@@ -117,18 +117,18 @@ TEST(Replay_Session, Pauses_At_The_End_And_Plays_Again_From_The_Start) {
     Rig rig;
     rig.Load();
     ASSERT_TRUE(rig.session.Go_To(3'900'000).ok());
-    ASSERT_TRUE(rig.session.play().ok());
+    ASSERT_TRUE(rig.session.Play().ok());
     rig.now_ms += 1000;
-    ASSERT_TRUE(rig.session.advance().ok());
+    ASSERT_TRUE(rig.session.Advance().ok());
     EXPECT_EQ(rig.session.Position_Us(), rig.session.Span_Us());
-    EXPECT_FALSE(rig.session.playing());
+    EXPECT_FALSE(rig.session.Playing());
     EXPECT_EQ(rig.Flashing(), (std::vector<int>{2}));
 
-    ASSERT_TRUE(rig.session.play().ok());
-    EXPECT_TRUE(rig.session.playing());
+    ASSERT_TRUE(rig.session.Play().ok());
+    EXPECT_TRUE(rig.session.Playing());
     EXPECT_EQ(rig.session.Position_Us(), 0);
     // Even a clock that has not moved moves the replay on.
-    ASSERT_TRUE(rig.session.advance().ok());
+    ASSERT_TRUE(rig.session.Advance().ok());
     EXPECT_EQ(rig.session.Position_Us(), 1);
 }
 
@@ -136,7 +136,7 @@ TEST(Replay_Session, Problems_Say_Whose_Fault_They_Are) {
     Rig rig;
     // A trace that is not there: nothing loads and the path is forgotten.
     const QString missing = rig.dir.filePath(QStringLiteral("missing.log"));
-    std::optional<Replay_Session::Problem> problem = rig.session.start(Example, missing);
+    std::optional<Replay_Session::Problem> problem = rig.session.Start(Example, missing);
     ASSERT_TRUE(problem.has_value());
     EXPECT_EQ(problem->failure, Replay_Session::Failure::Trace);
     EXPECT_TRUE(problem->message.contains(QStringLiteral("missing.log"))) << problem->message.toStdString();
@@ -148,22 +148,22 @@ TEST(Replay_Session, Problems_Say_Whose_Fault_They_Are) {
     ASSERT_TRUE(QDir().mkpath(broken));
     ASSERT_TRUE(kt::test::Write_File(broken + QStringLiteral("/Receive_Frame.xml"), "<Receive_Frame><row>"));
     const QString trace = rig.Write(Trace);
-    problem = rig.session.start(Configuration_Paths(broken), trace);
+    problem = rig.session.Start(Configuration_Paths(broken), trace);
     ASSERT_TRUE(problem.has_value());
     EXPECT_EQ(problem->failure, Replay_Session::Failure::Configuration);
     EXPECT_EQ(rig.session.Trace_Path(), trace);
-    EXPECT_FALSE(rig.session.loaded());
+    EXPECT_FALSE(rig.session.Loaded());
 
     // A malformed line fails the load where it stands.
-    ASSERT_FALSE(rig.session.start(Example, rig.Write(Trace + "not a frame\n", "bad.log")).has_value());
+    ASSERT_FALSE(rig.session.Start(Example, rig.Write(Trace + "not a frame\n", "bad.log")).has_value());
     Replay_Session::Step step;
     while ((step = rig.session.Load_Step(2, 0)) == Replay_Session::Step::More) {
     }
     EXPECT_EQ(step, Replay_Session::Step::Failed);
-    ASSERT_TRUE(rig.session.problem().has_value());
-    EXPECT_TRUE(rig.session.problem()->message.startsWith(QStringLiteral("line 8")))
-        << rig.session.problem()->message.toStdString();
-    EXPECT_EQ(rig.session.timeline(), nullptr);
+    ASSERT_TRUE(rig.session.Last_Problem().has_value());
+    EXPECT_TRUE(rig.session.Last_Problem()->message.startsWith(QStringLiteral("line 8")))
+        << rig.session.Last_Problem()->message.toStdString();
+    EXPECT_EQ(rig.session.Timeline(), nullptr);
     EXPECT_TRUE(rig.session.Trace_Path().isEmpty());
 }
 
@@ -179,7 +179,7 @@ TEST(Replay_Session, A_Changed_Configuration_Is_Not_The_One_Loaded) {
     EXPECT_TRUE(rig.session.Compiled_From(Configuration_Paths(copy)));
     ASSERT_TRUE(QFile::remove(QDir(copy).filePath(QStringLiteral("Send_Frame.xml"))));
     EXPECT_FALSE(rig.session.Compiled_From(Configuration_Paths(copy)));
-    rig.session.clear();
+    rig.session.Clear();
     EXPECT_FALSE(rig.session.Compiled_From(Example));
 }
 

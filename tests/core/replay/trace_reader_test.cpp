@@ -78,8 +78,8 @@ std::vector<Can_Frame> Read_All(const QByteArray& text, Trace_Reader_Options opt
     Trace_Reader reader(buffer, options);
     std::vector<Can_Frame> frames;
     Can_Frame f;
-    while ((last = reader.next(f)) == Trace_Reader::Status::Frame) frames.push_back(f);
-    if (counts) *counts = reader.counts();
+    while ((last = reader.Next(f)) == Trace_Reader::Status::Frame) frames.push_back(f);
+    if (counts) *counts = reader.Counts();
     if (error) *error = reader.error().message;
     return frames;
 }

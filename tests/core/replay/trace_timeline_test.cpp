@@ -40,12 +40,12 @@ Receive_Replay Straight(const QString& path, const Device_Model& model, std::int
     Can_Frame frame;
     bool any = false;
     std::int64_t latest = 0;
-    while (reader.next(frame) == Trace_Reader::Status::Frame) {
+    while (reader.Next(frame) == Trace_Reader::Status::Frame) {
         const std::int64_t t = any ? std::max(latest, frame.time_us) : frame.time_us;
         any = true;
         if (t > time_us) break;
         latest = t;
-        replay.feed(frame, Ignore);
+        replay.Feed(frame, Ignore);
     }
     replay.Advance_To(time_us, Ignore);
     return replay;
@@ -82,12 +82,12 @@ TEST(Trace_Timeline, Goes_To_Any_Moment_As_A_Straight_Replay_Would) {
     EXPECT_GT(steps, 10);
     EXPECT_EQ(timeline.Start_Us(), 1'000'000'000);
     EXPECT_EQ(timeline.End_Us(), 1'000'000'000 + 13999 * 50'000);
-    EXPECT_EQ(timeline.counts().frames, 14000u + 500u + 15u);
+    EXPECT_EQ(timeline.Counts().frames, 14000u + 500u + 15u);
     // The copies stayed bounded: their spacing grew instead.
-    EXPECT_LE(timeline.snapshots(), Trace_Timeline::Max_Snapshots);
+    EXPECT_LE(timeline.Snapshots(), Trace_Timeline::Max_Snapshots);
     EXPECT_GT(timeline.Spacing_Us(), Trace_Timeline::First_Spacing_us);
     // Loaded, it shows the end of the trace.
-    EXPECT_EQ(timeline.replay().input(), Straight(path, model, timeline.End_Us()).input());
+    EXPECT_EQ(timeline.Replay().Input(), Straight(path, model, timeline.End_Us()).Input());
 
     // Backwards, forwards in small steps, across copies, onto a frame, between frames.
     const std::int64_t t0 = timeline.Start_Us();
@@ -99,9 +99,9 @@ TEST(Trace_Timeline, Goes_To_Any_Moment_As_A_Straight_Replay_Would) {
         const std::int64_t at = std::clamp(t0 + offset, timeline.Start_Us(), timeline.End_Us());
         EXPECT_EQ(timeline.Now_Us(), at);
         const Receive_Replay expected = Straight(path, model, at);
-        EXPECT_EQ(timeline.replay().input(), expected.input()) << "at +" << offset << " us";
+        EXPECT_EQ(timeline.Replay().Input(), expected.Input()) << "at +" << offset << " us";
         for (int rule = 0; rule < 2; ++rule) {
-            EXPECT_EQ(timeline.replay().state(rule), expected.state(rule)) << "at +" << offset << " us";
+            EXPECT_EQ(timeline.Replay().State(rule), expected.State(rule)) << "at +" << offset << " us";
         }
     }
 }
@@ -119,14 +119,14 @@ TEST(Trace_Timeline, Reports_Changes_When_Reading_On_And_None_On_A_Jump) {
 
     ASSERT_TRUE(timeline.Go_To(10'000'000, sink));  // a jump back: nothing reported
     EXPECT_TRUE(seen.empty());
-    EXPECT_EQ(timeline.replay().input(), (Bytes{1, 0}));
+    EXPECT_EQ(timeline.Replay().Input(), (Bytes{1, 0}));
     ASSERT_TRUE(timeline.Go_To(10'600'000, sink));  // reading on: the clearing and the new value
     EXPECT_EQ(seen, (std::vector<std::pair<std::int64_t, bool>>{{10'200'000, true}, {10'500'000, false}}));
-    EXPECT_EQ(timeline.replay().input(), (Bytes{2, 0}));
-    EXPECT_EQ(timeline.replay().state(0), Rule_State::Live);
+    EXPECT_EQ(timeline.Replay().Input(), (Bytes{2, 0}));
+    EXPECT_EQ(timeline.Replay().State(0), Rule_State::Live);
     ASSERT_TRUE(timeline.Go_To(10'800'000, sink));
-    EXPECT_EQ(timeline.replay().state(0), Rule_State::Cleared);
-    EXPECT_EQ(timeline.replay().input(), (Bytes{0, 0}));
+    EXPECT_EQ(timeline.Replay().State(0), Rule_State::Cleared);
+    EXPECT_EQ(timeline.Replay().Input(), (Bytes{0, 0}));
 
     // Playing from the start to the end reads on past the saved copies and
     // reports everything on the way.
@@ -135,7 +135,7 @@ TEST(Trace_Timeline, Reports_Changes_When_Reading_On_And_None_On_A_Jump) {
     ASSERT_TRUE(timeline.Play_To(11'000'000, sink));
     EXPECT_EQ(seen, (std::vector<std::pair<std::int64_t, bool>>{
                         {10'200'000, true}, {10'500'000, false}, {10'700'000, true}, {11'000'000, false}}));
-    EXPECT_EQ(timeline.replay().input(), (Bytes{3, 0}));
+    EXPECT_EQ(timeline.Replay().Input(), (Bytes{3, 0}));
 }
 
 TEST(Trace_Timeline, A_Malformed_Line_Fails_The_Load_And_Names_It) {
@@ -143,13 +143,13 @@ TEST(Trace_Timeline, A_Malformed_Line_Fails_The_Load_And_Names_It) {
     const QString path = Write_File(dir, "(1.000000) can0 18FEF100#01\n\n(1.1) can0 18FEF100#0G\n");
     Trace_Timeline timeline(Model(2, {Rx(0xFEF1, 0, 0, 0, 1)}), path);
     EXPECT_EQ(timeline.Load_Some(100), Trace_Timeline::Load::Failed);
-    EXPECT_TRUE(timeline.failed());
+    EXPECT_TRUE(timeline.Failed());
     EXPECT_TRUE(timeline.error().message.startsWith(QStringLiteral("line 3:")))
         << timeline.error().message.toStdString();
     EXPECT_FALSE(timeline.Go_To(1'000'000, Ignore));
 
     Trace_Timeline missing(Model(2, {}), dir.filePath(QStringLiteral("none.log")));
-    EXPECT_TRUE(missing.failed());
+    EXPECT_TRUE(missing.Failed());
     EXPECT_EQ(missing.Load_Some(100), Trace_Timeline::Load::Failed);
 }
 
@@ -164,7 +164,7 @@ TEST(Trace_Timeline, A_Fifo_Is_Refused_Without_Waiting) {
     QString message;
     EXPECT_FALSE(kt::test::Blocks_On_Fifo(fifo, [&] {
         Trace_Timeline timeline(model, fifo);
-        message = timeline.failed() ? timeline.error().message : QString();
+        message = timeline.Failed() ? timeline.error().message : QString();
     }));
     EXPECT_TRUE(message.contains(QStringLiteral("FIFO"))) << message.toStdString();
 
@@ -184,9 +184,9 @@ TEST(Trace_Reader, Reads_On_From_A_Saved_Position) {
     ASSERT_TRUE(first.open(QIODevice::ReadOnly));
     Trace_Reader reader(first);
     Can_Frame frame;
-    ASSERT_EQ(reader.next(frame), Trace_Reader::Status::Frame);
-    ASSERT_EQ(reader.next(frame), Trace_Reader::Status::Frame);
-    const Trace_Position at = reader.position();
+    ASSERT_EQ(reader.Next(frame), Trace_Reader::Status::Frame);
+    ASSERT_EQ(reader.Next(frame), Trace_Reader::Status::Frame);
+    const Trace_Position at = reader.Position();
     EXPECT_EQ(at.line, 2u);
     EXPECT_EQ(at.time_us, 6'000'000);
 
@@ -194,10 +194,10 @@ TEST(Trace_Reader, Reads_On_From_A_Saved_Position) {
     ASSERT_TRUE(second.open(QIODevice::ReadOnly));
     ASSERT_TRUE(second.seek(at.offset));
     Trace_Reader resumed(second, {}, at);
-    ASSERT_EQ(resumed.next(frame), Trace_Reader::Status::Frame);
+    ASSERT_EQ(resumed.Next(frame), Trace_Reader::Status::Frame);
     EXPECT_EQ(frame.data[0], 3);
     EXPECT_EQ(frame.time_us, 6'000'000);  // the time of the line before the position
-    EXPECT_EQ(resumed.next(frame), Trace_Reader::Status::Failed);
+    EXPECT_EQ(resumed.Next(frame), Trace_Reader::Status::Failed);
     EXPECT_TRUE(resumed.error().message.startsWith(QStringLiteral("line 4:")))
         << resumed.error().message.toStdString();
 }

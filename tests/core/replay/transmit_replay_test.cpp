@@ -59,10 +59,10 @@ TEST(Transmit_Replay, Timer_Requests_And_Records_That_Cannot_Be_Sent) {
     std::vector<Can_Frame> sent;
     Transmit_Replay replay(Model(0, {}, {timed, no_period, asked, huge}, 4000), 0,
                            [&](const Can_Frame& f) { sent.push_back(f); });
-    EXPECT_EQ(replay.unsendable(), std::vector<int>{3});
-    replay.observe(Frame(0.3, 0x18EA8100, {0x00, 0xEF, 0x00}));  // request for 0xEF00 to 0x81
-    replay.observe(Frame(0.4, 0x18EA8200, {0x00, 0xEF, 0x00}));  // to another address
-    replay.observe(Frame(0.4, 0x18EAFF00, {0x04, 0xFF, 0x00}));  // for the record too large to send
+    EXPECT_EQ(replay.Unsendable(), std::vector<int>{3});
+    replay.Observe(Frame(0.3, 0x18EA8100, {0x00, 0xEF, 0x00}));  // request for 0xEF00 to 0x81
+    replay.Observe(Frame(0.4, 0x18EA8200, {0x00, 0xEF, 0x00}));  // to another address
+    replay.Observe(Frame(0.4, 0x18EAFF00, {0x04, 0xFF, 0x00}));  // for the record too large to send
     replay.Run_Until(600'000);
     EXPECT_EQ(Lines(sent), (std::vector<std::string>{
                                "(0.000000) can0 18FF0080#0000",

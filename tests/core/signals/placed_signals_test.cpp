@@ -198,29 +198,29 @@ TEST(Placed_Signals, reading_gives_states_and_values) {
 // Files written into a temporary configuration folder.
 class Signals_Folder_Test : public ::testing::Test {
 protected:
-    QString write(const QString& path, const QByteArray& bytes) {
+    QString Write(const QString& path, const QByteArray& bytes) {
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
         return path;
     }
-    QString conf() const { return dir_.path(); }
-    QString folder() const { return Signals_Folder(dir_.path()); }
+    QString Conf() const { return dir_.path(); }
+    QString Folder() const { return Signals_Folder(dir_.path()); }
     QTemporaryDir dir_;
     QTemporaryDir outside_;
 };
 
 TEST_F(Signals_Folder_Test, files_are_read_in_name_order_and_a_bad_one_is_reported_with_its_place) {
-    EXPECT_TRUE(Load_Signal_Files(conf()).empty());  // no folder: no files
-    ASSERT_TRUE(QDir().mkpath(folder()));
-    write(folder() + "/b.dbc", Engine_Dbc);
-    write(folder() + "/a.DBC", "BO_ 2364539904 EEC1: 8 X\n SG_ Speed : 24|16@1+ (0.125,0) [0|1] \"rpm\" X\n");
-    write(folder() + "/c.dbc", "VERSION \"\"\nBO_ 12 : 8 X\n");
-    write(folder() + "/notes.txt", "not read");
-    ASSERT_TRUE(QFile::link(outside_.path() + "/x.dbc", folder() + "/d.dbc"));
-    write(outside_.path() + "/x.dbc", Engine_Dbc);
+    EXPECT_TRUE(Load_Signal_Files(Conf()).empty());  // no folder: no files
+    ASSERT_TRUE(QDir().mkpath(Folder()));
+    Write(Folder() + "/b.dbc", Engine_Dbc);
+    Write(Folder() + "/a.DBC", "BO_ 2364539904 EEC1: 8 X\n SG_ Speed : 24|16@1+ (0.125,0) [0|1] \"rpm\" X\n");
+    Write(Folder() + "/c.dbc", "VERSION \"\"\nBO_ 12 : 8 X\n");
+    Write(Folder() + "/notes.txt", "not read");
+    ASSERT_TRUE(QFile::link(outside_.path() + "/x.dbc", Folder() + "/d.dbc"));
+    Write(outside_.path() + "/x.dbc", Engine_Dbc);
 
-    const std::vector<Signal_File> files = Load_Signal_Files(conf());
+    const std::vector<Signal_File> files = Load_Signal_Files(Conf());
     ASSERT_EQ(files.size(), 3u);
     EXPECT_EQ(files[0].name, QStringLiteral("a.DBC"));
     EXPECT_EQ(files[1].name, QStringLiteral("b.dbc"));
@@ -237,44 +237,44 @@ TEST_F(Signals_Folder_Test, files_are_read_in_name_order_and_a_bad_one_is_report
 }
 
 TEST_F(Signals_Folder_Test, adding_copies_replaces_only_when_asked_and_removing_deletes) {
-    const QString source = write(outside_.path() + "/engine.dbc", Engine_Dbc);
-    ASSERT_EQ(Add_Signal_File(conf(), source, false).value(), Add_Outcome::Added);
-    EXPECT_EQ(Add_Signal_File(conf(), source, false).value(), Add_Outcome::Unchanged);
-    write(source, QByteArray(Engine_Dbc) + "BO_ 2566848767 MORE: 8 X\n");
-    EXPECT_TRUE(Would_Replace(conf(), source));
-    EXPECT_EQ(Add_Signal_File(conf(), source, false).value(), Add_Outcome::Differs);
-    QFile kept(folder() + "/engine.dbc");
+    const QString source = Write(outside_.path() + "/engine.dbc", Engine_Dbc);
+    ASSERT_EQ(Add_Signal_File(Conf(), source, false).value(), Add_Outcome::Added);
+    EXPECT_EQ(Add_Signal_File(Conf(), source, false).value(), Add_Outcome::Unchanged);
+    Write(source, QByteArray(Engine_Dbc) + "BO_ 2566848767 MORE: 8 X\n");
+    EXPECT_TRUE(Would_Replace(Conf(), source));
+    EXPECT_EQ(Add_Signal_File(Conf(), source, false).value(), Add_Outcome::Differs);
+    QFile kept(Folder() + "/engine.dbc");
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray(Engine_Dbc));
     kept.close();
-    EXPECT_EQ(Add_Signal_File(conf(), source, true).value(), Add_Outcome::Replaced);
-    EXPECT_FALSE(Would_Replace(conf(), source));
+    EXPECT_EQ(Add_Signal_File(Conf(), source, true).value(), Add_Outcome::Replaced);
+    EXPECT_FALSE(Would_Replace(Conf(), source));
 
     // A file the reader refuses is not copied.
-    const QString bad = write(outside_.path() + "/bad.dbc", "hello");
-    EXPECT_FALSE(Add_Signal_File(conf(), bad, false).ok());
-    EXPECT_FALSE(QFileInfo::exists(folder() + "/bad.dbc"));
+    const QString bad = Write(outside_.path() + "/bad.dbc", "hello");
+    EXPECT_FALSE(Add_Signal_File(Conf(), bad, false).ok());
+    EXPECT_FALSE(QFileInfo::exists(Folder() + "/bad.dbc"));
 
-    ASSERT_TRUE(Remove_Signal_File(conf(), QStringLiteral("engine.dbc")).ok());
-    EXPECT_FALSE(QFileInfo::exists(folder() + "/engine.dbc"));
-    EXPECT_FALSE(Remove_Signal_File(conf(), QStringLiteral("engine.dbc")).ok());
-    EXPECT_FALSE(Remove_Signal_File(conf(), QStringLiteral("../engine.dbc")).ok());
+    ASSERT_TRUE(Remove_Signal_File(Conf(), QStringLiteral("engine.dbc")).ok());
+    EXPECT_FALSE(QFileInfo::exists(Folder() + "/engine.dbc"));
+    EXPECT_FALSE(Remove_Signal_File(Conf(), QStringLiteral("engine.dbc")).ok());
+    EXPECT_FALSE(Remove_Signal_File(Conf(), QStringLiteral("../engine.dbc")).ok());
 }
 
 TEST_F(Signals_Folder_Test, nothing_is_written_through_a_symbolic_link) {
-    const QString source = write(dir_.path() + "/engine.dbc", Engine_Dbc);
+    const QString source = Write(dir_.path() + "/engine.dbc", Engine_Dbc);
     // The file itself a link to a file outside.
-    ASSERT_TRUE(QDir().mkpath(folder()));
-    const QString target = write(outside_.path() + "/victim.dbc", "BO_ 1 A: 8 X\n");
-    ASSERT_TRUE(QFile::link(target, folder() + "/engine.dbc"));
-    EXPECT_FALSE(Add_Signal_File(conf(), source, true).ok());
+    ASSERT_TRUE(QDir().mkpath(Folder()));
+    const QString target = Write(outside_.path() + "/victim.dbc", "BO_ 1 A: 8 X\n");
+    ASSERT_TRUE(QFile::link(target, Folder() + "/engine.dbc"));
+    EXPECT_FALSE(Add_Signal_File(Conf(), source, true).ok());
     QFile victim(target);
     ASSERT_TRUE(victim.open(QIODevice::ReadOnly));
     EXPECT_EQ(victim.readAll(), QByteArray("BO_ 1 A: 8 X\n"));
     // The folder a link to a folder outside.
-    ASSERT_TRUE(QDir(folder()).removeRecursively());
-    ASSERT_TRUE(QFile::link(outside_.path(), folder()));
-    EXPECT_FALSE(Add_Signal_File(conf(), source, true).ok());
+    ASSERT_TRUE(QDir(Folder()).removeRecursively());
+    ASSERT_TRUE(QFile::link(outside_.path(), Folder()));
+    EXPECT_FALSE(Add_Signal_File(Conf(), source, true).ok());
     EXPECT_FALSE(QFileInfo::exists(outside_.path() + "/engine.dbc"));
 }
 

@@ -89,7 +89,7 @@ TEST(Asc_Format, Is_Told_By_The_First_Line_That_Is_Not_Blank) {
 std::vector<Can_Frame> Read_All(QIODevice& in, Trace_Reader& reader) {
     std::vector<Can_Frame> frames;
     Can_Frame f;
-    while (reader.next(f) == Trace_Reader::Status::Frame) frames.push_back(f);
+    while (reader.Next(f) == Trace_Reader::Status::Frame) frames.push_back(f);
     (void)in;
     return frames;
 }
@@ -110,17 +110,17 @@ TEST(Asc_Trace, Follows_The_Header_Base_And_Relative_Time_Also_When_Resumed) {
     buffer.open(QIODevice::ReadOnly);
     Trace_Reader reader(buffer);
     Can_Frame f;
-    ASSERT_EQ(reader.next(f), Trace_Reader::Status::Frame) << reader.error().message.toStdString();
+    ASSERT_EQ(reader.Next(f), Trace_Reader::Status::Frame) << reader.error().message.toStdString();
     EXPECT_EQ(f.id, 0x18FEF100u);
     EXPECT_EQ(f.time_us, 750000);
     EXPECT_EQ(f.data[1], 255);
-    const Trace_Position at = reader.position();
-    ASSERT_EQ(reader.next(f), Trace_Reader::Status::Frame);
+    const Trace_Position at = reader.Position();
+    ASSERT_EQ(reader.Next(f), Trace_Reader::Status::Frame);
     EXPECT_EQ(f.time_us, 2000000);
     EXPECT_EQ(f.data[0], 16);
-    EXPECT_EQ(reader.next(f), Trace_Reader::Status::End);
-    EXPECT_EQ(reader.counts().comments, 6u);
-    EXPECT_EQ(reader.counts().error_frames, 1u);
+    EXPECT_EQ(reader.Next(f), Trace_Reader::Status::End);
+    EXPECT_EQ(reader.Counts().comments, 6u);
+    EXPECT_EQ(reader.Counts().error_frames, 1u);
 
     QBuffer again(&text);
     again.open(QIODevice::ReadOnly);
@@ -138,7 +138,7 @@ TEST(Asc_Trace, Stops_At_A_Malformed_Line_Naming_It) {
     buffer.open(QIODevice::ReadOnly);
     Trace_Reader reader(buffer);
     Can_Frame f;
-    ASSERT_EQ(reader.next(f), Trace_Reader::Status::Failed);
+    ASSERT_EQ(reader.Next(f), Trace_Reader::Status::Failed);
     EXPECT_TRUE(reader.error().message.startsWith("line 2: fewer data bytes"))
         << reader.error().message.toStdString();
 }

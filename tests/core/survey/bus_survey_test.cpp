@@ -17,11 +17,11 @@ using replay::Can_Frame;
 
 TEST(Interval_Stats, Median_And_Jitter_Are_Exact_For_Few_Distinct_Values) {
     Interval_Stats odd;
-    for (const std::int64_t us : {100000, 99000, 103000, 100500, 97000}) odd.add(us);
+    for (const std::int64_t us : {100000, 99000, 103000, 100500, 97000}) odd.Add(us);
     EXPECT_EQ(odd.Median_Us(), 100000);
     EXPECT_EQ(odd.Jitter_Us(), 3000);
     Interval_Stats even;
-    for (const std::int64_t us : {10, 40, 20, 31}) even.add(us);
+    for (const std::int64_t us : {10, 40, 20, 31}) even.Add(us);
     EXPECT_EQ(even.Median_Us(), 25.5);
     EXPECT_EQ(even.Jitter_Us(), 15.5);
     EXPECT_EQ(even.Min_Us(), 10);
@@ -36,13 +36,13 @@ TEST(Interval_Stats, Stays_Bounded_And_Close_With_Many_Distinct_Values) {
     for (int k = 0; k < 100001; ++k) {
         const std::int64_t us = spread(rng);
         all.push_back(us);
-        stats.add(us);
+        stats.Add(us);
     }
     std::nth_element(all.begin(), all.begin() + 50000, all.end());
     EXPECT_GT(stats.Bin_Width_Us(), 1);
     EXPECT_LE(stats.Bin_Width_Us(), 4096);
     EXPECT_NEAR(stats.Median_Us(), static_cast<double>(all[50000]), static_cast<double>(stats.Bin_Width_Us()));
-    EXPECT_EQ(stats.count(), 100001u);
+    EXPECT_EQ(stats.Count(), 100001u);
     EXPECT_EQ(stats.Min_Us(), *std::min_element(all.begin(), all.end()));
 }
 
@@ -77,8 +77,8 @@ TEST(Bus_Survey, Rebuilds_Interleaved_Sessions_Between_Any_Nodes_As_Their_Own_Gr
     std::stable_sort(frames.begin(), frames.end(),
                      [](const Can_Frame& a, const Can_Frame& b) { return a.time_us < b.time_us; });
     Bus_Survey survey;
-    for (const Can_Frame& f : frames) survey.feed(f);
-    const std::vector<const Survey_Group*> groups = survey.groups();
+    for (const Can_Frame& f : frames) survey.Feed(f);
+    const std::vector<const Survey_Group*> groups = survey.Groups();
     ASSERT_EQ(groups.size(), 2u);  // the TP.CM and TP.DT frames are no groups
     EXPECT_EQ(groups[0]->pgn, 0xFEE5u);
     EXPECT_EQ(groups[0]->da, 9);
@@ -86,17 +86,17 @@ TEST(Bus_Survey, Rebuilds_Interleaved_Sessions_Between_Any_Nodes_As_Their_Own_Gr
     EXPECT_EQ(groups[1]->da, 11);
     EXPECT_EQ(groups[1]->max_length, 30);
     EXPECT_EQ(groups[1]->transports, Rts_Cts);
-    EXPECT_TRUE(groups[1]->addressed());
-    EXPECT_EQ(survey.tp().completed(), 2u);
+    EXPECT_TRUE(groups[1]->Addressed());
+    EXPECT_EQ(survey.Tp().Completed(), 2u);
 }
 
 TEST(Bus_Survey, Counts_Pdu1_Destinations_Apart_And_Keeps_Time_From_Running_Back) {
     Bus_Survey survey;
-    survey.feed(Frame(1000, 0x18EF0510, {1}));
-    survey.feed(Frame(1100, 0x18EF0710, {1, 2}));
-    survey.feed(Frame(1050, 0x18EF0510, {1, 2, 3}));  // stamped earlier: counts as 1100
-    survey.feed(Frame(1200, 0x18EA0021, {0xEB, 0xFE, 0}));
-    const std::vector<const Survey_Group*> groups = survey.groups();
+    survey.Feed(Frame(1000, 0x18EF0510, {1}));
+    survey.Feed(Frame(1100, 0x18EF0710, {1, 2}));
+    survey.Feed(Frame(1050, 0x18EF0510, {1, 2, 3}));  // stamped earlier: counts as 1100
+    survey.Feed(Frame(1200, 0x18EA0021, {0xEB, 0xFE, 0}));
+    const std::vector<const Survey_Group*> groups = survey.Groups();
     ASSERT_EQ(groups.size(), 3u);
     EXPECT_EQ(groups[0]->pgn, 59904u);
     EXPECT_EQ(groups[1]->da, 5);
@@ -106,7 +106,7 @@ TEST(Bus_Survey, Counts_Pdu1_Destinations_Apart_And_Keeps_Time_From_Running_Back
     EXPECT_EQ(groups[1]->min_length, 1);
     EXPECT_EQ(groups[1]->max_length, 3);
     EXPECT_EQ(groups[2]->da, 7);
-    const std::vector<Survey_Request> requests = survey.requests();
+    const std::vector<Survey_Request> requests = survey.Requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].pgn, 65259u);
     EXPECT_EQ(requests[0].sa, 0x21);

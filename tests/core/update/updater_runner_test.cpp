@@ -80,7 +80,7 @@ TEST(Updater_Runner, Runs_Without_Arguments_Or_Shell_In_The_Current_Folder) {
     const kt::Updater_Outcome& outcome = **run.outcome;
     EXPECT_EQ(outcome.end, kt::Updater_Outcome::End::Exited);
     EXPECT_EQ(outcome.exit_code, 3);
-    EXPECT_FALSE(outcome.succeeded());
+    EXPECT_FALSE(outcome.Succeeded());
     EXPECT_EQ(outcome.last_lines, QStringList({"step 5", "step 6", "step 7", "step 8", "step 9", "step 10",
                                                "flash write failed", "no line end"}));
     EXPECT_LT(run.elapsed_ms, 30000);
@@ -93,7 +93,7 @@ TEST(Updater_Runner, Runs_Without_Arguments_Or_Shell_In_The_Current_Folder) {
     const QString ok = Write_Script(bin + "/ok", "pwd > marker\nexit 0\n");
     const Waited in_bin = Run_And_Wait(runner, ok, bin, 60000);
     ASSERT_TRUE(in_bin.outcome.has_value() && in_bin.outcome->ok());
-    EXPECT_TRUE((*in_bin.outcome)->succeeded());
+    EXPECT_TRUE((*in_bin.outcome)->Succeeded());
     EXPECT_TRUE((*in_bin.outcome)->last_lines.isEmpty());
     EXPECT_EQ(kt::test::Read_File(bin + "/marker"), QDir(bin).canonicalPath().toUtf8() + "\n");
 
@@ -102,7 +102,7 @@ TEST(Updater_Runner, Runs_Without_Arguments_Or_Shell_In_The_Current_Folder) {
     const Waited crashed = Run_And_Wait(runner, crash, bin, 60000);
     ASSERT_TRUE(crashed.outcome.has_value() && crashed.outcome->ok());
     EXPECT_EQ((*crashed.outcome)->end, kt::Updater_Outcome::End::Crashed);
-    EXPECT_FALSE((*crashed.outcome)->succeeded());
+    EXPECT_FALSE((*crashed.outcome)->Succeeded());
 }
 
 TEST(Updater_Runner, Lookup_Beside_The_Executable_Or_In_The_Install_Folder_Then_Path) {

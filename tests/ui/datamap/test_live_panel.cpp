@@ -38,8 +38,8 @@ std::vector<std::uint8_t> Replayed(const replay::Device_Model& model, const QByt
     replay::Trace_Reader reader(buffer);
     replay::Receive_Replay r(model);
     replay::Can_Frame f;
-    while (reader.next(f) == replay::Trace_Reader::Status::Frame) r.feed(f, [](const replay::Input_Change&) {});
-    return r.input();
+    while (reader.Next(f) == replay::Trace_Reader::Status::Frame) r.Feed(f, [](const replay::Input_Change&) {});
+    return r.Input();
 }
 
 bool Wait_For_Line(QProcess& p, const QByteArray& text) {
@@ -108,14 +108,14 @@ void Test_Live_Panel::follows_the_bus_records_and_shows_a_loss() {
     const QString record = QDir(f.dir.path()).filePath(QStringLiteral("bus.log"));
     f.files.paths.push_back(record);
     Child<QPushButton>(&p, "Btn_Record")->click();
-    QVERIFY(p.Recorder().recording());
+    QVERIFY(p.Recorder().Recording());
     QVERIFY(Child<QPushButton>(&p, "Btn_Record")->isChecked());
     QVERIFY(p.Status_Text().contains(QStringLiteral("recording to bus.log")));
     QTest::qWait(300);  // the bus registers the listener
     player.write("\n");
 
-    QTRY_VERIFY_WITH_TIMEOUT(p.Source()->counts().received == 17, 10000);
-    const std::vector<std::uint8_t> expected = Replayed(p.Source()->replay().model(), Test_Trace());
+    QTRY_VERIFY_WITH_TIMEOUT(p.Source()->Counts().received == 17, 10000);
+    const std::vector<std::uint8_t> expected = Replayed(p.Source()->Replay().Model(), Test_Trace());
     QTRY_VERIFY(p.Look().bytes == expected);  // the map follows on the panel's next tick
     QVERIFY(p.Look().flash[0] > 0 || p.Look().rows[0] == Input_Replay_Look::Row_State::Live);
     QCOMPARE(p.Look().rows[7], Input_Replay_Look::Row_State::Live);  // DM1, rebuilt from its BAM
@@ -134,13 +134,13 @@ void Test_Live_Panel::follows_the_bus_records_and_shows_a_loss() {
     QVERIFY(p.Status_Text().contains(QStringLiteral("lost")));
     QVERIFY(!p.Listening());
     QCOMPARE(Child<QPushButton>(&p, "Btn_Connect")->text(), QStringLiteral("Connect"));
-    QVERIFY(!p.Recorder().recording());
+    QVERIFY(!p.Recorder().Recording());
     QVERIFY(p.Look().bytes == expected);
     QFile recorded(record);
     QVERIFY(recorded.open(QIODevice::ReadOnly));
     const QByteArray lines = recorded.readAll();
     QCOMPARE(lines.count('\n'), 17);
-    QVERIFY(Replayed(p.Source()->replay().model(), lines) == expected);
+    QVERIFY(Replayed(p.Source()->Replay().Model(), lines) == expected);
     QVERIFY(Save_Screenshot(&w, QStringLiteral("data_map_live_lost")));
     player.waitForFinished(5000);
 }

@@ -1,6 +1,7 @@
 // The replay panel of the Data Map window: a candump trace played through
 // the compiled example configuration into the input map.
 #include "core/texts/text_table.hpp"
+#include "support/child.hpp"
 #include "support/ui_fixture.hpp"
 #include "support/screenshot.hpp"
 #include "ui/datamap/data_map_window.hpp"
@@ -16,6 +17,7 @@
 #include <QProcess>
 #include <QSet>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QSlider>
 #include <QtTest>
@@ -77,7 +79,7 @@ bool Load(Ui_Fixture& f, Data_Map_Window& w, const QString& trace) {
 }
 
 void Show_At(Data_Map_Window& w, double seconds) {
-    w.P_Replay->SL_Time->setValue(static_cast<int>(seconds * 1000));
+    Child<QSlider>(w.P_Replay, "SL_Time")->setValue(static_cast<int>(seconds * 1000));
 }
 
 // Pixels of the hatch colour inside the first cell of a receive row's block.
@@ -147,7 +149,7 @@ void Test_Replay_Panel::shows_the_values_at_the_end_and_at_any_moment() {
     Data_Map_Window w(f.workspace, f.texts, f.files);
     w.Reset_For_Opening();
     Replay_Panel& p = *w.P_Replay;
-    QVERIFY(!p.Btn_Play->isEnabled());
+    QVERIFY(!Child<QPushButton>(&p, "Btn_Play")->isEnabled());
     QVERIFY(w.I_Map->Picture()->replay() == nullptr);
 
     // Cancelling the file question loads nothing.
@@ -158,10 +160,10 @@ void Test_Replay_Panel::shows_the_values_at_the_end_and_at_any_moment() {
 
     QVERIFY(Load(f, w, Write_Trace(f, Example_Trace())));
     QVERIFY2(p.Timeline() != nullptr, qPrintable(p.Status_Text()));
-    QVERIFY(p.Btn_Play->isEnabled());
+    QVERIFY(Child<QPushButton>(&p, "Btn_Play")->isEnabled());
     QVERIFY(w.I_Map->Picture()->replay() == &p.Look());
     QVERIFY2(p.Status_Text().contains(f.texts.text(2062) + QStringLiteral("13")), qPrintable(p.Status_Text()));
-    QCOMPARE(p.L_Time->text(), QStringLiteral("4.000 / 4.000 s"));
+    QCOMPARE(Child<QLabel>(&p, "L_Time")->text(), QStringLiteral("4.000 / 4.000 s"));
 
     // The end of the trace: what the last frames left, the rest cleared.
     const Input_Replay_Look& look = p.Look();
@@ -181,7 +183,7 @@ void Test_Replay_Panel::shows_the_values_at_the_end_and_at_any_moment() {
 
     // 1.2 s: everything has arrived, EEC1 twice.
     Show_At(w, 1.2);
-    QCOMPARE(p.L_Time->text(), QStringLiteral("1.200 / 4.000 s"));
+    QCOMPARE(Child<QLabel>(&p, "L_Time")->text(), QStringLiteral("1.200 / 4.000 s"));
     QCOMPARE(Hex_At(look, 0, 8), QByteArray("AABBCCDDEEFF0011"));
     QCOMPARE(Hex_At(look, 8, 8), QByteArray("0102030405060708"));
     QCOMPARE(Hex_At(look, 16, 8), QByteArray("6E7A5F6E20204B00"));
@@ -221,11 +223,12 @@ void Test_Replay_Panel::playing_moves_on_and_flashes_what_changes() {
 
     // Play from the end starts at the beginning; at 100x the 4 s pass in
     // about 40 ms and play stops at the end.
-    p.CB_Speed->setCurrentIndex(p.CB_Speed->count() - 1);
+    auto* speed = Child<QComboBox>(&p, "CB_Speed");
+    speed->setCurrentIndex(speed->count() - 1);
     QCOMPARE(p.Speed(), 100.0);
     p.Play_Or_Pause();
     QVERIFY(p.Playing());
-    QCOMPARE(p.Btn_Play->toolTip(), f.texts.text(2053));
+    QCOMPARE(Child<QPushButton>(&p, "Btn_Play")->toolTip(), f.texts.text(2053));
     QTRY_VERIFY_WITH_TIMEOUT(!p.Playing(), 10000);
     QCOMPARE(p.Timeline()->Now_Us(), p.Timeline()->End_Us());
     QCOMPARE(Hex_At(p.Look(), 8, 8), QByteArray("0102030405060709"));
@@ -234,7 +237,7 @@ void Test_Replay_Panel::playing_moves_on_and_flashes_what_changes() {
     QTRY_VERIFY_WITH_TIMEOUT(p.Look().flash[1] == 0.0, 5000);
 
     // Pause halts the moment shown.
-    p.CB_Speed->setCurrentIndex(0);
+    speed->setCurrentIndex(0);
     Show_At(w, 0.5);
     p.Play_Or_Pause();
     // Pause once playing has moved past the moment it started from.
@@ -271,10 +274,11 @@ void Test_Replay_Panel::a_long_load_shows_its_progress() {
     p.Choose_Trace();
     QVERIFY(p.Loading());
     QCOMPARE(p.Status_Text(), f.texts.text(2058));
-    QTRY_VERIFY(p.PB_Load->isVisible() && p.PB_Load->value() > 0 && p.PB_Load->value() < 1000);
+    const auto* bar = Child<QProgressBar>(&p, "PB_Load");
+    QTRY_VERIFY(bar->isVisible() && bar->value() > 0 && bar->value() < 1000);
     QVERIFY(p.Loading());
     QTRY_VERIFY_WITH_TIMEOUT(!p.Loading(), 10000);
-    QVERIFY(!p.PB_Load->isVisible());
+    QVERIFY(!bar->isVisible());
     QCOMPARE(Hex_At(p.Look(), 8, 8), QByteArray::number(1999, 16).rightJustified(16, '0').toUpper());
 
     // Closing the window in the middle of a load abandons it.
@@ -306,7 +310,7 @@ void Test_Replay_Panel::a_configuration_that_fails_its_check_is_not_replayed() {
     QVERIFY2(p.Status_Text().startsWith(f.texts.text(2059) + QStringLiteral("Receive_Frame.xml: ")),
              qPrintable(p.Status_Text()));
     QVERIFY(w.I_Map->Picture()->replay() == nullptr);
-    QVERIFY(!p.Btn_Play->isEnabled());
+    QVERIFY(!Child<QPushButton>(&p, "Btn_Play")->isEnabled());
 
     // Mended (as by a double click into the frame window), the documents
     // are read again and the same trace is replayed.
@@ -330,15 +334,16 @@ void Test_Replay_Panel::a_malformed_trace_is_reported() {
     QVERIFY(p.Timeline() == nullptr);
     QVERIFY2(p.Status_Text().startsWith(f.texts.text(2061) + QStringLiteral("run.log: line 8:")),
              qPrintable(p.Status_Text()));
-    QVERIFY(!p.Btn_Play->isEnabled());
+    QVERIFY(!Child<QPushButton>(&p, "Btn_Play")->isEnabled());
     QVERIFY(w.I_Map->Picture()->replay() == nullptr);
-    const QColor normal = QApplication::palette(p.L_Replay).color(QPalette::WindowText);
-    QCOMPARE(p.L_Replay->palette().color(QPalette::WindowText), QColor(190, 30, 30));
+    const auto* status = Child<QLabel>(&p, "L_Replay");
+    const QColor normal = QApplication::palette(status).color(QPalette::WindowText);
+    QCOMPARE(status->palette().color(QPalette::WindowText), QColor(190, 30, 30));
 
     // A good trace afterwards replaces the message and its colour.
     QVERIFY(Load(f, w, Write_Trace(f, Example_Trace())));
     QVERIFY2(p.Status_Text().startsWith(QStringLiteral("run.log \u2014 ")), qPrintable(p.Status_Text()));
-    QCOMPARE(p.L_Replay->palette().color(QPalette::WindowText), normal);
+    QCOMPARE(status->palette().color(QPalette::WindowText), normal);
 
     // A trace that can't be opened.
     QVERIFY(Load(f, w, QDir(f.dir.path()).filePath(QStringLiteral("missing.log"))));
@@ -366,7 +371,7 @@ void Test_Replay_Panel::another_configuration_starts_without_the_trace() {
     QVERIFY(!w.P_Replay->Loading());
     QVERIFY(w.P_Replay->Timeline() == nullptr);
     QVERIFY(w.I_Map->Picture()->replay() == nullptr);
-    QVERIFY(!w.P_Replay->Btn_Play->isEnabled());
+    QVERIFY(!Child<QPushButton>(w.P_Replay, "Btn_Play")->isEnabled());
     QCOMPARE(w.P_Replay->Status_Text(), f.texts.text(2068));
 
     // Back to the first one: it does not come back either.
@@ -439,7 +444,7 @@ void Test_Replay_Panel::screenshots() {
         }
         // Just past 2.5 s, playing slowly over vehicle speed's time-out:
         // it flashes as it clears; temperature is hatched already.
-        p.CB_Speed->setCurrentIndex(0);
+        Child<QComboBox>(&p, "CB_Speed")->setCurrentIndex(0);
         Show_At(w, 2.49);
         p.Play_Or_Pause();
         QTRY_VERIFY(p.Timeline()->Now_Us() > p.Timeline()->Start_Us() + 2'500'000);
