@@ -69,7 +69,7 @@ void BM_Paint(benchmark::State& state, bool whole) {
     QImage image(picture.size(), QImage::Format_RGB32);
     for (auto _ : state) {
         QPainter painter(&image);
-        picture.paint(painter, whole ? QRect() : screenful);
+        picture.Paint(painter, whole ? QRect() : screenful);
     }
 }
 BENCHMARK_CAPTURE(BM_Paint, screenful, false)->Unit(benchmark::kMillisecond);

@@ -13,6 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     kt::Text_Table table;
     table.Load_Default_Texts();
     (void)table.Load_Lng_File(kt::fuzz::Write("Fuzz.lng", bytes));
-    for (int n = 0; n < table.size(); ++n) (void)table.text(n).size();
+    for (int n = 0; n < table.size(); ++n) (void)table.Text(n).size();
     return 0;
 }

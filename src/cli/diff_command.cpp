@@ -58,7 +58,7 @@ void Print_Rows(std::FILE* out, const char* title, Frame_Side side, const std::v
         static const char* const Verbs[] = {"added", "removed", "changed"};
         QStringList cells;
         for (const Cell_Change& cell : row.cells) {
-            const QString name = texts.text(columns[static_cast<std::size_t>(cell.column)].title_text);
+            const QString name = texts.Text(columns[static_cast<std::size_t>(cell.column)].title_text);
             if (row.kind == Row_Change::Changed) {
                 cells.append(name + u' ' + Quoted(cell.before) + QString::fromUtf8(Arrow) + Quoted(cell.after));
             } else {

@@ -26,7 +26,7 @@ int Run_Texts(const QStringList& args, const Streams& io) {
     for (int n = 0; n < table.size(); ++n) {
         out += QByteArray::number(n);
         out += '\t';
-        out += table.text(n).toUtf8();
+        out += table.Text(n).toUtf8();
         out += '\n';
     }
     if (std::fwrite(out.constData(), 1, static_cast<std::size_t>(out.size()), io.out) !=

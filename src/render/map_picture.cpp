@@ -61,7 +61,7 @@ QFont Map_Font(int pixel_size, bool bold = false) {
 }
 
 QString Yes_No(bool on, const Text_Table& texts) {
-    return texts.text(on ? map_slot::Yes : map_slot::No);
+    return texts.Text(on ? map_slot::Yes : map_slot::No);
 }
 
 }  // namespace
@@ -104,7 +104,7 @@ QRect Map_Picture::Cell_Rect(const Grid& grid, std::uint32_t byte) const {
             Cell_Width, Cell_Height};
 }
 
-void Map_Picture::paint(QPainter& painter, const QRect& clip) const {
+void Map_Picture::Paint(QPainter& painter, const QRect& clip) const {
     const QRect area = clip.isEmpty() ? QRect(QPoint(0, 0), size()) : clip;
     painter.save();
     painter.fillRect(area, QColor(255, 255, 255));
@@ -130,13 +130,13 @@ void Map_Picture::Paint_Grid(QPainter& painter, const Grid& grid, const QRect& c
         painter.setPen(Text_Colour);
         painter.setFont(Map_Font(12, true));
         const QString title =
-            texts_.text(array.table == Table::Receive ? map_slot::Receive_Array : map_slot::Transmit_Array);
+            texts_.Text(array.table == Table::Receive ? map_slot::Receive_Array : map_slot::Transmit_Array);
         std::uint32_t used = 0;
         for (const j1939::Row_Place& p : array.places) {
             used += p.bytes.num_byte;
         }
         painter.drawText(QRect(Margin, grid.top, Offset_Width + width, 18), Qt::AlignLeft | Qt::AlignVCenter,
-                         title + QStringLiteral("  \u2014  ") + texts_.text(map_slot::Bytes_Used) +
+                         title + QStringLiteral("  \u2014  ") + texts_.Text(map_slot::Bytes_Used) +
                              QStringLiteral("%1 / %2").arg(used).arg(array.array_size));
         painter.setFont(Map_Font(11));
         int x = left;
@@ -147,7 +147,7 @@ void Map_Picture::Paint_Grid(QPainter& painter, const Grid& grid, const QRect& c
             painter.setPen(Line_Grey);
             painter.drawRect(QRect(x, y + 3, 12, 12));
             painter.setPen(Text_Colour);
-            const QString text = texts_.text(slot);
+            const QString text = texts_.Text(slot);
             painter.drawText(QRect(x + 16, y, 400, 18), Qt::AlignLeft | Qt::AlignVCenter, text);
             x += 16 + QFontMetrics(painter.font()).horizontalAdvance(text) + 18;
         }
@@ -161,7 +161,7 @@ void Map_Picture::Paint_Grid(QPainter& painter, const Grid& grid, const QRect& c
                 painter.setPen(slot == replay_slot::Just_Changed ? QPen(Flash_Frame, 2) : QPen(Line_Grey));
                 painter.drawRect(sample);
                 painter.setPen(Text_Colour);
-                const QString text = texts_.text(slot);
+                const QString text = texts_.Text(slot);
                 painter.drawText(QRect(x + 16, y, 400, 18), Qt::AlignLeft | Qt::AlignVCenter, text);
                 x += 16 + QFontMetrics(painter.font()).horizontalAdvance(text) + 18;
             }
@@ -305,8 +305,8 @@ QRect Map_Picture::Block_Rect(Table table, int row) const {
     return {};
 }
 
-QString Map_Picture::tooltip(Table table, int row) const {
-    const j1939::Array_Map& array = map_.array(table);
+QString Map_Picture::Tooltip(Table table, int row) const {
+    const j1939::Array_Map& array = map_.Array(table);
     const auto place = std::find_if(array.places.begin(), array.places.end(),
                                     [row](const j1939::Row_Place& p) { return p.row == row; });
     if (place == array.places.end()) {
@@ -322,32 +322,32 @@ QString Map_Picture::tooltip(Table table, int row) const {
         receive ? j1939::Receive_Row_Pgn(map_.receive[index]) : j1939::Transmit_Row_Pgn(map_.transmit[index]);
 
     QStringList lines;
-    lines << texts_.text(map_slot::Row) + QString::number(row);
-    lines << texts_.text(receive ? rx_slot::Pgn : tx_slot::Pgn) + QStringLiteral(": ") + pgn_text +
+    lines << texts_.Text(map_slot::Row) + QString::number(row);
+    lines << texts_.Text(receive ? rx_slot::Pgn : tx_slot::Pgn) + QStringLiteral(": ") + pgn_text +
                  (pgn ? QStringLiteral(" (%1, 0x%2)")
                             .arg(*pgn)
                             .arg(QString::number(*pgn, 16).toUpper().rightJustified(4, QLatin1Char('0')))
                       : QString());
     const QString name = pgn ? j1939::Pgn_Label_With(*pgn, map_.more_pgn_names) : QString();
-    lines << texts_.text(map_slot::Name) + QStringLiteral(": ") +
-                 (name.isEmpty() ? texts_.text(map_slot::Unknown_Group) : name);
+    lines << texts_.Text(map_slot::Name) + QStringLiteral(": ") +
+                 (name.isEmpty() ? texts_.Text(map_slot::Unknown_Group) : name);
     const std::optional<std::int32_t> sa = Try_Str_To_Int(sa_text);
     const QString sa_name = sa ? j1939::Source_Address_Name(*sa) : QString();
-    lines << texts_.text(receive ? rx_slot::Source_Address : tx_slot::Source_Address) + QStringLiteral(": ") +
+    lines << texts_.Text(receive ? rx_slot::Source_Address : tx_slot::Source_Address) + QStringLiteral(": ") +
                  sa_text + (sa_name.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(sa_name));
-    lines << texts_.text(receive ? rx_slot::Data_Page : tx_slot::Data_Page) + QStringLiteral(": ") + dp_text;
+    lines << texts_.Text(receive ? rx_slot::Data_Page : tx_slot::Data_Page) + QStringLiteral(": ") + dp_text;
     if (!receive) {
-        lines << texts_.text(tx_slot::Priority) + QStringLiteral(": ") + map_.transmit[index].Priority;
+        lines << texts_.Text(tx_slot::Priority) + QStringLiteral(": ") + map_.transmit[index].Priority;
     }
-    lines << texts_.text(map_slot::Array_Bytes) + QStringLiteral(": ") +
+    lines << texts_.Text(map_slot::Array_Bytes) + QStringLiteral(": ") +
                  (place->bytes.num_byte == 0 ? QStringLiteral("-") : place->Range_Text());
-    lines << texts_.text(rx_slot::Transport_Protocol) + QStringLiteral(": ") + Yes_No(place->bytes.tp, texts_);
+    lines << texts_.Text(rx_slot::Transport_Protocol) + QStringLiteral(": ") + Yes_No(place->bytes.tp, texts_);
     if (receive) {
         const bool cancel = map_.receive[index].Delete == QLatin1String("Y");
-        QString line = texts_.text(rx_slot::Cancel_Data) + QStringLiteral(": ") + Yes_No(cancel, texts_);
+        QString line = texts_.Text(rx_slot::Cancel_Data) + QStringLiteral(": ") + Yes_No(cancel, texts_);
         if (cancel && map_.hint_inputs.time_out_s) {
             line += QStringLiteral(", %1 %2 s")
-                        .arg(texts_.text(map_slot::Time_Out))
+                        .arg(texts_.Text(map_slot::Time_Out))
                         .arg(*map_.hint_inputs.time_out_s);
         }
         lines << line;
@@ -357,18 +357,18 @@ QString Map_Picture::tooltip(Table table, int row) const {
             return flag == QLatin1String("Y") || flag == QLatin1String("y");
         };
         QStringList modes;
-        if (on(t.On_Request)) modes << texts_.text(tx_slot::On_Request);
-        if (on(t.On_Data_Change)) modes << texts_.text(tx_slot::On_Data_Change);
+        if (on(t.On_Request)) modes << texts_.Text(tx_slot::On_Request);
+        if (on(t.On_Data_Change)) modes << texts_.Text(tx_slot::On_Data_Change);
         if (on(t.On_Timer))
-            modes << texts_.text(tx_slot::On_Timer) + QStringLiteral(" ") + t.Send_Timer + QStringLiteral(" ms");
-        lines << texts_.text(map_slot::Sending) + QStringLiteral(": ") +
-                     (modes.isEmpty() ? texts_.text(map_slot::No) : modes.join(QStringLiteral(", ")));
+            modes << texts_.Text(tx_slot::On_Timer) + QStringLiteral(" ") + t.Send_Timer + QStringLiteral(" ms");
+        lines << texts_.Text(map_slot::Sending) + QStringLiteral(": ") +
+                     (modes.isEmpty() ? texts_.Text(map_slot::No) : modes.join(QStringLiteral(", ")));
     }
     if (!mnemonic.isEmpty()) {
-        lines << texts_.text(receive ? rx_slot::Mnemonic : tx_slot::Mnemonic) + QStringLiteral(": ") + mnemonic;
+        lines << texts_.Text(receive ? rx_slot::Mnemonic : tx_slot::Mnemonic) + QStringLiteral(": ") + mnemonic;
     }
     if (!place->fits) {
-        lines << texts_.text(map_slot::Does_Not_Fit);
+        lines << texts_.Text(map_slot::Does_Not_Fit);
     }
     return lines.join(QLatin1Char('\n'));
 }
@@ -383,12 +383,12 @@ Status Write_Map_Svg(const j1939::Data_Map& map, const Text_Table& texts, const 
         return Error{QStringLiteral("Cannot write %1: %2").arg(path, load_error)};
     }
     const Map_Picture picture(map, texts);
-    const std::unique_ptr<QPaintDevice> svg(create(path, picture.size(), texts.text(map_slot::Title)));
+    const std::unique_ptr<QPaintDevice> svg(create(path, picture.size(), texts.Text(map_slot::Title)));
     QPainter painter;
     if (!painter.begin(svg.get())) {
         return Error{QStringLiteral("Cannot write %1").arg(path)};
     }
-    picture.paint(painter);
+    picture.Paint(painter);
     painter.end();
     if (!QFileInfo(path).isFile() || QFileInfo(path).size() == 0) {
         return Error{QStringLiteral("Cannot write %1").arg(path)};

@@ -56,7 +56,7 @@ public:
 
     QSize size() const;
     // Paints what lies in `clip` (the whole picture when clip is empty).
-    void paint(QPainter& painter, const QRect& clip = {}) const;
+    void Paint(QPainter& painter, const QRect& clip = {}) const;
 
     struct Hit {
         j1939::Table table;
@@ -71,11 +71,11 @@ public:
     // Shows replayed values in the input grid (nullptr: the rows' labels
     // again). The look must outlive its use; the owner repaints.
     void Set_Replay(const Input_Replay_Look* look) { replay_ = look; }
-    const Input_Replay_Look* replay() const { return replay_; }
+    const Input_Replay_Look* Replay_Look() const { return replay_; }
 
     // The hover text of a row: PGN, name, SA, DP, bytes, TP, time-out or
     // sending modes, mnemonic.
-    QString tooltip(j1939::Table table, int row) const;
+    QString Tooltip(j1939::Table table, int row) const;
 
     // The DBC signals placed in the arrays (map_signals.cpp): a thin mark
     // inside a block where each captured signal begins; the signal under a

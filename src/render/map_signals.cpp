@@ -11,7 +11,7 @@
 
 namespace kt {
 
-namespace slot = text_slot::map_signals;
+namespace hover_slot = text_slot::map_signals;
 
 namespace {
 
@@ -40,7 +40,7 @@ void Map_Picture::Paint_Signal_Marks(QPainter& painter, const Grid& grid, const 
         grid.array->table == j1939::Table::Receive ? sig::Array_Kind::Input : sig::Array_Kind::Output;
     painter.save();
     painter.setPen(QPen(Mark_Colour, 2));
-    for (const sig::Placed_Signal& s : signal_map_->array(kind)) {
+    for (const sig::Placed_Signal& s : signal_map_->Array(kind)) {
         if (s.capture != sig::Capture::Captured) continue;
         const int first_bit = First_Bit(s);
         const auto byte = static_cast<std::uint32_t>(first_bit / 8);
@@ -66,7 +66,7 @@ const sig::Placed_Signal* Map_Picture::Signal_At(QPoint point) const {
         const sig::Array_Kind kind =
             grid->array->table == j1939::Table::Receive ? sig::Array_Kind::Input : sig::Array_Kind::Output;
         const sig::Placed_Signal* in_byte = nullptr;
-        for (const sig::Placed_Signal& s : signal_map_->array(kind)) {
+        for (const sig::Placed_Signal& s : signal_map_->Array(kind)) {
             if (s.capture != sig::Capture::Captured || byte < s.first || byte > s.last) continue;
             // The signal holding the bit under the pointer, else one in the byte.
             int position = s.lsb;
@@ -84,27 +84,28 @@ const sig::Placed_Signal* Map_Picture::Signal_At(QPoint point) const {
 QString Map_Picture::Signal_Tooltip(const sig::Placed_Signal& s) const {
     const QString colon = QStringLiteral(": ");
     QStringList lines;
-    lines << texts_.text(slot::Signal) + colon + s.name +
-                 (s.spn ? QStringLiteral(" (%1 %2)").arg(texts_.text(slot::Spn)).arg(*s.spn) : QString());
-    lines << texts_.text(slot::Array_Bit) + colon + s.Array_Bit_Text();
-    lines << texts_.text(slot::Length) + colon +
+    lines << texts_.Text(hover_slot::Signal) + colon + s.name +
+                 (s.spn ? QStringLiteral(" (%1 %2)").arg(texts_.Text(hover_slot::Spn)).arg(*s.spn) : QString());
+    lines << texts_.Text(hover_slot::Array_Bit) + colon + s.Array_Bit_Text();
+    lines << texts_.Text(hover_slot::Length) + colon +
                  QStringLiteral("%1 %2, %3")
                      .arg(s.bits)
-                     .arg(texts_.text(slot::Bits), texts_.text(s.is_signed ? slot::Signed : slot::Unsigned));
-    lines << texts_.text(slot::Order) + colon +
-                 texts_.text(s.order == dbc::Byte_Order::Intel ? slot::Intel : slot::Motorola);
-    lines << texts_.text(slot::Factor) + colon + sig::Plain_Number(s.factor) + QStringLiteral(", ") +
-                 texts_.text(slot::Offset) + colon + sig::Plain_Number(s.offset);
-    if (!s.unit.isEmpty()) lines << texts_.text(slot::Unit) + colon + s.unit;
-    lines << texts_.text(slot::Range) + colon + sig::Plain_Number(s.minimum) + QStringLiteral(" .. ") +
+                     .arg(texts_.Text(hover_slot::Bits),
+                          texts_.Text(s.is_signed ? hover_slot::Signed : hover_slot::Unsigned));
+    lines << texts_.Text(hover_slot::Order) + colon +
+                 texts_.Text(s.order == dbc::Byte_Order::Intel ? hover_slot::Intel : hover_slot::Motorola);
+    lines << texts_.Text(hover_slot::Factor) + colon + sig::Plain_Number(s.factor) + QStringLiteral(", ") +
+                 texts_.Text(hover_slot::Offset) + colon + sig::Plain_Number(s.offset);
+    if (!s.unit.isEmpty()) lines << texts_.Text(hover_slot::Unit) + colon + s.unit;
+    lines << texts_.Text(hover_slot::Range) + colon + sig::Plain_Number(s.minimum) + QStringLiteral(" .. ") +
                  sig::Plain_Number(s.maximum);
     const sig::Range_Texts ranges = sig::Ranges_Text(s.bits, s.is_signed);
     if (!ranges.error.isEmpty()) {
-        lines << texts_.text(slot::Error) + colon + ranges.error + QStringLiteral(", ") +
-                     texts_.text(slot::Not_Available) + colon + ranges.not_available;
+        lines << texts_.Text(hover_slot::Error) + colon + ranges.error + QStringLiteral(", ") +
+                     texts_.Text(hover_slot::Not_Available) + colon + ranges.not_available;
     }
     if (replay_ != nullptr && s.array == sig::Array_Kind::Input) {
-        lines << texts_.text(slot::Value) + colon + Signal_Value_Text(s, *replay_, texts_);
+        lines << texts_.Text(hover_slot::Value) + colon + Signal_Value_Text(s, *replay_, texts_);
     }
     return lines.join(QLatin1Char('\n'));
 }
@@ -117,13 +118,13 @@ QString Signal_Value_Text(const sig::Placed_Signal& s, const Input_Replay_Look& 
         case sig::Value_State::Valid:
             return r.value_text + (s.unit.isEmpty() ? QString() : QLatin1Char(' ') + s.unit);
         case sig::Value_State::Reserved:
-            return r.raw_text + QLatin1Char(' ') + texts.text(slot::Reserved);
+            return r.raw_text + QLatin1Char(' ') + texts.Text(hover_slot::Reserved);
         case sig::Value_State::Error:
-            return texts.text(slot::Error);
+            return texts.Text(hover_slot::Error);
         case sig::Value_State::Not_Available:
-            return texts.text(slot::Not_Available);
+            return texts.Text(hover_slot::Not_Available);
         case sig::Value_State::Not_Received:
-            return texts.text(slot::Not_Received);
+            return texts.Text(hover_slot::Not_Received);
     }
     return {};
 }

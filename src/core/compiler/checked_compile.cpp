@@ -70,7 +70,7 @@ std::array<Document_Verdict, 3> Check_Configuration(const Configuration_Paths& p
     // address 0.0.0.0 and empty arrays: a device updated with it is
     // unreachable on both sides. (The windows start from the defaults.)
     if (!verdicts[0].exists) {
-        verdicts[0].problem = texts.text(Never_Saved_Text);
+        verdicts[0].problem = texts.Text(Never_Saved_Text);
     } else if (!par_gen.parameters) {
         verdicts[0].problem = par_gen.parameters.error().message;
     } else {
@@ -96,7 +96,7 @@ QStringList Compile_Refusal(const Configuration_Paths& paths, const Text_Table& 
         }
         const QString why = v.problem->trimmed();
         const QString name = QLatin1String(v.document);
-        lines.append(v.row > 0 ? texts.text(Row_Line_Text).arg(name).arg(v.row).arg(why)
+        lines.append(v.row > 0 ? texts.Text(Row_Line_Text).arg(name).arg(v.row).arg(why)
                                : QStringLiteral("%1: %2").arg(name, why));
     }
     return lines;

@@ -11,7 +11,7 @@ namespace kt {
 
 namespace {
 
-namespace slot = text_slot::receive_rows;
+namespace receive_slot = text_slot::receive_rows;
 
 using R = Receive_Row;
 
@@ -29,25 +29,25 @@ constexpr std::int64_t Frame_Bytes = 8;
 // The row rules in order, for a row whose PGN is not empty.
 Row_Verdict Check_Row(const Receive_Row& row) {
     if (row.DataPage.isEmpty()) {
-        return Row_Failure{slot::Data_Page_Empty, keys::DataPage};
+        return Row_Failure{receive_slot::Data_Page_Empty, keys::DataPage};
     }
     const std::int64_t pgn = Cell_Number(row.PGN);
     if (pgn < 0 || pgn > 65535) {
-        return Row_Failure{slot::Pgn_Range, keys::PGN};
+        return Row_Failure{receive_slot::Pgn_Range, keys::PGN};
     }
     const std::int64_t sa = Cell_Number(row.SA);
     if (sa < 0 || sa > 255) {
-        return Row_Failure{slot::Sa_Range, keys::SA};
+        return Row_Failure{receive_slot::Sa_Range, keys::SA};
     }
     if (row.TP == QLatin1String("Y")) {
         // Message by transport protocol: Start and Count within 1785 bytes.
         const std::int64_t start = Cell_Number(row.TP_Start);
         if (start < 0 || start > Tp_Max_Byte) {
-            return Row_Failure{slot::Tp_Start_Range, keys::TP_Start};
+            return Row_Failure{receive_slot::Tp_Start_Range, keys::TP_Start};
         }
         const std::int64_t count = Cell_Number(row.TP_NByte);
         if (count < 0 || start + count > Tp_Max_Byte) {
-            return Row_Failure{slot::Tp_Span_Range, keys::TP_NByte};
+            return Row_Failure{receive_slot::Tp_Span_Range, keys::TP_NByte};
         }
         return count;
     }
@@ -58,7 +58,7 @@ Row_Verdict Check_Row(const Receive_Row& row) {
         return Frame_Bytes;
     }
     if (start_blank != count_blank) {
-        return Row_Failure{slot::Start_Count_Pair, start_blank ? keys::TP_Start : keys::TP_NByte};
+        return Row_Failure{receive_slot::Start_Count_Pair, start_blank ? keys::TP_Start : keys::TP_NByte};
     }
     // Start is counted from 0 within the frame and Count is at least one
     // byte; without these bounds a negative Count would pass the span rule
@@ -66,14 +66,14 @@ Row_Verdict Check_Row(const Receive_Row& row) {
     // -1.
     const std::int64_t start = Cell_Number(row.TP_Start);
     if (start < 0 || start > Frame_Bytes - 1) {
-        return Row_Failure{slot::Frame_Start_Range, keys::TP_Start};
+        return Row_Failure{receive_slot::Frame_Start_Range, keys::TP_Start};
     }
     const std::int64_t count = Cell_Number(row.TP_NByte);
     if (count < 1 || count > Frame_Bytes) {
-        return Row_Failure{slot::Frame_Count_Range, keys::TP_NByte};
+        return Row_Failure{receive_slot::Frame_Count_Range, keys::TP_NByte};
     }
     if (start + count > Frame_Bytes) {
-        return Row_Failure{slot::Frame_Span, keys::TP_NByte};
+        return Row_Failure{receive_slot::Frame_Span, keys::TP_NByte};
     }
     return count;
 }
@@ -101,11 +101,12 @@ std::vector<Row_Problem> Receive_Row_Problems(const Receive_Table& rows, int NUM
         if (const auto* failure = std::get_if<Row_Failure>(&verdict)) {
             problems.push_back(
                 {r, failure->field,
-                 texts.text(slot::Row_Prefix) + QString::number(r + 1) + texts.text(failure->text)});
+                 texts.Text(receive_slot::Row_Prefix) + QString::number(r + 1) + texts.Text(failure->text)});
             continue;
         }
         if (sum.Add(std::get<std::int64_t>(verdict))) {
-            problems.push_back({r, keys::TP_NByte, texts.text(slot::Byte_Limit) + QString::number(NUM_BYTE_IN)});
+            problems.push_back(
+                {r, keys::TP_NByte, texts.Text(receive_slot::Byte_Limit) + QString::number(NUM_BYTE_IN)});
         }
     }
     return problems;

@@ -14,7 +14,7 @@ namespace kt {
 
 namespace {
 
-namespace slot = text_slot::transmit_rows;
+namespace transmit_slot = text_slot::transmit_rows;
 
 using T = Transmit_Row;
 
@@ -38,26 +38,26 @@ const Row_Column<T> Columns[] = {
 Row_Verdict Check_Frame(const Transmit_Row& row, std::int64_t limit) {
     const std::int64_t priority = Cell_Number(row.Priority);
     if (priority < 0 || priority > 7) {
-        return Row_Failure{slot::Priority_Range, keys::Priority};
+        return Row_Failure{transmit_slot::Priority_Range, keys::Priority};
     }
     if (row.DataPage.isEmpty()) {
-        return Row_Failure{slot::Data_Page_Empty, keys::DataPage};
+        return Row_Failure{transmit_slot::Data_Page_Empty, keys::DataPage};
     }
     // Only emptiness was the rule; the compile needs a number.
     if (!Try_Str_To_Int(row.DataPage)) {
-        return Row_Failure{slot::Data_Page_Not_Number, keys::DataPage};
+        return Row_Failure{transmit_slot::Data_Page_Not_Number, keys::DataPage};
     }
     const std::int64_t pgn = Cell_Number(row.PGN);
     if (pgn < 0 || pgn > 131071) {
-        return Row_Failure{slot::Pgn_Range, keys::PGN};
+        return Row_Failure{transmit_slot::Pgn_Range, keys::PGN};
     }
     const std::int64_t sa = Cell_Number(row.SA);
     if (sa < 0 || sa > 255) {
-        return Row_Failure{slot::Sa_Range, keys::SA};
+        return Row_Failure{transmit_slot::Sa_Range, keys::SA};
     }
     const std::int64_t count = Cell_Number(row.TP_NumByte);
     if (count < 1 || count > limit) {
-        return Row_Failure{slot::Count_Range, keys::TP_NumByte};
+        return Row_Failure{transmit_slot::Count_Range, keys::TP_NumByte};
     }
     return count;
 }
@@ -87,7 +87,7 @@ std::vector<Row_Problem> Transmit_Row_Problems(const Transmit_Table& rows, int N
     // a rule up to its byte count adds no bytes, and the byte limit is named
     // once, at the row where the sum first exceeds it.
     const auto row_message = [&](int r, int text) {
-        return texts.text(slot::Row_Prefix) + QString::number(r + 1) + texts.text(text);
+        return texts.Text(transmit_slot::Row_Prefix) + QString::number(r + 1) + texts.Text(text);
     };
     std::vector<Row_Problem> problems;
     Byte_Sum sum(NUM_BYTE_OUT);
@@ -97,14 +97,14 @@ std::vector<Row_Problem> Transmit_Row_Problems(const Transmit_Table& rows, int N
         // save writes such a row and the compile then refuses it.
         if (rows[r].PGN.isEmpty()) {
             if (!rows[r].Priority.isEmpty()) {
-                problems.push_back({r, keys::PGN, row_message(r, slot::Pgn_Empty)});
+                problems.push_back({r, keys::PGN, row_message(r, transmit_slot::Pgn_Empty)});
             }
             break;
         }
         const Row_Verdict verdict = Check_Frame(rows[r], NUM_BYTE_OUT);
         if (const auto* failure = std::get_if<Row_Failure>(&verdict)) {
             QString message = row_message(r, failure->text);
-            if (failure->text == slot::Count_Range) {
+            if (failure->text == transmit_slot::Count_Range) {
                 message += QString::number(NUM_BYTE_OUT);
             }
             problems.push_back({r, failure->field, message});
@@ -112,10 +112,10 @@ std::vector<Row_Problem> Transmit_Row_Problems(const Transmit_Table& rows, int N
         }
         if (sum.Add(std::get<std::int64_t>(verdict))) {
             problems.push_back(
-                {r, keys::TP_NumByte, texts.text(slot::Byte_Limit) + QString::number(NUM_BYTE_OUT)});
+                {r, keys::TP_NumByte, texts.Text(transmit_slot::Byte_Limit) + QString::number(NUM_BYTE_OUT)});
         }
         if (!Timer_Passes(rows[r])) {
-            problems.push_back({r, keys::Send_Timer, row_message(r, slot::Timer_Range)});
+            problems.push_back({r, keys::Send_Timer, row_message(r, transmit_slot::Timer_Range)});
         }
     }
     return problems;

@@ -51,10 +51,10 @@ Column_Titles Column_Titles::Shipped(const QString& language_dir) {
 
 void Column_Titles::Add_Language(const Text_Table& texts) {
     for (const Frame_Side side : {Frame_Side::Receive, Frame_Side::Transmit}) {
-        Add(side, texts.text(Row_Number_Title_Text(side)), Row_Number_Column);
+        Add(side, texts.Text(Row_Number_Title_Text(side)), Row_Number_Column);
         const std::span<const Frame_Column> columns = Frame_Columns(side);
         for (std::size_t c = 0; c < columns.size(); ++c) {
-            Add(side, texts.text(columns[c].title_text), static_cast<int>(c));
+            Add(side, texts.Text(columns[c].title_text), static_cast<int>(c));
         }
     }
 }

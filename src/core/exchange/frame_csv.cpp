@@ -154,7 +154,7 @@ QByteArray Export_Frame_Csv(Frame_Side side, const Frame_Rows& rows, const Text_
     std::vector<QStringList> records;
     QStringList titles;
     for (const Frame_Column& column : Frame_Columns(side)) {
-        titles.append(texts.text(column.title_text));
+        titles.append(texts.Text(column.title_text));
     }
     records.push_back(titles);
     records.insert(records.end(), rows.begin(), rows.end());
@@ -248,56 +248,56 @@ QString Describe_Import_Problem(Frame_Side side, const Import_Problem& problem, 
     namespace t = text_slot::frame_import;
     QString where;
     if (problem.row > 0) {
-        where = problem.line > 0 ? texts.text(t::Row_Line).arg(problem.row).arg(problem.line)
-                                 : texts.text(t::Row).arg(problem.row);
+        where = problem.line > 0 ? texts.Text(t::Row_Line).arg(problem.row).arg(problem.line)
+                                 : texts.Text(t::Row).arg(problem.row);
     } else if (problem.line > 0) {
-        where = texts.text(t::Line).arg(problem.line);
+        where = texts.Text(t::Line).arg(problem.line);
     } else {
-        where = texts.text(t::File);
+        where = texts.Text(t::File);
     }
     const std::span<const Frame_Column> columns = Frame_Columns(side);
     if (problem.column >= 0 && static_cast<std::size_t>(problem.column) < columns.size()) {
-        const QString column_title = texts.text(columns[static_cast<std::size_t>(problem.column)].title_text);
-        where += QStringLiteral(", ") + texts.text(t::Column).arg(column_title);
+        const QString column_title = texts.Text(columns[static_cast<std::size_t>(problem.column)].title_text);
+        where += QStringLiteral(", ") + texts.Text(t::Column).arg(column_title);
     }
     QString what;
     switch (problem.issue) {
         case Import_Issue::Not_Text:
-            what = texts.text(t::Not_Text);
+            what = texts.Text(t::Not_Text);
             break;
         case Import_Issue::Unclosed_Quote:
-            what = texts.text(t::Unclosed_Quote);
+            what = texts.Text(t::Unclosed_Quote);
             break;
         case Import_Issue::Too_Many_Fields:
-            what = texts.text(t::Too_Many_Fields).arg(problem.detail);
+            what = texts.Text(t::Too_Many_Fields).arg(problem.detail);
             break;
         case Import_Issue::Too_Many_Rows:
-            what = texts.text(t::Too_Many_Rows).arg(problem.detail);
+            what = texts.Text(t::Too_Many_Rows).arg(problem.detail);
             break;
         case Import_Issue::Unknown_Title:
-            what = texts.text(side == Frame_Side::Receive ? t::Unknown_Title_Receive : t::Unknown_Title_Transmit)
+            what = texts.Text(side == Frame_Side::Receive ? t::Unknown_Title_Receive : t::Unknown_Title_Transmit)
                        .arg(problem.detail);
             break;
         case Import_Issue::Ambiguous_Title:
-            what = texts.text(t::Ambiguous_Title).arg(problem.detail);
+            what = texts.Text(t::Ambiguous_Title).arg(problem.detail);
             break;
         case Import_Issue::Repeated_Title:
-            what = texts.text(t::Repeated_Title).arg(problem.detail);
+            what = texts.Text(t::Repeated_Title).arg(problem.detail);
             break;
         case Import_Issue::Untitled_Cell:
-            what = texts.text(t::Untitled_Cell);
+            what = texts.Text(t::Untitled_Cell);
             break;
         case Import_Issue::Extra_Cell:
-            what = texts.text(t::Extra_Cell);
+            what = texts.Text(t::Extra_Cell);
             break;
         case Import_Issue::Empty_Row:
-            what = texts.text(t::Empty_Row);
+            what = texts.Text(t::Empty_Row);
             break;
         case Import_Issue::Rows_After_End:
-            what = texts.text(t::Rows_After_End);
+            what = texts.Text(t::Rows_After_End);
             break;
         case Import_Issue::Bad_Character:
-            what = texts.text(t::Bad_Character).arg(problem.detail);
+            what = texts.Text(t::Bad_Character).arg(problem.detail);
             break;
         case Import_Issue::Check:
             what = problem.detail;

@@ -34,7 +34,7 @@ QString Captured_Words(const sig::Placed_Signal& s) {
 
 std::vector<Mapping_Report::Signal> Report_Signals(const sig::Signal_Map& map, sig::Array_Kind array) {
     std::vector<Mapping_Report::Signal> list;
-    for (const sig::Placed_Signal& p : map.array(array)) {
+    for (const sig::Placed_Signal& p : map.Array(array)) {
         Mapping_Report::Signal s;
         s.row = p.row;
         s.message = p.message;

@@ -59,7 +59,7 @@ struct Data_Map {
     // document: the window that imported the file sets it).
     Pgn_Names more_pgn_names;
 
-    const Array_Map& array(Table t) const { return t == Table::Receive ? input : output; }
+    const Array_Map& Array(Table t) const { return t == Table::Receive ? input : output; }
 };
 
 // Frame tables held in memory (a frame window's rows as typed) that stand

@@ -12,7 +12,7 @@
 
 namespace kt::j1939 {
 
-namespace slot = text_slot::hints;
+namespace hint_slot = text_slot::hints;
 
 namespace {
 
@@ -106,29 +106,29 @@ std::vector<Hint> Find_Hints(std::span<const Receive_Row> receive, std::span<con
 int Hint_Text_Slot(Hint_Kind kind) {
     switch (kind) {
         case Hint_Kind::Pdu1_Low_Byte:
-            return slot::Pdu1_Low_Byte;
+            return hint_slot::Pdu1_Low_Byte;
         case Hint_Kind::Frame_Over_8_Bytes:
-            return slot::Frame_Over_8_Bytes;
+            return hint_slot::Frame_Over_8_Bytes;
         case Hint_Kind::Tp_Within_8_Bytes:
-            return slot::Tp_Within_8_Bytes;
+            return hint_slot::Tp_Within_8_Bytes;
         case Hint_Kind::Null_Or_Global_Sa:
-            return slot::Null_Or_Global_Sa;
+            return hint_slot::Null_Or_Global_Sa;
         case Hint_Kind::Network_Pgn_As_Data:
-            return slot::Network_Pgn_As_Data;
+            return hint_slot::Network_Pgn_As_Data;
         case Hint_Kind::Duplicate_Capture:
-            return slot::Duplicate_Capture;
+            return hint_slot::Duplicate_Capture;
         case Hint_Kind::Cancel_Without_Time_Out:
-            return slot::Cancel_Without_Time_Out;
+            return hint_slot::Cancel_Without_Time_Out;
         case Hint_Kind::Receive_From_Null_Or_Global_Sa:
-            return slot::Receive_From_Null_Or_Global_Sa;
+            return hint_slot::Receive_From_Null_Or_Global_Sa;
         case Hint_Kind::Receive_On_Request_Group:
-            return slot::Receive_On_Request_Group;
+            return hint_slot::Receive_On_Request_Group;
     }
-    return slot::Pdu1_Low_Byte;
+    return hint_slot::Pdu1_Low_Byte;
 }
 
 QString Hint_Text(const Hint& hint, const Text_Table& texts) {
-    QString text = texts.text(Hint_Text_Slot(hint.kind));
+    QString text = texts.Text(Hint_Text_Slot(hint.kind));
     if (hint.kind == Hint_Kind::Duplicate_Capture) {
         text += QString::number(hint.other_row);
     }

@@ -151,7 +151,7 @@ QString Placed_Signal::Array_Bit_Text() const {
 
 std::vector<const Placed_Signal*> Signal_Map::Of_Row(Array_Kind kind, int row) const {
     std::vector<const Placed_Signal*> found;
-    for (const Placed_Signal& s : array(kind)) {
+    for (const Placed_Signal& s : Array(kind)) {
         if (s.row == row) found.push_back(&s);
     }
     return found;
@@ -240,9 +240,9 @@ Signal_Map Load_Signal_Map(const QString& conf_dir, const j1939::Data_Map& map) 
 QString Hint_Text(const Signal_Hint& hint, const Text_Table& texts) {
     switch (hint.kind) {
         case Signal_Hint::Kind::Unreadable_File:
-            return texts.text(text_slot::signal_files::Unreadable).arg(hint.file, hint.error);
+            return texts.Text(text_slot::signal_files::Unreadable).arg(hint.file, hint.error);
         case Signal_Hint::Kind::Pgn_Conflict:
-            return texts.text(text_slot::signal_files::Pgn_Defined_Twice)
+            return texts.Text(text_slot::signal_files::Pgn_Defined_Twice)
                 .arg(QString::number(hint.pgn), hint.used, hint.file);
     }
     return {};

@@ -82,7 +82,7 @@ struct Signal_Map {
     std::vector<Placed_Signal> output;
     std::vector<Signal_Hint> hints;
 
-    const std::vector<Placed_Signal>& array(Array_Kind kind) const {
+    const std::vector<Placed_Signal>& Array(Array_Kind kind) const {
         return kind == Array_Kind::Input ? input : output;
     }
     // The signals of one row of one table.

@@ -16,7 +16,7 @@ public:
     virtual int Row_Count() const = 0;     // m, row 0 included
 
     // An absent text reads as the empty text.
-    virtual QString cell(int column, int row) const = 0;
+    virtual QString Cell(int column, int row) const = 0;
     virtual void Set_Cell(int column, int row, const QString& text) = 0;
 
     // Check-box columns hold "Y", "N" or the empty text.

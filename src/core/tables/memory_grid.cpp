@@ -9,7 +9,7 @@ Memory_Grid::Memory_Grid(int columns, int rows, QList<int> check_box_columns)
     cells_.resize(static_cast<qsizetype>(columns_) * rows_);
 }
 
-QString Memory_Grid::cell(int column, int row) const {
+QString Memory_Grid::Cell(int column, int row) const {
     if (column < 0 || column >= columns_ || row < 0 || row >= rows_) return {};
     return cells_[static_cast<qsizetype>(row) * columns_ + column];
 }
@@ -30,7 +30,7 @@ void Memory_Grid::Set_Current_Cell(int column, int row) {
 
 QStringList Memory_Grid::Row_Texts(int row) const {
     QStringList texts;
-    for (int c = 1; c < columns_; ++c) texts.append(cell(c, row));
+    for (int c = 1; c < columns_; ++c) texts.append(Cell(c, row));
     return texts;
 }
 

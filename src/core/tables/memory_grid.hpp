@@ -15,7 +15,7 @@ public:
 
     int Column_Count() const override { return columns_; }
     int Row_Count() const override { return rows_; }
-    QString cell(int column, int row) const override;
+    QString Cell(int column, int row) const override;
     void Set_Cell(int column, int row, const QString& text) override;
     bool Is_Check_Box_Column(int column) const override;
     int Current_Column() const override { return current_column_; }

@@ -7,10 +7,10 @@
 namespace kt {
 namespace {
 
-namespace slot = text_slot::row_operations;
+namespace row_op_slot = text_slot::row_operations;
 
 void Move_Row(Grid& grid, int from, int to) {
-    for (int c = 1; c < grid.Column_Count(); ++c) grid.Set_Cell(c, to, grid.cell(c, from));
+    for (int c = 1; c < grid.Column_Count(); ++c) grid.Set_Cell(c, to, grid.Cell(c, from));
 }
 
 void Clear_Row(Grid& grid, int r) {
@@ -32,14 +32,14 @@ void Delete_Row(int r, Grid& grid) {
 
 void Copy_Row(const Grid& grid, int r, Copy_Buffer& buffer) {
     QStringList texts;
-    for (int c = 1; c < grid.Column_Count(); ++c) texts.append(grid.cell(c, r));
+    for (int c = 1; c < grid.Column_Count(); ++c) texts.append(grid.Cell(c, r));
     buffer.Set(std::move(texts));
 }
 
 bool Row_In_Use(const Grid& grid, int r) {
     for (int c = 1; c < grid.Column_Count(); ++c) {
         if (grid.Is_Check_Box_Column(c)) continue;
-        if (!Is_Blank(grid.cell(c, r))) return true;
+        if (!Is_Blank(grid.Cell(c, r))) return true;
     }
     return false;
 }
@@ -54,15 +54,15 @@ bool Any_Row_In_Use(const Grid& grid, int first_row) {
 Paste_Result Paste_Row(Grid& grid, int r, bool copied, const Copy_Buffer& buffer, const Text_Table& texts,
                        Row_Prompts& prompts) {
     if (!copied) {
-        prompts.Show_Error(texts.text(slot::Copy_First));
+        prompts.Show_Error(texts.Text(row_op_slot::Copy_First));
         return Paste_Result::Not_Copied;
     }
     const QStringList& row = buffer.Copied_Row();
     if (row.size() != grid.Column_Count() - 1) {
-        prompts.Show_Error(texts.text(slot::Copy_Width));
+        prompts.Show_Error(texts.Text(row_op_slot::Copy_Width));
         return Paste_Result::Wrong_Width;
     }
-    if (Row_In_Use(grid, r) && !prompts.Ask_Yes_No(texts.text(slot::Row_Used))) {
+    if (Row_In_Use(grid, r) && !prompts.Ask_Yes_No(texts.Text(row_op_slot::Row_Used))) {
         return Paste_Result::Declined;
     }
     for (int k = 1; k < grid.Column_Count(); ++k) grid.Set_Cell(k, r, row[k - 1]);

@@ -6,7 +6,9 @@
 // names say what each text is for. A text two windows share keeps one name
 // in the group of the window it belongs to first.
 //
-// Use: `namespace slot = text_slot::options;` ... `texts_.text(slot::Title)`.
+// Use: `namespace options_slot = text_slot::options;` ...
+// `texts_.Text(options_slot::Title)`. Each file gives its alias a name of
+// its own: batched builds compile several files as one.
 namespace kt::text_slot {
 
 // Texts more than one window shows.

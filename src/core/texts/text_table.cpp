@@ -46,14 +46,14 @@ bool Text_Table::Load_Lng_File(const QString& path, QString* why) {
         // A text the slot already holds is not stored again, so the English
         // file, which repeats the defaults, costs no copies of them.
         if (const std::optional<Lng_Line> parsed = Parse_Lng_Line(line.toString());
-            parsed && parsed->text != text(parsed->slot)) {
+            parsed && parsed->text != Text(parsed->slot)) {
             Set_Text(parsed->slot, parsed->text);
         }
     });
     return true;
 }
 
-QString Text_Table::text(int n) const {
+QString Text_Table::Text(int n) const {
     if (n < 0 || n >= slots_.size()) {
         return {};
     }

@@ -24,8 +24,8 @@ public:
     bool Load_Lng_File(const QString& path, QString* why = nullptr);
 
     // Text of slot n (0 <= n < 2500); the empty text outside the table.
-    QString text(int n) const;
-    QString operator[](int n) const { return text(n); }
+    QString Text(int n) const;
+    QString operator[](int n) const { return Text(n); }
 
     void Set_Text(int n, const QString& text);
     int size() const { return static_cast<int>(slots_.size()); }

@@ -31,7 +31,7 @@ Control_Text::Control_Text(Title_Area* title, int slot)
       }) {}
 
 void Control_Text::Apply(const Text_Table& texts) const {
-    set_(control_, texts.text(slot_));
+    set_(control_, texts.Text(slot_));
 }
 
 void Set_Texts(const Text_Table& texts, std::initializer_list<Control_Text> controls) {
@@ -39,7 +39,7 @@ void Set_Texts(const Text_Table& texts, std::initializer_list<Control_Text> cont
 }
 
 void Set_Hints(const Text_Table& texts, std::initializer_list<Control_Hint> controls) {
-    for (const Control_Hint& control : controls) control.control->setToolTip(texts.text(control.slot));
+    for (const Control_Hint& control : controls) control.control->setToolTip(texts.Text(control.slot));
 }
 
 }  // namespace kt

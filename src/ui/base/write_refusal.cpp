@@ -13,9 +13,9 @@ QString Write_Refusal_Message(const Error& error, const QString& folder, const Q
                               const Text_Table& texts) {
     switch (error.kind) {
         case Error_Kind::Busy:
-            return texts.text(refusal_slot::Folder_Busy).arg(QDir::toNativeSeparators(folder));
+            return texts.Text(refusal_slot::Folder_Busy).arg(QDir::toNativeSeparators(folder));
         case Error_Kind::Changed:
-            return texts.text(refusal_slot::Changed_Since_Read).arg(QDir::toNativeSeparators(path));
+            return texts.Text(refusal_slot::Changed_Since_Read).arg(QDir::toNativeSeparators(path));
         default:
             return error.message;
     }

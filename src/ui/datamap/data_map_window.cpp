@@ -53,14 +53,14 @@ void Data_Map_View::paintEvent(QPaintEvent* event) {
         painter.fillRect(event->rect(), Qt::white);
         return;
     }
-    picture_->paint(painter, event->rect());
+    picture_->Paint(painter, event->rect());
 }
 
 bool Data_Map_View::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip && picture_ != nullptr) {
         auto* help = static_cast<QHelpEvent*>(event);
         if (const auto hit = picture_->Row_At(help->pos())) {
-            QString tip = picture_->tooltip(hit->table, hit->row);
+            QString tip = picture_->Tooltip(hit->table, hit->row);
             // The signal under the pointer follows its row.
             if (const sig::Placed_Signal* signal = picture_->Signal_At(help->pos())) {
                 tip += QStringLiteral("\n\n") + picture_->Signal_Tooltip(*signal);
@@ -179,18 +179,18 @@ Data_Map_Window::Data_Map_Window(Workspace& workspace, const Text_Table& texts, 
 Data_Map_Window::~Data_Map_Window() = default;
 
 void Data_Map_Window::Apply_Texts() {
-    setWindowTitle(texts_.text(map_slot::Title));
-    P_Title->Set_Description(texts_.text(map_slot::Title));
-    Btn_Close->setText(texts_.text(map_slot::Close));
-    Btn_Report->setText(texts_.text(map_slot::Report));
-    Btn_Report->Set_Hint(texts_.text(map_slot::Report_Hint));
-    Btn_PlcExport->setText(texts_.text(map_slot::Plc_Export));
-    Btn_PlcExport->Set_Hint(texts_.text(map_slot::Plc_Export_Hint));
-    L_Hints->setText(texts_.text(map_slot::Hints));
-    L_Help->setText(texts_.text(map_slot::Help));
+    setWindowTitle(texts_.Text(map_slot::Title));
+    P_Title->Set_Description(texts_.Text(map_slot::Title));
+    Btn_Close->setText(texts_.Text(map_slot::Close));
+    Btn_Report->setText(texts_.Text(map_slot::Report));
+    Btn_Report->Set_Hint(texts_.Text(map_slot::Report_Hint));
+    Btn_PlcExport->setText(texts_.Text(map_slot::Plc_Export));
+    Btn_PlcExport->Set_Hint(texts_.Text(map_slot::Plc_Export_Hint));
+    L_Hints->setText(texts_.Text(map_slot::Hints));
+    L_Help->setText(texts_.Text(map_slot::Help));
     P_Replay->Apply_Texts();
-    Btn_Live->setText(texts_.text(map_slot::Live));
-    Btn_Live->Set_Hint(texts_.text(map_slot::Live_Hint));
+    Btn_Live->setText(texts_.Text(map_slot::Live));
+    Btn_Live->Set_Hint(texts_.Text(map_slot::Live_Hint));
     P_Live->Apply_Texts();
     LV_Signals->Apply_Texts();
     if (picture_ && isVisible()) {
@@ -215,7 +215,7 @@ void Data_Map_Window::Reset_For_Opening() {
 }
 
 void Data_Map_Window::Show_Signal_Values() {
-    const Input_Replay_Look* look = picture_ != nullptr ? picture_->replay() : nullptr;
+    const Input_Replay_Look* look = picture_ != nullptr ? picture_->Replay_Look() : nullptr;
     LV_Signals->setVisible(look != nullptr && LV_Signals->Has_Signals());
     LV_Signals->Show_Values(look);
 }
@@ -223,14 +223,14 @@ void Data_Map_Window::Show_Signal_Values() {
 void Data_Map_Window::Fill_Hints() {
     LB_Hints->clear();
     if (map_.hints.empty() && (signal_map_ == nullptr || signal_map_->hints.empty())) {
-        LB_Hints->addItem(texts_.text(map_slot::No_Hints));
+        LB_Hints->addItem(texts_.Text(map_slot::No_Hints));
         return;
     }
     for (const j1939::Hint& hint : map_.hints) {
         const char* document = hint.table == j1939::Table::Receive ? product::Receive_Frame_File_Name
                                                                    : product::Send_Frame_File_Name;
         LB_Hints->addItem(QStringLiteral("%1, %2%3: %4")
-                              .arg(QLatin1String(document), texts_.text(map_slot::Row))
+                              .arg(QLatin1String(document), texts_.Text(map_slot::Row))
                               .arg(hint.row)
                               .arg(j1939::Hint_Text(hint, texts_)));
     }
@@ -256,7 +256,7 @@ void Data_Map_Window::Write_Report() {
     const QString suggested =
         QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(name + "_mapping.pdf");
     QString path =
-        files_->Save_File(this, texts_.text(map_slot::Report_Caption), suggested,
+        files_->Save_File(this, texts_.Text(map_slot::Report_Caption), suggested,
                           QStringLiteral("PDF (*.pdf);;HTML (*.html *.htm);;CSV (*.csv);;Markdown (*.md)"));
     if (path.isEmpty()) {
         return;
@@ -266,13 +266,13 @@ void Data_Map_Window::Write_Report() {
     }
     const std::optional<Report_Format> format = Report_Format_From_Path(path);
     if (!format) {
-        dialogs_->Error(this, texts_.text(map_slot::Report_Bad_Name));
+        dialogs_->Error(this, texts_.Text(map_slot::Report_Bad_Name));
         return;
     }
     const Mapping_Report report =
         Build_Mapping_Report(name, workspace_.Active_Configuration(), texts_, QDateTime::currentDateTime());
     if (const Status written = Write_Mapping_Report(report, *format, path); !written) {
-        dialogs_->Error(this, texts_.text(map_slot::Report_Failed).arg(written.error().message));
+        dialogs_->Error(this, texts_.Text(map_slot::Report_Failed).arg(written.error().message));
     }
 }
 
@@ -301,7 +301,7 @@ void Data_Map_Window::Export_Plc() {
     const QString suggested =
         QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(name + "_plc.st");
     QString path =
-        files_->Save_File(this, texts_.text(map_slot::Plc_Export_Caption), suggested,
+        files_->Save_File(this, texts_.Text(map_slot::Plc_Export_Caption), suggested,
                           QStringLiteral("Structured text (*.st);;PLCopen XML (*.xml);;Logix L5X (*.L5X)"));
     if (path.isEmpty()) {
         return;
@@ -311,7 +311,7 @@ void Data_Map_Window::Export_Plc() {
     }
     const std::optional<plc::Plc_Format> format = plc::Plc_Format_From_Path(path);
     if (!format) {
-        dialogs_->Error(this, texts_.text(map_slot::Plc_Export_Bad_Name));
+        dialogs_->Error(this, texts_.Text(map_slot::Plc_Export_Bad_Name));
         return;
     }
     const Result<plc::Plc_Export> made =
@@ -319,7 +319,7 @@ void Data_Map_Window::Export_Plc() {
                              QDateTime::currentDateTime().toOffsetFromUtc(0));
     const Status written = made ? plc::Write_Plc_Files(*made, *format, path) : Status(made.error());
     if (!written) {
-        dialogs_->Error(this, texts_.text(map_slot::Plc_Export_Failed).arg(written.error().message));
+        dialogs_->Error(this, texts_.Text(map_slot::Plc_Export_Failed).arg(written.error().message));
     }
 }
 

@@ -112,14 +112,11 @@ public:
     // values (shown while there are some and captured signals to list).
     void Show_Signal_Values();
 
-    // Still reached directly from outside; each also has its member name as
-    // object name.
+private:
     Replay_Panel* P_Replay = nullptr;
     QScrollArea* SB_Map = nullptr;
     Signal_Values_List* LV_Signals = nullptr;  // beside the map during a replay or live
     Data_Map_View* I_Map = nullptr;
-
-private:
     Title_Area* P_Title = nullptr;
     Image_Button* Btn_Live = nullptr;  // in the replay panel's row, beside "Replay trace…"
     Live_Panel* P_Live = nullptr;      // hidden until "Live…"

@@ -115,13 +115,13 @@ Live_Panel::~Live_Panel() {
 }
 
 void Live_Panel::Apply_Texts() {
-    CB_Plugin->setToolTip(texts_.text(live_slot::Plugin_Hint));
-    CB_Interface->setToolTip(texts_.text(live_slot::Interface_Hint));
-    Btn_Connect->setText(texts_.text(Listening() ? live_slot::Disconnect : live_slot::Connect));
-    Btn_Record->setText(texts_.text(live_slot::Record));
-    Btn_Record->Set_Hint(texts_.text(live_slot::Record_Hint));
-    Btn_Back->Set_Hint(texts_.text(live_slot::Back_Hint));
-    L_Counts->setToolTip(texts_.text(live_slot::Counts_Hint));
+    CB_Plugin->setToolTip(texts_.Text(live_slot::Plugin_Hint));
+    CB_Interface->setToolTip(texts_.Text(live_slot::Interface_Hint));
+    Btn_Connect->setText(texts_.Text(Listening() ? live_slot::Disconnect : live_slot::Connect));
+    Btn_Record->setText(texts_.Text(live_slot::Record));
+    Btn_Record->Set_Hint(texts_.Text(live_slot::Record_Hint));
+    Btn_Back->Set_Hint(texts_.Text(live_slot::Back_Hint));
+    L_Counts->setToolTip(texts_.Text(live_slot::Counts_Hint));
     if (problem_.isEmpty()) Show_Status();
     Update_Counts();
 }
@@ -134,7 +134,7 @@ void Live_Panel::Fill_Buses() {
     QString error;
     bus::Can_Bus_Backend* const backend = Backend(error);
     if (backend == nullptr) {
-        Show_Problem(texts_.text(live_slot::No_Buses).arg(error));
+        Show_Problem(texts_.Text(live_slot::No_Buses).arg(error));
         return;
     }
     const QString chosen = CB_Plugin->currentText();
@@ -184,17 +184,17 @@ void Live_Panel::Set_Configuration(const j1939::Data_Map& map, const Configurati
 
 bool Live_Panel::Make_Model(QString& problem) {
     if (check_problem_) {
-        problem = texts_.text(live_slot::Check_Failed).arg(*check_problem_);
+        problem = texts_.Text(live_slot::Check_Failed).arg(*check_problem_);
         return false;
     }
     const Result<Compiled_Images> images = Compile_Configuration(paths_);
     if (!images) {
-        problem = texts_.text(live_slot::Not_Compiled).arg(images.error().message);
+        problem = texts_.Text(live_slot::Not_Compiled).arg(images.error().message);
         return false;
     }
     Result<replay::Device_Model> model = replay::Model_From_Images(*images);
     if (!model) {
-        problem = texts_.text(live_slot::Not_Compiled).arg(model.error().message);
+        problem = texts_.Text(live_slot::Not_Compiled).arg(model.error().message);
         return false;
     }
     images_ = images->bank1 + images->bank2;
@@ -225,7 +225,7 @@ void Live_Panel::Connect_Or_Disconnect() {
 void Live_Panel::Connect(const QString& plugin, const QString& interface) {
     Disconnect();
     if (plugin.isEmpty() || interface.isEmpty()) {
-        Show_Problem(texts_.text(live_slot::Choose));
+        Show_Problem(texts_.Text(live_slot::Choose));
         return;
     }
     plugin_ = plugin;
@@ -238,12 +238,12 @@ void Live_Panel::Connect(const QString& plugin, const QString& interface) {
     QString error;
     bus::Can_Bus_Backend* const backend = Backend(error);
     if (backend == nullptr) {
-        Show_Problem(texts_.text(live_slot::No_Buses).arg(error));
+        Show_Problem(texts_.Text(live_slot::No_Buses).arg(error));
         return;
     }
     Result<std::unique_ptr<bus::Can_Bus>> opened = backend->Open(plugin, interface);
     if (!opened) {
-        Show_Problem(texts_.text(live_slot::Cannot_Open).arg(Bus_Name(), opened.error().message));
+        Show_Problem(texts_.Text(live_slot::Cannot_Open).arg(Bus_Name(), opened.error().message));
         return;
     }
     bus_ = std::move(opened).value();
@@ -284,8 +284,8 @@ void Live_Panel::Bus_State(bus::Can_Bus::State state, const QString& why) {
         Show_Status();
     } else if (state == bus::Can_Bus::State::Lost) {
         Frames_Ready();
-        Lost(connected_ ? texts_.text(live_slot::Lost).arg(Bus_Name(), why)
-                        : texts_.text(live_slot::Cannot_Open).arg(Bus_Name(), why));
+        Lost(connected_ ? texts_.Text(live_slot::Lost).arg(Bus_Name(), why)
+                        : texts_.Text(live_slot::Cannot_Open).arg(Bus_Name(), why));
     }
 }
 
@@ -313,7 +313,7 @@ void Live_Panel::Disconnect() {
     Update_Look();
     problem_.clear();
     L_Live->Show_As_Problem(false);
-    L_Live->Set_Status(texts_.text(live_slot::Disconnected).arg(Bus_Name()));
+    L_Live->Set_Status(texts_.Text(live_slot::Disconnected).arg(Bus_Name()));
 }
 
 void Live_Panel::Start_Or_Stop_Recording() {
@@ -327,11 +327,11 @@ void Live_Panel::Start_Or_Stop_Recording() {
     const QString suggested =
         QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
             .filePath(QDateTime::currentDateTime().toString(QStringLiteral("'can-'yyyyMMdd-HHmmss'.log'")));
-    const QString path = files_.Save_File(window(), texts_.text(live_slot::Record_Caption), suggested,
-                                          texts_.text(live_slot::Record_Filter) + QStringLiteral(" (*.log)"));
+    const QString path = files_.Save_File(window(), texts_.Text(live_slot::Record_Caption), suggested,
+                                          texts_.Text(live_slot::Record_Filter) + QStringLiteral(" (*.log)"));
     if (path.isEmpty() || !Listening()) return;
     if (const Status opened = recorder_.Open(path, bus::Recording_Interface_Name(interface_)); !opened) {
-        Show_Problem(texts_.text(live_slot::Recording_Stopped).arg(opened.error().message));
+        Show_Problem(texts_.Text(live_slot::Recording_Stopped).arg(opened.error().message));
         return;
     }
     Btn_Record->setChecked(true);
@@ -343,7 +343,7 @@ void Live_Panel::Stop_Recording() {
         const bool stopped_before = recorder_.Stopped().has_value();
         const Status closed = recorder_.Close();
         if (!closed && !stopped_before)
-            Show_Problem(texts_.text(live_slot::Recording_Stopped).arg(closed.error().message));
+            Show_Problem(texts_.Text(live_slot::Recording_Stopped).arg(closed.error().message));
     }
     Btn_Record->setChecked(false);
 }
@@ -360,7 +360,7 @@ void Live_Panel::Tick() {
         const QString why = recorder_.Stopped()->message;
         (void)recorder_.Close();
         Btn_Record->setChecked(false);
-        Show_Problem(texts_.text(live_slot::Recording_Stopped).arg(why));
+        Show_Problem(texts_.Text(live_slot::Recording_Stopped).arg(why));
     }
     Update_Look();
     Update_Counts();
@@ -405,7 +405,7 @@ void Live_Panel::Attach() {
 
 void Live_Panel::Update_Controls() {
     const bool listening = Listening();
-    Btn_Connect->setText(texts_.text(listening ? live_slot::Disconnect : live_slot::Connect));
+    Btn_Connect->setText(texts_.Text(listening ? live_slot::Disconnect : live_slot::Connect));
     CB_Plugin->setEnabled(!listening);
     CB_Interface->setEnabled(!listening);
     Btn_Record->setEnabled(listening);
@@ -418,7 +418,7 @@ void Live_Panel::Update_Counts() {
         return;
     }
     const bus::Live_Counts& c = live_->Counts();
-    L_Counts->setText(texts_.text(live_slot::Counts)
+    L_Counts->setText(texts_.Text(live_slot::Counts)
                           .arg(Listening() ? qRound(live_->Frames_Per_Second()) : 0)
                           .arg(c.matched)
                           .arg(c.Skipped()));
@@ -440,19 +440,20 @@ void Live_Panel::Show_Status() {
     L_Live->Show_As_Problem(false);
     L_Live->setToolTip(QString());
     if (!Listening()) {
-        L_Live->Set_Status(texts_.text(live_slot::Idle));
+        L_Live->Set_Status(texts_.Text(live_slot::Idle));
         return;
     }
     if (!connected_) {
-        L_Live->Set_Status(texts_.text(live_slot::Connecting).arg(Bus_Name()));
+        L_Live->Set_Status(texts_.Text(live_slot::Connecting).arg(Bus_Name()));
         return;
     }
     if (recorder_.Recording()) {
-        L_Live->Set_Status(texts_.text(live_slot::Recording).arg(Bus_Name(), QFileInfo(recorder_.Path()).fileName()));
+        L_Live->Set_Status(
+            texts_.Text(live_slot::Recording).arg(Bus_Name(), QFileInfo(recorder_.Path()).fileName()));
         L_Live->setToolTip(QDir::toNativeSeparators(recorder_.Path()));
         return;
     }
-    L_Live->Set_Status(texts_.text(live_slot::Listening).arg(Bus_Name()));
+    L_Live->Set_Status(texts_.Text(live_slot::Listening).arg(Bus_Name()));
 }
 
 void Live_Panel::hideEvent(QHideEvent* event) {

@@ -118,19 +118,19 @@ const QString& Replay_Panel::Status_Text() const {
 }
 
 void Replay_Panel::Apply_Texts() {
-    Btn_Replay->setText(texts_.text(replay_slot::Button));
-    Btn_Replay->Set_Hint(texts_.text(replay_slot::Button_Hint));
-    Btn_Play->Set_Hint(texts_.text(Playing() ? 2053 : 2052));
-    SL_Time->setToolTip(texts_.text(replay_slot::Time_Hint));
-    L_Speed->setText(texts_.text(replay_slot::Speed));
-    CB_Speed->setToolTip(texts_.text(replay_slot::Speed_Hint));
+    Btn_Replay->setText(texts_.Text(replay_slot::Button));
+    Btn_Replay->Set_Hint(texts_.Text(replay_slot::Button_Hint));
+    Btn_Play->Set_Hint(texts_.Text(Playing() ? 2053 : 2052));
+    SL_Time->setToolTip(texts_.Text(replay_slot::Time_Hint));
+    L_Speed->setText(texts_.Text(replay_slot::Speed));
+    CB_Speed->setToolTip(texts_.Text(replay_slot::Speed_Hint));
     if (!Loading()) {
         if (problem_.isEmpty())
             Show_Status();
         else
             Show_Problem(problem_);
     } else {
-        L_Replay->Set_Status(texts_.text(replay_slot::Loading));
+        L_Replay->Set_Status(texts_.Text(replay_slot::Loading));
     }
 }
 
@@ -164,9 +164,9 @@ void Replay_Panel::Set_Configuration(const j1939::Data_Map& map, const Configura
 
 void Replay_Panel::Choose_Trace() {
     const QString path =
-        files_.Open_File(window(), texts_.text(replay_slot::Choose_Caption),
-                         texts_.text(replay_slot::Trace_Filter) + QStringLiteral(" (*.log *.txt *.asc);;") +
-                             texts_.text(replay_slot::All_Files) + QStringLiteral(" (*)"));
+        files_.Open_File(window(), texts_.Text(replay_slot::Choose_Caption),
+                         texts_.Text(replay_slot::Trace_Filter) + QStringLiteral(" (*.log *.txt *.asc);;") +
+                             texts_.Text(replay_slot::All_Files) + QStringLiteral(" (*)"));
     if (path.isEmpty()) return;
     Load_Trace(path);
 }
@@ -177,21 +177,21 @@ void Replay_Panel::Load_Trace(const QString& path) {
         // Kept, so that the trace loads once the documents pass the check.
         session_.Keep_Path(path);
         Attach();
-        Show_Problem(texts_.text(replay_slot::Checks_Fail) + *check_problem_);
+        Show_Problem(texts_.Text(replay_slot::Checks_Fail) + *check_problem_);
         return;
     }
     const std::optional<replay::Replay_Session::Problem> problem = session_.Start(paths_, path);
     Attach();
     if (problem) {
         if (problem->failure == replay::Replay_Session::Failure::Configuration)
-            Show_Problem(texts_.text(replay_slot::Not_Compiled) + problem->message);
+            Show_Problem(texts_.Text(replay_slot::Not_Compiled) + problem->message);
         else
             Show_Trace_Problem(path, problem->message);
         return;
     }
     problem_.clear();
     L_Replay->Show_As_Problem(false);
-    L_Replay->Set_Status(texts_.text(replay_slot::Loading));
+    L_Replay->Set_Status(texts_.Text(replay_slot::Loading));
     L_Replay->setToolTip(path);
     PB_Load->setValue(0);
     load_timer_.start();
@@ -249,7 +249,7 @@ void Replay_Panel::Play_Or_Pause() {
 
 void Replay_Panel::Show_Play_State() {
     Btn_Play->setIcon(Svg_Icon(Playing() ? QStringLiteral("pause") : QStringLiteral("play")));
-    Btn_Play->Set_Hint(texts_.text(Playing() ? 2053 : 2052));
+    Btn_Play->Set_Hint(texts_.Text(Playing() ? 2053 : 2052));
 }
 
 void Replay_Panel::Go_To(std::int64_t offset_us) {
@@ -363,24 +363,24 @@ void Replay_Panel::Show_Problem(const QString& text) {
 }
 
 void Replay_Panel::Show_Trace_Problem(const QString& path, const QString& why) {
-    Show_Problem(texts_.text(replay_slot::Unreadable) + QFileInfo(path).fileName() + QStringLiteral(": ") + why);
+    Show_Problem(texts_.Text(replay_slot::Unreadable) + QFileInfo(path).fileName() + QStringLiteral(": ") + why);
 }
 
 void Replay_Panel::Show_Status() {
     problem_.clear();
     L_Replay->Show_As_Problem(false);
     if (!session_.Loaded()) {
-        L_Replay->Set_Status(texts_.text(replay_slot::Idle));
+        L_Replay->Set_Status(texts_.Text(replay_slot::Idle));
         L_Replay->setToolTip(QString());
         return;
     }
     const replay::Trace_Counts& c = session_.Timeline()->Counts();
     QString text = QStringLiteral("%1 \u2014 %2%3   %4%5 s")
-                       .arg(QFileInfo(session_.Trace_Path()).fileName(), texts_.text(replay_slot::Frames))
+                       .arg(QFileInfo(session_.Trace_Path()).fileName(), texts_.Text(replay_slot::Frames))
                        .arg(c.frames)
-                       .arg(texts_.text(replay_slot::Duration), Seconds(session_.Span_Us()));
+                       .arg(texts_.Text(replay_slot::Duration), Seconds(session_.Span_Us()));
     const std::uint64_t skipped = c.standard + c.remote + c.fd + c.error_frames + c.bad_lines;
-    if (skipped > 0) text += QStringLiteral("   %1%2").arg(texts_.text(replay_slot::Skipped)).arg(skipped);
+    if (skipped > 0) text += QStringLiteral("   %1%2").arg(texts_.Text(replay_slot::Skipped)).arg(skipped);
     L_Replay->Set_Status(text);
     L_Replay->setToolTip(QDir::toNativeSeparators(session_.Trace_Path()));
 }

@@ -30,7 +30,7 @@ Signal_Values_List::Signal_Values_List(const Text_Table& texts, QWidget* parent)
 }
 
 void Signal_Values_List::Apply_Texts() {
-    setHeaderLabels({texts_.text(hover_slot::Signal), texts_.text(hover_slot::Value)});
+    setHeaderLabels({texts_.Text(hover_slot::Signal), texts_.Text(hover_slot::Value)});
 }
 
 void Signal_Values_List::Set_Signals(std::shared_ptr<const sig::Signal_Map> signal_map) {

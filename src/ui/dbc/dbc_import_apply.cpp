@@ -10,13 +10,13 @@ namespace dbc_slot = text_slot::dbc_import;
 QString Dbc_Import_Status(const dbc::Append_Outcome& outcome, const Text_Table& texts) {
     QStringList parts;
     if (outcome.added > 0) {
-        parts.append(texts.text(dbc_slot::Rows_Added).arg(outcome.added).arg(outcome.first_row + 1));
+        parts.append(texts.Text(dbc_slot::Rows_Added).arg(outcome.added).arg(outcome.first_row + 1));
     } else {
-        parts.append(texts.text(dbc_slot::No_Row_Added));
+        parts.append(texts.Text(dbc_slot::No_Row_Added));
     }
-    if (outcome.left_out > 0) parts.append(texts.text(dbc_slot::Rows_Left_Out).arg(outcome.left_out));
+    if (outcome.left_out > 0) parts.append(texts.Text(dbc_slot::Rows_Left_Out).arg(outcome.left_out));
     if (!outcome.refused.empty()) {
-        parts.append(texts.text(dbc_slot::Not_Importable).arg(outcome.refused.size()));
+        parts.append(texts.Text(dbc_slot::Not_Importable).arg(outcome.refused.size()));
     }
     return parts.join(QLatin1Char(' '));
 }

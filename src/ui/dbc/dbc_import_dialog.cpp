@@ -138,19 +138,19 @@ void Dbc_Import_Dialog::Set_Catalogue_Names(Pgn_Name_Lookup lookup) {
 }
 
 void Dbc_Import_Dialog::Apply_Texts() {
-    setWindowTitle(texts_.text(dbc_slot::Caption));
-    P_Title->Set_Description(texts_.text(dbc_slot::Description));
-    L_Filter->setText(texts_.text(dbc_slot::Filter_Label));
-    E_Filter->setPlaceholderText(texts_.text(dbc_slot::Filter_Hint));
-    E_Filter->setToolTip(texts_.text(dbc_slot::Filter_Hint));
+    setWindowTitle(texts_.Text(dbc_slot::Caption));
+    P_Title->Set_Description(texts_.Text(dbc_slot::Description));
+    L_Filter->setText(texts_.Text(dbc_slot::Filter_Label));
+    E_Filter->setPlaceholderText(texts_.Text(dbc_slot::Filter_Hint));
+    E_Filter->setToolTip(texts_.Text(dbc_slot::Filter_Hint));
     QStringList headers;
-    for (int c = 0; c < Column_Count; ++c) headers.append(texts_.text(dbc_slot::Header_PGN + c));
+    for (int c = 0; c < Column_Count; ++c) headers.append(texts_.Text(dbc_slot::Header_PGN + c));
     tv_Messages->setHeaderLabels(headers);
-    tv_Messages->setToolTip(mode_ == Dbc_Import_Mode::Receive ? texts_.text(dbc_slot::Signals_Hint) : QString());
-    Btn_Import->setText(texts_.text(dbc_slot::Import_Button));
-    Btn_Import->Set_Hint(texts_.text(dbc_slot::Import_Hint));
-    Btn_Cancel->setText(texts_.text(dbc_slot::Cancel_Button));
-    Btn_Cancel->Set_Hint(texts_.text(dbc_slot::Cancel_Hint));
+    tv_Messages->setToolTip(mode_ == Dbc_Import_Mode::Receive ? texts_.Text(dbc_slot::Signals_Hint) : QString());
+    Btn_Import->setText(texts_.Text(dbc_slot::Import_Button));
+    Btn_Import->Set_Hint(texts_.Text(dbc_slot::Import_Hint));
+    Btn_Cancel->setText(texts_.Text(dbc_slot::Cancel_Button));
+    Btn_Cancel->Set_Hint(texts_.Text(dbc_slot::Cancel_Hint));
     if (database_) Fill_List();
     Update_Status();
 }
@@ -161,7 +161,7 @@ bool Dbc_Import_Dialog::Load_File(const QString& path) {
     kt::Result<dbc::Database> read = dbc::Read_Dbc_File(path);
     if (!read) {
         Update_Status();
-        dialogs_.Error(this, texts_.text(dbc_slot::Read_Error) + QLatin1Char('\n') + read.error().message);
+        dialogs_.Error(this, texts_.Text(dbc_slot::Read_Error) + QLatin1Char('\n') + read.error().message);
         return false;
     }
     database_ = std::make_shared<const dbc::Database>(std::move(*read));
@@ -182,7 +182,7 @@ void Dbc_Import_Dialog::Fill_List() {
     tv_Messages->clear();
 
     const bool signals_tickable = mode_ == Dbc_Import_Mode::Receive;
-    const QString any = texts_.text(dbc_slot::Any_Address);
+    const QString any = texts_.Text(dbc_slot::Any_Address);
     const auto& messages = database_->messages;
     for (std::size_t i = 0; i < messages.size(); ++i) {
         const dbc::Message& m = messages[i];
@@ -233,7 +233,7 @@ void Dbc_Import_Dialog::Fill_List() {
         }
 
         if (refusal != dbc::Message::Refusal::None) {
-            const QString reason = texts_.text(Refusal_Slot(refusal));
+            const QString reason = texts_.Text(Refusal_Slot(refusal));
             item->setText(Col_Note, reason);
             for (int c = 0; c < Column_Count; ++c) item->setToolTip(c, reason);
             item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
@@ -251,10 +251,10 @@ void Dbc_Import_Dialog::Fill_List() {
             // address and reads "any" with peer-to-peer; without, the row
             // would never fill, so -1 only says that a choice is missing.
             box->setRange(-1, 253);
-            box->setSpecialValueText(Needs_Address() ? texts_.text(dbc_slot::Choose_Address) : any);
+            box->setSpecialValueText(Needs_Address() ? texts_.Text(dbc_slot::Choose_Address) : any);
             box->setValue(i < kept_addresses.size() ? kept_addresses[i] : -1);
             box->setToolTip(
-                texts_.text(Needs_Address() ? dbc_slot::Choose_Address_Hint : dbc_slot::Any_Address_Hint));
+                texts_.Text(Needs_Address() ? dbc_slot::Choose_Address_Hint : dbc_slot::Any_Address_Hint));
             box->setFrame(false);
             connect(box, &QSpinBox::valueChanged, this, &Dbc_Import_Dialog::Update_Status);
             tv_Messages->setItemWidget(item, Col_SA, box);
@@ -329,7 +329,7 @@ void Dbc_Import_Dialog::Filter_Messages(const QString& text) {
     if (hex_needle.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) hex_needle = hex_needle.mid(2);
     bool is_number = false;
     const int number = needle.toInt(&is_number);
-    const QString any = texts_.text(dbc_slot::Any_Address);
+    const QString any = texts_.Text(dbc_slot::Any_Address);
 
     for (int i = 0; i < tv_Messages->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = tv_Messages->topLevelItem(i);
@@ -381,9 +381,9 @@ int Dbc_Import_Dialog::Missing_Addresses() const {
 
 void Dbc_Import_Dialog::Update_Status() {
     const int listed = database_ ? static_cast<int>(database_->messages.size()) : 0;
-    QString status = texts_.text(dbc_slot::List_Status).arg(listed).arg(Ticked_Count());
+    QString status = texts_.Text(dbc_slot::List_Status).arg(listed).arg(Ticked_Count());
     const int missing = Missing_Addresses();
-    if (missing > 0) status += QStringLiteral("  ") + texts_.text(dbc_slot::Addresses_Missing).arg(missing);
+    if (missing > 0) status += QStringLiteral("  ") + texts_.Text(dbc_slot::Addresses_Missing).arg(missing);
     L_Status->setText(status);
     Btn_Import->setEnabled(missing == 0);
 }
@@ -414,7 +414,7 @@ std::vector<dbc::Import_Choice> Dbc_Import_Dialog::Choices() const {
 void Dbc_Import_Dialog::Import_Ticked() {
     if (Missing_Addresses() > 0) return;  // the button is disabled meanwhile
     if (Ticked_Count() == 0) {
-        dialogs_.Error(this, texts_.text(dbc_slot::Nothing_Ticked));
+        dialogs_.Error(this, texts_.Text(dbc_slot::Nothing_Ticked));
         return;
     }
     accept();
@@ -428,8 +428,8 @@ std::optional<Dbc_Import_Result> Run_Dbc_Import(Dbc_Import_Mode mode, File_Choos
                                                 const Text_Table& texts, QWidget* parent,
                                                 const Pgn_Name_Lookup& catalogue_names, bool peer_to_peer) {
     const QString filter =
-        texts.text(dbc_slot::File_Filter_Dbc) + QStringLiteral(";;") + texts.text(dbc_slot::File_Filter_All);
-    const QString path = files.Open_File(parent, texts.text(dbc_slot::File_Caption), filter);
+        texts.Text(dbc_slot::File_Filter_Dbc) + QStringLiteral(";;") + texts.Text(dbc_slot::File_Filter_All);
+    const QString path = files.Open_File(parent, texts.Text(dbc_slot::File_Caption), filter);
     if (path.isEmpty()) return std::nullopt;
 
     Dbc_Import_Dialog dialog(mode, texts, dialogs, parent);

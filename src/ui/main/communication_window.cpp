@@ -153,29 +153,29 @@ std::array<QLineEdit*, 12> Communication_Window::Octet_Chain() const {
 }
 
 void Communication_Window::Apply_Texts() {
-    setWindowTitle(texts_.text(comm_slot::Title));
-    P_Title->Set_Description(texts_.text(comm_slot::Description));
-    Btn_OK->setText(texts_.text(comm_slot::OK));
-    Btn_Cancel->setText(texts_.text(comm_slot::Cancel));
+    setWindowTitle(texts_.Text(comm_slot::Title));
+    P_Title->Set_Description(texts_.Text(comm_slot::Description));
+    Btn_OK->setText(texts_.Text(comm_slot::OK));
+    Btn_Cancel->setText(texts_.Text(comm_slot::Cancel));
 
-    GB_EtherNetIP->setTitle(texts_.text(comm_slot::EtherNetIP_Group));
-    Set_Label_Text(L_EtherNetIP_IP, texts_.text(comm_slot::IP_Address));
-    Set_Label_Text(L_EtherNetIP_SM, texts_.text(comm_slot::Subnet_Mask));
-    CB_EN_GAT->setText(texts_.text(comm_slot::Gateway));
-    Set_Label_Text(L_EtherNetIP_Port, texts_.text(comm_slot::Port));
-    Set_Label_Text(L_EtherNetIP_NumIn, texts_.text(comm_slot::Bytes_In));
-    Set_Label_Text(L_EtherNetIP_NumOut, texts_.text(comm_slot::Bytes_Out));
+    GB_EtherNetIP->setTitle(texts_.Text(comm_slot::EtherNetIP_Group));
+    Set_Label_Text(L_EtherNetIP_IP, texts_.Text(comm_slot::IP_Address));
+    Set_Label_Text(L_EtherNetIP_SM, texts_.Text(comm_slot::Subnet_Mask));
+    CB_EN_GAT->setText(texts_.Text(comm_slot::Gateway));
+    Set_Label_Text(L_EtherNetIP_Port, texts_.Text(comm_slot::Port));
+    Set_Label_Text(L_EtherNetIP_NumIn, texts_.Text(comm_slot::Bytes_In));
+    Set_Label_Text(L_EtherNetIP_NumOut, texts_.Text(comm_slot::Bytes_Out));
 
-    GB_J1939->setTitle(texts_.text(comm_slot::J1939_Group));
-    Set_Label_Text(L_J1939_Baud, texts_.text(comm_slot::Baud_Rate));
-    Set_Label_Text(L_J1939_TimeOut, texts_.text(comm_slot::Time_Out));
-    CB_En_Peer_J1939->setText(texts_.text(comm_slot::Peer_To_Peer));
-    Set_Label_Text(L_J1939_DeviceID, texts_.text(comm_slot::Device_Id));
+    GB_J1939->setTitle(texts_.Text(comm_slot::J1939_Group));
+    Set_Label_Text(L_J1939_Baud, texts_.Text(comm_slot::Baud_Rate));
+    Set_Label_Text(L_J1939_TimeOut, texts_.Text(comm_slot::Time_Out));
+    CB_En_Peer_J1939->setText(texts_.Text(comm_slot::Peer_To_Peer));
+    Set_Label_Text(L_J1939_DeviceID, texts_.Text(comm_slot::Device_Id));
 
     for (Image_Button* button : {Btn_EtherNetIP_Collapse, Btn_J1939_Collapse})
-        button->Set_Hint(texts_.text(comm_slot::Collapse_Hint));
+        button->Set_Hint(texts_.Text(comm_slot::Collapse_Hint));
     for (Image_Button* button : {Btn_EtherNetIP_Expande, Btn_J1939_Expande})
-        button->Set_Hint(texts_.text(comm_slot::Expand_Hint));
+        button->Set_Hint(texts_.Text(comm_slot::Expand_Hint));
 }
 
 ParGen_Parameters Communication_Window::Read_Controls() const {
@@ -336,7 +336,7 @@ void Communication_Window::Accept() {
 }
 
 void Communication_Window::Cancel() {
-    if (!edited_ || dialogs_.Ask_Yes_No(this, texts_.text(common_slot::Leave_Unsaved))) reject();
+    if (!edited_ || dialogs_.Ask_Yes_No(this, texts_.Text(common_slot::Leave_Unsaved))) reject();
 }
 
 void Communication_Window::keyPressEvent(QKeyEvent* event) {

@@ -140,11 +140,11 @@ Main_Window::Main_Window(Workspace& workspace, Text_Table& texts, Dialogs& dialo
 
 void Main_Window::Set_Configuration_Labels() {
     if (workspace_.Has_Active_Configuration()) {
-        Set_Label_Text(L_Name_Conf, texts_.text(main_slot::Configuration_Opened));
+        Set_Label_Text(L_Name_Conf, texts_.Text(main_slot::Configuration_Opened));
         Set_Label_Text(L_Name_Conf_L2, workspace_.Active_Conf_Name());
     } else {
-        Set_Label_Text(L_Name_Conf, texts_.text(main_slot::No_Configuration));
-        Set_Label_Text(L_Name_Conf_L2, texts_.text(main_slot::No_Configuration_Help));
+        Set_Label_Text(L_Name_Conf, texts_.Text(main_slot::No_Configuration));
+        Set_Label_Text(L_Name_Conf_L2, texts_.Text(main_slot::No_Configuration_Help));
     }
 }
 
@@ -202,11 +202,11 @@ void Main_Window::Tell_Start_Up_Problems() {
     if (!damaged) return;
     const QString file = QDir::toNativeSeparators(damaged->path);
     if (!damaged->kept_as.isEmpty()) {
-        dialogs_.Error(this, texts_.text(main_slot::Settings_Kept_Aside)
+        dialogs_.Error(this, texts_.Text(main_slot::Settings_Kept_Aside)
                                  .arg(file, damaged->reason, QDir::toNativeSeparators(damaged->kept_as)));
     } else {
         dialogs_.Error(
-            this, texts_.text(main_slot::Settings_Left_In_Place).arg(file, damaged->reason, damaged->keep_error));
+            this, texts_.Text(main_slot::Settings_Left_In_Place).arg(file, damaged->reason, damaged->keep_error));
     }
 }
 
@@ -222,7 +222,7 @@ void Main_Window::Run_Step(QAbstractButton* button) {
     } else if (button == Btn_Options) {
         Open_Options();
     } else if (!workspace_.Has_Active_Configuration()) {
-        dialogs_.Error(this, texts_.text(main_slot::Project_Not_Valid));
+        dialogs_.Error(this, texts_.Text(main_slot::Project_Not_Valid));
     } else if (button == Btn_Prm_Gen) {
         Show_Link(links_.Communication.Get());
     } else if (button == Btn_J1939_Rec_Frame) {
@@ -281,7 +281,7 @@ void Main_Window::Start_Version_Check() {
     // A check still running re-arms the timer when it ends.
     version_check_.Start(*http_, version_url_, [this](bool newer) {
         if (newer) {
-            LL_Update->setText(Download_Link_Html(texts_.text(main_slot::New_Version)));
+            LL_Update->setText(Download_Link_Html(texts_.Text(main_slot::New_Version)));
             LL_Update->show();
         } else {
             LL_Update->hide();
@@ -312,7 +312,7 @@ void Main_Window::Update_Device() {
     }
     busy.Release();
     if (!done.refused.isEmpty()) {
-        dialogs_.Error(this, texts_.text(main_slot::Compile_Refused) + QStringLiteral("\n\n") +
+        dialogs_.Error(this, texts_.Text(main_slot::Compile_Refused) + QStringLiteral("\n\n") +
                                  done.refused.join(QLatin1Char('\n')));
         return;
     }
@@ -344,7 +344,7 @@ void Main_Window::Report_Settings_Save(const Status& saved) {
     const QString path = workspace_.Settings_Path();
     dialogs_.Error(
         this, saved.error().kind == Error_Kind::Changed
-                  ? texts_.text(text_slot::write_refusal::Settings_Changed).arg(QDir::toNativeSeparators(path))
+                  ? texts_.Text(text_slot::write_refusal::Settings_Changed).arg(QDir::toNativeSeparators(path))
                   : Write_Refusal_Message(saved.error(), QFileInfo(path).absolutePath(), path, texts_));
 }
 

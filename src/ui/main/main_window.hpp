@@ -78,9 +78,6 @@ public:
     // active, else texts 9 and 10.
     void Set_Configuration_Labels();
 
-    // Still reached directly from outside; also found by its object name.
-    Image_Button* Btn_J1939_Rec_Frame;
-
     // Update-check timer: runs only when internet use and update checks are
     // both enabled; first after 60 s, then every two hours. A timer of the
     // window's own unless another countdown is set.
@@ -110,6 +107,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    Image_Button* Btn_J1939_Rec_Frame;
     Title_Area* P_Title;
     QLabel* L_SW_Code;
     QLabel* L_SW_Desc;

@@ -63,7 +63,7 @@ New_Project_Window::New_Project_Window(Workspace& workspace, Text_Table& texts, 
 }
 
 void New_Project_Window::Apply_Texts() {
-    setWindowTitle(texts_.text(new_slot::Title));
+    setWindowTitle(texts_.Text(new_slot::Title));
     Set_Texts(texts_, {{P_Title, new_slot::Description},
                        {L_Name, new_slot::Name_Label},
                        {Btn_OK, new_slot::OK},
@@ -86,34 +86,34 @@ void New_Project_Window::Accept() {
     // The name is taken as typed: a name of blanks is a name.
     const QString name = E_New_Proj->text();
     if (name.isEmpty()) {
-        dialogs_.Error(this, texts_.text(new_slot::Name_Empty));
+        dialogs_.Error(this, texts_.Text(new_slot::Name_Empty));
         return;
     }
     // A control character (a pasted line break, a tab) would not read back
     // from the settings and the update job as it was written.
     if (Has_Control_Character(name)) {
-        dialogs_.Error(this, texts_.text(new_slot::Control_Characters));
+        dialogs_.Error(this, texts_.Text(new_slot::Control_Characters));
         return;
     }
     // Only one plain folder name is accepted, so the new folder can only be
     // made directly inside PROJECTS.
     if (!Is_Plain_Component(name)) {
-        dialogs_.Error(this, texts_.text(new_slot::Name_Not_Valid));
+        dialogs_.Error(this, texts_.Text(new_slot::Name_Not_Valid));
         return;
     }
     switch (Find_Existing(workspace_.Projects_Dir(), name)) {
         case Existing::Folder:
-            dialogs_.Error(this, texts_.text(new_slot::Folder_Exists));
+            dialogs_.Error(this, texts_.Text(new_slot::Folder_Exists));
             return;
         case Existing::Other:
-            dialogs_.Error(this, texts_.text(new_slot::Name_Not_Valid));
+            dialogs_.Error(this, texts_.Text(new_slot::Name_Not_Valid));
             return;
         case Existing::None:
             break;
     }
     QDir projects(workspace_.Projects_Dir());
     if (workspace_.Projects_Dir().isEmpty() || !projects.exists() || !projects.mkdir(name)) {
-        dialogs_.Error(this, texts_.text(new_slot::Name_Not_Valid));
+        dialogs_.Error(this, texts_.Text(new_slot::Name_Not_Valid));
         return;
     }
     workspace_.Set_Active_Configuration(name);

@@ -76,7 +76,7 @@ void Open_Configuration_Window::resizeEvent(QResizeEvent* event) {
 }
 
 void Open_Configuration_Window::Apply_Texts() {
-    setWindowTitle(texts_.text(open_slot::Title));
+    setWindowTitle(texts_.Text(open_slot::Title));
     Set_Texts(texts_, {{P_Title, open_slot::Description},
                        {L_Choose, open_slot::List_Label},
                        {Btn_OK, open_slot::OK},

@@ -149,29 +149,29 @@ Options_Window::Options_Window(Workspace& workspace, Text_Table& texts, Dialogs&
 }
 
 void Options_Window::Apply_Texts() {
-    setWindowTitle(texts_.text(options_slot::Title));
-    P_Title->Set_Description(texts_.text(options_slot::Description));
-    PC_Options->setTabText(PC_Options->indexOf(TS_Language), texts_.text(options_slot::Language_Tab));
-    PC_Options->setTabText(PC_Options->indexOf(TS_Con_Options), texts_.text(options_slot::Connection_Tab));
-    PC_Options->setTabText(PC_Options->indexOf(TS_Soft_Settings), texts_.text(options_slot::Settings_Tab));
+    setWindowTitle(texts_.Text(options_slot::Title));
+    P_Title->Set_Description(texts_.Text(options_slot::Description));
+    PC_Options->setTabText(PC_Options->indexOf(TS_Language), texts_.Text(options_slot::Language_Tab));
+    PC_Options->setTabText(PC_Options->indexOf(TS_Con_Options), texts_.Text(options_slot::Connection_Tab));
+    PC_Options->setTabText(PC_Options->indexOf(TS_Soft_Settings), texts_.Text(options_slot::Settings_Tab));
     Write_Language_Labels();
-    Btn_Prev->setText(texts_.text(options_slot::Previous));
-    Btn_Next->setText(texts_.text(options_slot::Next));
-    Set_Check_Box_Text(CB_En_Con, texts_.text(options_slot::Enable_Internet));
-    Set_Check_Box_Text(CB_Update, texts_.text(options_slot::Check_Update_At_Start));
-    Btn_Check_Update->setText(texts_.text(options_slot::Check_Update));
-    Btn_OK->setText(texts_.text(options_slot::OK));
-    Btn_Cancel->setText(texts_.text(options_slot::Cancel));
-    Set_Check_Box_Text(CB_Soft_Set_Jump_Table, texts_.text(options_slot::Enter_Jumps));
-    Set_Check_Box_Text(CB_DoubleClick_Auto_Size, texts_.text(options_slot::Double_Click_Auto_Size));
+    Btn_Prev->setText(texts_.Text(options_slot::Previous));
+    Btn_Next->setText(texts_.Text(options_slot::Next));
+    Set_Check_Box_Text(CB_En_Con, texts_.Text(options_slot::Enable_Internet));
+    Set_Check_Box_Text(CB_Update, texts_.Text(options_slot::Check_Update_At_Start));
+    Btn_Check_Update->setText(texts_.Text(options_slot::Check_Update));
+    Btn_OK->setText(texts_.Text(options_slot::OK));
+    Btn_Cancel->setText(texts_.Text(options_slot::Cancel));
+    Set_Check_Box_Text(CB_Soft_Set_Jump_Table, texts_.Text(options_slot::Enter_Jumps));
+    Set_Check_Box_Text(CB_DoubleClick_Auto_Size, texts_.Text(options_slot::Double_Click_Auto_Size));
 }
 
 // The selected language and the page label, always for the language chosen
 // and the page shown, so a language switch never leaves a stale page count.
 void Options_Window::Write_Language_Labels() {
-    Set_Label_Text(L_Sel_Lang, texts_.text(options_slot::Selected_Language) + language_in_use_);
-    Set_Label_Text(L_Page_Lang, texts_.text(options_slot::Page) + QString::number(language_page_) +
-                                    texts_.text(options_slot::Page_Of) + QString::number(Page_Count()));
+    Set_Label_Text(L_Sel_Lang, texts_.Text(options_slot::Selected_Language) + language_in_use_);
+    Set_Label_Text(L_Page_Lang, texts_.Text(options_slot::Page) + QString::number(language_page_) +
+                                    texts_.Text(options_slot::Page_Of) + QString::number(Page_Count()));
 }
 
 void Options_Window::Reset_For_Opening() {
@@ -244,9 +244,9 @@ void Options_Window::Choose_Language(int slot) {
     if (entry < 0 || entry >= language_files_.size()) return;  // an empty slot
     const QString chosen = Language_Name(language_files_.at(entry));
 
-    const QString question = texts_.text(options_slot::Change_Question_From) + language_in_use_ +
-                             texts_.text(options_slot::Change_Question_To) + chosen +
-                             texts_.text(options_slot::Change_Question_End);
+    const QString question = texts_.Text(options_slot::Change_Question_From) + language_in_use_ +
+                             texts_.Text(options_slot::Change_Question_To) + chosen +
+                             texts_.Text(options_slot::Change_Question_End);
     if (!dialogs_.Ask_Yes_No(this, question)) return;
 
     language_in_use_ = chosen;
@@ -286,10 +286,10 @@ void Options_Window::Show_Check_Result(bool newer) {
     Enable_Update_Boxes();
     if (newer) {
         LL_Check_Update->setTextFormat(Qt::RichText);
-        LL_Check_Update->setText(Download_Link_Html(texts_.text(options_slot::New_Version)));
+        LL_Check_Update->setText(Download_Link_Html(texts_.Text(options_slot::New_Version)));
     } else {
         LL_Check_Update->setTextFormat(Qt::PlainText);
-        LL_Check_Update->setText(texts_.text(options_slot::No_Update));
+        LL_Check_Update->setText(texts_.Text(options_slot::No_Update));
     }
     LL_Check_Update->adjustSize();
     LL_Check_Update->show();

@@ -110,17 +110,17 @@ Survey_Window::Survey_Window(const Text_Table& texts, Dialogs& dialogs, Add_Rows
 Survey_Window::~Survey_Window() = default;
 
 void Survey_Window::Apply_Texts() {
-    setWindowTitle(texts_.text(survey_slot::Title));
-    L_Filter->setText(texts_.text(survey_slot::Filter));
-    E_Filter->setPlaceholderText(texts_.text(survey_slot::Filter_Hint));
-    L_Help->setText(texts_.text(survey_slot::Help));
-    Btn_Add->setText(texts_.text(survey_slot::Add));
-    Btn_Add->setToolTip(texts_.text(survey_slot::Add_Hint));
-    Btn_Close->setText(texts_.text(survey_slot::Close));
+    setWindowTitle(texts_.Text(survey_slot::Title));
+    L_Filter->setText(texts_.Text(survey_slot::Filter));
+    E_Filter->setPlaceholderText(texts_.Text(survey_slot::Filter_Hint));
+    L_Help->setText(texts_.Text(survey_slot::Help));
+    Btn_Add->setText(texts_.Text(survey_slot::Add));
+    Btn_Add->setToolTip(texts_.Text(survey_slot::Add_Hint));
+    Btn_Close->setText(texts_.Text(survey_slot::Close));
     QStringList headers;
     for (int c = 0; c < Survey_Table_Model::Columns; ++c)
-        headers.append(texts_.text(survey_slot::First_Header + c));
-    model_->Set_Texts(headers, texts_.text(survey_slot::Taken));
+        headers.append(texts_.Text(survey_slot::First_Header + c));
+    model_->Set_Texts(headers, texts_.Text(survey_slot::Taken));
     if (job_ && !Reading()) Show_Result();
 }
 
@@ -130,7 +130,7 @@ void Survey_Window::Start(const QString& trace_path) {
     job_ = std::make_unique<survey::Survey_Job>(trace_path);
     Progress->setValue(0);
     Progress->show();
-    L_Status->setText(texts_.text(survey_slot::Reading).arg(0));
+    L_Status->setText(texts_.Text(survey_slot::Reading).arg(0));
     step_timer_->start();
 }
 
@@ -147,13 +147,13 @@ void Survey_Window::Read_Step() {
     if (step == survey::Survey_Job::Step::More) {
         const int percent = static_cast<int>(job_->Fraction() * 100);
         Progress->setValue(percent);
-        L_Status->setText(texts_.text(survey_slot::Reading).arg(percent));
+        L_Status->setText(texts_.Text(survey_slot::Reading).arg(percent));
         return;
     }
     step_timer_->stop();
     if (step == survey::Survey_Job::Step::Failed) {
         failure_ = job_->error().message;
-        dialogs_.Error(this, texts_.text(survey_slot::Unreadable).arg(failure_));
+        dialogs_.Error(this, texts_.Text(survey_slot::Unreadable).arg(failure_));
     } else {
         std::vector<survey::Survey_Group> groups;
         for (const survey::Survey_Group* g : job_->Survey().Groups()) groups.push_back(*g);
@@ -166,11 +166,11 @@ void Survey_Window::Read_Step() {
 void Survey_Window::Show_Result() {
     Progress->hide();
     if (!failure_.isEmpty()) {
-        L_Status->setText(texts_.text(survey_slot::Unreadable).arg(failure_));
+        L_Status->setText(texts_.Text(survey_slot::Unreadable).arg(failure_));
         return;
     }
     L_Status->setText(
-        texts_.text(survey_slot::Summary).arg(job_->Survey().Frames()).arg(job_->Survey().Group_Count()));
+        texts_.Text(survey_slot::Summary).arg(job_->Survey().Frames()).arg(job_->Survey().Group_Count()));
 }
 
 void Survey_Window::Set_Rules(std::vector<replay::Receive_Rule> rules, int device_address) {

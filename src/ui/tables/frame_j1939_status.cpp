@@ -36,11 +36,11 @@ QString Cut_Text(sig::Cut cut, const Text_Table& texts) {
         case sig::Cut::None:
             return {};
         case sig::Cut::Outside_Window:
-            return texts.text(signals_slot::Cut_Outside_Window);
+            return texts.Text(signals_slot::Cut_Outside_Window);
         case sig::Cut::Past_Array_End:
-            return texts.text(signals_slot::Cut_Past_Array_End);
+            return texts.Text(signals_slot::Cut_Past_Array_End);
         case sig::Cut::Longer_Than_Frame:
-            return texts.text(signals_slot::Cut_Longer_Than_Frame);
+            return texts.Text(signals_slot::Cut_Longer_Than_Frame);
     }
     return {};
 }
@@ -50,15 +50,15 @@ QString Signal_Tip(const sig::Placed_Signal& s, const Text_Table& texts) {
         case sig::Capture::Captured: {
             const QString bytes =
                 s.first == s.last ? QString::number(s.first) : QStringLiteral("%1-%2").arg(s.first).arg(s.last);
-            return texts.text(signals_slot::Tip_Placed)
+            return texts.Text(signals_slot::Tip_Placed)
                 .arg(s.name, bytes, QString::number(s.bits), sig::Plain_Number(s.factor),
                      sig::Plain_Number(s.offset), s.unit)
                 .trimmed();
         }
         case sig::Capture::Partly:
-            return texts.text(signals_slot::Tip_Partly).arg(s.name, Cut_Text(s.cut, texts));
+            return texts.Text(signals_slot::Tip_Partly).arg(s.name, Cut_Text(s.cut, texts));
         case sig::Capture::Not_Captured:
-            return texts.text(signals_slot::Tip_Not_Captured).arg(s.name, Cut_Text(s.cut, texts));
+            return texts.Text(signals_slot::Tip_Not_Captured).arg(s.name, Cut_Text(s.cut, texts));
     }
     return {};
 }
@@ -111,14 +111,14 @@ void Frame_J1939_Status::Apply_Texts() {
     Update_Signals();
     // Kept with the other texts: the status line stays in the window's
     // language when the language changes later.
-    bytes_used_caption_ = texts_.text(kind_.bytes_used_text);
-    bytes_used_texts_ = {texts_.text(frames_slot::Rows_Counted), texts_.text(frames_slot::Rows_Counted_To_End),
-                         texts_.text(frames_slot::First_Row_Ends)};
+    bytes_used_caption_ = texts_.Text(kind_.bytes_used_text);
+    bytes_used_texts_ = {texts_.Text(frames_slot::Rows_Counted), texts_.Text(frames_slot::Rows_Counted_To_End),
+                         texts_.Text(frames_slot::First_Row_Ends)};
     Update_Bytes_Used();
-    editor_.View_Model().Set_Offset_Texts(texts_.text(kind_.offset_header_text),
-                                          texts_.text(kind_.offset_hint_text),
-                                          texts_.text(kind_.offset_misfit_text));
-    Set_Panel_Button_Texts(*Btn_DataMap, texts_.text(kind_.map_button_text), texts_.text(kind_.map_button_hint));
+    editor_.View_Model().Set_Offset_Texts(texts_.Text(kind_.offset_header_text),
+                                          texts_.Text(kind_.offset_hint_text),
+                                          texts_.Text(kind_.offset_misfit_text));
+    Set_Panel_Button_Texts(*Btn_DataMap, texts_.Text(kind_.map_button_text), texts_.Text(kind_.map_button_hint));
     Update_Row_Names();
     if (map_window_ != nullptr) map_window_->Apply_Texts();
 }
@@ -152,17 +152,17 @@ void Frame_J1939_Status::Update_J1939() {
 
 void Frame_J1939_Status::Update_Row_Names() {
     if (L_Row_Names == nullptr) return;
-    const Grid& grid = editor_.grid();
+    const Grid& grid = editor_.Cells();
     const int row = grid.Current_Row();
     if (row < 1 || row >= grid.Row_Count()) {
         L_Row_Names->clear();
         return;
     }
     QStringList cells;
-    for (int c = 1; c < grid.Column_Count(); ++c) cells.append(grid.cell(c, row));
+    for (int c = 1; c < grid.Column_Count(); ++c) cells.append(grid.Cell(c, row));
     QString names = Row_Names_Text(
         kind_, cells,
-        {texts_.text(kind_.pgn_text), texts_.text(kind_.sa_text), texts_.text(frames_slot::Pgn_Out_Of_Range)},
+        {texts_.Text(kind_.pgn_text), texts_.Text(kind_.sa_text), texts_.Text(frames_slot::Pgn_Out_Of_Range)},
         Dbc_Pgn_Names());
     if (const QString signal_names = Signals_Status(row); !signal_names.isEmpty()) {
         names += (names.isEmpty() ? QString() : QStringLiteral("  |  ")) + signal_names;
@@ -207,7 +207,7 @@ void Frame_J1939_Status::Update_Signals() {
     const sig::Array_Kind array = tables.receive ? sig::Array_Kind::Input : sig::Array_Kind::Output;
     std::vector<QString> tips(view_model.Places().size());
     std::vector<bool> partly(tips.size(), false);
-    for (const sig::Placed_Signal& s : signal_map_->array(array)) {
+    for (const sig::Placed_Signal& s : signal_map_->Array(array)) {
         const auto at = static_cast<std::size_t>(s.row - 1);
         if (at >= tips.size()) continue;
         if (!tips[at].isEmpty()) tips[at] += QLatin1Char('\n');
@@ -229,12 +229,12 @@ QString Frame_J1939_Status::Signals_Status(int row) const {
     }
     if (found.size() > static_cast<std::size_t>(Names_Shown)) names.append(QStringLiteral("\u2026"));
     const QString list = names.join(QStringLiteral(", "));
-    return found.size() == 1 ? texts_.text(signals_slot::Status_One).arg(list)
-                             : texts_.text(signals_slot::Status_Many).arg(found.size()).arg(list);
+    return found.size() == 1 ? texts_.Text(signals_slot::Status_One).arg(list)
+                             : texts_.Text(signals_slot::Status_Many).arg(found.size()).arg(list);
 }
 
 void Frame_J1939_Status::Update_Bytes_Used() {
-    const Grid& grid = editor_.grid();
+    const Grid& grid = editor_.Cells();
     // The count is the offset column's placement: the bytes up to the end of
     // the last row placed, every row before the table's end counted as the
     // image places it. It says which rows it counts and, when text follows,

@@ -87,7 +87,7 @@ public:
 
     int Column_Count() const override { return model_.columnCount(); }
     int Row_Count() const override { return model_.rowCount() + 1; }
-    QString cell(int column, int row) const override { return model_.Cell(column, row); }
+    QString Cell(int column, int row) const override { return model_.Cell(column, row); }
     void Set_Cell(int column, int row, const QString& text) override { model_.Set_Cell(column, row, text); }
     bool Is_Check_Box_Column(int column) const override {
         return column > 0 && column < Column_Count() && model_.column(column).editor == Editor_Kind::Check_Box;
@@ -248,32 +248,32 @@ void Frame_Table_Editor::Apply_Texts() {
         {Btn_PasteRow, 5, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V)},
     };
     for (const auto& k : row_keys) {
-        const QString hint = texts_.text(kind_.button_hints[k.text]);
-        k.button->setText(texts_.text(kind_.button_texts[k.text]));
+        const QString hint = texts_.Text(kind_.button_hints[k.text]);
+        k.button->setText(texts_.Text(kind_.button_texts[k.text]));
         k.button->setAccessibleDescription(hint);
         k.button->Set_Hint(hint + QStringLiteral(" (") + k.key.toString(QKeySequence::NativeText) +
                            QLatin1Char(')'));
     }
 
-    Btn_Undo->Set_Hint(With_Key(texts_.text(edit_slot::Undo_Hint), {Undo_Key()}));
-    Btn_Redo->Set_Hint(With_Key(texts_.text(edit_slot::Redo_Hint), {Redo_Key(), Redo_Key_2()}));
-    Btn_Undo->setAccessibleName(texts_.text(edit_slot::Undo_Hint));
-    Btn_Redo->setAccessibleName(texts_.text(edit_slot::Redo_Hint));
-    edit_texts_.edit_cell = texts_.text(edit_slot::Edit_Cell);
-    edit_texts_.delete_row = texts_.text(edit_slot::Delete_Row);
-    edit_texts_.insert_row = texts_.text(edit_slot::Insert_Row);
-    edit_texts_.paste_row = texts_.text(edit_slot::Paste_Row);
-    edit_texts_.paste_cells = texts_.text(edit_slot::Paste_Cells);
-    edit_texts_.empty_cells = texts_.text(edit_slot::Empty_Cells);
-    edit_texts_.pasted = texts_.text(edit_slot::Pasted);
-    edit_texts_.cut = texts_.text(edit_slot::Cut);
-    edit_texts_.refused = texts_.text(edit_slot::Refused);
+    Btn_Undo->Set_Hint(With_Key(texts_.Text(edit_slot::Undo_Hint), {Undo_Key()}));
+    Btn_Redo->Set_Hint(With_Key(texts_.Text(edit_slot::Redo_Hint), {Redo_Key(), Redo_Key_2()}));
+    Btn_Undo->setAccessibleName(texts_.Text(edit_slot::Undo_Hint));
+    Btn_Redo->setAccessibleName(texts_.Text(edit_slot::Redo_Hint));
+    edit_texts_.edit_cell = texts_.Text(edit_slot::Edit_Cell);
+    edit_texts_.delete_row = texts_.Text(edit_slot::Delete_Row);
+    edit_texts_.insert_row = texts_.Text(edit_slot::Insert_Row);
+    edit_texts_.paste_row = texts_.Text(edit_slot::Paste_Row);
+    edit_texts_.paste_cells = texts_.Text(edit_slot::Paste_Cells);
+    edit_texts_.empty_cells = texts_.Text(edit_slot::Empty_Cells);
+    edit_texts_.pasted = texts_.Text(edit_slot::Pasted);
+    edit_texts_.cut = texts_.Text(edit_slot::Cut);
+    edit_texts_.refused = texts_.Text(edit_slot::Refused);
 
     QStringList headers;
     QStringList hints;
     for (std::size_t c = 0; c < kind_.columns.size(); ++c) {
-        headers.append(texts_.text(kind_.columns[c].header_text));
-        if (c > 0) hints.append(texts_.text(kind_.columns[c].hint_text));
+        headers.append(texts_.Text(kind_.columns[c].header_text));
+        if (c > 0) hints.append(texts_.Text(kind_.columns[c].hint_text));
     }
     model_->Set_Headers(headers);
     model_->Set_Hints(hints);
@@ -386,7 +386,7 @@ void Frame_Table_Editor::Delete_Rows() {
     const std::optional<int> current = Current_Data_Row();
     if (!current) return;
     const int row = *current;
-    if (dialogs_.Ask_Yes_No(&window_, texts_.text(kind_.delete_question_text) + QString::number(row))) {
+    if (dialogs_.Ask_Yes_No(&window_, texts_.Text(kind_.delete_question_text) + QString::number(row))) {
         Record(edit_texts_.delete_row.arg(row), [this, row] { Delete_Row(row, *grid_); });
     }
 }
@@ -399,7 +399,7 @@ void Frame_Table_Editor::Insert_Blank_Row() {
     // the table by one row instead, up to its limit; a full table refuses
     // the insertion.
     if (model_->Row_Has_Text(model_->rowCount()) && model_->rowCount() >= Table_Rows_Max) {
-        dialogs_.Error(&window_, texts_.text(kind_.table_full_text) + QString::number(Table_Rows_Max));
+        dialogs_.Error(&window_, texts_.Text(kind_.table_full_text) + QString::number(Table_Rows_Max));
         return;
     }
     Record(edit_texts_.insert_row.arg(row), [this, row] {

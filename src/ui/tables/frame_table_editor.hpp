@@ -55,8 +55,8 @@ public:
     // The table rows as typed (data cells per row), and the grid as the row
     // operations see it (row 0 the header, column 0 the row numbers).
     Grid_Rows Rows() const;
-    Grid& grid() { return *grid_; }
-    const Grid& grid() const { return *grid_; }
+    Grid& Cells() { return *grid_; }
+    const Grid& Cells() const { return *grid_; }
     // The grid as shown, with the offset column after the data columns.
     Frame_View_Model& View_Model() const { return *view_model_; }
     QUndoStack& Undo_Stack() { return *undo_stack_; }

@@ -113,23 +113,23 @@ Frame_Table_Exchange::Frame_Table_Exchange(const Frame_Table_Kind& kind, Workspa
 Frame_Table_Exchange::~Frame_Table_Exchange() = default;
 
 void Frame_Table_Exchange::Apply_Texts() {
-    Set_Panel_Button_Texts(*Btn_Export, texts_.text(exchange_slot::Export),
-                           texts_.text(exchange_slot::Export_Hint));
-    Set_Panel_Button_Texts(*Btn_Import, texts_.text(exchange_slot::Import),
-                           texts_.text(exchange_slot::Import_Hint));
-    Set_Panel_Button_Texts(*Btn_ImportDbc, texts_.text(dbc_slot::Frame_Window_Button),
-                           texts_.text(dbc_slot::Frame_Window_Button_Hint));
-    Set_Panel_Button_Texts(*Btn_Signals, texts_.text(signals_slot::Button),
-                           texts_.text(signals_slot::Button_Hint));
+    Set_Panel_Button_Texts(*Btn_Export, texts_.Text(exchange_slot::Export),
+                           texts_.Text(exchange_slot::Export_Hint));
+    Set_Panel_Button_Texts(*Btn_Import, texts_.Text(exchange_slot::Import),
+                           texts_.Text(exchange_slot::Import_Hint));
+    Set_Panel_Button_Texts(*Btn_ImportDbc, texts_.Text(dbc_slot::Frame_Window_Button),
+                           texts_.Text(dbc_slot::Frame_Window_Button_Hint));
+    Set_Panel_Button_Texts(*Btn_Signals, texts_.Text(signals_slot::Button),
+                           texts_.Text(signals_slot::Button_Hint));
     if (Btn_Survey != nullptr) {
-        Set_Panel_Button_Texts(*Btn_Survey, texts_.text(survey_slot::Button),
-                               texts_.text(survey_slot::Button_Hint));
+        Set_Panel_Button_Texts(*Btn_Survey, texts_.Text(survey_slot::Button),
+                               texts_.Text(survey_slot::Button_Hint));
     }
     if (survey_window_ != nullptr) survey_window_->Apply_Texts();
 }
 
 QString Frame_Table_Exchange::Csv_Filter() const {
-    return texts_.text(exchange_slot::Csv_Filter) + QStringLiteral(";;") + texts_.text(dbc_slot::File_Filter_All);
+    return texts_.Text(exchange_slot::Csv_Filter) + QStringLiteral(";;") + texts_.Text(dbc_slot::File_Filter_All);
 }
 
 void Frame_Table_Exchange::Export_Table() {
@@ -140,24 +140,24 @@ void Frame_Table_Exchange::Export_Table() {
         QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
             .filePath(name + QLatin1Char('_') + Frame_Side_Name(kind_.side) + QStringLiteral(".csv"));
     QString path =
-        files_.Save_File(&window_, texts_.text(exchange_slot::Export_Caption), suggested, Csv_Filter());
+        files_.Save_File(&window_, texts_.Text(exchange_slot::Export_Caption), suggested, Csv_Filter());
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
     const Grid_Rows rows = Used_Rows(editor_.Rows());
     if (const Status saved = Save_File_Atomic(path, Export_Frame_Csv(kind_.side, rows, texts_)); !saved) {
-        dialogs_.Error(&window_, texts_.text(exchange_slot::Export_Failed).arg(saved.error().message));
+        dialogs_.Error(&window_, texts_.Text(exchange_slot::Export_Failed).arg(saved.error().message));
         return;
     }
-    editor_.Show_Status(texts_.text(exchange_slot::Exported).arg(rows.size()).arg(QFileInfo(path).fileName()));
+    editor_.Show_Status(texts_.Text(exchange_slot::Exported).arg(rows.size()).arg(QFileInfo(path).fileName()));
 }
 
 void Frame_Table_Exchange::Import_Table() {
     editor_.Finish_Cell_Edit();
-    const QString path = files_.Open_File(&window_, texts_.text(exchange_slot::Import_Caption), Csv_Filter());
+    const QString path = files_.Open_File(&window_, texts_.Text(exchange_slot::Import_Caption), Csv_Filter());
     if (path.isEmpty()) return;
     const Result<QByteArray> bytes = Read_File_Bounded(path, Csv_File_Limit);
     if (!bytes) {
-        dialogs_.Error(&window_, texts_.text(exchange_slot::Import_Failed).arg(bytes.error().message));
+        dialogs_.Error(&window_, texts_.Text(exchange_slot::Import_Failed).arg(bytes.error().message));
         return;
     }
     // Titles in every shipped language and in the one shown now, which may
@@ -166,14 +166,14 @@ void Frame_Table_Exchange::Import_Table() {
     titles.Add_Language(texts_);
     const Frame_Import imported = Import_Frame_Csv(kind_.side, *bytes, titles, status_.Byte_Limit(), texts_);
     if (!imported.ok()) {
-        QStringList lines{texts_.text(exchange_slot::Import_Refused)};
+        QStringList lines{texts_.Text(exchange_slot::Import_Refused)};
         const int count = static_cast<int>(imported.problems.size());
         for (int i = 0; i < std::min(count, Problems_Shown); ++i) {
             lines.append(
                 Describe_Import_Problem(kind_.side, imported.problems[static_cast<std::size_t>(i)], texts_));
         }
         if (count > Problems_Shown)
-            lines.append(texts_.text(exchange_slot::More_Problems).arg(count - Problems_Shown));
+            lines.append(texts_.Text(exchange_slot::More_Problems).arg(count - Problems_Shown));
         dialogs_.Error(&window_, lines.join(QLatin1Char('\n')));
         return;
     }
@@ -181,11 +181,11 @@ void Frame_Table_Exchange::Import_Table() {
     // A file without rows would empty the table: that is asked in so many
     // words, so an empty or title-only file is not taken by accident.
     const QString question =
-        imported.rows.empty() ? texts_.text(exchange_slot::Import_Empties).arg(file)
-                              : texts_.text(exchange_slot::Replace_Question).arg(imported.rows.size()).arg(file);
+        imported.rows.empty() ? texts_.Text(exchange_slot::Import_Empties).arg(file)
+                              : texts_.Text(exchange_slot::Replace_Question).arg(imported.rows.size()).arg(file);
     if (!dialogs_.Ask_Yes_No(&window_, question)) return;
-    if (!editor_.Replace_Rows(imported.rows, texts_.text(exchange_slot::Import_Step).arg(file))) return;
-    editor_.Show_Status(texts_.text(exchange_slot::Imported).arg(imported.rows.size()).arg(file));
+    if (!editor_.Replace_Rows(imported.rows, texts_.Text(exchange_slot::Import_Step).arg(file))) return;
+    editor_.Show_Status(texts_.Text(exchange_slot::Imported).arg(imported.rows.size()).arg(file));
 }
 
 void Frame_Table_Exchange::Import_Dbc() {
@@ -209,7 +209,7 @@ void Frame_Table_Exchange::Import_Dbc() {
     const Grid_Rows after = kind_.side == Frame_Side::Receive
                                 ? Rows_With_Dbc(rows, To_Receive_Table(rows), chosen->choices, texts_, status)
                                 : Rows_With_Dbc(rows, To_Transmit_Table(rows), chosen->choices, texts_, status);
-    editor_.Replace_Rows(after, texts_.text(exchange_slot::Dbc_Step));
+    editor_.Replace_Rows(after, texts_.Text(exchange_slot::Dbc_Step));
     editor_.Show_Status(status);
     // The file goes into the signals folder too, so the rows' signals are known.
     Keep_Imported_Dbc(chosen->path);
@@ -257,22 +257,22 @@ bool Frame_Table_Exchange::Add_Survey_Rows(const std::vector<const survey::Surve
     switch (added.refusal) {
         case survey::Add_Refusal::Table_Full:
             dialogs_.Error(survey_window_ != nullptr ? static_cast<QWidget*>(survey_window_) : &window_,
-                           texts_.text(survey_slot::Table_Full)
+                           texts_.Text(survey_slot::Table_Full)
                                .arg(groups.size())
                                .arg(added.free_rows)
                                .arg(added.first_row + 1));
             return false;
         case survey::Add_Refusal::Input_Full:
             dialogs_.Error(survey_window_ != nullptr ? static_cast<QWidget*>(survey_window_) : &window_,
-                           texts_.text(survey_slot::Input_Full).arg(added.bytes_after).arg(byte_limit));
+                           texts_.Text(survey_slot::Input_Full).arg(added.bytes_after).arg(byte_limit));
             return false;
         case survey::Add_Refusal::None:
             break;
     }
     Grid_Rows after = To_Frame_Rows(added.rows);
     if (after.size() < rows.size()) after.resize(rows.size());
-    if (!editor_.Replace_Rows(after, texts_.text(survey_slot::Undo_Step))) return false;
-    editor_.Show_Status(texts_.text(survey_slot::Added).arg(added.added).arg(added.first_row + 1));
+    if (!editor_.Replace_Rows(after, texts_.Text(survey_slot::Undo_Step))) return false;
+    editor_.Show_Status(texts_.Text(survey_slot::Added).arg(added.added).arg(added.first_row + 1));
     status_.Update_Row_Names();
     Update_Survey_Rules();
     return true;
@@ -292,9 +292,9 @@ Survey_Window* Frame_Table_Exchange::Open_Survey(const QString& trace_path) {
 
 void Frame_Table_Exchange::Survey_Trace() {
     editor_.Finish_Cell_Edit();
-    const QString filter = texts_.text(replay_slot::Trace_Filter) + QStringLiteral(" (*.log *.txt *.asc);;") +
-                           texts_.text(replay_slot::All_Files) + QStringLiteral(" (*)");
-    const QString path = files_.Open_File(&window_, texts_.text(survey_slot::Choose), filter);
+    const QString filter = texts_.Text(replay_slot::Trace_Filter) + QStringLiteral(" (*.log *.txt *.asc);;") +
+                           texts_.Text(replay_slot::All_Files) + QStringLiteral(" (*)");
+    const QString path = files_.Open_File(&window_, texts_.Text(survey_slot::Choose), filter);
     if (path.isEmpty()) return;
     Open_Survey(path)->exec();
 }

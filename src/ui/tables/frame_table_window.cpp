@@ -93,14 +93,14 @@ Frame_Table_Window::Frame_Table_Window(const Frame_Table_Kind& kind, Workspace& 
 Frame_Table_Window::~Frame_Table_Window() = default;
 
 void Frame_Table_Window::Apply_Texts() {
-    setWindowTitle(texts_.text(kind_.caption_text));
-    P_Title->Set_Description(texts_.text(kind_.description_text));
+    setWindowTitle(texts_.Text(kind_.caption_text));
+    P_Title->Set_Description(texts_.Text(kind_.description_text));
     // Every hint is kept with its button; only some windows show them as
     // tool tips.
     Image_Button* const buttons[] = {Btn_OK, Btn_Cancel};
     for (std::size_t i = 0; i < std::size(buttons); ++i) {
-        const QString hint = texts_.text(kind_.button_hints[i]);
-        buttons[i]->setText(texts_.text(kind_.button_texts[i]));
+        const QString hint = texts_.Text(kind_.button_hints[i]);
+        buttons[i]->setText(texts_.Text(kind_.button_texts[i]));
         buttons[i]->setAccessibleDescription(hint);
         buttons[i]->Set_Hint(kind_.button_hint_shown[i] ? hint : QString());
     }
@@ -120,7 +120,7 @@ bool Frame_Table_Window::Reset_For_Opening() {
         // name this one's rows.
         status_->Set_Dbc_Names(nullptr);
     }
-    Grid& grid = editor_->grid();
+    Grid& grid = editor_->Cells();
     const int old_column = same_configuration ? grid.Current_Column() : 0;
     const int old_row = same_configuration ? grid.Current_Row() : 0;
 
@@ -173,9 +173,9 @@ void Frame_Table_Window::Accept() {
     // The document ends at the first row without its key field; anything
     // typed from there on would be dropped without a word, so ask first.
     const int end = kind_.save_end(rows);
-    const Grid& grid = editor_->grid();
+    const Grid& grid = editor_->Cells();
     if (end < grid.Row_Count() - 1 && Any_Row_In_Use(grid, end + 1) &&
-        !dialogs_.Ask_Yes_No(this, texts_.text(kind_.unsaved_rows_text))) {
+        !dialogs_.Ask_Yes_No(this, texts_.Text(kind_.unsaved_rows_text))) {
         return;
     }
 
@@ -221,7 +221,7 @@ void Frame_Table_Window::reject() {
     // Cancel and the close box ask before a changed table is dropped, as
     // Set Communication does.
     editor_->Finish_Cell_Edit();
-    if (Table_Changed() && !dialogs_.Ask_Yes_No(this, texts_.text(common_slot::Leave_Unsaved))) return;
+    if (Table_Changed() && !dialogs_.Ask_Yes_No(this, texts_.Text(common_slot::Leave_Unsaved))) return;
     Modal_Dialog::reject();
 }
 

@@ -128,7 +128,7 @@ Update_Wizard::Update_Wizard(Workspace& workspace, const Text_Table& texts, Dial
 }
 
 void Update_Wizard::Apply_Texts() {
-    setWindowTitle(texts_.text(update_slot::Title));
+    setWindowTitle(texts_.Text(update_slot::Title));
     Set_Texts(texts_, {{Title, update_slot::Title},
                        {L_Ping_Caption, update_slot::Check_Connection},
                        {Btn_Ping, update_slot::Ping},
@@ -155,7 +155,7 @@ void Update_Wizard::Reset_For_Opening() {
         E_IP4->setText((*stored)[3]);
     }
 
-    Set_Label_Text(L_IP_Address, texts_.text(update_slot::Insert_Address) + QLatin1Char(' ') +
+    Set_Label_Text(L_IP_Address, texts_.Text(update_slot::Insert_Address) + QLatin1Char(' ') +
                                      QString::fromLatin1(product::Hardware_Code));
     Esegui_Ping = false;
     ping_ = 0;
@@ -170,7 +170,7 @@ void Update_Wizard::Check_Firmware_File() {
     const QString firmware = QDir(workspace_.Master_Dir()).filePath(QStringLiteral("Sim40815.sim"));
     const bool present = QFileInfo(firmware).isFile();
     const QString reason =
-        present ? QString() : texts_.text(update_slot::Firmware_Missing).arg(QDir::toNativeSeparators(firmware));
+        present ? QString() : texts_.Text(update_slot::Firmware_Missing).arg(QDir::toNativeSeparators(firmware));
     for (QCheckBox* box : {CB_Firmware, CB_Read_Firm}) {
         if (!present) box->setChecked(false);
         box->setEnabled(present && !update_running_);
@@ -236,7 +236,7 @@ void Update_Wizard::Ping_Device() {
 void Update_Wizard::Next_Page() {
     if (!Esegui_Ping) {
         // Nothing pinged yet: say what to do rather than "not found".
-        dialogs_.Error(this, texts_.text(ping_ == 0 ? update_slot::Ping_First : update_slot::Not_In_Network));
+        dialogs_.Error(this, texts_.Text(ping_ == 0 ? update_slot::Ping_First : update_slot::Not_In_Network));
         return;
     }
     Show_Address_Page(false);
@@ -281,25 +281,25 @@ void Update_Wizard::Show_Update_Outcome(const Result<Updater_Outcome>& outcome) 
     switch (outcome->end) {
         case Updater_Outcome::End::Exited:
             if (outcome->exit_code == 0) {
-                Show_Update_Result(texts_.text(update_slot::Updated), Success_Colour);
+                Show_Update_Result(texts_.Text(update_slot::Updated), Success_Colour);
                 return;
             }
-            result = texts_.text(update_slot::Exit_Code).arg(outcome->exit_code);
+            result = texts_.Text(update_slot::Exit_Code).arg(outcome->exit_code);
             break;
         case Updater_Outcome::End::Crashed:
-            result = texts_.text(update_slot::Crashed);
+            result = texts_.Text(update_slot::Crashed);
             break;
         case Updater_Outcome::End::Still_Running:
             // Not a failure: the device may still be written; the user sees
             // that the program stopped waiting.
-            Show_Update_Result(texts_.text(update_slot::Still_Running).arg(Updater_Wait_Limit_Ms / 1000),
+            Show_Update_Result(texts_.Text(update_slot::Still_Running).arg(Updater_Wait_Limit_Ms / 1000),
                                palette().color(QPalette::WindowText));
             return;
     }
     Show_Update_Result(result, Failure_Colour);
     QString message = result;
     if (!outcome->last_lines.isEmpty()) {
-        message += QStringLiteral("\n\n") + texts_.text(update_slot::Last_Output) + QLatin1Char('\n') +
+        message += QStringLiteral("\n\n") + texts_.Text(update_slot::Last_Output) + QLatin1Char('\n') +
                    outcome->last_lines.join(QLatin1Char('\n'));
     }
     dialogs_.Error(this, message);
@@ -319,7 +319,7 @@ void Update_Wizard::Set_Update_Running(bool running) {
     Check_Firmware_File();
     if (running) {
         setCursor(Qt::BusyCursor);
-        Show_Update_Result(texts_.text(update_slot::Updating), palette().color(QPalette::WindowText));
+        Show_Update_Result(texts_.Text(update_slot::Updating), palette().color(QPalette::WindowText));
     } else {
         unsetCursor();
     }
@@ -359,7 +359,7 @@ void Update_Wizard::Show_Ping_Result(int text_number, const QColor& colour) {
     palette.setColor(QPalette::WindowText, colour);
     L_Ping_Result->setPalette(palette);
     L_Ping_Result->setToolTip(QString());
-    Set_Label_Text(L_Ping_Result, texts_.text(text_number));
+    Set_Label_Text(L_Ping_Result, texts_.Text(text_number));
 }
 
 void Update_Wizard::Set_Check_Running(bool running) {

@@ -14,7 +14,7 @@ const Text_Table& English() {
 }
 
 QString Row_Message(int prefix, int row, int text) {
-    return English().text(prefix) + QString::number(row) + English().text(text);
+    return English().Text(prefix) + QString::number(row) + English().Text(text);
 }
 
 Doc_Folder::Doc_Folder() {

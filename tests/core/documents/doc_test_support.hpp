@@ -19,7 +19,7 @@ const Text_Table& English();
 
 // The English text of slot `n`.
 inline QString T(int n) {
-    return English().text(n);
+    return English().Text(n);
 }
 
 // The message of a broken row rule: the table's row prefix (text

@@ -138,7 +138,7 @@ TEST(ReceiveCheck, RangeMessagesStateTheAcceptedRange) {
                 ASSERT_TRUE(
                     texts.Load_Lng_File(QStringLiteral(KT_FIXTURES_DIR "/../../LANGUAGE/%1.lng").arg(language)));
             }
-            const QString message = texts.text(c.text);
+            const QString message = texts.Text(c.text);
             const QStringList numbers = message.split(QRegularExpression("[^0-9]+"), Qt::SkipEmptyParts);
             EXPECT_EQ(numbers, QStringList({low, high})) << language << ": " << message.toStdString();
         }

@@ -67,7 +67,7 @@ TEST(RowProblems, ReceiveListsEveryBrokenRuleWithItsCell) {
     const std::vector<std::pair<int, std::string>> expected = {
         {1, "PGN"}, {2, "TP_NByte"}, {3, "SA"}, {4, "TP_NByte"}, {5, "TP_Start"}};
     EXPECT_EQ(Where(problems), expected);
-    EXPECT_EQ(problems[3].message, English().text(1521) + "496");
+    EXPECT_EQ(problems[3].message, English().Text(1521) + "496");
     EXPECT_EQ(kt::First_Problem(t, 496, English()), problems.front().message);
 }
 
@@ -82,6 +82,6 @@ TEST(RowProblems, TransmitListsEveryBrokenRuleWithItsCell) {
     const std::vector<std::pair<int, std::string>> expected = {
         {0, "Priority"}, {1, "TP_NumByte"}, {2, "Send_Timer"}, {3, "TP_NumByte"}};
     EXPECT_EQ(Where(problems), expected);
-    EXPECT_EQ(problems[1].message, English().text(1616) + "2" + English().text(1621) + "20");
+    EXPECT_EQ(problems[1].message, English().Text(1616) + "2" + English().Text(1621) + "20");
     EXPECT_EQ(kt::First_Problem(t, 20, English()), problems.front().message);
 }

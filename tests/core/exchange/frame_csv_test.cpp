@@ -255,11 +255,11 @@ TEST(FrameCsv, EveryShippedTitleNamesItsColumn) {
         for (const Frame_Side side : {Frame_Side::Receive, Frame_Side::Transmit}) {
             const auto columns = kt::Frame_Columns(side);
             for (std::size_t c = 0; c < columns.size(); ++c) {
-                const kt::Title_Match match = Shipped().Match(side, texts.text(columns[c].title_text));
+                const kt::Title_Match match = Shipped().Match(side, texts.Text(columns[c].title_text));
                 EXPECT_EQ(match.kind, kt::Title_Match::Column) << file.toStdString() << " " << columns[c].key;
                 EXPECT_EQ(match.column, static_cast<int>(c)) << file.toStdString() << " " << columns[c].key;
             }
-            EXPECT_EQ(Shipped().Match(side, texts.text(kt::Row_Number_Title_Text(side))).kind,
+            EXPECT_EQ(Shipped().Match(side, texts.Text(kt::Row_Number_Title_Text(side))).kind,
                       kt::Title_Match::Row_Number)
                 << file.toStdString();
         }

@@ -150,12 +150,12 @@ TEST(Hints, TextsComeFromTheTextTable) {
     Text_Table texts;
     texts.Load_Default_Texts();
     const Hint duplicate{Table::Receive, 4, Hint_Kind::Duplicate_Capture, 2};
-    EXPECT_EQ(Hint_Text(duplicate, texts), texts.text(1935) + QStringLiteral("2"));
+    EXPECT_EQ(Hint_Text(duplicate, texts), texts.Text(1935) + QStringLiteral("2"));
     for (Hint_Kind k : {Hint_Kind::Pdu1_Low_Byte, Hint_Kind::Frame_Over_8_Bytes, Hint_Kind::Tp_Within_8_Bytes,
                         Hint_Kind::Null_Or_Global_Sa, Hint_Kind::Network_Pgn_As_Data,
                         Hint_Kind::Duplicate_Capture, Hint_Kind::Cancel_Without_Time_Out,
                         Hint_Kind::Receive_From_Null_Or_Global_Sa, Hint_Kind::Receive_On_Request_Group}) {
-        EXPECT_FALSE(texts.text(Hint_Text_Slot(k)).trimmed().isEmpty());
+        EXPECT_FALSE(texts.Text(Hint_Text_Slot(k)).trimmed().isEmpty());
     }
 }
 

@@ -35,13 +35,13 @@ Memory_Grid Letters() {
 
 QStringList Column1(const Memory_Grid& grid) {
     QStringList out;
-    for (int r = 0; r < grid.Row_Count(); ++r) out.append(grid.cell(1, r));
+    for (int r = 0; r < grid.Row_Count(); ++r) out.append(grid.Cell(1, r));
     return out;
 }
 
 QStringList Column0(const Memory_Grid& grid) {
     QStringList out;
-    for (int r = 0; r < grid.Row_Count(); ++r) out.append(grid.cell(0, r));
+    for (int r = 0; r < grid.Row_Count(); ++r) out.append(grid.Cell(0, r));
     return out;
 }
 
@@ -72,7 +72,7 @@ TEST(Row_Shift, Insert_And_Delete_Move_Data_And_Leave_Numbers_And_Header) {
         EXPECT_EQ(Column0(grid), QStringList({"", "1", "2", "3", "4", "5"}));
         // The emptied row has its check-box cell emptied too.
         const int emptied = static_cast<int>(c.column1.indexOf(""));
-        EXPECT_EQ(grid.cell(2, emptied), "");
+        EXPECT_EQ(grid.Cell(2, emptied), "");
     }
 }
 
@@ -89,13 +89,13 @@ TEST(Copy_Paste, Copy_Takes_Every_Data_Cell_And_Paste_Into_Empty_Row_Asks_Nothin
     EXPECT_EQ(grid.Row_Texts(5), QStringList({"B", "Y"}));
     EXPECT_TRUE(prompts.questions.isEmpty());
     EXPECT_TRUE(prompts.errors.isEmpty());
-    EXPECT_EQ(grid.cell(0, 5), "5");
+    EXPECT_EQ(grid.Cell(0, 5), "5");
 
     // The buffer survives the paste: the same row can be pasted again, now
     // over a used row, which asks first.
     prompts.answers = {true};
     EXPECT_EQ(kt::Paste_Row(grid, 1, true, buffer, texts, prompts), kt::Paste_Result::Pasted);
-    EXPECT_EQ(prompts.questions, QStringList({texts.text(1800)}));
+    EXPECT_EQ(prompts.questions, QStringList({texts.Text(1800)}));
     EXPECT_EQ(grid.Row_Texts(1), QStringList({"B", "Y"}));
 }
 
@@ -111,9 +111,9 @@ TEST(Copy_Paste, Refusals_Leave_Grid_And_Buffer_As_They_Were) {
         int questions;
     };
     const std::vector<Case> cases{
-        {"no copy in this window", false, {"X", "N"}, {}, kt::Paste_Result::Not_Copied, {texts.text(1802)}, 0},
-        {"buffer too short", true, {"X"}, {}, kt::Paste_Result::Wrong_Width, {texts.text(1801)}, 0},
-        {"buffer too long", true, {"X", "N", "Z"}, {}, kt::Paste_Result::Wrong_Width, {texts.text(1801)}, 0},
+        {"no copy in this window", false, {"X", "N"}, {}, kt::Paste_Result::Not_Copied, {texts.Text(1802)}, 0},
+        {"buffer too short", true, {"X"}, {}, kt::Paste_Result::Wrong_Width, {texts.Text(1801)}, 0},
+        {"buffer too long", true, {"X", "N", "Z"}, {}, kt::Paste_Result::Wrong_Width, {texts.Text(1801)}, 0},
         {"used row, answered No", true, {"X", "N"}, {false}, kt::Paste_Result::Declined, {}, 1},
     };
     for (const Case& c : cases) {

@@ -59,8 +59,8 @@ TEST_F(Lng_File, Byte_Order_Mark_Selects_The_Encoding_Else_Windows_1252) {
         SCOPED_TRACE(c.name);
         table_.Load_Default_Texts();
         ASSERT_TRUE(table_.Load_Lng_File(Write(c.bytes)));
-        EXPECT_EQ(table_.text(1), QString::fromUtf16(c.slot_1));
-        EXPECT_EQ(table_.text(2), QStringLiteral("two"));
+        EXPECT_EQ(table_.Text(1), QString::fromUtf16(c.slot_1));
+        EXPECT_EQ(table_.Text(2), QStringLiteral("two"));
     }
 }
 
@@ -72,11 +72,11 @@ TEST_F(Lng_File, Every_Line_End_Separates_Lines) {
                                    "b \xB6\nSTR3 = \xB6"
                                    "c \xB6\rSTR4 = \xB6"
                                    "d \xB6\n\r\r\nSTR5 = e")));
-    EXPECT_EQ(table_.text(1), QStringLiteral("a "));
-    EXPECT_EQ(table_.text(2), QStringLiteral("b "));
-    EXPECT_EQ(table_.text(3), QStringLiteral("c "));
-    EXPECT_EQ(table_.text(4), QStringLiteral("d "));
-    EXPECT_EQ(table_.text(5), QStringLiteral("e"));
+    EXPECT_EQ(table_.Text(1), QStringLiteral("a "));
+    EXPECT_EQ(table_.Text(2), QStringLiteral("b "));
+    EXPECT_EQ(table_.Text(3), QStringLiteral("c "));
+    EXPECT_EQ(table_.Text(4), QStringLiteral("d "));
+    EXPECT_EQ(table_.Text(5), QStringLiteral("e"));
 }
 
 TEST_F(Lng_File, Overlays_Only_The_Slots_It_Sets_And_Later_Lines_Win) {
@@ -84,10 +84,10 @@ TEST_F(Lng_File, Overlays_Only_The_Slots_It_Sets_And_Later_Lines_Win) {
     table_.Set_Text(20, QStringLiteral("kept"));
     ASSERT_TRUE(
         table_.Load_Lng_File(Write("[Header]\nSTR5 = first\nbroken line\nSTR5 = second\nSTR12 = Hallo\n")));
-    EXPECT_EQ(table_.text(5), QStringLiteral("second"));
-    EXPECT_EQ(table_.text(12), QStringLiteral("Hallo"));
-    EXPECT_EQ(table_.text(20), QStringLiteral("kept"));
-    EXPECT_EQ(table_.text(0), QStringLiteral("Begin"));
+    EXPECT_EQ(table_.Text(5), QStringLiteral("second"));
+    EXPECT_EQ(table_.Text(12), QStringLiteral("Hallo"));
+    EXPECT_EQ(table_.Text(20), QStringLiteral("kept"));
+    EXPECT_EQ(table_.Text(0), QStringLiteral("Begin"));
     EXPECT_EQ(table_.size(), kt::Text_Table_Size);
 }
 
@@ -96,7 +96,7 @@ TEST_F(Lng_File, Unreadable_File_Leaves_The_Table_And_Reports_False) {
     table_.Set_Text(5, QStringLiteral("mine"));
     EXPECT_FALSE(table_.Load_Lng_File(dir_.filePath(QStringLiteral("Missing.lng"))));
     EXPECT_FALSE(table_.Load_Lng_File(dir_.path()));  // a folder is not a file
-    EXPECT_EQ(table_.text(5), QStringLiteral("mine"));
+    EXPECT_EQ(table_.Text(5), QStringLiteral("mine"));
     EXPECT_EQ(table_.size(), kt::Text_Table_Size);
 }
 
@@ -152,7 +152,7 @@ TEST(Lng_File_Memory, Line_Ends_Cost_No_Memory_Per_Line) {
         setrlimit(RLIMIT_AS, &small);
         kt::Text_Table table;
         table.Load_Default_Texts();
-        const bool ok = table.Load_Lng_File(path) && table.text(7) == QStringLiteral("seven");
+        const bool ok = table.Load_Lng_File(path) && table.Text(7) == QStringLiteral("seven");
         _exit(ok ? 0 : 1);
     }
     int status = 0;

@@ -30,12 +30,12 @@ TEST(Default_Texts, Match_The_Reference_Listing_In_Every_Slot) {
         const QString expected = lines[n].section(u'\t', 1);
         ASSERT_EQ(lines[n].section(u'\t', 0, 0).toInt(), n);
         EXPECT_EQ(kt::Default_Text(n), expected) << "slot " << n;
-        EXPECT_EQ(table.text(n), expected) << "slot " << n;
+        EXPECT_EQ(table.Text(n), expected) << "slot " << n;
     }
     EXPECT_EQ(kt::Default_Text(1512), QString::fromUtf16(u"N\u00B0 Byte"));
     EXPECT_EQ(kt::Default_Text(-1), QString());
     EXPECT_EQ(kt::Default_Text(kt::Text_Table_Size), QString());
-    EXPECT_EQ(table.text(kt::Text_Table_Size), QString());
+    EXPECT_EQ(table.Text(kt::Text_Table_Size), QString());
 }
 
 class Language_Choice : public ::testing::Test {
@@ -66,12 +66,12 @@ TEST_F(Language_Choice, Switching_Language_Starts_From_The_Defaults) {
     QString language = QStringLiteral("Deutsch");
     kt::Load_Selected_Language(table_, language, language_dir_);
     EXPECT_EQ(language, QStringLiteral("Deutsch"));
-    EXPECT_EQ(table_.text(1), QStringLiteral("Schritt 1"));
+    EXPECT_EQ(table_.Text(1), QStringLiteral("Schritt 1"));
 
     language = QStringLiteral("Italiano");
     kt::Load_Selected_Language(table_, language, language_dir_);
-    EXPECT_EQ(table_.text(0), QStringLiteral("Inizio"));
-    EXPECT_EQ(table_.text(1), QStringLiteral("Step 1"));
+    EXPECT_EQ(table_.Text(0), QStringLiteral("Inizio"));
+    EXPECT_EQ(table_.Text(1), QStringLiteral("Step 1"));
 }
 
 TEST_F(Language_Choice, Missing_Or_Unsafe_Language_Falls_Back_To_English) {
@@ -89,9 +89,9 @@ TEST_F(Language_Choice, Missing_Or_Unsafe_Language_Falls_Back_To_English) {
             table_.Set_Text(5, QStringLiteral("stale"));
             kt::Load_Selected_Language(table_, language, language_dir_);
             EXPECT_EQ(language, QStringLiteral("English"));
-            EXPECT_EQ(table_.text(0), QStringLiteral("Begin"));
-            EXPECT_EQ(table_.text(5), QStringLiteral("Step 5"));
-            EXPECT_EQ(table_.text(1), english_file ? QStringLiteral("English file") : QStringLiteral("Step 1"));
+            EXPECT_EQ(table_.Text(0), QStringLiteral("Begin"));
+            EXPECT_EQ(table_.Text(5), QStringLiteral("Step 5"));
+            EXPECT_EQ(table_.Text(1), english_file ? QStringLiteral("English file") : QStringLiteral("Step 1"));
         }
     }
 }
@@ -99,7 +99,7 @@ TEST_F(Language_Choice, Missing_Or_Unsafe_Language_Falls_Back_To_English) {
 TEST_F(Language_Choice, Temporary_Load_Shows_The_Chosen_Language) {
     Write_Language(QStringLiteral("Deutsch"), "STR0 = Anfang\n");
     kt::Load_Language_Temporarily(table_, QStringLiteral("English"), QStringLiteral("Deutsch"), language_dir_);
-    EXPECT_EQ(table_.text(0), QStringLiteral("Anfang"));
+    EXPECT_EQ(table_.Text(0), QStringLiteral("Anfang"));
 }
 
 }  // namespace

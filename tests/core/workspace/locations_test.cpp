@@ -222,8 +222,8 @@ TEST_F(Locations_Test, User_Language_File_Wins_Over_The_Shipped_One) {
         ASSERT_TRUE(kt::Write_Settings(Home() + "/Zelkor.xml", s).ok());
         const kt::Workspace ws = kt::Start_Up(l, texts_);
         EXPECT_EQ(ws.Current_Settings().language, QString::fromLatin1(c.language));
-        EXPECT_EQ(texts_.text(0), QString::fromUtf8(c.text0));
-        EXPECT_EQ(texts_.text(1), QString::fromUtf8(c.text1));
+        EXPECT_EQ(texts_.Text(0), QString::fromUtf8(c.text0));
+        EXPECT_EQ(texts_.Text(1), QString::fromUtf8(c.text1));
     }
 }
 

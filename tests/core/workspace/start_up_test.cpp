@@ -49,7 +49,7 @@ TEST_F(Start_Up, First_Start_In_An_Empty_Folder) {
     EXPECT_TRUE(ws.Active_Configuration().ParGen.isEmpty());
     EXPECT_FALSE(ws.Update_Timer_Enabled());
     EXPECT_EQ(texts_.size(), kt::Text_Table_Size);
-    EXPECT_EQ(texts_.text(9), QStringLiteral("None Configuration Opened "));
+    EXPECT_EQ(texts_.Text(9), QStringLiteral("None Configuration Opened "));
 
     ASSERT_TRUE(ws.Save_Setting().ok());
     EXPECT_EQ(kt::Read_Settings(ws.Settings_Path()), kt::Settings{});
@@ -99,7 +99,7 @@ TEST_F(Start_Up, Missing_Or_Unsafe_Language_Becomes_English_In_The_Next_Save) {
         Write_Settings(QString(), QString::fromLatin1(language));
         const kt::Workspace ws = kt::Start_Up(Exe_Dir(), texts_);
         EXPECT_EQ(ws.Current_Settings().language, QStringLiteral("English"));
-        EXPECT_EQ(texts_.text(0), QStringLiteral("Begin"));
+        EXPECT_EQ(texts_.Text(0), QStringLiteral("Begin"));
         ASSERT_TRUE(ws.Save_Setting().ok());
         EXPECT_EQ(kt::Read_Settings(ws.Settings_Path()).language, QStringLiteral("English"));
     }
@@ -111,8 +111,8 @@ TEST_F(Start_Up, Language_Of_The_Settings_Is_Loaded) {
     Write_Settings(QString(), QStringLiteral("Italiano"));
     const kt::Workspace ws = kt::Start_Up(Exe_Dir(), texts_);
     EXPECT_EQ(ws.Current_Settings().language, QStringLiteral("Italiano"));
-    EXPECT_EQ(texts_.text(0), QStringLiteral("Inizio"));
-    EXPECT_EQ(texts_.text(1), QStringLiteral("Step 1"));
+    EXPECT_EQ(texts_.Text(0), QStringLiteral("Inizio"));
+    EXPECT_EQ(texts_.Text(1), QStringLiteral("Step 1"));
 }
 
 TEST_F(Start_Up, Partial_Settings_File_Fills_The_Rest_With_Defaults) {
@@ -131,7 +131,7 @@ TEST_F(Start_Up, Folder_That_Cannot_Be_Used_Is_No_Crash_And_Save_Reports_It) {
     const kt::Workspace ws = kt::Start_Up(missing, texts_);
     // Only one level is created, so nothing appears under a missing folder.
     EXPECT_FALSE(QFileInfo(missing).exists());
-    EXPECT_EQ(texts_.text(0), QStringLiteral("Begin"));
+    EXPECT_EQ(texts_.Text(0), QStringLiteral("Begin"));
     const kt::Status saved = ws.Save_Setting();
     ASSERT_FALSE(saved.ok());
     EXPECT_FALSE(saved.error().message.isEmpty());

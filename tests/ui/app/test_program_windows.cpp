@@ -53,7 +53,7 @@ void Test_Program_Windows::starts_in_an_empty_folder_and_saves_on_close() {
     kt::Main_Window& main = windows.Main();
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
-    QCOMPARE(kt::test::Child<QLabel>(&main, "L_Name_Conf")->text(), texts.text(9));
+    QCOMPARE(kt::test::Child<QLabel>(&main, "L_Name_Conf")->text(), texts.Text(9));
     QVERIFY(!main.Timer_Update->Is_Running());
     QVERIFY(!QFile::exists(exe_dir.filePath("Zelkor.xml")));
 
@@ -85,7 +85,7 @@ void Test_Program_Windows::qt_texts_follow_the_language_at_start_and_on_change()
 
     kt::Text_Table texts;
     kt::Workspace workspace = kt::Start_Up(exe_dir.path(), texts);
-    QCOMPARE(texts.text(0), QStringLiteral("Deutsch"));
+    QCOMPARE(texts.Text(0), QStringLiteral("Deutsch"));
     {
         kt::Program_Windows windows(workspace, texts);
         QCOMPARE(windows.Qt_Texts().Locale_In_Use(), QStringLiteral("de"));
@@ -105,7 +105,7 @@ void Test_Program_Windows::qt_texts_follow_the_language_at_start_and_on_change()
         });
         options.Choose_Language(slot);
         QCOMPARE(no_button, QStringLiteral("&Nein"));
-        QCOMPARE(texts.text(0), QStringLiteral("Italiano"));
+        QCOMPARE(texts.Text(0), QStringLiteral("Italiano"));
         QCOMPARE(windows.Qt_Texts().Locale_In_Use(), QStringLiteral("it"));
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&No"), QStringLiteral("&No"));
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QString::fromUtf8("&S\xC3\xAC"));
@@ -155,7 +155,7 @@ void Test_Program_Windows::windows_are_made_on_first_use_and_follow_the_language
     QVERIFY(!receive->isVisible());
     QCOMPARE(dynamic_cast<QWidget*>(links.Receive.Get()), receive);
     QCOMPARE(dialogs_of_main(), 1);
-    QCOMPARE(receive->windowTitle(), texts.text(1500));
+    QCOMPARE(receive->windowTitle(), texts.Text(1500));
 
     // A language switch reaches the frame window made before it, and a
     // window made after it shows the new texts.
@@ -207,7 +207,7 @@ void Test_Program_Windows::a_language_switch_rewrites_each_window_once() {
             static_cast<int>(options.Language_Files().indexOf(QLatin1String(language) + QStringLiteral(".lng"))) +
             1);
         ++switches;
-        QCOMPARE(texts.text(0), QString::fromLatin1(language));
+        QCOMPARE(texts.Text(0), QString::fromLatin1(language));
         QCOMPARE(windows.Qt_Texts().Locale_In_Use().isEmpty(), switches == 2);
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();

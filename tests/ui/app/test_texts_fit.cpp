@@ -251,13 +251,13 @@ void Test_Texts_Fit::every_caption_fits_its_control() {
     QCoreApplication::processEvents();
     Main_Window& main = windows.Main();
     Child<QLabel>(&main, "LL_Update")
-        ->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(texts.text(19).toHtmlEscaped()));
+        ->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(texts.Text(19).toHtmlEscaped()));
     Child<QLabel>(&main, "LL_Update")->show();
     QStringList faults;
     for (bool configuration : {false, true}) {
-        Set_Label_Text(Child<QLabel>(&main, "L_Name_Conf"), texts.text(configuration ? 11 : 9));
+        Set_Label_Text(Child<QLabel>(&main, "L_Name_Conf"), texts.Text(configuration ? 11 : 9));
         Set_Label_Text(Child<QLabel>(&main, "L_Name_Conf_L2"),
-                       configuration ? QStringLiteral("Line 1") : texts.text(10));
+                       configuration ? QStringLiteral("Line 1") : texts.Text(10));
         Fit_Check check;
         check.Check_Window(&main);
         faults += check.faults;
@@ -275,11 +275,11 @@ void Test_Texts_Fit::every_caption_fits_its_control() {
             QCOMPARE(test::Child<QTableView>(frames, "sga")->horizontalHeader()->count(), offsets + 1);
             QCOMPARE(
                 test::Child<QTableView>(frames, "sga")->model()->headerData(offsets, Qt::Horizontal).toString(),
-                texts.text(receive ? 1560 : 1660));
+                texts.Text(receive ? 1560 : 1660));
             // The row names in their longest form.
             test::Child<QLabel>(frames, "L_Row_Names")
                 ->setText(
-                    Longest_Row_Names(texts.text(receive ? 1565 : 1665), texts.text(receive ? 1566 : 1666)));
+                    Longest_Row_Names(texts.Text(receive ? 1565 : 1665), texts.Text(receive ? 1566 : 1666)));
             test::Child<QLabel>(frames, "L_Row_Names")->parentWidget()->layout()->activate();
             // The exchange buttons are checked with the others; the status
             // line after a DBC import in its longest form.

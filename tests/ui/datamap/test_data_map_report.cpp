@@ -50,7 +50,7 @@ void Test_Data_Map_Report::report_button_writes_the_chosen_format() {
         QTest::mouseClick(Child<QPushButton>(&w, "Btn_Report"), Qt::LeftButton);
 
     QCOMPARE(files.asked.size(), std::size_t{7});
-    QCOMPARE(files.asked[0].caption, f.texts.text(2102));
+    QCOMPARE(files.asked[0].caption, f.texts.Text(2102));
     QVERIFY(files.asked[0].filter.contains(QStringLiteral("*.pdf")));
     QVERIFY(files.suggestions[0].endsWith(QStringLiteral("/Engine_Gateway_mapping.pdf")));
 
@@ -74,9 +74,9 @@ void Test_Data_Map_Report::report_button_writes_the_chosen_format() {
     QVERIFY(!QFileInfo::exists(out.filePath(QStringLiteral("no"))));
     const QStringList errors = f.dialogs.Errors();
     QCOMPARE(errors.size(), 2);
-    QCOMPARE(errors[0], f.texts.text(2103));
-    QVERIFY(errors[1].startsWith(f.texts.text(2104).arg(QString())));
-    QVERIFY(errors[1].size() > f.texts.text(2104).arg(QString()).size());
+    QCOMPARE(errors[0], f.texts.Text(2103));
+    QVERIFY(errors[1].startsWith(f.texts.Text(2104).arg(QString())));
+    QVERIFY(errors[1].size() > f.texts.Text(2104).arg(QString()).size());
 }
 
 namespace {
@@ -156,7 +156,7 @@ void Test_Data_Map_Report::plc_export_button_writes_the_chosen_format() {
         QTest::mouseClick(Child<QPushButton>(&w, "Btn_PlcExport"), Qt::LeftButton);
 
     QCOMPARE(files.asked.size(), std::size_t{7});
-    QCOMPARE(files.asked[0].caption, f.texts.text(2432));
+    QCOMPARE(files.asked[0].caption, f.texts.Text(2432));
     QVERIFY(files.asked[0].filter.contains(QStringLiteral("*.L5X")));
     QVERIFY(files.suggestions[0].endsWith(QStringLiteral("/Engine_Gateway_plc.st")));
     const QByteArray text = kt::test::Read_File(st);
@@ -171,9 +171,9 @@ void Test_Data_Map_Report::plc_export_button_writes_the_chosen_format() {
     QVERIFY(!QFileInfo::exists(txt));
     const QStringList errors = f.dialogs.Errors();
     QCOMPARE(errors.size(), 2);
-    QCOMPARE(errors[0], f.texts.text(2433));
-    QVERIFY(errors[1].startsWith(f.texts.text(2434).arg(QString())));
-    QVERIFY(errors[1].size() > f.texts.text(2434).arg(QString()).size());
+    QCOMPARE(errors[0], f.texts.Text(2433));
+    QVERIFY(errors[1].startsWith(f.texts.Text(2434).arg(QString())));
+    QVERIFY(errors[1].size() > f.texts.Text(2434).arg(QString()).size());
 }
 
 void Test_Data_Map_Report::screenshots() {

@@ -63,16 +63,16 @@ void Test_Data_Map_Window::shows_the_example_with_names_and_offsets() {
     const QRect first = picture.Block_Rect(j1939::Table::Receive, 1);
     QVERIFY(!picture.Row_At(first.center() + QPoint(7 * Map_Picture::Cell_Width, 5 * Map_Picture::Cell_Height)));
 
-    const QString eec1 = picture.tooltip(j1939::Table::Receive, 1);
+    const QString eec1 = picture.Tooltip(j1939::Table::Receive, 1);
     QVERIFY2(eec1.contains(QStringLiteral("EEC1 Electronic Engine Controller 1")), qPrintable(eec1));
     QVERIFY2(eec1.contains(QStringLiteral("0 (Engine #1)")), qPrintable(eec1));
     QVERIFY2(eec1.contains(QStringLiteral("0..7")), qPrintable(eec1));
-    QVERIFY2(eec1.contains(f.texts.text(1917) + QStringLiteral(" 2 s")), qPrintable(eec1));
-    const QString dm1 = picture.tooltip(j1939::Table::Receive, 8);
+    QVERIFY2(eec1.contains(f.texts.Text(1917) + QStringLiteral(" 2 s")), qPrintable(eec1));
+    const QString dm1 = picture.Tooltip(j1939::Table::Receive, 8);
     QVERIFY2(dm1.contains(QStringLiteral("56..85")), qPrintable(dm1));
-    QVERIFY2(dm1.contains(f.texts.text(1510) + QStringLiteral(": ") + f.texts.text(1918)), qPrintable(dm1));
-    const QString status = picture.tooltip(j1939::Table::Transmit, 1);
-    QVERIFY2(status.contains(f.texts.text(1625) + QStringLiteral(" 100 ms")), qPrintable(status));
+    QVERIFY2(dm1.contains(f.texts.Text(1510) + QStringLiteral(": ") + f.texts.Text(1918)), qPrintable(dm1));
+    const QString status = picture.Tooltip(j1939::Table::Transmit, 1);
+    QVERIFY2(status.contains(f.texts.Text(1625) + QStringLiteral(" 100 ms")), qPrintable(status));
     QVERIFY2(status.contains(QStringLiteral("37 (Off-vehicle gateway)")), qPrintable(status));
 
     // The example maps engine hours (row 7), which J1939 sends only on
@@ -82,7 +82,7 @@ void Test_Data_Map_Window::shows_the_example_with_names_and_offsets() {
         Child<QListWidget>(&w, "LB_Hints")->item(0)->text().startsWith(QStringLiteral("Receive_Frame.xml, ")),
         qPrintable(Child<QListWidget>(&w, "LB_Hints")->item(0)->text()));
     QVERIFY2(
-        Child<QListWidget>(&w, "LB_Hints")->item(0)->text().endsWith(QStringLiteral("7: ") + f.texts.text(2202)),
+        Child<QListWidget>(&w, "LB_Hints")->item(0)->text().endsWith(QStringLiteral("7: ") + f.texts.Text(2202)),
         qPrintable(Child<QListWidget>(&w, "LB_Hints")->item(0)->text()));
 }
 
@@ -118,7 +118,7 @@ void Test_Data_Map_Window::double_click_opens_the_table_and_redraws() {
     QCOMPARE(w.Map().input.places.size(), std::size_t{2});
     QCOMPARE(Child<QListWidget>(&w, "LB_Hints")->count(), 1);
     QVERIFY(
-        Child<QListWidget>(&w, "LB_Hints")->item(0)->text().contains(f.texts.text(1935) + QStringLiteral("1")));
+        Child<QListWidget>(&w, "LB_Hints")->item(0)->text().contains(f.texts.Text(1935) + QStringLiteral("1")));
 
     // A double click beside the blocks opens nothing.
     QTest::mouseDClick(Child<Data_Map_View>(&w, "I_Map"), Qt::LeftButton, {}, QPoint(2, 2));
@@ -142,13 +142,13 @@ void Test_Data_Map_Window::rows_past_the_array_are_red_and_listed() {
     QCOMPARE(misfits, 3);  // rows 6, 7, 8 start at 40 and beyond
     QVERIFY(Child<Data_Map_View>(&w, "I_Map")
                 ->Picture()
-                ->tooltip(j1939::Table::Receive, 8)
-                .contains(f.texts.text(1913)));
+                ->Tooltip(j1939::Table::Receive, 8)
+                .contains(f.texts.Text(1913)));
 
     // The picture shows every byte the rows reach (86), in red past 40.
     QImage image(Child<Data_Map_View>(&w, "I_Map")->Picture()->size(), QImage::Format_RGB32);
     QPainter painter(&image);
-    Child<Data_Map_View>(&w, "I_Map")->Picture()->paint(painter);
+    Child<Data_Map_View>(&w, "I_Map")->Picture()->Paint(painter);
     painter.end();
     const QRect misfit = Child<Data_Map_View>(&w, "I_Map")->Picture()->Block_Rect(j1939::Table::Receive, 8);
     QVERIFY(!misfit.isEmpty());
@@ -197,8 +197,8 @@ void Test_Data_Map_Window::many_rows_paint_from_the_visible_part() {
 
     QImage image(picture.size(), QImage::Format_RGB32);
     QPainter painter(&image);
-    picture.paint(painter);
-    picture.paint(painter, QRect(0, 400, picture.size().width(), 100));
+    picture.Paint(painter);
+    picture.Paint(painter, QRect(0, 400, picture.size().width(), 100));
     painter.end();
     QVERIFY(QDir().mkpath(QStringLiteral(KT_SCREENSHOT_DIR)));
     QVERIFY(image.save(QStringLiteral(KT_SCREENSHOT_DIR "/data_map_512_rows.png")));
@@ -216,14 +216,14 @@ void Test_Data_Map_Window::main_window_button_opens_the_map() {
     links.Data_Map = &map_window;
     main.Set_Links(links);
 
-    QCOMPARE(Child<QPushButton>(&main, "Btn_Data_Map")->text(), f.texts.text(48));
-    QCOMPARE(Child<QPushButton>(&main, "Btn_Data_Map")->toolTip(), f.texts.text(49));
+    QCOMPARE(Child<QPushButton>(&main, "Btn_Data_Map")->text(), f.texts.Text(48));
+    QCOMPARE(Child<QPushButton>(&main, "Btn_Data_Map")->toolTip(), f.texts.Text(49));
     QVERIFY(Child<QPushButton>(&main, "Btn_Data_Map")->y() > Child<QFrame>(&main, "Data_Map_Rule")->y());
     QVERIFY(Child<QPushButton>(&main, "Btn_Data_Map")->geometry().bottom() < main.height());
 
     // Without a configuration: text 18.
     Child<QPushButton>(&main, "Btn_Data_Map")->click();
-    QCOMPARE(f.dialogs.Errors(), QStringList{f.texts.text(18)});
+    QCOMPARE(f.dialogs.Errors(), QStringList{f.texts.Text(18)});
 
     f.Open_Example();
     f.dialogs.shown.clear();

@@ -119,7 +119,7 @@ void Test_Live_Panel::follows_the_bus_records_and_shows_a_loss() {
     QTRY_VERIFY(p.Look().bytes == expected);  // the map follows on the panel's next tick
     QVERIFY(p.Look().flash[0] > 0 || p.Look().rows[0] == Input_Replay_Look::Row_State::Live);
     QCOMPARE(p.Look().rows[7], Input_Replay_Look::Row_State::Live);  // DM1, rebuilt from its BAM
-    QVERIFY(Child<Data_Map_View>(&w, "I_Map")->Picture()->replay() == &p.Look());
+    QVERIFY(Child<Data_Map_View>(&w, "I_Map")->Picture()->Replay_Look() == &p.Look());
     // The last EEC1 of the trace: 0x112A * 0.125 rpm.
     QVERIFY(Child<Signal_Values_List>(&w, "LV_Signals")->isVisible());
     QCOMPARE(Child<Signal_Values_List>(&w, "LV_Signals")->topLevelItem(0)->text(0), QStringLiteral("EEC1.Speed"));
@@ -180,7 +180,7 @@ void Test_Live_Panel::back_to_the_replay() {
     Child<QPushButton>(&w, "Btn_Back")->click();
     QVERIFY(!Child<Live_Panel>(&w, "P_Live")->isVisible());
     QVERIFY(Child<Replay_Panel>(&w, "P_Replay")->isVisible());
-    QVERIFY(Child<Data_Map_View>(&w, "I_Map")->Picture()->replay() == nullptr);
+    QVERIFY(Child<Data_Map_View>(&w, "I_Map")->Picture()->Replay_Look() == nullptr);
 
     // Both rows in the longer German texts.
     QVERIFY(f.texts.Load_Lng_File(QStringLiteral(KT_SOURCE_LANGUAGE_DIR "/Deutsch.lng")));

@@ -48,13 +48,13 @@ BA_ "SPN" SG_ 2364539904 Speed 190;
     QImage plain(picture.size(), QImage::Format_RGB32);
     {
         QPainter p(&plain);
-        picture.paint(p);
+        picture.Paint(p);
     }
     picture.Set_Signals(placed);
     QImage marked(picture.size(), QImage::Format_RGB32);
     {
         QPainter p(&marked);
-        picture.paint(p);
+        picture.Paint(p);
     }
     // Speed begins at byte 3 (bit 0: the left edge of its cell), Torque at
     // byte 2; the marks change those cells only.

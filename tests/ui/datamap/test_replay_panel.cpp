@@ -74,20 +74,20 @@ QByteArray Hex_At(const Input_Replay_Look& look, int offset, int count) {
 // Loads `trace` through the "Replay trace…" button and waits for the end.
 bool Load(Ui_Fixture& f, Data_Map_Window& w, const QString& trace) {
     f.files.paths.push_back(trace);
-    w.P_Replay->Choose_Trace();
-    return QTest::qWaitFor([&] { return !w.P_Replay->Loading(); }, 10000);
+    Child<Replay_Panel>(&w, "P_Replay")->Choose_Trace();
+    return QTest::qWaitFor([&] { return !Child<Replay_Panel>(&w, "P_Replay")->Loading(); }, 10000);
 }
 
 void Show_At(Data_Map_Window& w, double seconds) {
-    Child<QSlider>(w.P_Replay, "SL_Time")->setValue(static_cast<int>(seconds * 1000));
+    Child<QSlider>(Child<Replay_Panel>(&w, "P_Replay"), "SL_Time")->setValue(static_cast<int>(seconds * 1000));
 }
 
 // Pixels of the hatch colour inside the first cell of a receive row's block.
 int Hatch_Pixels(const Data_Map_Window& w, int row) {
-    const Map_Picture& picture = *w.I_Map->Picture();
+    const Map_Picture& picture = *Child<Data_Map_View>(&w, "I_Map")->Picture();
     QImage image(picture.size(), QImage::Format_RGB32);
     QPainter painter(&image);
-    picture.paint(painter);
+    picture.Paint(painter);
     painter.end();
     const QRect cell = picture.Block_Rect(j1939::Table::Receive, row);
     int n = 0;
@@ -148,21 +148,21 @@ void Test_Replay_Panel::shows_the_values_at_the_end_and_at_any_moment() {
     f.Open_Example();
     Data_Map_Window w(f.workspace, f.texts, f.files);
     w.Reset_For_Opening();
-    Replay_Panel& p = *w.P_Replay;
+    Replay_Panel& p = *Child<Replay_Panel>(&w, "P_Replay");
     QVERIFY(!Child<QPushButton>(&p, "Btn_Play")->isEnabled());
-    QVERIFY(w.I_Map->Picture()->replay() == nullptr);
+    QVERIFY(Child<Data_Map_View>(&w, "I_Map")->Picture()->Replay_Look() == nullptr);
 
     // Cancelling the file question loads nothing.
     p.Choose_Trace();
     QCOMPARE(f.files.asked.size(), std::size_t{1});
-    QCOMPARE(f.files.asked[0].caption, f.texts.text(2055));
+    QCOMPARE(f.files.asked[0].caption, f.texts.Text(2055));
     QVERIFY(p.Timeline() == nullptr);
 
     QVERIFY(Load(f, w, Write_Trace(f, Example_Trace())));
     QVERIFY2(p.Timeline() != nullptr, qPrintable(p.Status_Text()));
     QVERIFY(Child<QPushButton>(&p, "Btn_Play")->isEnabled());
-    QVERIFY(w.I_Map->Picture()->replay() == &p.Look());
-    QVERIFY2(p.Status_Text().contains(f.texts.text(2062) + QStringLiteral("13")), qPrintable(p.Status_Text()));
+    QVERIFY(Child<Data_Map_View>(&w, "I_Map")->Picture()->Replay_Look() == &p.Look());
+    QVERIFY2(p.Status_Text().contains(f.texts.Text(2062) + QStringLiteral("13")), qPrintable(p.Status_Text()));
     QCOMPARE(Child<QLabel>(&p, "L_Time")->text(), QStringLiteral("4.000 / 4.000 s"));
 
     // The end of the trace: what the last frames left, the rest cleared.
@@ -208,7 +208,7 @@ void Test_Replay_Panel::shows_the_values_at_the_end_and_at_any_moment() {
     // The picture shows the values while the trace is loaded; reading the
     // same documents again keeps it.
     w.Reset_For_Opening();
-    QVERIFY(w.I_Map->Picture()->replay() == &p.Look());
+    QVERIFY(Child<Data_Map_View>(&w, "I_Map")->Picture()->Replay_Look() == &p.Look());
     QCOMPARE(Hex_At(look, 0, 8), QByteArray("1122334455667788"));
 }
 
@@ -218,7 +218,7 @@ void Test_Replay_Panel::playing_moves_on_and_flashes_what_changes() {
     Data_Map_Window w(f.workspace, f.texts, f.files);
     w.show();
     w.Reset_For_Opening();
-    Replay_Panel& p = *w.P_Replay;
+    Replay_Panel& p = *Child<Replay_Panel>(&w, "P_Replay");
     QVERIFY(Load(f, w, Write_Trace(f, Example_Trace())));
 
     // Play from the end starts at the beginning; at 100x the 4 s pass in
@@ -228,7 +228,7 @@ void Test_Replay_Panel::playing_moves_on_and_flashes_what_changes() {
     QCOMPARE(p.Speed(), 100.0);
     p.Play_Or_Pause();
     QVERIFY(p.Playing());
-    QCOMPARE(Child<QPushButton>(&p, "Btn_Play")->toolTip(), f.texts.text(2053));
+    QCOMPARE(Child<QPushButton>(&p, "Btn_Play")->toolTip(), f.texts.Text(2053));
     QTRY_VERIFY_WITH_TIMEOUT(!p.Playing(), 10000);
     QCOMPARE(p.Timeline()->Now_Us(), p.Timeline()->End_Us());
     QCOMPARE(Hex_At(p.Look(), 8, 8), QByteArray("0102030405060709"));
@@ -262,7 +262,7 @@ void Test_Replay_Panel::a_long_load_shows_its_progress() {
     Data_Map_Window w(f.workspace, f.texts, f.files);
     w.show();
     w.Reset_For_Opening();
-    Replay_Panel& p = *w.P_Replay;
+    Replay_Panel& p = *Child<Replay_Panel>(&w, "P_Replay");
     QByteArray text;
     for (int k = 0; k < 2000; ++k)
         text += "(" + QByteArray::number(200 + k / 100.0, 'f', 6) + ") can0 18FEF100#" +
@@ -273,7 +273,7 @@ void Test_Replay_Panel::a_long_load_shows_its_progress() {
     f.files.paths.push_back(Write_Trace(f, text));
     p.Choose_Trace();
     QVERIFY(p.Loading());
-    QCOMPARE(p.Status_Text(), f.texts.text(2058));
+    QCOMPARE(p.Status_Text(), f.texts.Text(2058));
     const auto* bar = Child<QProgressBar>(&p, "PB_Load");
     QTRY_VERIFY(bar->isVisible() && bar->value() > 0 && bar->value() < 1000);
     QVERIFY(p.Loading());
@@ -304,12 +304,12 @@ void Test_Replay_Panel::a_configuration_that_fails_its_check_is_not_replayed() {
 
     Data_Map_Window w(f.workspace, f.texts, f.files);
     w.Reset_For_Opening();
-    Replay_Panel& p = *w.P_Replay;
+    Replay_Panel& p = *Child<Replay_Panel>(&w, "P_Replay");
     QVERIFY(Load(f, w, Write_Trace(f, Example_Trace())));
     QVERIFY(p.Timeline() == nullptr);
-    QVERIFY2(p.Status_Text().startsWith(f.texts.text(2059) + QStringLiteral("Receive_Frame.xml: ")),
+    QVERIFY2(p.Status_Text().startsWith(f.texts.Text(2059) + QStringLiteral("Receive_Frame.xml: ")),
              qPrintable(p.Status_Text()));
-    QVERIFY(w.I_Map->Picture()->replay() == nullptr);
+    QVERIFY(Child<Data_Map_View>(&w, "I_Map")->Picture()->Replay_Look() == nullptr);
     QVERIFY(!Child<QPushButton>(&p, "Btn_Play")->isEnabled());
 
     // Mended (as by a double click into the frame window), the documents
@@ -328,14 +328,14 @@ void Test_Replay_Panel::a_malformed_trace_is_reported() {
     f.Open_Example();
     Data_Map_Window w(f.workspace, f.texts, f.files);
     w.Reset_For_Opening();
-    Replay_Panel& p = *w.P_Replay;
+    Replay_Panel& p = *Child<Replay_Panel>(&w, "P_Replay");
     // A blank inside the data of line 8.
     QVERIFY(Load(f, w, Write_Trace(f, Example_Trace().replace("#02010005016E0003", "#02010005016E00 3"))));
     QVERIFY(p.Timeline() == nullptr);
-    QVERIFY2(p.Status_Text().startsWith(f.texts.text(2061) + QStringLiteral("run.log: line 8:")),
+    QVERIFY2(p.Status_Text().startsWith(f.texts.Text(2061) + QStringLiteral("run.log: line 8:")),
              qPrintable(p.Status_Text()));
     QVERIFY(!Child<QPushButton>(&p, "Btn_Play")->isEnabled());
-    QVERIFY(w.I_Map->Picture()->replay() == nullptr);
+    QVERIFY(Child<Data_Map_View>(&w, "I_Map")->Picture()->Replay_Look() == nullptr);
     const auto* status = Child<QLabel>(&p, "L_Replay");
     const QColor normal = QApplication::palette(status).color(QPalette::WindowText);
     QCOMPARE(status->palette().color(QPalette::WindowText), QColor(190, 30, 30));
@@ -347,7 +347,7 @@ void Test_Replay_Panel::a_malformed_trace_is_reported() {
 
     // A trace that can't be opened.
     QVERIFY(Load(f, w, QDir(f.dir.path()).filePath(QStringLiteral("missing.log"))));
-    QVERIFY2(p.Status_Text().startsWith(f.texts.text(2061) + QStringLiteral("missing.log: ")),
+    QVERIFY2(p.Status_Text().startsWith(f.texts.Text(2061) + QStringLiteral("missing.log: ")),
              qPrintable(p.Status_Text()));
 }
 
@@ -357,7 +357,7 @@ void Test_Replay_Panel::another_configuration_starts_without_the_trace() {
     Data_Map_Window w(f.workspace, f.texts, f.files);
     w.Reset_For_Opening();
     QVERIFY(Load(f, w, Write_Trace(f, Example_Trace())));
-    QVERIFY(w.P_Replay->Timeline() != nullptr);
+    QVERIFY(Child<Replay_Panel>(&w, "P_Replay")->Timeline() != nullptr);
 
     // A copy of the example under another name: the same compiled
     // configuration, yet another configuration, so its map starts fresh.
@@ -368,16 +368,16 @@ void Test_Replay_Panel::another_configuration_starts_without_the_trace() {
         QFile::copy(example.filePath(name), copy + '/' + name);
     f.workspace.Set_Active_Configuration(QStringLiteral("Copy"));
     w.Reset_For_Opening();
-    QVERIFY(!w.P_Replay->Loading());
-    QVERIFY(w.P_Replay->Timeline() == nullptr);
-    QVERIFY(w.I_Map->Picture()->replay() == nullptr);
-    QVERIFY(!Child<QPushButton>(w.P_Replay, "Btn_Play")->isEnabled());
-    QCOMPARE(w.P_Replay->Status_Text(), f.texts.text(2068));
+    QVERIFY(!Child<Replay_Panel>(&w, "P_Replay")->Loading());
+    QVERIFY(Child<Replay_Panel>(&w, "P_Replay")->Timeline() == nullptr);
+    QVERIFY(Child<Data_Map_View>(&w, "I_Map")->Picture()->Replay_Look() == nullptr);
+    QVERIFY(!Child<QPushButton>(Child<Replay_Panel>(&w, "P_Replay"), "Btn_Play")->isEnabled());
+    QCOMPARE(Child<Replay_Panel>(&w, "P_Replay")->Status_Text(), f.texts.Text(2068));
 
     // Back to the first one: it does not come back either.
     f.workspace.Set_Active_Configuration(QStringLiteral("Engine_Gateway"));
     w.Reset_For_Opening();
-    QVERIFY(w.P_Replay->Timeline() == nullptr);
+    QVERIFY(Child<Replay_Panel>(&w, "P_Replay")->Timeline() == nullptr);
 }
 
 void Test_Replay_Panel::the_signal_list_shows_what_ktconf_replay_values_gives() {
@@ -387,10 +387,10 @@ void Test_Replay_Panel::the_signal_list_shows_what_ktconf_replay_values_gives() 
     Data_Map_Window w(f.workspace, f.texts, f.files);
     w.show();
     w.Reset_For_Opening();
-    QVERIFY(!w.LV_Signals->isVisible());  // no values before a replay
+    QVERIFY(!Child<Signal_Values_List>(&w, "LV_Signals")->isVisible());  // no values before a replay
     const QString trace = Write_Trace(f, Example_Trace());
     QVERIFY(Load(f, w, trace));
-    QVERIFY(w.LV_Signals->isVisible());
+    QVERIFY(Child<Signal_Values_List>(&w, "LV_Signals")->isVisible());
 
     QProcess ktconf;
     ktconf.start(QStringLiteral(KT_BIN_DIR "/ktconf"),
@@ -400,7 +400,7 @@ void Test_Replay_Panel::the_signal_list_shows_what_ktconf_replay_values_gives() 
     QCOMPARE(ktconf.exitCode(), 0);
     const QList<QByteArray> lines = ktconf.readAllStandardOutput().trimmed().split('\n');
     QCOMPARE(lines.size(), 7);  // the header and six signals
-    const QMap<QString, QString> shown = Listed(*w.LV_Signals);
+    const QMap<QString, QString> shown = Listed(*Child<Signal_Values_List>(&w, "LV_Signals"));
     QCOMPARE(shown.size(), 6);
     QSet<QString> states;
     for (const QByteArray& line : lines.mid(1)) {
@@ -420,11 +420,12 @@ void Test_Replay_Panel::the_signal_list_shows_what_ktconf_replay_values_gives() 
     for (const char* state : {"valid", "not available", "not received"})
         QVERIFY2(states.contains(QLatin1String(state)), state);
     QCOMPARE(shown.value(QStringLiteral("AMB.Baro")), QStringLiteral("100 kPa"));
-    QCOMPARE(shown.value(QStringLiteral("EEC1.Speed")), f.texts.text(2383));
+    QCOMPARE(shown.value(QStringLiteral("EEC1.Speed")), f.texts.Text(2383));
 
     // The list follows the map: at 1.2 s EEC1 is received (AABBCCDD..: bytes 3-4 DDEE).
     Show_At(w, 1.2);
-    QCOMPARE(Listed(*w.LV_Signals).value(QStringLiteral("EEC1.Speed")), QStringLiteral("7643.625 rpm"));
+    QCOMPARE(Listed(*Child<Signal_Values_List>(&w, "LV_Signals")).value(QStringLiteral("EEC1.Speed")),
+             QStringLiteral("7643.625 rpm"));
 }
 
 void Test_Replay_Panel::screenshots() {
@@ -435,7 +436,7 @@ void Test_Replay_Panel::screenshots() {
     w.resize(980, 720);  // the map and the signal list beside it
     w.show();
     w.Reset_For_Opening();
-    Replay_Panel& p = *w.P_Replay;
+    Replay_Panel& p = *Child<Replay_Panel>(&w, "P_Replay");
     QVERIFY(Load(f, w, Write_Trace(f, Example_Trace(), QStringLiteral("engine_run.log"))));
     for (const char* language : {"English", "Deutsch"}) {
         if (QByteArray(language) == "Deutsch") {

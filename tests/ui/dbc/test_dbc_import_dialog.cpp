@@ -36,7 +36,7 @@ struct Setup {
     Text_Table texts;
     test::Fake_Dialogs dialogs;
     Setup() { texts.Load_Default_Texts(); }
-    QString T(int n) const { return texts.text(n); }
+    QString T(int n) const { return texts.Text(n); }
 };
 
 QTreeWidgetItem* Item(const Dbc_Import_Dialog& d, int message) {

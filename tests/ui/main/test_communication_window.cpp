@@ -143,7 +143,7 @@ void Test_Par_Gen_Window::cancel_asks_only_after_a_change() {
 
     s.f.dialogs.answers = {false};
     s.window.Cancel();
-    QCOMPARE(s.f.dialogs.Questions(), QStringList{s.f.texts.text(474)});
+    QCOMPARE(s.f.dialogs.Questions(), QStringList{s.f.texts.Text(474)});
     QVERIFY(s.window.isVisible());
 
     s.f.dialogs.answers = {true};
@@ -164,9 +164,9 @@ void Test_Par_Gen_Window::failed_check_shows_its_message_and_writes_nothing_data
     QTest::addColumn<QString>("message");
     const Text_Table& texts = Ui_Fixture().texts;
     QTest::newRow("letters in an octet") << "E_IP1"
-                                         << "1a" << texts.text(445);
+                                         << "1a" << texts.Text(445);
     QTest::newRow("dot in the byte count") << "E_NB_Input"
-                                           << "50.0" << texts.text(458) + "500";
+                                           << "50.0" << texts.Text(458) + "500";
 }
 
 void Test_Par_Gen_Window::failed_check_shows_its_message_and_writes_nothing() {
@@ -222,7 +222,7 @@ void Test_Par_Gen_Window::ok_keeps_what_another_program_wrote_since_opening() {
     s.window.Accept();
     QCOMPARE(s.f.dialogs.Errors().size(), 1);
     const QString path = QDir::toNativeSeparators(s.f.workspace.Active_Configuration().ParGen);
-    QCOMPARE(s.f.dialogs.Errors().front(), s.f.texts.text(2281).arg(path));
+    QCOMPARE(s.f.dialogs.Errors().front(), s.f.texts.Text(2281).arg(path));
     QVERIFY(s.window.isVisible());
     QFile file(s.f.workspace.Active_Configuration().ParGen);
     QVERIFY(file.open(QIODevice::ReadOnly));

@@ -66,7 +66,7 @@ void Test_Configuration_Dialogs::new_refuses_names() {
     Child<QLineEdit>(&dialog, "E_New_Proj")->setText(name);
     dialog.Accept();
 
-    QCOMPARE(f.dialogs.Errors(), QStringList{f.texts.text(text)});
+    QCOMPARE(f.dialogs.Errors(), QStringList{f.texts.Text(text)});
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QCOMPARE(Child<QLineEdit>(&dialog, "E_New_Proj")->text(), name);
     QVERIFY(!f.workspace.Has_Active_Configuration());

@@ -96,7 +96,7 @@ void Test_Main_Window::editing_steps_need_a_configuration() {
 
     // No configuration: text 18 and nothing opens.
     buttons[button]->click();
-    QCOMPARE(f.dialogs.Errors(), QStringList{f.texts.text(18)});
+    QCOMPARE(f.dialogs.Errors(), QStringList{f.texts.Text(18)});
     QCOMPARE(set.Shown_Editors(), 0);
 
     // With one active, the step opens its window.
@@ -122,15 +122,15 @@ void Test_Main_Window::labels_follow_the_active_configuration() {
     Ui_Fixture f;
     {
         Main_Set set(f);
-        QCOMPARE(Child<QLabel>(&set.window, "L_Name_Conf")->text(), f.texts.text(9));
-        QCOMPARE(Child<QLabel>(&set.window, "L_Name_Conf_L2")->text(), f.texts.text(10));
+        QCOMPARE(Child<QLabel>(&set.window, "L_Name_Conf")->text(), f.texts.Text(9));
+        QCOMPARE(Child<QLabel>(&set.window, "L_Name_Conf_L2")->text(), f.texts.Text(10));
     }
 
     f.Make_Configuration(QStringLiteral("Line2"));
     f.Restart_With_Project(QStringLiteral("Line2"));
     {
         Main_Set set(f);
-        QCOMPARE(Child<QLabel>(&set.window, "L_Name_Conf")->text(), f.texts.text(11));
+        QCOMPARE(Child<QLabel>(&set.window, "L_Name_Conf")->text(), f.texts.Text(11));
         QCOMPARE(Child<QLabel>(&set.window, "L_Name_Conf_L2")->text(), QStringLiteral("Line2"));
         set.window.show();
         QVERIFY(Save_Screenshot(&set.window, QStringLiteral("main_window")));
@@ -142,10 +142,10 @@ void Test_Main_Window::labels_follow_the_active_configuration() {
     f.Restart_With_Project(QStringLiteral("Line2"));
     Main_Set set(f);
     Announce_Language_Change();
-    QCOMPARE(Child<QLabel>(&set.window, "L_Name_Conf")->text(), f.texts.text(9));
-    QCOMPARE(Child<QLabel>(&set.window, "L_Name_Conf_L2")->text(), f.texts.text(10));
+    QCOMPARE(Child<QLabel>(&set.window, "L_Name_Conf")->text(), f.texts.Text(9));
+    QCOMPARE(Child<QLabel>(&set.window, "L_Name_Conf_L2")->text(), f.texts.Text(10));
     Child<QPushButton>(&set.window, "Btn_Prm_Gen")->click();
-    QCOMPARE(f.dialogs.Errors(), QStringList{f.texts.text(18)});
+    QCOMPARE(f.dialogs.Errors(), QStringList{f.texts.Text(18)});
     set.window.Save_Settings_On_Close();
     QCOMPARE(Read_Settings(Settings_File(f)).project_name, QStringLiteral("Line2"));
 }
@@ -169,7 +169,7 @@ void Test_Main_Window::new_then_open_preselects_the_new_configuration() {
     });
     Child<QPushButton>(&window, "Btn_New")->click();
     QCOMPARE(f.workspace.Active_Conf_Name(), QStringLiteral("Plant"));
-    QCOMPARE(Child<QLabel>(&window, "L_Name_Conf")->text(), f.texts.text(11));
+    QCOMPARE(Child<QLabel>(&window, "L_Name_Conf")->text(), f.texts.Text(11));
     QCOMPARE(Child<QLabel>(&window, "L_Name_Conf_L2")->text(), QStringLiteral("Plant"));
 
     QString preselected;
@@ -206,8 +206,8 @@ void Test_Main_Window::open_with_an_empty_list_leaves_no_configuration() {
         When_Modal([&](QWidget*) { Child<QPushButton>(&open_conf, "Btn_OK")->click(); });
     Child<QPushButton>(&window, "Btn_Open")->click();
     QVERIFY(!f.workspace.Has_Active_Configuration());
-    QCOMPARE(Child<QLabel>(&window, "L_Name_Conf")->text(), f.texts.text(9));
-    QCOMPARE(Child<QLabel>(&window, "L_Name_Conf_L2")->text(), f.texts.text(10));
+    QCOMPARE(Child<QLabel>(&window, "L_Name_Conf")->text(), f.texts.Text(9));
+    QCOMPARE(Child<QLabel>(&window, "L_Name_Conf_L2")->text(), f.texts.Text(10));
 }
 
 void Test_Main_Window::language_switch_reaches_every_window_made() {
@@ -352,7 +352,7 @@ void Test_Main_Window::a_damaged_settings_file_is_told_once() {
     english.close();
     QVERIFY(f.texts.Load_Lng_File(QStringLiteral(KT_FIXTURES_DIR "/../../LANGUAGE/Deutsch.lng")));
     QMessageBox german(QMessageBox::Critical, QStringLiteral("KT40815"),
-                       f.texts.text(2260).arg(QDir::toNativeSeparators(Settings_File(f)), QStringLiteral("..."),
+                       f.texts.Text(2260).arg(QDir::toNativeSeparators(Settings_File(f)), QStringLiteral("..."),
                                               QDir::toNativeSeparators(kept)));
     german.show();
     QVERIFY(Save_Screenshot(&german, QStringLiteral("damaged_settings_de")));

@@ -297,10 +297,10 @@ void Test_Soft_Options::installed_lists_user_and_shipped_languages() {
 
     rig.dialogs.answers = {true};
     emit Slot_Name(w, 0)->clicked();
-    QCOMPARE(rig.texts.text(302), QStringLiteral("User Language"));
+    QCOMPARE(rig.texts.Text(302), QStringLiteral("User Language"));
     rig.dialogs.answers = {true};
     emit Slot_Name(w, 1)->clicked();
-    QCOMPARE(rig.texts.text(302), QStringLiteral("Langue"));
+    QCOMPARE(rig.texts.Text(302), QStringLiteral("Langue"));
 }
 
 void Test_Soft_Options::language_choice_no_and_yes() {
@@ -317,7 +317,7 @@ void Test_Soft_Options::language_choice_no_and_yes() {
     emit Slot_Name(w, 0)->clicked();
     QCOMPARE(rig.dialogs.Questions(),
              QStringList{QStringLiteral("Do you want to change the Language from English to Zeta?")});
-    QCOMPARE(rig.texts.text(302), QStringLiteral("Language"));
+    QCOMPARE(rig.texts.Text(302), QStringLiteral("Language"));
     QCOMPARE(w.Language_In_Use(), QStringLiteral("English"));
     QCOMPARE(rig.language_changes, 0);
 
@@ -326,7 +326,7 @@ void Test_Soft_Options::language_choice_no_and_yes() {
     rig.dialogs.answers = {true};
     emit Slot_Picture(w, 0)->clicked();
     QCOMPARE(rig.language_changes, 1);
-    QCOMPARE(rig.texts.text(302), QStringLiteral("Z Language"));
+    QCOMPARE(rig.texts.Text(302), QStringLiteral("Z Language"));
     QCOMPARE(Child<QTabWidget>(&w, "PC_Options")->tabText(0), QStringLiteral("Z Language"));
     QCOMPARE(Child<QLabel>(&w, "L_Sel_Lang")->text(), QStringLiteral("Z Selected : Zeta"));
     QCOMPARE(Child<QLabel>(&w, "L_Page_Lang")->text(), QStringLiteral("Z Page 2 / 2"));
@@ -368,13 +368,13 @@ void Test_Soft_Options::language_yes_then_cancel_keeps_setting() {
         // Screen and setting agree: English on both, and at the next start.
         QCOMPARE(Child<QLabel>(rig.main.get(), "L_Begin")->text(), QStringLiteral("Begin"));
         QCOMPARE(Child<QTabWidget>(rig.options.get(), "PC_Options")->tabText(0), QStringLiteral("Language"));
-        QCOMPARE(rig.texts.text(302), QStringLiteral("Language"));
+        QCOMPARE(rig.texts.Text(302), QStringLiteral("Language"));
         QCOMPARE(rig.language_changes, 2);
         QCOMPARE(rig.workspace.Current_Settings().language, QStringLiteral("English"));
         QVERIFY(!QFile::exists(rig.Settings_File()));
         Text_Table next_start;
         QCOMPARE(Start_Up(rig.dir.path(), next_start).Current_Settings().language, QStringLiteral("English"));
-        QCOMPARE(next_start.text(302), QStringLiteral("Language"));
+        QCOMPARE(next_start.Text(302), QStringLiteral("Language"));
 
         // The next showing names the setting again.
         rig.options->Reset_For_Opening();

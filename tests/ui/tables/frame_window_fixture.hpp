@@ -56,7 +56,7 @@ struct Setup : Ui_Fixture {
         return transmit ? workspace.Active_Configuration().Send_Frame
                         : workspace.Active_Configuration().Receive_Frame;
     }
-    QString T(int n) const { return texts.text(n); }
+    QString T(int n) const { return texts.Text(n); }
 };
 
 // Types into a cell as the cell editor commits it: grid column, grid row.

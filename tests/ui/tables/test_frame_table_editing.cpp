@@ -40,7 +40,7 @@ QByteArray Saved(bool transmit, const Grid_Rows& rows, const QString& path) {
 
 void Select(Frame_Table_Window& w, int left, int top, int right, int bottom) {
     QAbstractItemModel* model = Child<QTableView>(&w, "sga")->model();
-    w.Editor().grid().Set_Current_Cell(left, top);
+    w.Editor().Cells().Set_Current_Cell(left, top);
     Child<QTableView>(&w, "sga")->selectionModel()->select(
         QItemSelection(grid_cell::Index(*model, left, top), grid_cell::Index(*model, right, bottom)),
         QItemSelectionModel::ClearAndSelect);
@@ -112,16 +112,16 @@ void Test_Frame_Table_Editing::random_edits_undo_to_the_first_table_and_redo_to_
     const QString scratch = s.dir.filePath(QStringLiteral("scratch.xml"));
     QCOMPARE(Saved(transmit, w->Rows(), scratch), first);
     const Frame_Table_Kind& kind = transmit ? Transmit_Kind() : Receive_Kind();
-    const int n = w->Editor().grid().Column_Count();
+    const int n = w->Editor().Cells().Column_Count();
 
     QRandomGenerator rng(seed);
     std::map<int, Grid_Rows> states{{0, w->Rows()}};
     QStringList steps;
     for (int step = 0; step < 80; ++step) {
-        const int rows = w->Editor().grid().Row_Count() - 1;
+        const int rows = w->Editor().Cells().Row_Count() - 1;
         const int row = 1 + rng.bounded(rows);
         const int column = 1 + rng.bounded(n - 1);
-        w->Editor().grid().Set_Current_Cell(column, row);
+        w->Editor().Cells().Set_Current_Cell(column, row);
         const Grid_Rows before = w->Rows();
         const int index = w->Editor().Undo_Stack().index();
         switch (rng.bounded(8)) {
@@ -138,7 +138,7 @@ void Test_Frame_Table_Editing::random_edits_undo_to_the_first_table_and_redo_to_
                 break;
             case 4:
                 w->Editor().Copy_Rows();
-                w->Editor().grid().Set_Current_Cell(1, 1 + rng.bounded(rows));
+                w->Editor().Cells().Set_Current_Cell(1, 1 + rng.bounded(rows));
                 s.dialogs.answers.push_back(rng.bounded(2) == 1);
                 w->Editor().Paste_Rows();
                 break;
@@ -199,27 +199,27 @@ void Test_Frame_Table_Editing::undo_brings_back_a_deleted_last_row_and_a_grown_t
         const Grid_Rows first = w->Rows();
         const int m = Mnemonic_Column(transmit);
 
-        w->Editor().grid().Set_Current_Cell(3, 62);
+        w->Editor().Cells().Set_Current_Cell(3, 62);
         s.dialogs.answers.push_back(true);
         w->Editor().Delete_Rows();
-        QCOMPARE(w->Editor().grid().cell(m, 62), QString());
+        QCOMPARE(w->Editor().Cells().Cell(m, 62), QString());
         QCOMPARE(w->Editor().Undo_Stack().undoText(), QStringLiteral("Delete row 62"));
         w->Editor().Undo();
-        QCOMPARE(w->Editor().grid().cell(m, 62), QStringLiteral("m62"));
+        QCOMPARE(w->Editor().Cells().Cell(m, 62), QStringLiteral("m62"));
         QVERIFY(w->Rows() == first);
-        QCOMPARE(w->Editor().grid().Current_Row(), 62);
+        QCOMPARE(w->Editor().Cells().Current_Row(), 62);
 
         // Insert Row grew the table to 63 rows; undo takes the row away.
-        w->Editor().grid().Set_Current_Cell(1, 5);
+        w->Editor().Cells().Set_Current_Cell(1, 5);
         w->Editor().Insert_Blank_Row();
         QCOMPARE(Child<QTableView>(w.get(), "sga")->model()->rowCount(), 63);
         QCOMPARE(w->Editor().Undo_Stack().undoText(), QStringLiteral("Insert row 5"));
         w->Editor().Undo();
         QCOMPARE(Child<QTableView>(w.get(), "sga")->model()->rowCount(), 62);
         QVERIFY(w->Rows() == first);
-        QCOMPARE(w->Editor().grid().Current_Row(), 5);
+        QCOMPARE(w->Editor().Cells().Current_Row(), 5);
         w->Editor().Redo();
-        QCOMPARE(w->Editor().grid().cell(m, 63), QStringLiteral("m62"));
+        QCOMPARE(w->Editor().Cells().Cell(m, 63), QStringLiteral("m62"));
     }
 }
 
@@ -233,7 +233,7 @@ void Test_Frame_Table_Editing::replace_rows_is_one_step_and_refuses_too_many_row
     QCOMPARE(w->Editor().Undo_Stack().count(), 1);
     QCOMPARE(w->Editor().Undo_Stack().undoText(), QStringLiteral("Import CSV file"));
     QCOMPARE(Child<QTableView>(w.get(), "sga")->model()->rowCount(), 100);
-    QCOMPARE(w->Editor().grid().cell(8, 100), QStringLiteral("imported"));
+    QCOMPARE(w->Editor().Cells().Cell(8, 100), QStringLiteral("imported"));
     // A short row is padded to the table's width.
     QVERIFY(w->Editor().Replace_Rows({{"1"}}, QStringLiteral("Import DBC file")));
     QCOMPARE(w->Rows().front(), QStringList({"1", "", "", "", "", "", "", ""}));
@@ -259,10 +259,10 @@ void Test_Frame_Table_Editing::the_stack_starts_empty_each_time_the_window_is_sh
     QCOMPARE(w->Editor().Undo_Stack().undoText(), QStringLiteral("Edit PGN in row 1"));
     QVERIFY(Child<Image_Button>(w.get(), "Btn_Undo")->isEnabled());
     Child<Image_Button>(w.get(), "Btn_Undo")->click();
-    QCOMPARE(w->Editor().grid().cell(3, 1), QString());
+    QCOMPARE(w->Editor().Cells().Cell(3, 1), QString());
     QVERIFY(Child<Image_Button>(w.get(), "Btn_Redo")->isEnabled());
     Child<Image_Button>(w.get(), "Btn_Redo")->click();
-    QCOMPARE(w->Editor().grid().cell(3, 1), QStringLiteral("65280"));
+    QCOMPARE(w->Editor().Cells().Cell(3, 1), QStringLiteral("65280"));
 
     // Cancel keeps its meaning: the next showing reads the document and
     // has nothing to undo.
@@ -271,7 +271,7 @@ void Test_Frame_Table_Editing::the_stack_starts_empty_each_time_the_window_is_sh
     QVERIFY(w->Reset_For_Opening());
     QCOMPARE(w->Editor().Undo_Stack().count(), 0);
     QVERIFY(!Child<Image_Button>(w.get(), "Btn_Undo")->isEnabled());
-    QCOMPARE(w->Editor().grid().cell(3, 1), QString());
+    QCOMPARE(w->Editor().Cells().Cell(3, 1), QString());
 }
 
 void Test_Frame_Table_Editing::clipboard_texts_paste_from_the_current_cell_data() {
@@ -320,7 +320,7 @@ void Test_Frame_Table_Editing::clipboard_texts_paste_from_the_current_cell() {
     QTest::keyClick(Child<QTableView>(w.get(), "sga"), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(w->Rows()[2], row_3);
     QCOMPARE(w->Rows()[3], row_4);
-    QCOMPARE(w->Editor().grid().cell(0, 3), QStringLiteral("3"));
+    QCOMPARE(w->Editor().Cells().Cell(0, 3), QStringLiteral("3"));
     QCOMPARE(Child<QLabel>(w.get(), "L_Edit_Status")->text(), status);
     QCOMPARE(w->Editor().Undo_Stack().count(), 1);
     QCOMPARE(w->Editor().Undo_Stack().undoText(), QStringLiteral("Paste cells from row 3"));
@@ -360,13 +360,13 @@ void Test_Frame_Table_Editing::copy_puts_the_selection_on_the_clipboard() {
     Select(*w, 2, 1, 4, 5);
     QTest::keyClick(Child<QTableView>(w.get(), "sga"), Qt::Key_Delete);
     for (int r = 1; r <= 5; ++r) {
-        for (int c = 2; c <= 4; ++c) QCOMPARE(w->Editor().grid().cell(c, r), QString());
-        QCOMPARE(w->Editor().grid().cell(1, r), QStringLiteral("6"));
+        for (int c = 2; c <= 4; ++c) QCOMPARE(w->Editor().Cells().Cell(c, r), QString());
+        QCOMPARE(w->Editor().Cells().Cell(1, r), QStringLiteral("6"));
     }
     QCOMPARE(w->Editor().Undo_Stack().count(), steps + 1);
     QCOMPARE(w->Editor().Undo_Stack().undoText(), QStringLiteral("Empty cells (15)"));
     QTest::keyClick(Child<QTableView>(w.get(), "sga"), Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(w->Editor().grid().cell(3, 5), QStringLiteral("65280"));
+    QCOMPARE(w->Editor().Cells().Cell(3, 5), QStringLiteral("65280"));
 }
 
 void Test_Frame_Table_Editing::keys_undo_redo_copy_paste_and_row_buttons() {
@@ -378,44 +378,44 @@ void Test_Frame_Table_Editing::keys_undo_redo_copy_paste_and_row_buttons() {
     const int m = Mnemonic_Column(false);
 
     // Ctrl+D deletes the current row after the question.
-    w->Editor().grid().Set_Current_Cell(2, 2);
+    w->Editor().Cells().Set_Current_Cell(2, 2);
     s.dialogs.answers.push_back(true);
     QTest::keyClick(view, Qt::Key_D, Qt::ControlModifier);
     QCOMPARE(s.dialogs.Questions(), QStringList({s.T(1522) + "2"}));
-    QCOMPARE(w->Editor().grid().cell(m, 2), QStringLiteral("m3"));
+    QCOMPARE(w->Editor().Cells().Cell(m, 2), QStringLiteral("m3"));
     // Ctrl+Z, then Ctrl+Shift+Z and Ctrl+Y redo.
     QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(w->Editor().grid().cell(m, 2), QStringLiteral("m2"));
+    QCOMPARE(w->Editor().Cells().Cell(m, 2), QStringLiteral("m2"));
     QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(w->Editor().grid().cell(m, 2), QStringLiteral("m3"));
+    QCOMPARE(w->Editor().Cells().Cell(m, 2), QStringLiteral("m3"));
     QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
     QTest::keyClick(view, Qt::Key_Y, Qt::ControlModifier);
-    QCOMPARE(w->Editor().grid().cell(m, 2), QStringLiteral("m3"));
+    QCOMPARE(w->Editor().Cells().Cell(m, 2), QStringLiteral("m3"));
 
     // Ctrl+I inserts; Ctrl+Shift+C and Ctrl+Shift+V copy and paste a row
     // with the window's buffer, asking before a row in use is overwritten.
-    w->Editor().grid().Set_Current_Cell(1, 1);
+    w->Editor().Cells().Set_Current_Cell(1, 1);
     QTest::keyClick(view, Qt::Key_I, Qt::ControlModifier);
-    QCOMPARE(w->Editor().grid().cell(m, 1), QString());
-    QCOMPARE(w->Editor().grid().cell(m, 2), QStringLiteral("m1"));
-    w->Editor().grid().Set_Current_Cell(1, 2);
+    QCOMPARE(w->Editor().Cells().Cell(m, 1), QString());
+    QCOMPARE(w->Editor().Cells().Cell(m, 2), QStringLiteral("m1"));
+    w->Editor().Cells().Set_Current_Cell(1, 2);
     QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(s.copy_buffer.Copied_Row().value(m - 1), QStringLiteral("m1"));
-    w->Editor().grid().Set_Current_Cell(1, 1);
+    w->Editor().Cells().Set_Current_Cell(1, 1);
     QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(w->Editor().grid().cell(m, 1), QStringLiteral("m1"));
+    QCOMPARE(w->Editor().Cells().Cell(m, 1), QStringLiteral("m1"));
     QCOMPARE(w->Editor().Undo_Stack().undoText(), QStringLiteral("Paste row 1"));
-    w->Editor().grid().Set_Current_Cell(1, 3);
+    w->Editor().Cells().Set_Current_Cell(1, 3);
     s.dialogs.answers.push_back(false);
     QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(s.dialogs.Questions().last(), s.T(1800));
-    QCOMPARE(w->Editor().grid().cell(m, 3), QStringLiteral("m3"));
+    QCOMPARE(w->Editor().Cells().Cell(m, 3), QStringLiteral("m3"));
     QCOMPARE(w->Editor().Undo_Stack().undoText(), QStringLiteral("Paste row 1"));
 
     // The keys work from the buttons too, and every row button names its key.
     Child<Image_Button>(w.get(), "Btn_OK")->setFocus();
     QTest::keyClick(Child<Image_Button>(w.get(), "Btn_OK"), Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(w->Editor().grid().cell(m, 1), QString());
+    QCOMPARE(w->Editor().Cells().Cell(m, 1), QString());
     QCOMPARE(Child<Image_Button>(w.get(), "Btn_DelRow")->toolTip(), s.T(1531) + " (Ctrl+D)");
     QCOMPARE(Child<Image_Button>(w.get(), "Btn_InsRow")->toolTip(), s.T(1532) + " (Ctrl+I)");
     QCOMPARE(Child<Image_Button>(w.get(), "Btn_CopyRow")->toolTip(), s.T(1533) + " (Ctrl+Shift+C)");
@@ -436,18 +436,18 @@ void Test_Frame_Table_Editing::typing_f2_and_space_edit_cells() {
         const int pgn = Pgn_Column(transmit);
 
         // Typing starts an edit with the typed character.
-        w->Editor().grid().Set_Current_Cell(pgn, 3);
+        w->Editor().Cells().Set_Current_Cell(pgn, 3);
         QTest::keyClick(view, Qt::Key_6, Qt::NoModifier);
         auto* editor = view->findChild<QLineEdit*>();
         QVERIFY(editor != nullptr);
         QTest::keyClicks(editor, QStringLiteral("5280"));
         QTest::keyClick(editor, Qt::Key_Return);
         QTRY_VERIFY(view->findChild<QLineEdit*>() == nullptr);
-        QCOMPARE(w->Editor().grid().cell(pgn, 3), QStringLiteral("65280"));
+        QCOMPARE(w->Editor().Cells().Cell(pgn, 3), QStringLiteral("65280"));
         QCOMPARE(w->Editor().Undo_Stack().undoText(), QStringLiteral("Edit PGN in row 3"));
 
         // F2 opens the editor on the cell's text.
-        w->Editor().grid().Set_Current_Cell(pgn, 3);
+        w->Editor().Cells().Set_Current_Cell(pgn, 3);
         QTest::keyClick(view, Qt::Key_F2);
         editor = view->findChild<QLineEdit*>();
         QVERIFY(editor != nullptr);
@@ -458,14 +458,14 @@ void Test_Frame_Table_Editing::typing_f2_and_space_edit_cells() {
 
         // Space toggles a check box, one step each.
         const int box = Check_Box_Column(transmit);
-        w->Editor().grid().Set_Current_Cell(box, 4);
+        w->Editor().Cells().Set_Current_Cell(box, 4);
         QTest::keyClick(view, Qt::Key_Space);
-        QCOMPARE(w->Editor().grid().cell(box, 4), QStringLiteral("Y"));
+        QCOMPARE(w->Editor().Cells().Cell(box, 4), QStringLiteral("Y"));
         QTest::keyClick(view, Qt::Key_Space);
-        QCOMPARE(w->Editor().grid().cell(box, 4), QStringLiteral("N"));
+        QCOMPARE(w->Editor().Cells().Cell(box, 4), QStringLiteral("N"));
         QCOMPARE(w->Editor().Undo_Stack().count(), 3);
         w->Editor().Undo();
-        QCOMPARE(w->Editor().grid().cell(box, 4), QStringLiteral("Y"));
+        QCOMPARE(w->Editor().Cells().Cell(box, 4), QStringLiteral("Y"));
 
         // A Data Page choice is a step of its own too.
         Type(*w, Data_Page_Column(transmit), 5, QStringLiteral("1"));
@@ -484,7 +484,7 @@ void Test_Frame_Table_Editing::screenshots_with_the_undo_buttons() {
             QVERIFY(w->Reset_For_Opening());
             w->show();
             QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-            w->Editor().grid().Set_Current_Cell(Mnemonic_Column(transmit) - 1, 7);
+            w->Editor().Cells().Set_Current_Cell(Mnemonic_Column(transmit) - 1, 7);
             w->Editor().Paste_Text(QStringLiteral("1\t2\t3\r\n4\t5\t6\r\n"));
             QVERIFY(Child<Image_Button>(w.get(), "Btn_Undo")->isEnabled());
             QVERIFY(!Child<Image_Button>(w.get(), "Btn_Redo")->isEnabled());

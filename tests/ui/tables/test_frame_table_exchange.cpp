@@ -219,9 +219,11 @@ void Test_Frame_Table_Exchange::dbc_import_adds_rows_as_one_step() {
     Data_Map_Window* map = w->J1939_Status().Data_Map();
     QVERIFY(map != nullptr);
     QCOMPARE(j1939::Row_Label(map->Map(), j1939::Table::Receive, 6), QStringLiteral("PropB_Cab"));
-    QVERIFY2(
-        map->I_Map->Picture()->tooltip(j1939::Table::Receive, 6).contains(QStringLiteral("PropB_Cab (PropB")),
-        qPrintable(map->I_Map->Picture()->tooltip(j1939::Table::Receive, 6)));
+    QVERIFY2(Child<Data_Map_View>(map, "I_Map")
+                 ->Picture()
+                 ->Tooltip(j1939::Table::Receive, 6)
+                 .contains(QStringLiteral("PropB_Cab (PropB")),
+             qPrintable(Child<Data_Map_View>(map, "I_Map")->Picture()->Tooltip(j1939::Table::Receive, 6)));
     // Catalogue names stay first where the catalogue knows the group.
     QCOMPARE(j1939::Row_Label(map->Map(), j1939::Table::Receive, 4), QStringLiteral("EEC1"));
     map->hide();

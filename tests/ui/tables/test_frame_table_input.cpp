@@ -28,7 +28,7 @@ using namespace kt::test;
 namespace {
 
 QPoint Current(Frame_Table_Window& w) {
-    return {w.Editor().grid().Current_Column(), w.Editor().grid().Current_Row()};
+    return {w.Editor().Cells().Current_Column(), w.Editor().Cells().Current_Row()};
 }
 
 }  // namespace
@@ -75,7 +75,7 @@ void Test_Frame_Table_Input::header_clicks_leave_the_current_cell_and_the_select
 
     QTableView* view = Child<QTableView>(w.get(), "sga");
     view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum() / 2);
-    w->Editor().grid().Set_Current_Cell(3, 4);
+    w->Editor().Cells().Set_Current_Cell(3, 4);
     const QModelIndex current = view->currentIndex();
     QCOMPARE(view->selectionModel()->selectedIndexes(), QModelIndexList{current});
 
@@ -98,7 +98,7 @@ void Test_Frame_Table_Input::header_clicks_leave_the_current_cell_and_the_select
     // The row buttons still act on row 4.
     s.dialogs.answers = {false};
     w->Editor().Delete_Rows();
-    QCOMPARE(s.dialogs.Questions(), QStringList{s.texts.text(transmit ? 1624 : 1522) + "4"});
+    QCOMPARE(s.dialogs.Questions(), QStringList{s.texts.Text(transmit ? 1624 : 1522) + "4"});
 }
 
 void Test_Frame_Table_Input::escape_outside_an_editor_keeps_the_window_open() {
@@ -112,13 +112,13 @@ void Test_Frame_Table_Input::escape_outside_an_editor_keeps_the_window_open() {
     view->setFocus();
 
     // The first Escape cancels the edit, the next ones do nothing.
-    w->Editor().grid().Set_Current_Cell(8, 2);
+    w->Editor().Cells().Set_Current_Cell(8, 2);
     view->edit(view->currentIndex());
     auto* editor = view->focusWidget();
     QVERIFY(editor != nullptr && editor != view);
     QTest::keyClicks(editor, QStringLiteral("typed"));
     QTest::keyClick(editor, Qt::Key_Escape);
-    QCOMPARE(w->Editor().grid().cell(8, 2), QString());
+    QCOMPARE(w->Editor().Cells().Cell(8, 2), QString());
     QTest::keyClick(view, Qt::Key_Escape);
     QTest::keyClick(view, Qt::Key_Escape);
     QTest::keyClick(w.get(), Qt::Key_Escape);
@@ -161,7 +161,7 @@ void Test_Frame_Table_Input::delete_and_backspace_clear_a_list_cell() {
     Type(*w, column, 4, QStringLiteral("0"));
     QTableView* view = Child<QTableView>(w.get(), "sga");
     view->setFocus();
-    w->Editor().grid().Set_Current_Cell(column, 3);
+    w->Editor().Cells().Set_Current_Cell(column, 3);
 
     if (in_editor) {
         view->edit(view->currentIndex());
@@ -173,8 +173,8 @@ void Test_Frame_Table_Input::delete_and_backspace_clear_a_list_cell() {
     } else {
         QTest::keyClick(view, Qt::Key(key));
     }
-    QCOMPARE(w->Editor().grid().cell(column, 3), QString());
-    QCOMPARE(w->Editor().grid().cell(column, 4), QStringLiteral("0"));
+    QCOMPARE(w->Editor().Cells().Cell(column, 3), QString());
+    QCOMPARE(w->Editor().Cells().Cell(column, 4), QStringLiteral("0"));
     QCOMPARE(Current(*w), QPoint(column, 3));
 }
 
@@ -234,7 +234,7 @@ void Test_Frame_Table_Input::digit_enter_down_typed_fast_commits_once() {
             return focus != nullptr ? focus : static_cast<QWidget*>(view);
         };
         for (int row = 1; row <= 4; ++row) {
-            w->Editor().grid().Set_Current_Cell(5, row);
+            w->Editor().Cells().Set_Current_Cell(5, row);
             const char digit = static_cast<char>('0' + row);
             QTest::keyClick(target(), digit);
             QVERIFY(view->indexWidget(view->currentIndex()) != nullptr);  // the editor took the digit
@@ -242,7 +242,7 @@ void Test_Frame_Table_Input::digit_enter_down_typed_fast_commits_once() {
             QTest::keyClick(target(), Qt::Key_Down);
         }
         QCoreApplication::processEvents();
-        for (int row = 1; row <= 4; ++row) QCOMPARE(w->Editor().grid().cell(5, row), QString::number(row));
+        for (int row = 1; row <= 4; ++row) QCOMPARE(w->Editor().Cells().Cell(5, row), QString::number(row));
         QVERIFY(view->indexWidget(view->currentIndex()) == nullptr);
         w->hide();
     }

@@ -62,9 +62,9 @@ QColor Background(Frame_Table_Window& w, int row) {
 }
 
 void Double_Click_Block(Data_Map_Window& map, j1939::Table table, int row) {
-    const QPoint at = map.I_Map->Picture()->Block_Rect(table, row).center();
-    map.SB_Map->ensureVisible(at.x(), at.y());
-    QTest::mouseDClick(map.I_Map, Qt::LeftButton, {}, at);
+    const QPoint at = Child<Data_Map_View>(&map, "I_Map")->Picture()->Block_Rect(table, row).center();
+    Child<QScrollArea>(&map, "SB_Map")->ensureVisible(at.x(), at.y());
+    QTest::mouseDClick(Child<Data_Map_View>(&map, "I_Map"), Qt::LeftButton, {}, at);
 }
 
 }  // namespace
@@ -94,11 +94,11 @@ void Test_Frame_Table_J1939::offset_column_equals_the_image_after_load_and_after
     // The column sits after the data columns, headed by its own text.
     const Frame_View_Model& view = rx.Editor().View_Model();
     QCOMPARE(view.Offset_Column(), 9);
-    QCOMPARE(view.headerData(9, Qt::Horizontal, Qt::DisplayRole).toString(), f.texts.text(1560));
-    QCOMPARE(rx.Editor().Cell_Hint(0, 9), f.texts.text(1561));
+    QCOMPARE(view.headerData(9, Qt::Horizontal, Qt::DisplayRole).toString(), f.texts.Text(1560));
+    QCOMPARE(rx.Editor().Cell_Hint(0, 9), f.texts.Text(1561));
     QCOMPARE(tx.Editor().View_Model().Offset_Column(), 11);
     QCOMPARE(tx.Editor().View_Model().headerData(11, Qt::Horizontal, Qt::DisplayRole).toString(),
-             f.texts.text(1660));
+             f.texts.Text(1660));
     QCOMPARE(Offset_Cell(rx, 8).toString(), QStringLiteral("56..85"));  // DM1 by transport protocol
 
     Expect_Offsets_Match_Image(rx, conf, false, 8);
@@ -163,7 +163,7 @@ void Test_Frame_Table_J1939::rows_past_the_array_are_marked_and_the_column_is_ne
     for (int r = 1; r <= 8; ++r) {
         const bool past = r >= 6;
         QCOMPARE(Background(rx, r), past ? Frame_View_Model::Misfit_Colour : Frame_View_Model::Offset_Colour);
-        QCOMPARE(Offset_Cell(rx, r, Qt::ToolTipRole).toString(), past ? f.texts.text(1562) : QString());
+        QCOMPARE(Offset_Cell(rx, r, Qt::ToolTipRole).toString(), past ? f.texts.Text(1562) : QString());
     }
     // Shrinking rows while typing brings the next one back inside.
     Type(rx, 5, 5, QStringLiteral("0"));
@@ -178,10 +178,10 @@ void Test_Frame_Table_J1939::rows_past_the_array_are_marked_and_the_column_is_ne
 
     // The rows, Copy Row and the saved document hold the data columns only.
     QCOMPARE(rx.Rows()[0].size(), 8);
-    rx.Editor().grid().Set_Current_Cell(2, 1);
+    rx.Editor().Cells().Set_Current_Cell(2, 1);
     rx.Editor().Copy_Rows();
     QCOMPARE(copy_buffer.Copied_Row().size(), 8);
-    rx.Editor().grid().Set_Current_Cell(2, 12);
+    rx.Editor().Cells().Set_Current_Cell(2, 12);
     rx.Editor().Paste_Rows();
     QCOMPARE(rx.Rows()[11], rx.Rows()[0]);
     QCOMPARE(Offset_Cell(rx, 12).toString(), QString());  // after the table's end (row 9 is empty)
@@ -205,23 +205,23 @@ void Test_Frame_Table_J1939::status_line_and_tooltip_name_the_current_row() {
     Frame_Table_Window rx(Receive_Kind(), f.workspace, f.texts, copy_buffer, f.dialogs, f.files);
     QVERIFY(rx.Reset_For_Opening());
     rx.show();
-    const QString pgn = f.texts.text(1565);
-    const QString sa = f.texts.text(1566);
+    const QString pgn = f.texts.Text(1565);
+    const QString sa = f.texts.Text(1566);
     QCOMPARE(Child<QLabel>(&rx, "L_Row_Names")->text(),
              pgn + " 61444: EEC1 Electronic Engine Controller 1  |  " + sa + " 0: Engine #1");
 
     // Moving to another row names that row, with the keyboard too.
-    rx.Editor().grid().Set_Current_Cell(3, 7);
+    rx.Editor().Cells().Set_Current_Cell(3, 7);
     QCOMPARE(Child<QLabel>(&rx, "L_Row_Names")->text(),
              pgn + " 65253: " + j1939::Pgn_Label(65253) + "  |  " + sa + " 0: Engine #1");
     QTest::keyClick(Child<QTableView>(&rx, "sga"), Qt::Key_Down);
-    QCOMPARE(rx.Editor().grid().Current_Row(), 8);
+    QCOMPARE(rx.Editor().Cells().Current_Row(), 8);
     QVERIFY2(Child<QLabel>(&rx, "L_Row_Names")->text().startsWith(pgn + " 65226: DM1 "),
              qPrintable(Child<QLabel>(&rx, "L_Row_Names")->text()));
 
     // Typing into the current row renames it; hexadecimal PGNs are numbers
     // too, a missing data page counts as 0 while the row is typed.
-    rx.Editor().grid().Set_Current_Cell(2, 9);
+    rx.Editor().Cells().Set_Current_Cell(2, 9);
     QCOMPARE(Child<QLabel>(&rx, "L_Row_Names")->text(), QString());
     Type(rx, 2, 9, QStringLiteral("0xFEF1"));
     QCOMPARE(Child<QLabel>(&rx, "L_Row_Names")->text(), pgn + " 65265: " + j1939::Pgn_Label(65265));
@@ -244,7 +244,7 @@ void Test_Frame_Table_J1939::status_line_and_tooltip_name_the_current_row() {
     QCOMPARE(Child<QLabel>(&rx, "L_Row_Names")->text(), sa + " 300");
     // A PGN the table does not take is named as typed and said to be out of
     // range, never wrapped into another group (999999 is 0x3423F in 18 bits).
-    const QString out_of_range = f.texts.text(2220);
+    const QString out_of_range = f.texts.Text(2220);
     QCOMPARE(out_of_range, QStringLiteral("out of range (%1 to %2)"));
     const struct {
         const char* typed;
@@ -280,8 +280,8 @@ void Test_Frame_Table_J1939::status_line_and_tooltip_name_the_current_row() {
     // Transmit: the columns lie elsewhere, the names are the same.
     Frame_Table_Window tx(Transmit_Kind(), f.workspace, f.texts, copy_buffer, f.dialogs, f.files);
     QVERIFY(tx.Reset_For_Opening());
-    QCOMPARE(Child<QLabel>(&tx, "L_Row_Names")->text(), f.texts.text(1665) + " 65280: PropB Proprietary B  |  " +
-                                                            f.texts.text(1666) +
+    QCOMPARE(Child<QLabel>(&tx, "L_Row_Names")->text(), f.texts.Text(1665) + " 65280: PropB Proprietary B  |  " +
+                                                            f.texts.Text(1666) +
                                                             " 37: " + j1939::Source_Address_Name(37));
     QCOMPARE(Child<QTableView>(&tx, "sga")
                  ->model()
@@ -289,14 +289,14 @@ void Test_Frame_Table_J1939::status_line_and_tooltip_name_the_current_row() {
                  .toString(),
              QStringLiteral("PropB Proprietary B"));
     // The transmit table takes PGNs up to 0x1FFFF.
-    tx.Editor().grid().Set_Current_Cell(3, 9);
+    tx.Editor().Cells().Set_Current_Cell(3, 9);
     Type(tx, 3, 9, QStringLiteral("0x1FEF1"));
-    QVERIFY2(Child<QLabel>(&tx, "L_Row_Names")->text().startsWith(f.texts.text(1665) + " 130801"),
+    QVERIFY2(Child<QLabel>(&tx, "L_Row_Names")->text().startsWith(f.texts.Text(1665) + " 130801"),
              qPrintable(Child<QLabel>(&tx, "L_Row_Names")->text()));
     Type(tx, 3, 9, QStringLiteral("131072"));
     QVERIFY2(Child<QLabel>(&tx, "L_Row_Names")
                  ->text()
-                 .startsWith(f.texts.text(1665) + " 131072: out of range (0x00000 to 0x1FFFF)"),
+                 .startsWith(f.texts.Text(1665) + " 131072: out of range (0x00000 to 0x1FFFF)"),
              qPrintable(Child<QLabel>(&tx, "L_Row_Names")->text()));
 }
 
@@ -309,8 +309,8 @@ void Test_Frame_Table_J1939::live_map_follows_the_edits_and_its_double_click_sel
     rx.show();
     const QByteArray document = Read_File(f.workspace.Active_Configuration().Receive_Frame);
 
-    QCOMPARE(Child<Image_Button>(&rx, "Btn_DataMap")->text(), f.texts.text(1563));
-    QCOMPARE(Child<Image_Button>(&rx, "Btn_DataMap")->toolTip(), f.texts.text(1564));
+    QCOMPARE(Child<Image_Button>(&rx, "Btn_DataMap")->text(), f.texts.Text(1563));
+    QCOMPARE(Child<Image_Button>(&rx, "Btn_DataMap")->toolTip(), f.texts.Text(1564));
     Child<Image_Button>(&rx, "Btn_DataMap")->click();
     Data_Map_Window* map = rx.J1939_Status().Data_Map();
     QVERIFY(map != nullptr);
@@ -325,7 +325,11 @@ void Test_Frame_Table_J1939::live_map_follows_the_edits_and_its_double_click_sel
     Type(rx, 6, 2, QStringLiteral("4"));
     QTRY_COMPARE(map->Map().input.places[2].first, 12u);
     QCOMPARE(map->Map().input.places[2].Range_Text(), Offset_Cell(rx, 3).toString());
-    QCOMPARE(map->I_Map->Picture()->tooltip(j1939::Table::Receive, 2).contains(QStringLiteral("8..11")), true);
+    QCOMPARE(Child<Data_Map_View>(map, "I_Map")
+                 ->Picture()
+                 ->Tooltip(j1939::Table::Receive, 2)
+                 .contains(QStringLiteral("8..11")),
+             true);
     Type(rx, 2, 9, QStringLiteral("65262"));
     Type(rx, 3, 9, QStringLiteral("0"));
     QTRY_COMPARE(map->Map().input.places.size(), std::size_t{9});
@@ -342,13 +346,13 @@ void Test_Frame_Table_J1939::live_map_follows_the_edits_and_its_double_click_sel
 
     // A double click on a block makes its row current in the window.
     Double_Click_Block(*map, j1939::Table::Receive, 6);
-    QCOMPARE(rx.Editor().grid().Current_Row(), 6);
+    QCOMPARE(rx.Editor().Cells().Current_Row(), 6);
     QVERIFY(Child<QLabel>(&rx, "L_Row_Names")->text().contains(QStringLiteral("65269")));
     Double_Click_Block(*map, j1939::Table::Receive, 9);
-    QCOMPARE(rx.Editor().grid().Current_Row(), 9);
+    QCOMPARE(rx.Editor().Cells().Current_Row(), 9);
     // A transmit block belongs to the other window: the row stays.
     Double_Click_Block(*map, j1939::Table::Transmit, 2);
-    QCOMPARE(rx.Editor().grid().Current_Row(), 9);
+    QCOMPARE(rx.Editor().Cells().Current_Row(), 9);
 
     // The map goes with the window (the edits are dropped on purpose).
     f.dialogs.answers.push_back(true);
@@ -385,7 +389,7 @@ void Test_Frame_Table_J1939::main_window_map_opens_the_frame_window_at_the_row()
         int current = 0;
         const Modal_Action look = When_Modal([&](QWidget* modal) {
             shown = modal;
-            current = expected.Editor().grid().Current_Row();
+            current = expected.Editor().Cells().Current_Row();
             expected.reject();
         });
         map_window.Block_Double_Clicked(table, row);
@@ -397,10 +401,10 @@ void Test_Frame_Table_J1939::main_window_map_opens_the_frame_window_at_the_row()
     open_at(j1939::Table::Receive, 2, rx);
 
     // Opened from its own button, the window keeps the row it was left at.
-    rx.Editor().grid().Set_Current_Cell(3, 5);
+    rx.Editor().Cells().Set_Current_Cell(3, 5);
     const Modal_Action look = When_Modal([&](QWidget*) { rx.reject(); });
-    main.Btn_J1939_Rec_Frame->click();
-    QCOMPARE(rx.Editor().grid().Current_Row(), 5);
+    Child<Image_Button>(&main, "Btn_J1939_Rec_Frame")->click();
+    QCOMPARE(rx.Editor().Cells().Current_Row(), 5);
 }
 
 void Test_Frame_Table_J1939::screenshots() {
@@ -415,13 +419,13 @@ void Test_Frame_Table_J1939::screenshots() {
         Frame_Table_Window rx(Receive_Kind(), f.workspace, f.texts, copy_buffer, f.dialogs, f.files);
         QVERIFY(rx.Reset_For_Opening());
         rx.show();
-        rx.Editor().grid().Set_Current_Cell(2, 8);
+        rx.Editor().Cells().Set_Current_Cell(2, 8);
         QVERIFY(Save_Screenshot(&rx, QStringLiteral("receive_offsets") + suffix));
 
         Frame_Table_Window tx(Transmit_Kind(), f.workspace, f.texts, copy_buffer, f.dialogs, f.files);
         QVERIFY(tx.Reset_For_Opening());
         tx.show();
-        tx.Editor().grid().Set_Current_Cell(3, 3);
+        tx.Editor().Cells().Set_Current_Cell(3, 3);
         QVERIFY(Save_Screenshot(&tx, QStringLiteral("transmit_offsets") + suffix));
 
         // The live map beside an edit that runs past the output array.

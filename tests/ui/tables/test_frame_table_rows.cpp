@@ -64,9 +64,9 @@ void Test_Frame_Table_Rows::the_window_shows_every_row_of_its_document() {
     auto w = s.Window(transmit);
     QVERIFY(w->Reset_For_Opening());
     QCOMPARE(Child<QTableView>(w.get(), "sga")->model()->rowCount(), shown);
-    QCOMPARE(w->Editor().grid().Row_Count(), shown + 1);
-    QCOMPARE(w->Editor().grid().cell(0, shown), QString::number(shown));
-    QCOMPARE(w->Editor().grid().cell(Mnemonic_Column(transmit), rows), QStringLiteral("m%1").arg(rows));
+    QCOMPARE(w->Editor().Cells().Row_Count(), shown + 1);
+    QCOMPARE(w->Editor().Cells().Cell(0, shown), QString::number(shown));
+    QCOMPARE(w->Editor().Cells().Cell(Mnemonic_Column(transmit), rows), QStringLiteral("m%1").arg(rows));
 
     // OK checks and saves every row: unchanged, the same bytes come back.
     w->Accept();
@@ -76,7 +76,7 @@ void Test_Frame_Table_Rows::the_window_shows_every_row_of_its_document() {
 
     // Every row counts against the limit: one byte more in the last row
     // overruns 496 when the table has 496 rows.
-    w->Editor().grid().Set_Cell(transmit ? 5 : 6, rows, QStringLiteral("2"));
+    w->Editor().Cells().Set_Cell(transmit ? 5 : 6, rows, QStringLiteral("2"));
     w->Accept();
     if (rows >= 496) {
         QCOMPARE(s.dialogs.Errors(), QStringList({s.T(transmit ? 1622 : 1521) + "496"}));
@@ -105,32 +105,32 @@ void Test_Frame_Table_Rows::insert_row_grows_the_table_instead_of_dropping_the_l
     const int m = Mnemonic_Column(transmit);
 
     // The last row holds data: Insert Row adds a row and loses nothing.
-    w->Editor().grid().Set_Current_Cell(1, 2);
+    w->Editor().Cells().Set_Current_Cell(1, 2);
     w->Editor().Insert_Blank_Row();
     QCOMPARE(Child<QTableView>(w.get(), "sga")->model()->rowCount(), rows + 1);
-    QCOMPARE(w->Editor().grid().cell(m, 2), QString());
-    QCOMPARE(w->Editor().grid().cell(m, 3), QStringLiteral("m2"));
-    QCOMPARE(w->Editor().grid().cell(m, rows + 1), QStringLiteral("m%1").arg(rows));
-    QCOMPARE(w->Editor().grid().cell(0, rows + 1), QString::number(rows + 1));
+    QCOMPARE(w->Editor().Cells().Cell(m, 2), QString());
+    QCOMPARE(w->Editor().Cells().Cell(m, 3), QStringLiteral("m2"));
+    QCOMPARE(w->Editor().Cells().Cell(m, rows + 1), QStringLiteral("m%1").arg(rows));
+    QCOMPARE(w->Editor().Cells().Cell(0, rows + 1), QString::number(rows + 1));
 
     // Full at 512 rows with data in the last one: refused with a message,
     // and nothing moves.
     if (rows + 1 == Table_Rows_Max) {
         const Grid_Rows before = w->Rows();
-        w->Editor().grid().Set_Current_Cell(1, 1);
+        w->Editor().Cells().Set_Current_Cell(1, 1);
         w->Editor().Insert_Blank_Row();
         QCOMPARE(s.dialogs.Errors(), QStringList({s.T(transmit ? 1659 : 1559) + "512"}));
         QVERIFY(w->Rows() == before);
         QCOMPARE(Child<QTableView>(w.get(), "sga")->model()->rowCount(), Table_Rows_Max);
     } else {
         // A table whose last row is empty only shifts.
-        for (int c = 1; c < w->Editor().grid().Column_Count(); ++c)
-            w->Editor().grid().Set_Cell(c, rows + 1, QString());
-        w->Editor().grid().Set_Current_Cell(1, 1);
+        for (int c = 1; c < w->Editor().Cells().Column_Count(); ++c)
+            w->Editor().Cells().Set_Cell(c, rows + 1, QString());
+        w->Editor().Cells().Set_Current_Cell(1, 1);
         w->Editor().Insert_Blank_Row();
         QCOMPARE(Child<QTableView>(w.get(), "sga")->model()->rowCount(), rows + 1);
-        QCOMPARE(w->Editor().grid().cell(m, 2), QStringLiteral("m1"));
-        QCOMPARE(w->Editor().grid().cell(m, rows + 1), QStringLiteral("m%1").arg(rows - 1));
+        QCOMPARE(w->Editor().Cells().Cell(m, 2), QStringLiteral("m1"));
+        QCOMPARE(w->Editor().Cells().Cell(m, rows + 1), QStringLiteral("m%1").arg(rows - 1));
     }
 }
 
@@ -147,8 +147,8 @@ void Test_Frame_Table_Rows::ok_refuses_a_transmit_row_the_compile_would_refuse()
         auto w = s.Window(true);
         QVERIFY(w->Reset_For_Opening());
         const QStringList out1{"6", "0", "65280", "128", "8", "N", "Y", "Y", "100", "out1"};
-        for (int col = 0; col < out1.size(); ++col) w->Editor().grid().Set_Cell(col + 1, 1, out1[col]);
-        for (int col = 0; col < c.row2.size(); ++col) w->Editor().grid().Set_Cell(col + 1, 2, c.row2[col]);
+        for (int col = 0; col < out1.size(); ++col) w->Editor().Cells().Set_Cell(col + 1, 1, out1[col]);
+        for (int col = 0; col < c.row2.size(); ++col) w->Editor().Cells().Set_Cell(col + 1, 2, c.row2[col]);
         w->Accept();
         QCOMPARE(s.dialogs.Errors(), QStringList({s.T(1616) + "2" + s.T(c.text)}));
         QVERIFY(!QFile::exists(s.workspace.Active_Configuration().Send_Frame));
@@ -164,7 +164,7 @@ void Test_Frame_Table_Rows::screenshots_of_a_full_table() {
         auto w = s.Window(true);
         QVERIFY(w->Reset_For_Opening());
         w->show();
-        w->Editor().grid().Set_Current_Cell(1, Table_Rows_Max);
+        w->Editor().Cells().Set_Current_Cell(1, Table_Rows_Max);
         w->Editor().Insert_Blank_Row();  // full: refused with a message
         QCOMPARE(s.dialogs.Errors().size(), 1);
         QVERIFY(test::Save_Screenshot(w.get(), QStringLiteral("transmit_j1939_512_rows_%1").arg(language)));

@@ -94,7 +94,7 @@ void Test_Frame_Table_Windows::a_new_configuration_opens_empty_and_saves_an_empt
     QCOMPARE(w->Byte_Limit(), 496);
     QCOMPARE(Child<QTableView>(w.get(), "sga")->model()->rowCount(), 62);
     for (int r = 1; r <= 62; ++r) {
-        QCOMPARE(w->Editor().grid().cell(0, r), QString::number(r));
+        QCOMPARE(w->Editor().Cells().Cell(0, r), QString::number(r));
         QCOMPARE(Row(*w, r), QStringList(8, QString()));
     }
     QVERIFY(!QFile::exists(s.workspace.Active_Configuration().Receive_Frame));  // opening creates nothing
@@ -172,7 +172,7 @@ void Test_Frame_Table_Windows::cancel_and_reopen_forget_the_edits() {
     QCOMPARE(s.dialogs.Questions(), QStringList({question, question}));
     QCOMPARE(finished.count(), 0);
     QVERIFY(w->isVisible());
-    QCOMPARE(w->Editor().grid().cell(3, 1), QStringLiteral("999"));
+    QCOMPARE(w->Editor().Cells().Cell(3, 1), QStringLiteral("999"));
     // Yes drops them.
     s.dialogs.answers = {true};
     w->Cancel();
@@ -181,7 +181,7 @@ void Test_Frame_Table_Windows::cancel_and_reopen_forget_the_edits() {
     QCOMPARE(Read_File(s.workspace.Active_Configuration().Send_Frame), before);
 
     QVERIFY(w->Reset_For_Opening());
-    QCOMPARE(w->Editor().grid().cell(3, 1), QStringLiteral("1"));
+    QCOMPARE(w->Editor().Cells().Cell(3, 1), QStringLiteral("1"));
     QCOMPARE(Row(*w, 5), QStringList(10, QString()));
     QVERIFY(!w->Editor().Row_Copied());
 
@@ -203,18 +203,18 @@ void Test_Frame_Table_Windows::another_configuration_opens_at_its_first_cell() {
     Setup s;
     auto w = s.Receive();
     QVERIFY(w->Reset_For_Opening());
-    w->Editor().grid().Set_Current_Cell(3, 9);
+    w->Editor().Cells().Set_Current_Cell(3, 9);
     w->Cancel();
     // The same configuration again: the cell the user left.
     QVERIFY(w->Reset_For_Opening());
-    QCOMPARE(w->Editor().grid().Current_Row(), 9);
-    QCOMPARE(w->Editor().grid().Current_Column(), 3);
+    QCOMPARE(w->Editor().Cells().Current_Row(), 9);
+    QCOMPARE(w->Editor().Cells().Current_Column(), 3);
     // Another one: its first cell.
     QDir(s.dir.path()).mkpath(QStringLiteral("PROJECTS/Other"));
     s.workspace.Set_Active_Configuration(QStringLiteral("Other"));
     QVERIFY(w->Reset_For_Opening());
-    QCOMPARE(w->Editor().grid().Current_Row(), 1);
-    QCOMPARE(w->Editor().grid().Current_Column(), 1);
+    QCOMPARE(w->Editor().Cells().Current_Row(), 1);
+    QCOMPARE(w->Editor().Cells().Current_Column(), 1);
     QVERIFY(s.dialogs.shown.empty());
 }
 
@@ -227,7 +227,7 @@ void Test_Frame_Table_Windows::a_failing_check_keeps_every_row_and_writes_nothin
     for (int r = 1; r <= 6; ++r) Type_Row(*w, r, Receive_Speed);
     Type_Row(*w, 7, {"0", "100", "256", "N", "", "", "N", "bad SA"});
     for (int r = 8; r <= 62; ++r) Type(*w, 8, r, QStringLiteral("note %1").arg(r));
-    w->Editor().grid().Set_Current_Cell(2, 40);
+    w->Editor().Cells().Set_Current_Cell(2, 40);
     const Grid_Rows typed = w->Rows();
 
     QSignalSpy finished(w.get(), &QDialog::finished);
@@ -237,8 +237,8 @@ void Test_Frame_Table_Windows::a_failing_check_keeps_every_row_and_writes_nothin
     QCOMPARE(finished.count(), 0);
     QCOMPARE(Read_File(s.workspace.Active_Configuration().Receive_Frame), before);
     QVERIFY(w->Rows() == typed);
-    QCOMPARE(w->Editor().grid().Current_Column(), 2);
-    QCOMPARE(w->Editor().grid().Current_Row(), 40);
+    QCOMPARE(w->Editor().Cells().Current_Column(), 2);
+    QCOMPARE(w->Editor().Cells().Current_Row(), 40);
 
     // The transmit check reports its count message with the limit.
     auto t = s.Transmit();
@@ -353,24 +353,24 @@ void Test_Frame_Table_Windows::row_buttons_act_on_the_current_row() {
     for (int r = 1; r <= 62; ++r) Type(*w, 8, r, QStringLiteral("m%1").arg(r));
 
     // Delete asks with the row number; No keeps everything.
-    w->Editor().grid().Set_Current_Cell(3, 5);
+    w->Editor().Cells().Set_Current_Cell(3, 5);
     s.dialogs.answers = {false, true};
     w->Editor().Delete_Rows();
-    QCOMPARE(w->Editor().grid().cell(8, 5), QStringLiteral("m5"));
+    QCOMPARE(w->Editor().Cells().Cell(8, 5), QStringLiteral("m5"));
     w->Editor().Delete_Rows();
     QCOMPARE(s.dialogs.Questions(), QStringList({s.T(1522) + "5", s.T(1522) + "5"}));
-    QCOMPARE(w->Editor().grid().cell(8, 5), QStringLiteral("m6"));
-    QCOMPARE(w->Editor().grid().cell(8, 61), QStringLiteral("m62"));
-    QCOMPARE(w->Editor().grid().cell(8, 62), QString());
+    QCOMPARE(w->Editor().Cells().Cell(8, 5), QStringLiteral("m6"));
+    QCOMPARE(w->Editor().Cells().Cell(8, 61), QStringLiteral("m62"));
+    QCOMPARE(w->Editor().Cells().Cell(8, 62), QString());
 
     // Insert asks nothing; the last row's text is lost.
-    w->Editor().grid().Set_Current_Cell(1, 2);
+    w->Editor().Cells().Set_Current_Cell(1, 2);
     w->Editor().Insert_Blank_Row();
-    QCOMPARE(w->Editor().grid().cell(8, 2), QString());
-    QCOMPARE(w->Editor().grid().cell(8, 3), QStringLiteral("m2"));
-    QCOMPARE(w->Editor().grid().cell(8, 62), QStringLiteral("m62"));
+    QCOMPARE(w->Editor().Cells().Cell(8, 2), QString());
+    QCOMPARE(w->Editor().Cells().Cell(8, 3), QStringLiteral("m2"));
+    QCOMPARE(w->Editor().Cells().Cell(8, 62), QStringLiteral("m62"));
     QCOMPARE(s.dialogs.Questions().size(), 2);
-    for (int r = 1; r <= 62; ++r) QCOMPARE(w->Editor().grid().cell(0, r), QString::number(r));
+    for (int r = 1; r <= 62; ++r) QCOMPARE(w->Editor().Cells().Cell(0, r), QString::number(r));
 }
 
 void Test_Frame_Table_Windows::paste_follows_this_windows_copy_and_the_shared_buffer() {
@@ -383,14 +383,14 @@ void Test_Frame_Table_Windows::paste_follows_this_windows_copy_and_the_shared_bu
     Type_Row(*transmit, 1, Transmit_Out);
 
     // Copy in the receive window, paste in the transmit window: no copy there.
-    receive->Editor().grid().Set_Current_Cell(1, 2);
+    receive->Editor().Cells().Set_Current_Cell(1, 2);
     receive->Editor().Copy_Rows();
-    transmit->Editor().grid().Set_Current_Cell(1, 4);
+    transmit->Editor().Cells().Set_Current_Cell(1, 4);
     transmit->Editor().Paste_Rows();
     QCOMPARE(s.dialogs.Errors(), QStringList({s.T(1802)}));
 
     // Paste into an empty row asks nothing; again over the same row asks 1800.
-    receive->Editor().grid().Set_Current_Cell(1, 10);
+    receive->Editor().Cells().Set_Current_Cell(1, 10);
     receive->Editor().Paste_Rows();
     QCOMPARE(Row(*receive, 10), Receive_Long);
     s.dialogs.answers = {true};
@@ -399,7 +399,7 @@ void Test_Frame_Table_Windows::paste_follows_this_windows_copy_and_the_shared_bu
 
     // The transmit window copies, then the receive window replaces the
     // buffer with a row of another width: the transmit paste is refused.
-    transmit->Editor().grid().Set_Current_Cell(2, 1);
+    transmit->Editor().Cells().Set_Current_Cell(2, 1);
     transmit->Editor().Copy_Rows();
     receive->Editor().Copy_Rows();
     transmit->Editor().Paste_Rows();
@@ -460,10 +460,10 @@ void Test_Frame_Table_Windows::enter_walks_the_cells_only_with_the_setting_on() 
     w->show();
     QTableView* view = Child<QTableView>(w.get(), "sga");
     const auto current = [&] {
-        return QPoint(w->Editor().grid().Current_Column(), w->Editor().grid().Current_Row());
+        return QPoint(w->Editor().Cells().Current_Column(), w->Editor().Cells().Current_Row());
     };
 
-    w->Editor().grid().Set_Current_Cell(8, 4);
+    w->Editor().Cells().Set_Current_Cell(8, 4);
     QTest::keyClick(view, Qt::Key_Return);
     QCOMPARE(current(), QPoint(8, 4));
 
@@ -473,19 +473,19 @@ void Test_Frame_Table_Windows::enter_walks_the_cells_only_with_the_setting_on() 
     s.workspace.Set_Settings(settings);
     QTest::keyClick(view, Qt::Key_Return);
     QCOMPARE(current(), QPoint(1, 5));
-    w->Editor().grid().Set_Current_Cell(8, 62);
+    w->Editor().Cells().Set_Current_Cell(8, 62);
     QTest::keyClick(view, Qt::Key_Enter);
     QCOMPARE(current(), QPoint(1, 1));
 
     // Enter inside a cell editor keeps the typed text and moves on.
-    w->Editor().grid().Set_Current_Cell(2, 3);
+    w->Editor().Cells().Set_Current_Cell(2, 3);
     view->edit(view->currentIndex());
     auto* editor = view->findChild<QLineEdit*>();
     QVERIFY(editor != nullptr);
     editor->selectAll();
     QTest::keyClicks(editor, QStringLiteral("0xFEF1"));
     QTest::keyClick(editor, Qt::Key_Return);
-    QCOMPARE(w->Editor().grid().cell(2, 3), QStringLiteral("0xFEF1"));
+    QCOMPARE(w->Editor().Cells().Cell(2, 3), QStringLiteral("0xFEF1"));
     QCOMPARE(current(), QPoint(3, 3));
 }
 
@@ -512,7 +512,7 @@ void Test_Frame_Table_Windows::header_double_click_fits_the_column_only_with_the
     QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, header_cell);
     const QFontMetrics metrics(Child<QTableView>(w.get(), "sga")->font());
     QVERIFY(Child<QTableView>(w.get(), "sga")->columnWidth(10) >=
-            metrics.horizontalAdvance(w->Editor().grid().cell(10, 7)));
+            metrics.horizontalAdvance(w->Editor().Cells().Cell(10, 7)));
     QCOMPARE(Child<QTableView>(w.get(), "sga")->columnWidth(9), 70);
 }
 
@@ -546,14 +546,14 @@ void Test_Frame_Table_Windows::check_box_and_list_cells_store_their_texts() {
     const QModelIndex tp = view->model()->index(0, 4);  // row 1, Transport Protocol
     const QPoint centre = view->visualRect(tp).center();
 
-    QCOMPARE(w->Editor().grid().cell(4, 1), QString());
+    QCOMPARE(w->Editor().Cells().Cell(4, 1), QString());
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);
-    QCOMPARE(w->Editor().grid().cell(4, 1), QStringLiteral("Y"));
+    QCOMPARE(w->Editor().Cells().Cell(4, 1), QStringLiteral("Y"));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);
-    QCOMPARE(w->Editor().grid().cell(4, 1), QStringLiteral("N"));
+    QCOMPARE(w->Editor().Cells().Cell(4, 1), QStringLiteral("N"));
     view->setCurrentIndex(tp);
     QTest::keyClick(view, Qt::Key_Space);
-    QCOMPARE(w->Editor().grid().cell(4, 1), QStringLiteral("Y"));
+    QCOMPARE(w->Editor().Cells().Cell(4, 1), QStringLiteral("Y"));
 
     // The data page is picked from "0" and "1".
     const QModelIndex page = view->model()->index(0, 1);
@@ -567,7 +567,7 @@ void Test_Frame_Table_Windows::check_box_and_list_cells_store_their_texts() {
     QCOMPARE(list->currentIndex(), -1);
     list->setCurrentIndex(1);
     view->setCurrentIndex(view->model()->index(0, 2));  // leaving the cell commits
-    QCOMPARE(w->Editor().grid().cell(1, 1), QStringLiteral("1"));
+    QCOMPARE(w->Editor().Cells().Cell(1, 1), QStringLiteral("1"));
 }
 
 void Test_Frame_Table_Windows::show_modal_runs_the_window_until_ok() {
@@ -597,7 +597,7 @@ void Test_Frame_Table_Windows::screenshots() {
     Type_Row(*r, 2, Receive_Long);
     Type_Row(*r, 3, {"0", "0xFEEE", "0", "N", "", "", "N", "engine temperature"});
     r->show();
-    r->Editor().grid().Set_Current_Cell(2, 3);
+    r->Editor().Cells().Set_Current_Cell(2, 3);
     QVERIFY(test::Save_Screenshot(r.get(), QStringLiteral("receive_j1939_frames")));
 
     auto t = s.Transmit();
@@ -606,7 +606,7 @@ void Test_Frame_Table_Windows::screenshots() {
     Type_Row(*t, 2, Transmit_Req);
     Type_Row(*t, 3, {"6", "0", "0xFF10", "128", "16", "N", "Y", "N", "", "status block"});
     t->show();
-    t->Editor().grid().Set_Current_Cell(3, 2);
+    t->Editor().Cells().Set_Current_Cell(3, 2);
     QVERIFY(test::Save_Screenshot(t.get(), QStringLiteral("transmit_j1939_frames")));
 }
 

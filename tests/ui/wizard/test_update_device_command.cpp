@@ -132,11 +132,11 @@ void Test_Update_Device_Command::a_compile_or_write_error_stops_before_the_wizar
         // A number stands for that text of the table, in the window's language.
         bool slot = false;
         const int n = part.toInt(&slot);
-        if (slot) part = rig.texts.text(n).trimmed();
+        if (slot) part = rig.texts.Text(n).trimmed();
         QVERIFY2(message.contains(part), qPrintable(message + QStringLiteral(" lacks ") + part));
     }
     if (!bin_is_a_file) {
-        QVERIFY2(message.startsWith(rig.texts.text(2204)), qPrintable(message));
+        QVERIFY2(message.startsWith(rig.texts.Text(2204)), qPrintable(message));
         QCOMPARE(rig.Read_Bank("bank1.bin"), QByteArray("earlier 1"));
         QCOMPARE(rig.Read_Bank("bank2.bin"), QByteArray("earlier 2"));
     }

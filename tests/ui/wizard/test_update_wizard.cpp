@@ -209,7 +209,7 @@ void Test_Boot_Tcp_Wizard::reopening_starts_unverified_and_keeps_the_check_boxes
     QVERIFY(Child<QCheckBox>(rig.wizard.get(), "CB_Firmware")->isChecked());
     QCOMPARE(rig.Edits(), (QStringList{"127", "0", "0", "1"}));  // stored by Next
     rig.wizard->Next_Page();
-    QCOMPARE(rig.dialogs.Errors(), QStringList{rig.texts.text(2251)});
+    QCOMPARE(rig.dialogs.Errors(), QStringList{rig.texts.Text(2251)});
 }
 
 void Test_Boot_Tcp_Wizard::ping_check_verdict_data() {
@@ -411,7 +411,7 @@ void Test_Boot_Tcp_Wizard::execute_writes_the_job_and_runs_the_updater() {
         job_written_first = QFile::exists(job_path);
         busy_during_run = rig.wizard->Update_Running() && rig.wizard->cursor().shape() == Qt::BusyCursor &&
                           !Child<QPushButton>(rig.wizard.get(), "Btn_Update")->isEnabled() &&
-                          Child<QLabel>(rig.wizard.get(), "L_Update")->text() == rig.texts.text(2245);
+                          Child<QLabel>(rig.wizard.get(), "L_Update")->text() == rig.texts.Text(2245);
     };
 
     rig.wizard->Run_Update();
@@ -521,7 +521,7 @@ void Test_Boot_Tcp_Wizard::the_updaters_end_is_shown_and_the_window_goes_on_mean
     QVERIFY(rig.runner.Running());
     QVERIFY(rig.wizard->Update_Running());
     QVERIFY(!Child<QPushButton>(rig.wizard.get(), "Btn_Update")->isEnabled());
-    QCOMPARE(Child<QLabel>(rig.wizard.get(), "L_Update")->text(), rig.texts.text(2245));
+    QCOMPARE(Child<QLabel>(rig.wizard.get(), "L_Update")->text(), rig.texts.Text(2245));
     bool event_ran = false;
     QTimer::singleShot(0, rig.wizard.get(), [&] { event_ran = true; });
     QTRY_VERIFY(event_ran);
@@ -552,8 +552,8 @@ void Test_Boot_Tcp_Wizard::the_updaters_end_is_shown_and_the_window_goes_on_mean
     crashed.end = Updater_Outcome::End::Crashed;
     rig.runner.answer = Result<Updater_Outcome>(crashed);
     rig.wizard->Run_Update();
-    QCOMPARE(Child<QLabel>(rig.wizard.get(), "L_Update")->text(), rig.texts.text(2249));
-    QCOMPARE(rig.dialogs.Errors(), QStringList{rig.texts.text(2249)});
+    QCOMPARE(Child<QLabel>(rig.wizard.get(), "L_Update")->text(), rig.texts.Text(2249));
+    QCOMPARE(rig.dialogs.Errors(), QStringList{rig.texts.Text(2249)});
     rig.dialogs.shown.clear();
     Updater_Outcome waiting;
     waiting.end = Updater_Outcome::End::Still_Running;
