@@ -322,6 +322,52 @@ QByteArray Mapping_Report_Markdown(const Mapping_Report& report) {
     return out.toUtf8();
 }
 
+QString Mapping_Report_Made_Line(const Mapping_Report& report) {
+    return QStringLiteral("Made %1 by %2 %3.")
+        .arg(Made_Text(report.made), QLatin1String(product::SW_Code), QLatin1String(product::SW_Version));
+}
+
+QString Mapping_Report_Check_Line(const Mapping_Report::Array& array) {
+    return QStringLiteral("Check: %1. %2.").arg(array.verdict, Totals(array));
+}
+
+QStringList Mapping_Report_Row_Titles(const Mapping_Report::Array& array) {
+    const bool receive = array.key == QLatin1String("in");
+    return {QStringLiteral("Bytes"),
+            QStringLiteral("Row"),
+            QStringLiteral("PGN"),
+            QStringLiteral("Hex"),
+            QStringLiteral("Parameter group"),
+            QStringLiteral("SA"),
+            QStringLiteral("DP"),
+            QStringLiteral("Count"),
+            QStringLiteral("TP"),
+            receive ? QStringLiteral("Time-out") : QStringLiteral("Sending"),
+            QStringLiteral("Mnemonic")};
+}
+
+QStringList Mapping_Report_Row_Cells(const Mapping_Report::Row& row) {
+    return {Range(row),
+            QString::number(row.row),
+            QString::number(row.pgn),
+            Hex_Pgn(row.pgn),
+            Pgn_Words(row),
+            Sa_Words(row),
+            row.data_page,
+            QString::number(row.bytes),
+            row.tp ? QStringLiteral("yes") : QStringLiteral("no"),
+            row.timing,
+            row.mnemonic};
+}
+
+const QStringList& Mapping_Report_Signal_Titles() {
+    return Titles();
+}
+
+QStringList Mapping_Report_Signal_Cells(const Mapping_Report::Signal& signal) {
+    return Cells(signal);
+}
+
 std::optional<Report_Format> Report_Format_From_Name(const QString& name) {
     const QString n = name.toLower();
     if (n == QLatin1String("html") || n == QLatin1String("htm")) {

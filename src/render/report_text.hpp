@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -20,6 +21,18 @@ QByteArray Mapping_Report_Html(const Mapping_Report& report);
 QByteArray Mapping_Report_Csv(const Mapping_Report& report);
 // Markdown with pipe tables.
 QByteArray Mapping_Report_Markdown(const Mapping_Report& report);
+
+// The texts every form shows, for the PDF laid out cell by cell: the line
+// under the title ("Made ... by ..."), an array's check line ("Check: passed.
+// 86 of 128 bytes used."), the column titles of an array's rows and of the
+// signals, and the cells of one row and of one signal, in the columns'
+// order.
+QString Mapping_Report_Made_Line(const Mapping_Report& report);
+QString Mapping_Report_Check_Line(const Mapping_Report::Array& array);
+QStringList Mapping_Report_Row_Titles(const Mapping_Report::Array& array);
+QStringList Mapping_Report_Row_Cells(const Mapping_Report::Row& row);
+const QStringList& Mapping_Report_Signal_Titles();
+QStringList Mapping_Report_Signal_Cells(const Mapping_Report::Signal& signal);
 
 enum class Report_Format { Html, Csv, Markdown, Pdf };
 
