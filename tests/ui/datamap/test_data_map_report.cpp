@@ -15,6 +15,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <array>
+#include <map>
+
 using namespace kt;
 using namespace kt::test;
 
@@ -23,6 +26,7 @@ class Test_Data_Map_Report : public QObject {
 private slots:
     void report_button_writes_the_chosen_format();
     void pdf_cells_are_padded_and_short_sections_kept_together();
+    void pdf_of_full_tables_has_every_row_and_a_header_on_each_page();
     void plc_export_button_writes_the_chosen_format();
     void screenshots();
 };
@@ -130,6 +134,93 @@ void Test_Data_Map_Report::pdf_cells_are_padded_and_short_sections_kept_together
             QVERIFY2(pages[heading_page].contains(QLatin1String(line)),
                      qPrintable(
                          QStringLiteral("%1 rows: %2 not on page %3").arg(rows).arg(line).arg(heading_page + 1)));
+    }
+}
+
+// Full tables (512 receive rows, 496 transmit rows) run over many pages:
+// every row is on a line of its own with all its cells in order, the rows
+// come in order, each page with rows starts their table's header, and each
+// page says its number.
+void Test_Data_Map_Report::pdf_of_full_tables_has_every_row_and_a_header_on_each_page() {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    Ui_Fixture f;
+    f.Open_Example();
+    Mapping_Report report =
+        Build_Mapping_Report(QStringLiteral("Engine_Gateway"), f.workspace.Active_Configuration(), f.texts,
+                             QDateTime(QDate(2026, 1, 2), QTime(3, 4)));
+    struct Table {
+        Mapping_Report::Array* array;
+        int rows;
+        const char* tag;
+    };
+    const std::array<Table, 2> tables = {{{&report.input, 512, "rxm"}, {&report.output, 496, "txm"}}};
+    for (const Table& t : tables) {
+        t.array->rows.clear();
+        for (int r = 0; r < t.rows; ++r) {
+            Mapping_Report::Row row;
+            row.first = static_cast<std::uint32_t>(r);
+            row.last = static_cast<std::uint32_t>(r);
+            row.row = r + 1;
+            row.pgn = 65200u + static_cast<std::uint32_t>(r % 80);
+            row.acronym = QStringLiteral("ET%1").arg(r % 80);
+            row.pgn_name = QStringLiteral("Engine Temperature");
+            row.sa = r % 254;
+            row.data_page = QStringLiteral("0");
+            row.bytes = 1;
+            row.timing = QStringLiteral("every 100 ms");
+            row.mnemonic = QStringLiteral("%1%2").arg(QLatin1String(t.tag)).arg(r + 1, 4, 10, QLatin1Char('0'));
+            t.array->rows.push_back(row);
+        }
+    }
+    const QStringList pages = Pdf_Pages(Mapping_Report_Pdf(report));
+    QVERIFY2(pages.size() > 10, qPrintable(QString::number(pages.size())));
+
+    const QRegularExpression receive_header(QStringLiteral(
+        "(^|\n) *Bytes +Row +PGN +Hex +Parameter group +SA +DP +Count +TP +Time-out +Mnemonic *\n"));
+    const QRegularExpression send_header(QStringLiteral(
+        "(^|\n) *Bytes +Row +PGN +Hex +Parameter group +SA +DP +Count +TP +Sending +Mnemonic *\n"));
+    std::map<QString, QString> line_of;  // mnemonic -> the line that holds it
+    for (int p = 0; p < pages.size(); ++p) {
+        const QString& page = pages[p];
+        QVERIFY2(page.contains(QStringLiteral("Page %1 of %2").arg(p + 1).arg(pages.size())),
+                 qPrintable(QString::number(p + 1)));
+        for (const auto& [tag, header] : {std::pair{"rxm", &receive_header}, std::pair{"txm", &send_header}}) {
+            const qsizetype first_row = page.indexOf(QLatin1String(tag));
+            if (first_row < 0) continue;
+            const QRegularExpressionMatch match = header->match(page);
+            QVERIFY2(match.hasMatch() && match.capturedStart() < first_row,
+                     qPrintable(QStringLiteral("page %1 has %2 rows without their header").arg(p + 1).arg(tag)));
+        }
+        for (const QString& line : page.split(QLatin1Char('\n'))) {
+            const QRegularExpressionMatch m =
+                QRegularExpression(QStringLiteral("\\b[rt]xm\\d{4}\\b")).match(line);
+            if (!m.hasMatch()) continue;
+            QVERIFY2(line_of.emplace(m.captured(), line).second, qPrintable(m.captured() + " twice"));
+        }
+    }
+    QCOMPARE(line_of.size(), std::size_t{512 + 496});
+    qsizetype last_position = -1;
+    const QString text = pages.join(QLatin1Char('\f'));
+    for (const Table& t : tables) {
+        for (const Mapping_Report::Row& row : t.array->rows) {
+            const auto found = line_of.find(row.mnemonic);
+            QVERIFY2(found != line_of.end(), qPrintable(row.mnemonic));
+            const QString expected = QStringLiteral(
+                                         "^ *%1\\.\\.%1 +%2 +%3 +0x%4 +ET%5 Engine Temperature +%6 +0 +1 +no +"
+                                         "every 100 ms +%7 *$")
+                                         .arg(row.first)
+                                         .arg(row.row)
+                                         .arg(row.pgn)
+                                         .arg(QString::number(row.pgn, 16).toUpper())
+                                         .arg(row.pgn - 65200)
+                                         .arg(row.sa)
+                                         .arg(row.mnemonic);
+            QVERIFY2(QRegularExpression(expected).match(found->second).hasMatch(), qPrintable(found->second));
+            const qsizetype position = text.indexOf(row.mnemonic);
+            QVERIFY2(position > last_position, qPrintable(row.mnemonic + " out of order"));
+            last_position = position;
+        }
     }
 }
 
