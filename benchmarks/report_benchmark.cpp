@@ -7,11 +7,14 @@
 // R is the report over its floor at 512 + 496 rows, K the report at
 // 512 + 496 rows over the report at 62 + 62 rows.
 //
-// Usage: report_benchmark [--runs=N]   (N runs of each, 11 by default)
+// Usage: report_benchmark [--runs=N] [--write=FILE]
+//   N runs of each, 11 by default; FILE receives the 512 + 496 row report,
+//   to look at.
 #include "render/report_pdf.hpp"
 #include "render/report_text.hpp"
 
 #include <QBuffer>
+#include <QFile>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPageLayout>
@@ -144,12 +147,23 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     int runs = 11;
+    QString write;
     for (int a = 1; a < argc; ++a) {
         if (std::strncmp(argv[a], "--runs=", 7) == 0) {
             runs = std::max(1, std::atoi(argv[a] + 7));
+        } else if (std::strncmp(argv[a], "--write=", 8) == 0) {
+            write = QString::fromLocal8Bit(argv[a] + 8);
         } else {
-            std::fprintf(stderr, "usage: report_benchmark [--runs=N]\n");
+            std::fprintf(stderr, "usage: report_benchmark [--runs=N] [--write=FILE]\n");
             return 2;
+        }
+    }
+    if (!write.isEmpty()) {
+        QFile file(write);
+        const QByteArray pdf = kt::Mapping_Report_Pdf(Report(512, 496));
+        if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size()) {
+            std::fprintf(stderr, "report_benchmark: cannot write %s\n", qPrintable(write));
+            return 1;
         }
     }
     const Medians large = Measure(Report(512, 496), runs);
