@@ -98,6 +98,7 @@ public:
             fonts_[role] = fonts_[Bold];
             fonts_[role].setPointSizeF(size);
         }
+        metrics_.reserve(Role_Count);
         for (int role = 0; role < Role_Count; ++role) metrics_.emplace_back(fonts_[role], &device_);
         row_line_ = std::max(metrics_[Body].lineSpacing(), metrics_[Bold].lineSpacing());
     }
@@ -157,6 +158,7 @@ public:
 
         const int table = static_cast<int>(tables_.size());
         std::vector<qreal>& edges = tables_.emplace_back(1, 0.0);
+        edges.reserve(columns + 1);
         for (qreal w : widths) edges.push_back(edges.back() + w);
 
         std::ptrdiff_t header = -1;
@@ -456,6 +458,7 @@ QByteArray Mapping_Report_Pdf(const Mapping_Report& report) {
                         Body, 0, 6);
         if (!report.parameters.empty()) {
             Table_Spec parameters;
+            parameters.rows.reserve(report.parameters.size());
             for (const Mapping_Report::Parameter& p : report.parameters)
                 parameters.rows.push_back({p.name, p.value});
             parameters.width = 0.4 * width;
