@@ -81,12 +81,12 @@ public:
     QString Save_File(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
 };
 
-// `count` rows of a receive table, the last four empty (so Insert Row
-// shifts rather than grows); `variant` changes every row in use. Within
+// `count` rows of a receive table, the last `empty_tail` empty (so Insert
+// Row shifts rather than grows); `variant` changes every row in use. Within
 // the 496 bytes of the input array: 400 rows of one byte, the rest of none.
-Grid_Rows Table_Rows(int count, int variant) {
+Grid_Rows Table_Rows(int count, int variant, int empty_tail = 4) {
     Grid_Rows rows(static_cast<std::size_t>(count), QStringList(Width));
-    for (int r = 0; r < count - 4; ++r) {
+    for (int r = 0; r < count - empty_tail; ++r) {
         const bool one_byte = r < 400;
         rows[static_cast<std::size_t>(r)] = {
             QStringLiteral("0"),
@@ -145,8 +145,8 @@ struct Bench_Table {
             csv[v] = dir.filePath(QStringLiteral("rows_%1.csv").arg(v));
             QFile file(csv[v]);
             if (!file.open(QIODevice::WriteOnly)) std::abort();
-            Grid_Rows in_use(contents[v].begin(), contents[v].end() - 4);
-            file.write(Csv(in_use));
+            // Every row in use, so the table keeps its length.
+            file.write(Csv(Table_Rows(count, v + 1, 0)));
         }
 
         const kt::Frame_Table_Kind& kind = kt::Receive_Kind();
@@ -277,6 +277,11 @@ std::vector<Timing> Measure(Bench_Table& table, int rounds) {
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The offscreen platform's notes on window hints are no result.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type != QtDebugMsg && type != QtInfoMsg && !message.contains(QLatin1String("propagateSizeHints")))
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+    });
     QApplication app(argc, argv);
     int rounds = 11;
     for (int i = 1; i < argc; ++i) {
