@@ -92,8 +92,8 @@ Frame_J1939_Status::Frame_J1939_Status(const Frame_Table_Kind& kind, Workspace& 
                                    {window.width() - 16 - Map_Button_Width, 6, Map_Button_Width, 28});
     connect(Btn_DataMap, &QPushButton::clicked, this, &Frame_J1939_Status::Open_Data_Map);
 
-    // A burst of cell changes (a row deleted or inserted moves every cell
-    // below it) redraws an open map once.
+    // A burst of changes (cells typed or set one after another) redraws an
+    // open map once, when the events of the burst are done.
     map_redraw_ = new QTimer(this);
     map_redraw_->setSingleShot(true);
     map_redraw_->setInterval(0);
@@ -108,18 +108,17 @@ Frame_J1939_Status::Frame_J1939_Status(const Frame_Table_Kind& kind, Workspace& 
 Frame_J1939_Status::~Frame_J1939_Status() = default;
 
 void Frame_J1939_Status::Apply_Texts() {
-    Update_Signals();
     // Kept with the other texts: the status line stays in the window's
     // language when the language changes later.
     bytes_used_caption_ = texts_.Text(kind_.bytes_used_text);
     bytes_used_texts_ = {texts_.Text(frames_slot::Rows_Counted), texts_.Text(frames_slot::Rows_Counted_To_End),
                          texts_.Text(frames_slot::First_Row_Ends)};
-    Update_Bytes_Used();
     editor_.View_Model().Set_Offset_Texts(texts_.Text(kind_.offset_header_text),
                                           texts_.Text(kind_.offset_hint_text),
                                           texts_.Text(kind_.offset_misfit_text));
     Set_Panel_Button_Texts(*Btn_DataMap, texts_.Text(kind_.map_button_text), texts_.Text(kind_.map_button_hint));
-    Update_Row_Names();
+    // The bytes-used line, the signal tips and the row names in the new words.
+    Update();
     if (map_window_ != nullptr) map_window_->Apply_Texts();
 }
 
@@ -135,16 +134,16 @@ void Frame_J1939_Status::Set_Dbc_Names(std::shared_ptr<const dbc::Database> data
 void Frame_J1939_Status::Reload_Signals() {
     signal_files_ = std::make_shared<const std::vector<sig::Signal_File>>(
         sig::Load_Signal_Files(workspace_.Active_Configuration().Folder));
-    Update_J1939();
+    Update();
 }
 
 void Frame_J1939_Status::Update() {
-    Update_Bytes_Used();
-    Update_J1939();
-}
-
-void Frame_J1939_Status::Update_J1939() {
-    editor_.View_Model().Set_Places(kind_.places(editor_.Rows(), byte_limit_));
+    // Once per change of the table: the rows are read where the table holds
+    // them and placed once; the offset column, the bytes used and the
+    // signals all follow from these places.
+    std::vector<j1939::Row_Place> places = kind_.places(editor_.Rows(), byte_limit_);
+    Update_Bytes_Used(places);
+    editor_.View_Model().Set_Places(std::move(places));
     Update_Signals();
     Update_Row_Names();
     if (map_window_ != nullptr && map_window_->isVisible()) map_redraw_->start();
@@ -233,13 +232,12 @@ QString Frame_J1939_Status::Signals_Status(int row) const {
                              : texts_.Text(signals_slot::Status_Many).arg(found.size()).arg(list);
 }
 
-void Frame_J1939_Status::Update_Bytes_Used() {
+void Frame_J1939_Status::Update_Bytes_Used(const std::vector<j1939::Row_Place>& places) {
     const Grid& grid = editor_.Cells();
     // The count is the offset column's placement: the bytes up to the end of
     // the last row placed, every row before the table's end counted as the
     // image places it. It says which rows it counts and, when text follows,
     // the row without a PGN that ends the table there.
-    const std::vector<j1939::Row_Place> places = kind_.places(editor_.Rows(), byte_limit_);
     const std::uint32_t used = places.empty() ? 0u : places.back().first + places.back().bytes.advance;
     QString text =
         bytes_used_caption_ + QString::number(used) + QStringLiteral(" / ") + QString::number(byte_limit_);

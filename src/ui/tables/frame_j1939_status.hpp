@@ -69,10 +69,9 @@ public:
     Data_Map_Window* Data_Map() const { return map_window_; }
 
 private:
-    // The rows changed: bytes used, offsets, signals, names and the map.
+    // The rows changed: offsets, bytes used, signals, names and the map.
     void Update();
-    void Update_Bytes_Used();
-    void Update_J1939();
+    void Update_Bytes_Used(const std::vector<j1939::Row_Place>& places);
     void Update_Signals();
     QString Signals_Status(int row) const;
     j1939::Pgn_Names Dbc_Pgn_Names() const;

@@ -115,6 +115,36 @@ private:
     QTableView& view_;
 };
 
+// Rows about to become the table, as a Grid for the row operations: the
+// header, the numbers and the check-box columns are the table's.
+class Rows_Grid final : public Grid {
+public:
+    Rows_Grid(Grid_Rows& rows, const Grid& table) : rows_(rows), table_(table) {}
+
+    int Column_Count() const override { return table_.Column_Count(); }
+    int Row_Count() const override { return static_cast<int>(rows_.size()) + 1; }
+    QString Cell(int column, int row) const override {
+        if (row == 0 || column == 0) return table_.Cell(column, row);
+        if (row < 1 || row >= Row_Count() || column < 1) return {};
+        return rows_[static_cast<std::size_t>(grid_cell::Model_Row(row))].value(column - 1);
+    }
+    void Set_Cell(int column, int row, const QString& text) override {
+        if (row < 1 || row >= Row_Count() || column < 1 || column >= Column_Count()) return;
+        QStringList& cells = rows_[static_cast<std::size_t>(grid_cell::Model_Row(row))];
+        if (cells.size() < column) cells.resize(column);
+        cells[column - 1] = text;
+    }
+    bool Is_Check_Box_Column(int column) const override { return table_.Is_Check_Box_Column(column); }
+    int Current_Column() const override { return table_.Current_Column(); }
+    int Current_Row() const override { return table_.Current_Row(); }
+    // The current cell is the view's; a change sets it when it is shown.
+    void Set_Current_Cell(int /*column*/, int /*row*/) override {}
+
+private:
+    Grid_Rows& rows_;
+    const Grid& table_;
+};
+
 // The row operations' message boxes go to the window's dialogs.
 class Window_Prompts final : public Row_Prompts {
 public:
@@ -290,7 +320,7 @@ void Frame_Table_Editor::Set_Rows(const Grid_Rows& rows) {
     model_->Set_Rows(rows);
 }
 
-Grid_Rows Frame_Table_Editor::Rows() const {
+const Grid_Rows& Frame_Table_Editor::Rows() const {
     return model_->Rows();
 }
 
@@ -364,8 +394,7 @@ void Frame_Table_Editor::Build_Grid() {
     };
     delegate_->enter_pressed = [this] { return Table_Key_Press(Enter_Key); };
 
-    connect(model_, &QAbstractItemModel::dataChanged, this, &Frame_Table_Editor::Rows_Changed);
-    connect(model_, &QAbstractItemModel::modelReset, this, &Frame_Table_Editor::Rows_Changed);
+    connect(model_, &Frame_Table_Model::Rows_Changed, this, &Frame_Table_Editor::Rows_Changed);
 
     // The offset column is painted and pointed at with the plain delegate:
     // the table's own editors are for its data columns only.
@@ -387,7 +416,13 @@ void Frame_Table_Editor::Delete_Rows() {
     if (!current) return;
     const int row = *current;
     if (dialogs_.Ask_Yes_No(&window_, texts_.Text(kind_.delete_question_text) + QString::number(row))) {
-        Record(edit_texts_.delete_row.arg(row), [this, row] { Delete_Row(row, *grid_); });
+        // The rows below move up; an empty row takes the last place.
+        Record(edit_texts_.delete_row.arg(row), [row](Grid_Rows& rows) {
+            QStringList empty;
+            empty.resize(rows.back().size());
+            rows.erase(rows.begin() + grid_cell::Model_Row(row));
+            rows.push_back(empty);
+        });
     }
 }
 
@@ -398,13 +433,16 @@ void Frame_Table_Editor::Insert_Blank_Row() {
     // The shift would push the last row out: when it holds anything, grow
     // the table by one row instead, up to its limit; a full table refuses
     // the insertion.
-    if (model_->Row_Has_Text(model_->rowCount()) && model_->rowCount() >= Table_Rows_Max) {
+    const bool grow = model_->Row_Has_Text(model_->rowCount());
+    if (grow && model_->rowCount() >= Table_Rows_Max) {
         dialogs_.Error(&window_, texts_.Text(kind_.table_full_text) + QString::number(Table_Rows_Max));
         return;
     }
-    Record(edit_texts_.insert_row.arg(row), [this, row] {
-        if (model_->Row_Has_Text(model_->rowCount())) model_->Append_Row();
-        Insert_Row(row, *grid_);
+    Record(edit_texts_.insert_row.arg(row), [row, grow](Grid_Rows& rows) {
+        QStringList empty;
+        empty.resize(rows.back().size());
+        rows.insert(rows.begin() + grid_cell::Model_Row(row), empty);
+        if (!grow) rows.pop_back();
     });
 }
 
@@ -421,8 +459,10 @@ void Frame_Table_Editor::Paste_Rows() {
     if (!current) return;
     const int row = *current;
     Window_Prompts prompts(dialogs_, &window_);
-    Record(edit_texts_.paste_row.arg(row),
-           [&] { Paste_Row(*grid_, row, row_copied_, copy_buffer_, texts_, prompts); });
+    Record(edit_texts_.paste_row.arg(row), [&](Grid_Rows& rows) {
+        Rows_Grid grid(rows, *grid_);
+        Paste_Row(grid, row, row_copied_, copy_buffer_, texts_, prompts);
+    });
 }
 
 void Frame_Table_Editor::Finish_Cell_Edit() {
@@ -445,13 +485,14 @@ QString Frame_Table_Editor::Cell_Hint(int row, int column) const {
     return model_->Grid_Hint(row, column);
 }
 
-void Frame_Table_Editor::Record(const QString& name, const std::function<void()>& change) {
+void Frame_Table_Editor::Record(const QString& name, const std::function<void(Grid_Rows& rows)>& change) {
+    // The change works on a copy of the row list, whose rows stay shared
+    // with the table's until written; the table then takes it as one change.
     const QPoint cell(grid_->Current_Column(), grid_->Current_Row());
-    const Grid_Rows before = model_->Rows();
-    change();
     Grid_Rows after = model_->Rows();
-    if (after == before) return;
-    undo_stack_->push(Table_Change(*model_, *grid_, name, before, std::move(after), cell, true));
+    change(after);
+    if (after == model_->Rows()) return;
+    undo_stack_->push(Table_Change(*model_, *grid_, name, model_->Rows(), std::move(after), cell));
 }
 
 bool Frame_Table_Editor::Cell_Edit_Request(int column, int grid_row, const QString& text) {
@@ -468,11 +509,10 @@ bool Frame_Table_Editor::Cell_Edit_Request(int column, int grid_row, const QStri
 bool Frame_Table_Editor::Replace_Rows(const Grid_Rows& rows, const QString& undo_name) {
     if (rows.size() > std::size_t{Table_Rows_Max}) return false;
     Finish_Cell_Edit();
-    const Grid_Rows before = model_->Rows();
     Grid_Rows after = model_->Normalised(rows);
-    if (after == before) return true;
+    if (after == model_->Rows()) return true;
     const QPoint cell(grid_->Current_Column(), grid_->Current_Row());
-    undo_stack_->push(Table_Change(*model_, *grid_, undo_name, before, std::move(after), cell, false));
+    undo_stack_->push(Table_Change(*model_, *grid_, undo_name, model_->Rows(), std::move(after), cell));
     return true;
 }
 

@@ -54,7 +54,7 @@ public:
     void Set_Rows(const Grid_Rows& rows);
     // The table rows as typed (data cells per row), and the grid as the row
     // operations see it (row 0 the header, column 0 the row numbers).
-    Grid_Rows Rows() const;
+    const Grid_Rows& Rows() const;
     Grid& Cells() { return *grid_; }
     const Grid& Cells() const { return *grid_; }
     // The grid as shown, with the offset column after the data columns.
@@ -112,9 +112,9 @@ private:
     void Build_Grid();
     // The current grid row when it is a table row.
     std::optional<int> Current_Data_Row() const;
-    // Runs `change` on the table and, when it changed anything, records it
-    // as one undoable step named `name`.
-    void Record(const QString& name, const std::function<void()>& change);
+    // Runs `change` on the table's rows and, when it changed anything,
+    // makes that one change of the table and one undoable step named `name`.
+    void Record(const QString& name, const std::function<void(Grid_Rows& rows)>& change);
     bool Cell_Edit_Request(int column, int grid_row, const QString& text);
 
     const Frame_Table_Kind& kind_;

@@ -161,8 +161,12 @@ void Frame_Table_Exchange::Import_Table() {
         return;
     }
     // Titles in every shipped language and in the one shown now, which may
-    // be the user's own.
-    Column_Titles titles = Column_Titles::Shipped(workspace_.Where().Shipped_Language_Dir());
+    // be the user's own. The shipped files are read at the first import only.
+    if (shipped_titles_ == nullptr) {
+        shipped_titles_ = std::make_unique<const Column_Titles>(
+            Column_Titles::Shipped(workspace_.Where().Shipped_Language_Dir()));
+    }
+    Column_Titles titles = *shipped_titles_;
     titles.Add_Language(texts_);
     const Frame_Import imported = Import_Frame_Csv(kind_.side, *bytes, titles, status_.Byte_Limit(), texts_);
     if (!imported.ok()) {

@@ -5,12 +5,14 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 class QWidget;
 
 namespace kt {
 
+class Column_Titles;
 class Dialogs;
 class File_Chooser;
 class Frame_J1939_Status;
@@ -73,6 +75,8 @@ private:
     Image_Button* Btn_Signals = nullptr;
     Image_Button* Btn_Survey = nullptr;  // receive window only
     Survey_Window* survey_window_ = nullptr;
+    // The column titles of the shipped languages, read at the first import.
+    std::unique_ptr<const Column_Titles> shipped_titles_;
 };
 
 }  // namespace kt

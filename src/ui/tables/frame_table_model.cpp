@@ -16,7 +16,7 @@ Frame_Table_Model::Frame_Table_Model(std::vector<Column_Def> columns, QObject* p
 }
 
 int Frame_Table_Model::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(cells_.size());
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
 
 int Frame_Table_Model::columnCount(const QModelIndex& parent) const {
@@ -29,7 +29,7 @@ QVariant Frame_Table_Model::data(const QModelIndex& index, int role) const {
     switch (role) {
         case Qt::DisplayRole:
         case Qt::EditRole:
-            return cells_[static_cast<std::size_t>(index.row())][index.column()];
+            return Cell(index.column(), grid_cell::Grid_Row(index));
         case Qt::BackgroundRole:
             return QBrush(def.colour.isValid() ? def.colour : Background_Color());
         case Qt::TextAlignmentRole:
@@ -81,17 +81,19 @@ QString Frame_Table_Model::Cell(int column, int grid_row) const {
     if (column < 0 || column >= columnCount()) return {};
     if (grid_row == 0) return column < headers_.size() ? headers_[column] : QString();
     if (grid_row < 1 || grid_row > rowCount()) return {};
-    return cells_[static_cast<std::size_t>(grid_cell::Model_Row(grid_row))][column];
+    if (column == 0) return QString::number(grid_row);
+    return rows_[static_cast<std::size_t>(grid_cell::Model_Row(grid_row))].value(column - 1);
 }
 
 void Frame_Table_Model::Set_Cell(int column, int grid_row, const QString& text) {
     // The header row and the row numbers are the window's, not the table's.
     if (column < 1 || column >= columnCount() || grid_row < 1 || grid_row > rowCount()) return;
-    QString& cell = cells_[static_cast<std::size_t>(grid_cell::Model_Row(grid_row))][column];
+    QString& cell = rows_[static_cast<std::size_t>(grid_cell::Model_Row(grid_row))][column - 1];
     if (cell == text) return;
     cell = text;
     const QModelIndex changed = grid_cell::Index(*this, column, grid_row);
     emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::EditRole});
+    emit Rows_Changed();
 }
 
 void Frame_Table_Model::Set_Headers(const QStringList& headers) {
@@ -108,69 +110,69 @@ void Frame_Table_Model::Clear() {
     Set_Rows({});
 }
 
-Grid_Rows Frame_Table_Model::Rows() const {
-    Grid_Rows rows(cells_.size());
-    for (std::size_t r = 0; r < cells_.size(); ++r) rows[r] = cells_[r].mid(1);
-    return rows;
-}
-
 void Frame_Table_Model::Set_Rows(const Grid_Rows& rows) {
     beginResetModel();
-    const std::size_t count = std::clamp(rows.size(), std::size_t{Table_Rows_Shown}, std::size_t{Table_Rows_Max});
-    cells_.assign(count, QStringList());
-    for (std::size_t r = 0; r < count; ++r) {
-        QStringList& row = cells_[r];
-        row.resize(columnCount());
-        row[0] = QString::number(grid_cell::Grid_Row(static_cast<int>(r)));
-        if (r >= rows.size()) continue;
-        for (int c = 1; c < columnCount(); ++c) {
-            if (c - 1 < rows[r].size()) row[c] = rows[r][c - 1];
-        }
-    }
+    rows_ = Normalised(rows);
     endResetModel();
+    emit Rows_Changed();
 }
 
 Grid_Rows Frame_Table_Model::Normalised(const Grid_Rows& rows) const {
     const std::size_t count = std::clamp(rows.size(), std::size_t{Table_Rows_Shown}, std::size_t{Table_Rows_Max});
     const int width = columnCount() - 1;
-    Grid_Rows out(count);
-    for (std::size_t r = 0; r < count; ++r) {
-        QStringList& row = out[r];
-        row = r < rows.size() ? rows[r].mid(0, width) : QStringList();
-        row.resize(width);
+    QStringList empty;
+    empty.resize(width);
+    Grid_Rows out(count, empty);
+    for (std::size_t r = 0; r < count && r < rows.size(); ++r) {
+        const QStringList& row = rows[r];
+        if (row.size() == width) {
+            out[r] = row;  // shared
+        } else {
+            out[r] = row.mid(0, width);
+            out[r].resize(width);
+        }
     }
     return out;
 }
 
 void Frame_Table_Model::Apply_Rows(const Grid_Rows& rows) {
-    const Grid_Rows target = Normalised(rows);
-    if (static_cast<int>(target.size()) != rowCount()) {
-        Set_Rows(target);
-        return;
+    Grid_Rows target = Normalised(rows);
+    const std::size_t old_count = rows_.size();
+    const std::size_t new_count = target.size();
+    // Rows the change leaves as they are compare in constant time when
+    // they are still shared with the target.
+    const std::size_t common = std::min(old_count, new_count);
+    std::size_t first = 0;
+    while (first < common && rows_[first] == target[first]) ++first;
+    if (first == common && old_count == new_count) return;
+    std::size_t last = common;  // one past the last changed row of the common part
+    while (last > first && rows_[last - 1] == target[last - 1]) --last;
+
+    // Rows come and go at the end only: the row numbers of column 0 follow
+    // from the places, so a row taken out of the middle shows as the rows
+    // below it changing, which is what the grid has to repaint anyway.
+    if (new_count > old_count) {
+        beginInsertRows({}, static_cast<int>(old_count), static_cast<int>(new_count) - 1);
+        rows_ = std::move(target);
+        endInsertRows();
+    } else if (new_count < old_count) {
+        beginRemoveRows({}, static_cast<int>(new_count), static_cast<int>(old_count) - 1);
+        rows_ = std::move(target);
+        endRemoveRows();
+    } else {
+        rows_ = std::move(target);
     }
-    for (std::size_t r = 0; r < target.size(); ++r) {
-        for (int c = 1; c < columnCount(); ++c)
-            Set_Cell(c, grid_cell::Grid_Row(static_cast<int>(r)), target[r][c - 1]);
+    if (first < last) {
+        emit dataChanged(index(static_cast<int>(first), 1), index(static_cast<int>(last) - 1, columnCount() - 1),
+                         {Qt::DisplayRole, Qt::EditRole});
     }
+    emit Rows_Changed();
 }
 
 bool Frame_Table_Model::Row_Has_Text(int grid_row) const {
-    for (int c = 1; c < columnCount(); ++c) {
-        if (!Cell(c, grid_row).isEmpty()) return true;
-    }
-    return false;
-}
-
-bool Frame_Table_Model::Append_Row() {
-    const int count = rowCount();
-    if (count >= Table_Rows_Max) return false;
-    beginInsertRows({}, count, count);
-    QStringList row;
-    row.resize(columnCount());
-    row[0] = QString::number(grid_cell::Grid_Row(count));
-    cells_.push_back(row);
-    endInsertRows();
-    return true;
+    if (grid_row < 1 || grid_row > rowCount()) return false;
+    const QStringList& row = rows_[static_cast<std::size_t>(grid_cell::Model_Row(grid_row))];
+    return std::any_of(row.cbegin(), row.cend(), [](const QString& cell) { return !cell.isEmpty(); });
 }
 
 }  // namespace kt

@@ -12,7 +12,8 @@ namespace kt {
 
 // The cells of a frame table grid: every row of the document, at least
 // Table_Rows_Shown and at most Table_Rows_Max; column 0 holds the row
-// numbers, columns 1..n-1 the data texts. The header row of the grid is the model's
+// numbers, columns 1..n-1 the data texts. Each change of the cells is one
+// notification of the view and one Rows_Changed, whatever its size. The header row of the grid is the model's
 // horizontal header, with the column hints as its tool tips.
 class Frame_Table_Model final : public QAbstractTableModel {
     Q_OBJECT
@@ -41,22 +42,22 @@ public:
 
     // Table_Rows_Shown empty rows, numbered in column 0.
     void Clear();
-    Grid_Rows Rows() const;
+    // The data cells of every row, as the model holds them (no copy).
+    const Grid_Rows& Rows() const { return rows_; }
     // Takes the rows (up to Table_Rows_Max), padded with empty rows to
-    // Table_Rows_Shown.
+    // Table_Rows_Shown; the view starts afresh (a model reset).
     void Set_Rows(const Grid_Rows& rows);
-    // Appends one empty row; false when the grid already holds
-    // Table_Rows_Max rows.
-    bool Append_Row();
     // True when a data cell of the grid row holds any text, a blank or a
     // check box's "N" included.
     bool Row_Has_Text(int grid_row) const;
 
     // The rows as Set_Rows would hold them: at least Table_Rows_Shown, each
-    // of the table's width.
+    // of the table's width. Rows already of that width are shared, not copied.
     Grid_Rows Normalised(const Grid_Rows& rows) const;
-    // Makes the table hold `rows` (as Normalised): cell by cell when the row
-    // count stays, so the view keeps its place; otherwise as Set_Rows.
+    // Makes the table hold `rows` (as Normalised) as one change the view can
+    // follow without losing its place: rows added or taken away at the end
+    // of the table, and one dataChanged over the rows between the first and
+    // the last that differ. Rows_Changed follows once.
     void Apply_Rows(const Grid_Rows& rows);
 
     // When set, an edit through setData (the cell editors, check boxes,
@@ -66,10 +67,16 @@ public:
 
     QStringList Column_Hints;
 
+signals:
+    // Once per change of the cells: Set_Cell, Set_Rows, Apply_Rows.
+    void Rows_Changed();
+
 private:
     std::vector<Column_Def> columns_;
     QStringList headers_;
-    std::vector<QStringList> cells_;  // per row: column 0..n-1
+    // Per row the data cells, columns 1..n-1; column 0 shows the row's
+    // number, which follows from its place.
+    Grid_Rows rows_;
 };
 
 }  // namespace kt

@@ -10,7 +10,8 @@ namespace kt {
 namespace {
 
 // A step that puts the table in its state before (undo) or after (redo)
-// the change; the push's first redo() runs `on_push` instead.
+// the change; the push's first redo() runs `on_push` instead when there is
+// one.
 class Frame_Table_Step final : public QUndoCommand {
 public:
     using Show = std::function<void(bool before)>;
@@ -35,14 +36,12 @@ private:
 }  // namespace
 
 QUndoCommand* Table_Change(Frame_Table_Model& model, Grid& grid, const QString& name, Grid_Rows before,
-                           Grid_Rows after, QPoint cell, bool done) {
+                           Grid_Rows after, QPoint cell) {
     auto show = [&model, &grid, before = std::move(before), after = std::move(after), cell](bool undo) {
         model.Apply_Rows(undo ? before : after);
         grid.Set_Current_Cell(cell.x(), cell.y());
     };
-    std::function<void()> on_push = [] {};
-    if (!done) on_push = [show] { show(false); };
-    return new Frame_Table_Step(name, std::move(show), std::move(on_push));
+    return new Frame_Table_Step(name, std::move(show), nullptr);
 }
 
 QUndoCommand* Cell_Change(Frame_Table_Model& model, Grid& grid, const QString& name, int column, int grid_row,

@@ -142,9 +142,8 @@ void Frame_View_Model::Set_Signal_Tips(std::vector<QString> tips, std::vector<bo
 }
 
 QString Frame_View_Model::Pgn_Name(int row) const {
-    QStringList cells;
-    for (int c = 1; c < table_.columnCount(); ++c) cells.append(table_.Cell(c, grid_cell::Grid_Row(row)));
-    const std::optional<std::uint32_t> pgn = Grid_Row_Pgn(kind_, cells);
+    if (row < 0 || row >= table_.rowCount()) return {};
+    const std::optional<std::uint32_t> pgn = Grid_Row_Pgn(kind_, table_.Rows()[static_cast<std::size_t>(row)]);
     return pgn ? j1939::Pgn_Label_With(*pgn, more_pgn_names_) : QString();
 }
 

@@ -10,7 +10,9 @@
 #include "support/screenshot.hpp"
 #include "ui/tables/frame_table_kind.hpp"
 #include "ui/tables/frame_table_window.hpp"
+#include "ui/tables/frame_view_model.hpp"
 
+#include <QAbstractProxyModel>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
@@ -23,6 +25,7 @@
 #include <QUndoStack>
 #include <QtTest>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -83,6 +86,7 @@ private slots:
     void random_edits_undo_to_the_first_table_and_redo_to_the_last();
     void undo_brings_back_a_deleted_last_row_and_a_grown_table();
     void replace_rows_is_one_step_and_refuses_too_many_rows();
+    void every_change_is_one_change_of_the_table_and_its_offsets_follow();
     void the_stack_starts_empty_each_time_the_window_is_shown();
     void clipboard_texts_paste_from_the_current_cell_data();
     void clipboard_texts_paste_from_the_current_cell();
@@ -245,6 +249,126 @@ void Test_Frame_Table_Editing::replace_rows_is_one_step_and_refuses_too_many_row
     QVERIFY(!w->Editor().Replace_Rows(Grid_Rows(Table_Rows_Max + 1, QStringList{"1"}), QStringLiteral("Import")));
     QCOMPARE(w->Editor().Undo_Stack().index(), 0);
     QVERIFY(w->Rows() == first);
+}
+
+void Test_Frame_Table_Editing::every_change_is_one_change_of_the_table_and_its_offsets_follow() {
+    for (bool transmit : {false, true}) {
+        Setup s;
+        Write(s.Document(transmit), Document_Of(transmit, 300));
+        auto w = s.Window(transmit);
+        QVERIFY(w->Reset_For_Opening());
+        const Frame_Table_Kind& kind = transmit ? Transmit_Kind() : Receive_Kind();
+        const int m = Mnemonic_Column(transmit);
+        QTableView* view = Child<QTableView>(w.get(), "sga");
+        const QAbstractItemModel* table = qobject_cast<QAbstractProxyModel*>(view->model())->sourceModel();
+
+        // What the view and the status are told of a change.
+        int notices = 0;
+        const auto count = [&notices] { ++notices; };
+        connect(table, &QAbstractItemModel::dataChanged, count);
+        connect(table, &QAbstractItemModel::rowsInserted, count);
+        connect(table, &QAbstractItemModel::rowsRemoved, count);
+        connect(table, &QAbstractItemModel::modelReset, count);
+        QSignalSpy changes(&w->Editor(), &Frame_Table_Editor::Rows_Changed);
+
+        // The whole table with new mnemonics, as a spreadsheet block.
+        QStringList block;
+        for (int r = 1; r <= 300; ++r) {
+            QStringList cells = w->Rows()[std::size_t(r - 1)];
+            cells[m - 1] = QStringLiteral("p%1").arg(r);
+            block.append(cells.join('\t'));
+        }
+        const Grid_Rows loaded = w->Rows();
+        Grid_Rows before_paste;
+        Grid_Rows pasted;
+        const struct {
+            const char* what;
+            std::function<void()> change;
+        } steps[] = {
+            {"insert row 150 into a table whose last row is in use: it grows",
+             [&] {
+                 w->Editor().Cells().Set_Current_Cell(1, 150);
+                 w->Editor().Insert_Blank_Row();
+                 QCOMPARE(table->rowCount(), 301);
+                 QCOMPARE(w->Editor().Cells().Cell(m, 151), QStringLiteral("m150"));
+                 QCOMPARE(w->Editor().Cells().Cell(0, 301), QStringLiteral("301"));
+             }},
+            {"delete row 2",
+             [&] {
+                 w->Editor().Cells().Set_Current_Cell(1, 2);
+                 s.dialogs.answers.push_back(true);
+                 w->Editor().Delete_Rows();
+                 QCOMPARE(w->Editor().Cells().Cell(m, 2), QStringLiteral("m3"));
+                 QCOMPARE(w->Editor().Cells().Cell(m, 301), QString());
+             }},
+            {"undo the deletion", [&] { w->Editor().Undo(); }},
+            {"undo the insertion: the table shrinks",
+             [&] {
+                 w->Editor().Undo();
+                 QCOMPARE(table->rowCount(), 300);
+                 QVERIFY(w->Rows() == loaded);
+             }},
+            {"paste a block over every row",
+             [&] {
+                 before_paste = w->Rows();
+                 w->Editor().Cells().Set_Current_Cell(1, 1);
+                 w->Editor().Paste_Text(block.join(QStringLiteral("\r\n")));
+                 QCOMPARE(w->Editor().Cells().Cell(m, 300), QStringLiteral("p300"));
+                 pasted = w->Rows();
+             }},
+            {"one undo restores the whole paste",
+             [&] {
+                 w->Editor().Undo();
+                 QVERIFY(w->Rows() == before_paste);
+             }},
+            {"redo pastes it again",
+             [&] {
+                 w->Editor().Redo();
+                 QVERIFY(w->Rows() == pasted);
+             }},
+            {"empty a selection",
+             [&] {
+                 Select(*w, m, 10, m, 20);
+                 w->Editor().Clear_Selection();
+                 QCOMPARE(w->Editor().Cells().Cell(m, 15), QString());
+             }},
+            {"replace the table with 70 rows",
+             [&] {
+                 const Grid_Rows rows = w->Rows();
+                 w->Editor().Replace_Rows(Grid_Rows(rows.begin(), rows.begin() + 70), QStringLiteral("Import"));
+                 QCOMPARE(table->rowCount(), 70);
+             }},
+            {"type a cell: the table ends at row 5", [&] { Type(*w, Pgn_Column(transmit), 5, QString()); }},
+        };
+        for (const auto& step : steps) {
+            notices = 0;
+            changes.clear();
+            step.change();
+            // One notification of the view (rows at the end, then one range
+            // of cells) and the derived state computed once.
+            QVERIFY2(notices >= 1 && notices <= 2, step.what);
+            QVERIFY2(changes.count() == 1, step.what);
+
+            // The offset column and the bytes used are those of the rows now.
+            const std::vector<j1939::Row_Place> places = kind.places(w->Rows(), w->Byte_Limit());
+            const Frame_View_Model& shown = w->Editor().View_Model();
+            for (int r = 1; r <= shown.rowCount(); ++r) {
+                const QString expected =
+                    r <= int(places.size()) ? places[std::size_t(r - 1)].Range_Text() : QString();
+                QVERIFY2(
+                    shown.data(grid_cell::Index(shown, shown.Offset_Column(), r), Qt::DisplayRole).toString() ==
+                        expected,
+                    qPrintable(QStringLiteral("%1, row %2").arg(QLatin1String(step.what)).arg(r)));
+            }
+            const std::uint32_t used = places.empty() ? 0u : places.back().first + places.back().bytes.advance;
+            const QString bytes_used = Child<QLabel>(w.get(), "L_Bytes_Used")->text();
+            QVERIFY2(bytes_used.startsWith(s.T(kind.bytes_used_text) + QString::number(used) + " / 496"),
+                     qPrintable(QLatin1String(step.what) + QStringLiteral(": ") + bytes_used));
+        }
+        // Rows of one byte each, up to the row that ends the table.
+        QCOMPARE(w->Editor().View_Model().Places().size(), std::size_t(4));
+        QVERIFY(Child<QLabel>(w.get(), "L_Bytes_Used")->text().startsWith(s.T(kind.bytes_used_text) + "4 / 496"));
+    }
 }
 
 void Test_Frame_Table_Editing::the_stack_starts_empty_each_time_the_window_is_shown() {
