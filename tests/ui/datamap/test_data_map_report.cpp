@@ -101,16 +101,20 @@ QStringList Pdf_Pages(const QByteArray& pdf) {
     return pages;
 }
 
+// The report of the example configuration, made at a fixed time.
+Mapping_Report Example_Report(Ui_Fixture& f) {
+    f.Open_Example();
+    return Build_Mapping_Report(QStringLiteral("Engine_Gateway"), f.workspace.Active_Configuration(), f.texts,
+                                QDateTime(QDate(2026, 1, 2), QTime(3, 4)));
+}
+
 }  // namespace
 
 void Test_Data_Map_Report::pdf_cells_are_padded_and_short_sections_kept_together() {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         QSKIP("pdftotext (poppler-utils) is not installed");
     Ui_Fixture f;
-    f.Open_Example();
-    Mapping_Report report =
-        Build_Mapping_Report(QStringLiteral("Engine_Gateway"), f.workspace.Active_Configuration(), f.texts,
-                             QDateTime(QDate(2026, 1, 2), QTime(3, 4)));
+    Mapping_Report report = Example_Report(f);
     // Neighbouring cells keep a gap between their texts.
     const QString text = Pdf_Pages(Mapping_Report_Pdf(report)).join(QLatin1Char('\n'));
     QVERIFY2(text.contains(QStringLiteral("61444")), qPrintable(text));
@@ -145,10 +149,7 @@ void Test_Data_Map_Report::pdf_of_full_tables_has_every_row_and_a_header_on_each
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         QSKIP("pdftotext (poppler-utils) is not installed");
     Ui_Fixture f;
-    f.Open_Example();
-    Mapping_Report report =
-        Build_Mapping_Report(QStringLiteral("Engine_Gateway"), f.workspace.Active_Configuration(), f.texts,
-                             QDateTime(QDate(2026, 1, 2), QTime(3, 4)));
+    Mapping_Report report = Example_Report(f);
     struct Table {
         Mapping_Report::Array* array;
         int rows;
