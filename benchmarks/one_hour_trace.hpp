@@ -107,10 +107,9 @@ private:
 };
 
 // 62 receive rows (the most the table holds): every third generated PGN
-// from its sender, plus DM1 by TP; time-outs on.
-inline kt::replay::Device_Model Loaded_Model() {
-    QTemporaryDir dir;
-    const kt::Configuration_Paths paths(dir.path());
+// from its sender, plus DM1 by TP; time-outs on. Written as the documents
+// of a configuration folder.
+inline void Write_Loaded_Configuration(const kt::Configuration_Paths& paths) {
     const auto write = [](const QString& path, const QByteArray& text) {
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size()) std::abort();
@@ -127,7 +126,14 @@ inline kt::replay::Device_Model Loaded_Model() {
                 QByteArray::number(r % 4) + "\" TP_NByte=\"4\" Delete=\"Y\"/>";
     }
     write(paths.Receive_Frame, rows + "</Receive_J1939>");
-    kt::Result<kt::replay::Device_Model> model = kt::replay::Compile_Model(kt::Configuration_Paths(dir.path()));
+}
+
+// The model of that configuration, compiled in memory.
+inline kt::replay::Device_Model Loaded_Model() {
+    QTemporaryDir dir;
+    const kt::Configuration_Paths paths(dir.path());
+    Write_Loaded_Configuration(paths);
+    kt::Result<kt::replay::Device_Model> model = kt::replay::Compile_Model(paths);
     if (!model) std::abort();
     return *model;
 }

@@ -19,6 +19,7 @@
 #include "ui/tables/frame_table_exchange.hpp"
 #include "ui/tables/frame_table_kind.hpp"
 #include "ui/tables/frame_table_window.hpp"
+#include "ui_benchmark_replay.hpp"
 
 #include <QApplication>
 #include <QDir>
@@ -283,6 +284,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s\n", qPrintable(message));
     });
     QApplication app(argc, argv);
+    if (const int child = kt::bench::Replay_Benchmark_Main(argc, argv); child >= 0) return child;
     int rounds = 11;
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
@@ -307,5 +309,6 @@ int main(int argc, char** argv) {
         std::printf("%s: ratio %.1f (goal 4), 512/62 rows %.1f\n", actions[a].name,
                     large[a].action / large[a].floor, large[a].action / small[a].action);
     }
+    kt::bench::Replay_Benchmark(rounds);
     return 0;
 }

@@ -38,6 +38,41 @@ Receive_Replay::Receive_Replay(const Device_Model& model)
     }
 }
 
+Receive_Replay::Saved_State Receive_Replay::Save() const {
+    Saved_State state;
+    state.input = input_;
+    state.rules.reserve(rules_.size());
+    for (std::size_t k = 0; k < rules_.size(); ++k) {
+        state.rules.push_back(rules_[k].state);
+        // A record waits for its time-out exactly while it is Live with a
+        // Cancel_Time (Apply sets both, Expire clears both).
+        if (rules_[k].state == Rule_State::Live && model_.receive[k].cancel_ms != 0)
+            state.due.push_back(rules_[k].deadline);
+    }
+    state.tp = tp_.Save();
+    state.now = now_;
+    state.matched = matched_;
+    return state;
+}
+
+void Receive_Replay::Restore(const Saved_State& state) {
+    input_ = state.input;
+    std::size_t next_due = 0;
+    next_deadline_ = std::numeric_limits<std::int64_t>::max();
+    for (std::size_t k = 0; k < rules_.size(); ++k) {
+        Rule_Runtime& rt = rules_[k];
+        rt.state = state.rules[k];
+        rt.deadline = std::numeric_limits<std::int64_t>::max();
+        if (rt.state == Rule_State::Live && model_.receive[k].cancel_ms != 0 && next_due < state.due.size()) {
+            rt.deadline = state.due[next_due++];
+            next_deadline_ = std::min(next_deadline_, rt.deadline);
+        }
+    }
+    tp_.Restore(state.tp);
+    now_ = state.now;
+    matched_ = state.matched;
+}
+
 void Receive_Replay::Apply(int rule, std::span<const std::uint8_t> message, std::int64_t time,
                            const Change_Sink& sink) {
     const Receive_Rule& r = model_.receive[static_cast<std::size_t>(rule)];

@@ -26,7 +26,7 @@ struct Input_Change {
 using Change_Sink = std::function<void(const Input_Change&)>;
 
 // What a receive record last saw.
-enum class Rule_State { Waiting, Live, Cleared };
+enum class Rule_State : std::uint8_t { Waiting, Live, Cleared };
 
 // The receive half of the device: frames in, input array out.
 //
@@ -42,10 +42,28 @@ enum class Rule_State { Waiting, Live, Cleared };
 //
 // Time never runs backwards: a frame stamped earlier than the one before
 // counts as arriving at the same time. The replay keeps no history, so its
-// memory does not depend on the trace; copy the object to keep a state.
+// memory does not depend on the trace. To come back to a moment, keep its
+// Saved_State (Save), which leaves out everything the model fixes.
 class Receive_Replay {
 public:
+    // What frames change: the input array, each record's state and pending
+    // time-out, the transport sessions under way and the clock. About the
+    // input array's size plus nine bytes a record; the lookup tables and
+    // the idle sessions stay with the replay.
+    struct Saved_State {
+        std::vector<std::uint8_t> input;
+        std::vector<Rule_State> rules;  // per record
+        std::vector<std::int64_t> due;  // the time-out of each Live record with a Cancel_Time, in record order
+        Tp_Reassembly::Saved_State tp;
+        std::int64_t now = 0;
+        std::uint64_t matched = 0;
+    };
+
     explicit Receive_Replay(const Device_Model& model);
+
+    Saved_State Save() const;
+    // Back to where Save found this replay (or a replay of the same model).
+    void Restore(const Saved_State& state);
 
     // Clears due records, then applies the frame. Changes go to sink.
     void Feed(const Can_Frame& frame, const Change_Sink& sink);

@@ -160,4 +160,41 @@ bool Tp_Reassembly::Data(const Can_Frame& frame, const j1939::Identifier_Fields&
     return true;
 }
 
+Tp_Reassembly::Saved_State Tp_Reassembly::Save() const {
+    Saved_State state;
+    state.completed = completed_;
+    state.dropped = dropped_;
+    const auto keep = [&](Saved_State::Kind kind, std::uint16_t key, const Session& s) {
+        if (s.open) state.sessions.push_back(Saved_State::Open_Session{kind, key, s});
+    };
+    for (std::size_t k = 0; k < bam_.size(); ++k)
+        keep(Saved_State::Kind::Bam, static_cast<std::uint16_t>(k), bam_[k]);
+    for (std::size_t k = 0; k < rts_.size(); ++k)
+        keep(Saved_State::Kind::Rts, static_cast<std::uint16_t>(k), rts_[k]);
+    for (const auto& [key, s] : rts_all_) keep(Saved_State::Kind::Rts_All, key, s);
+    return state;
+}
+
+void Tp_Reassembly::Restore(const Saved_State& state) {
+    // A closed session is never read before Open sets it up again.
+    for (Session& s : bam_) s.open = false;
+    for (Session& s : rts_) s.open = false;
+    rts_all_.clear();
+    for (const Saved_State::Open_Session& o : state.sessions) {
+        switch (o.kind) {
+            case Saved_State::Kind::Bam:
+                bam_[o.key & 0xFF] = o.session;
+                break;
+            case Saved_State::Kind::Rts:
+                rts_[o.key & 0xFF] = o.session;
+                break;
+            case Saved_State::Kind::Rts_All:
+                rts_all_[o.key] = o.session;
+                break;
+        }
+    }
+    completed_ = state.completed;
+    dropped_ = state.dropped;
+}
+
 }  // namespace kt::replay

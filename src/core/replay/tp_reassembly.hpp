@@ -48,6 +48,14 @@ public:
     std::uint64_t Completed() const { return completed_; }
     std::uint64_t Dropped() const { return dropped_; }
 
+    struct Saved_State;
+    // The sessions under way and the counts, to come back to later: only
+    // what frames change, so its size follows the open sessions. Restore
+    // takes the reassembly back to where Save found it (an object made with
+    // the same wanted PGNs).
+    Saved_State Save() const;
+    void Restore(const Saved_State& state);
+
 private:
     struct Session {
         bool open = false;
@@ -83,6 +91,19 @@ private:
     std::vector<std::uint8_t> finished_;  // the last message of a session already gone
     std::uint64_t completed_ = 0;
     std::uint64_t dropped_ = 0;
+
+public:
+    struct Saved_State {
+        enum class Kind : std::uint8_t { Bam, Rts, Rts_All };
+        struct Open_Session {
+            Kind kind = Kind::Bam;
+            std::uint16_t key = 0;  // the sender; for Rts_All sender * 256 + receiver
+            Session session;
+        };
+        std::vector<Open_Session> sessions;
+        std::uint64_t completed = 0;
+        std::uint64_t dropped = 0;
+    };
 };
 
 }  // namespace kt::replay

@@ -6,7 +6,8 @@ namespace kt::replay {
 
 namespace {
 
-void Ignore(const Input_Change&) {}
+// No one to tell: the replay then skips describing each change.
+const Change_Sink No_Sink;
 
 }  // namespace
 
@@ -20,7 +21,8 @@ Trace_Timeline::Trace_Timeline(const Device_Model& model, const QString& trace_p
     }
     file_size_ = file_.size();
     reader_ = std::make_unique<Trace_Reader>(file_, options_);
-    snapshots_.push_back(Snapshot{0, Trace_Position{}, 0, *replay_});
+    snapshots_.reserve(Max_Snapshots + 1);
+    snapshots_.push_back(Snapshot{0, Trace_Position{}, replay_->Save()});
 }
 
 Trace_Timeline::~Trace_Timeline() = default;
@@ -54,8 +56,8 @@ bool Trace_Timeline::Read_Frame() {
     return true;
 }
 
-void Trace_Timeline::Keep_Snapshot(std::int64_t time_us, const Trace_Position& at) {
-    snapshots_.push_back(Snapshot{time_us, at, latest_us_, *replay_});
+void Trace_Timeline::Keep_Snapshot(std::int64_t time_us) {
+    snapshots_.push_back(Snapshot{time_us, reader_->Position(), replay_->Save()});
     if (snapshots_.size() > Max_Snapshots) {
         // Every other copy goes; the first (the start of the trace) stays.
         std::size_t kept = 1;
@@ -71,25 +73,29 @@ void Trace_Timeline::Keep_Snapshot(std::int64_t time_us, const Trace_Position& a
 Trace_Timeline::Load Trace_Timeline::Load_Some(int max_frames) {
     if (loaded_) return Load::Done;
     if (failed_) return Load::Failed;
+    // Straight from the reader: nothing is pending while loading.
+    Can_Frame frame;
     for (int n = 0; n < max_frames; ++n) {
-        const Trace_Position before = reader_->Position();
-        const bool first = !any_frame_;
-        if (!Read_Frame()) {
-            if (failed_) return Load::Failed;
+        const Trace_Reader::Status status = reader_->Next(frame);
+        if (status == Trace_Reader::Status::Failed) {
+            failed_ = true;
+            error_ = reader_->error();
+            return Load::Failed;
+        }
+        if (status == Trace_Reader::Status::End) {
+            at_end_ = true;
             break;
         }
-        const Can_Frame frame = *pending_;
-        pending_.reset();
-        if (first) {
-            start_us_ = frame.time_us;
+        if (!any_frame_) {
+            any_frame_ = true;
+            start_us_ = latest_us_ = frame.time_us;
             next_snapshot_us_ = start_us_ + spacing_us_;
             snapshots_.front().time_us = start_us_;
-            snapshots_.front().latest_us = start_us_;
-        } else if (frame.time_us >= next_snapshot_us_) {
-            Keep_Snapshot(frame.time_us, before);
         }
+        frame.time_us = std::max(frame.time_us, latest_us_);
         latest_us_ = frame.time_us;
-        replay_->Feed(frame, Ignore);
+        replay_->Feed(frame, No_Sink);
+        if (frame.time_us >= next_snapshot_us_) Keep_Snapshot(frame.time_us);
     }
     if (!at_end_) return Load::More;
     loaded_ = true;
@@ -100,11 +106,11 @@ Trace_Timeline::Load Trace_Timeline::Load_Some(int max_frames) {
 }
 
 void Trace_Timeline::Restore(const Snapshot& s) {
-    *replay_ = s.replay;
+    replay_->Restore(s.state);
     file_.seek(s.at.offset);
     reader_ = std::make_unique<Trace_Reader>(file_, options_, s.at);
     pending_.reset();
-    latest_us_ = s.latest_us;
+    latest_us_ = s.time_us;
     at_end_ = false;
     now_us_ = s.time_us;
 }
@@ -126,7 +132,7 @@ Status Trace_Timeline::Move(std::int64_t time_us, const Change_Sink& sink, bool 
     const Snapshot& from = *std::prev(after);
     const bool read_on = target >= now_us_ && (!may_jump || from.time_us <= now_us_);
     if (!read_on) Restore(from);
-    const Change_Sink& report = read_on ? sink : Change_Sink(Ignore);
+    const Change_Sink& report = read_on ? sink : No_Sink;
     for (;;) {
         if (!Read_Frame()) {
             if (failed_) return Error{error_.message};

@@ -17,11 +17,13 @@ namespace kt::replay {
 
 // A trace file replayed through the receive half, to be shown at any moment
 // of it. The trace is read once, in steps, so that a window can keep
-// painting in between (load_some). While reading, a copy of the replay is
-// kept every so often of trace time, together with the place in the file;
-// going to a moment starts from the copy before it and reads on from there.
-// The copies are bounded: when there are too many, every other one goes
-// and the spacing doubles. So memory does not grow with the trace.
+// painting in between (load_some). While reading, the state of the replay
+// (Receive_Replay::Saved_State: the input array, the records' states and the
+// transport sessions under way, not the lookup tables) is kept every so
+// often of trace time, together with the place in the file; going to a
+// moment starts from the state before it and reads on from there. The
+// states are bounded: when there are too many, every other one goes and
+// the spacing doubles. So memory does not grow with the trace.
 //
 // Times run as the replay sees them: a frame stamped earlier than the one
 // before counts as arriving at the same time.
@@ -70,15 +72,17 @@ public:
     const Receive_Replay& Replay() const { return *replay_; }
 
 private:
+    // The replay once every frame before `at` is applied: those frames are
+    // at or before time_us (the last of them at it, but at the start),
+    // the frames from `at` at or after it.
     struct Snapshot {
-        std::int64_t time_us;  // frames before `at` are at or before this time, frames from it at or after
+        std::int64_t time_us;
         Trace_Position at;
-        std::int64_t latest_us;  // the latest frame time before `at`
-        Receive_Replay replay;
+        Receive_Replay::Saved_State state;
     };
 
     bool Read_Frame();  // pending_ filled; false at the end or on failure
-    void Keep_Snapshot(std::int64_t time_us, const Trace_Position& at);
+    void Keep_Snapshot(std::int64_t time_us);
     void Restore(const Snapshot& s);
     Status Move(std::int64_t time_us, const Change_Sink& sink, bool may_jump);
 

@@ -106,6 +106,121 @@ TEST(Trace_Timeline, Goes_To_Any_Moment_As_A_Straight_Replay_Would) {
     }
 }
 
+// 40 s with a transport session in progress across every whole second
+// (where the first saved states fall): a DM1 BAM from SA 0 whose packets
+// run from .95 to 1.05, and an RTS/CTS session from SA 3 to the device
+// (address 5) whose second packet comes first, at .99, and its first at
+// 1.02. EEC1 every 100 ms. The data change every cycle. With a time-out of
+// 990 ms the record of the RTS/CTS message is due to clear at 1.01, just
+// after a saved state.
+QByteArray Transport_Trace() {
+    QByteArray text;
+    const auto line = [&](std::int64_t us, const char* id, const QByteArray& hex) {
+        text += "(" + QByteArray::number(us / 1'000'000) + '.' +
+                QByteArray::number(us % 1'000'000).rightJustified(6, '0') + ") can0 " + id + '#' + hex + '\n';
+    };
+    const auto cycle_byte = [](int c, int k) {
+        return QByteArray::number((c * 7 + k) % 256, 16).rightJustified(2, '0');
+    };
+    for (int c = 0; c < 40; ++c) {
+        const std::int64_t t = 1'000'000'000 + std::int64_t{c} * 1'000'000;
+        for (int k = 0; k < 10; ++k) {
+            line(t + k * 100'000, "0CF00400", cycle_byte(c, k) + "00000000000000");
+            if (k != 9) continue;
+            line(t + 900'000, "1CECFF00", "20140003FFCAFE00");  // BAM: 20 bytes in 3 packets
+            line(t + 950'000, "1CEBFF00", "01" + cycle_byte(c, 1).repeated(7));
+            line(t + 970'000, "1CEC0503", "100C0002FFE5FE00");  // RTS: 12 bytes in 2 packets
+            line(t + 980'000, "1CEC0305", "110201FFFFE5FE00");  // CTS
+            line(t + 990'000, "1CEB0503", "02" + cycle_byte(c, 2).repeated(7));
+        }
+        line(t + 1'000'000, "1CEBFF00", "02" + cycle_byte(c, 3).repeated(7));
+        line(t + 1'020'000, "1CEB0503", "01" + cycle_byte(c, 4).repeated(7));
+        line(t + 1'050'000, "1CEBFF00", "03" + cycle_byte(c, 5).repeated(7));
+    }
+    return text;
+}
+
+// Going to a moment from a saved state gives what a straight replay gives,
+// with the transport sessions that were under way at that state carried on:
+// the moments around each session, visited backwards, forwards and by
+// reading on.
+TEST(Trace_Timeline, A_Saved_State_Carries_The_Transport_Sessions_Under_Way) {
+    QTemporaryDir dir;
+    const QString path = Write_File(dir, Transport_Trace());
+    const Device_Model model = Model(
+        40, {Rx(0xF004, 0, 0, 0, 8), Rx(0xFECA, 0, 8, 0, 20, true, 1500), Rx(0xFEE5, 3, 28, 0, 12, true, 990)});
+    Trace_Timeline timeline(model, path);
+    while (timeline.Load_Some(64) == Trace_Timeline::Load::More) {
+    }
+    ASSERT_TRUE(timeline.Loaded()) << timeline.error().message.toStdString();
+    EXPECT_GE(timeline.Snapshots(), 39u);
+    const Receive_Replay at_end = Straight(path, model, timeline.End_Us());
+    EXPECT_EQ(timeline.Replay().Input(), at_end.Input());
+    EXPECT_EQ(at_end.Tp().Completed(), 80u);  // every session of the trace rebuilt
+
+    const std::int64_t t0 = timeline.Start_Us();
+    for (const int cycle : {17, 3, 39, 0, 25}) {
+        for (const std::int64_t us :
+             {900'000, 950'000, 975'000, 990'000, 999'999, 1'000'000, 1'000'001, 1'010'000, 1'020'000, 1'049'999,
+              1'050'000, 1'800'000, 1'970'000, 2'025'000}) {
+            const std::int64_t at = std::min(t0 + std::int64_t{cycle} * 1'000'000 + us, timeline.End_Us());
+            ASSERT_TRUE(timeline.Go_To(at, Ignore));
+            const Receive_Replay expected = Straight(path, model, at);
+            const std::string where = std::to_string(cycle) + " s + " + std::to_string(us) + " us";
+            EXPECT_EQ(timeline.Replay().Input(), expected.Input()) << where;
+            for (int rule = 0; rule < 3; ++rule)
+                EXPECT_EQ(timeline.Replay().State(rule), expected.State(rule)) << where;
+            EXPECT_EQ(timeline.Replay().Tp().Completed(), expected.Tp().Completed()) << where;
+            EXPECT_EQ(timeline.Replay().Tp().Dropped(), expected.Tp().Dropped()) << where;
+            EXPECT_EQ(timeline.Replay().Matched(), expected.Matched()) << where;
+        }
+    }
+}
+
+// A saved state taken in the middle of both sessions and put back into a
+// replay that has since moved on: the sessions complete as they would
+// have, and nothing of the later state stays.
+TEST(Receive_Replay, Restoring_A_Saved_State_Takes_Back_Every_Later_Change) {
+    using test::Frame;
+    const Device_Model model = Model(
+        40, {Rx(0xF004, 0, 0, 0, 8, false, 100), Rx(0xFECA, 0, 8, 0, 20, true), Rx(0xFEE5, 3, 28, 0, 12, true)});
+    Receive_Replay replay(model);
+    replay.Feed(Frame(1.00, 0x0CF00400, {1, 2, 3, 4, 5, 6, 7, 8}), Ignore);
+    replay.Feed(Frame(1.01, 0x1CECFF00, {32, 20, 0, 3, 0xFF, 0xCA, 0xFE, 0}), Ignore);
+    replay.Feed(Frame(1.02, 0x1CEBFF00, {1, 11, 11, 11, 11, 11, 11, 11}), Ignore);
+    replay.Feed(Frame(1.03, 0x1CEC0503, {16, 12, 0, 2, 0xFF, 0xE5, 0xFE, 0}), Ignore);
+    replay.Feed(Frame(1.04, 0x1CEB0503, {2, 22, 22, 22, 22, 22, 22, 22}), Ignore);
+    const Receive_Replay::Saved_State saved = replay.Save();
+    const Receive_Replay expected = replay;
+
+    // Later: EEC1 cleared by its time-out, both sessions dropped and new ones.
+    replay.Advance_To(1'200'000, Ignore);
+    replay.Feed(Frame(1.30, 0x1CECFF00, {32, 9, 0, 2, 0xFF, 0xCA, 0xFE, 0}), Ignore);
+    replay.Feed(Frame(1.31, 0x1CEBFF00, {1, 9, 9, 9, 9, 9, 9, 9}), Ignore);
+    replay.Feed(Frame(1.32, 0x1CEBFF00, {2, 9, 9, 9, 9, 9, 9, 9}), Ignore);
+    replay.Feed(Frame(1.33, 0x1CEC0503, {255, 0, 0, 0, 0xFF, 0xE5, 0xFE, 0}), Ignore);
+    ASSERT_EQ(replay.State(0), Rule_State::Cleared);
+
+    replay.Restore(saved);
+    EXPECT_EQ(replay.Input(), expected.Input());
+    EXPECT_EQ(replay.Matched(), expected.Matched());
+    EXPECT_EQ(replay.Tp().Completed(), 0u);
+    EXPECT_EQ(replay.Tp().Dropped(), 0u);
+    EXPECT_EQ(replay.Now(), expected.Now());
+    // The time-out still due, and both sessions finish.
+    replay.Feed(Frame(1.05, 0x1CEBFF00, {2, 12, 12, 12, 12, 12, 12, 12}), Ignore);
+    replay.Feed(Frame(1.06, 0x1CEB0503, {1, 21, 21, 21, 21, 21, 21, 21}), Ignore);
+    replay.Feed(Frame(1.07, 0x1CEBFF00, {3, 13, 13, 13, 13, 13, 13, 13}), Ignore);
+    EXPECT_EQ(replay.Tp().Completed(), 2u);
+    EXPECT_EQ(replay.State(0), Rule_State::Live);
+    replay.Advance_To(1'100'000, Ignore);
+    EXPECT_EQ(replay.State(0), Rule_State::Cleared);
+    const Bytes input = replay.Input();
+    EXPECT_EQ(Bytes(input.begin() + 8, input.begin() + 28),
+              (Bytes{11, 11, 11, 11, 11, 11, 11, 12, 12, 12, 12, 12, 12, 12, 13, 13, 13, 13, 13, 13}));
+    EXPECT_EQ(Bytes(input.begin() + 28, input.end()), (Bytes{21, 21, 21, 21, 21, 21, 21, 22, 22, 22, 22, 22}));
+}
+
 TEST(Trace_Timeline, Reports_Changes_When_Reading_On_And_None_On_A_Jump) {
     QTemporaryDir dir;
     const QString path = Write_File(dir,
