@@ -375,6 +375,10 @@ void Replay_Benchmark(int rounds) {
             ++failed;
             continue;
         }
+        std::fprintf(stderr, "  round %d: Data Map %.0f ms, %s kB more; ktconf %.0f ms, %ld kB more\n", n + 1,
+                     fields[0].toDouble(),
+                     qPrintable(QString::number(fields[2].toDouble() - fields[1].toDouble())),
+                     floor.cpu_ms - bare.cpu_ms, floor.peak_kb - bare.peak_kb);
         bare_cpu.push_back(bare.cpu_ms);
         bare_rss.push_back(static_cast<double>(bare.peak_kb));
         floor_cpu.push_back(floor.cpu_ms - bare.cpu_ms);

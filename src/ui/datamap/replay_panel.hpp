@@ -73,10 +73,12 @@ public:
 
     // The progress bar shows once a load has taken this long.
     int Progress_After_ms = 500;
-    // Frames read between two looks at the clock while loading, and how long
-    // a load step reads before the window paints again.
-    int Frames_Per_Step = 4096;
-    int Step_Budget_ms = 25;
+    // Frames read between two looks at the clock while loading (well under
+    // a millisecond), and how long a load step reads before the window
+    // paints again: with the paint, a pass of the event loop stays within
+    // one frame of the screen.
+    int Frames_Per_Step = 1024;
+    int Step_Budget_ms = 12;
 
 signals:
     // The values or marks in the picture changed: the map needs a repaint.
