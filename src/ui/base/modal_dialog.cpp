@@ -13,10 +13,21 @@ Modal_Dialog::Modal_Dialog(QWidget* parent, Placement placement) : QDialog(paren
 
 int Modal_Dialog::Show_Modal() {
     if (!Load_For_Opening()) return QDialog::Rejected;
+    Place_For_Opening();
+    return exec();
+}
+
+void Modal_Dialog::Show_Modeless() {
+    if (!isVisible()) Place_For_Opening();
+    show();
+    raise();
+    activateWindow();
+}
+
+void Modal_Dialog::Place_For_Opening() {
     Fit_Into_Screen(this);
     if (placement_ == Placement::Beside || !placed_once_) Place_Beside_Opener(this);
     placed_once_ = true;
-    return exec();
 }
 
 void Modal_Dialog::Set_Dialog_Buttons(QAbstractButton* accept_button, QAbstractButton* cancel_button) {

@@ -25,6 +25,9 @@ public:
     explicit Modal_Dialog(QWidget* parent = nullptr, Placement placement = Placement::Beside);
 
     int Show_Modal() final;
+    // Shows the window (already loaded) without a modal loop, fitted to its
+    // screen and placed as Show_Modal does; one already shown is raised.
+    void Show_Modeless();
 
 protected:
     // Fills the window for this opening. False keeps it closed; the window
@@ -41,6 +44,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void Place_For_Opening();
+
     Placement placement_;
     bool placed_once_ = false;
     QPointer<QAbstractButton> accept_button_;

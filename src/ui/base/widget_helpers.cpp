@@ -264,6 +264,14 @@ void Image_Button::paintEvent(QPaintEvent* /*event*/) {
         const int align = icon().isNull() && kind_ != Kind::Caption_Left ? Qt::AlignHCenter : Qt::AlignLeft;
         painter.drawText(text_rect, Qt::TextShowMnemonic | Qt::AlignVCenter | align, text());
     }
+
+    // The focus: a dotted frame inside the border (around the whole face of
+    // a bare picture), so Space and Enter visibly go to this button.
+    if (hasFocus()) {
+        painter.setPen(QPen(Text_Dark_Grey(), 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(bare ? rect().adjusted(0, 0, -1, -1) : rect().adjusted(3, 3, -4, -4));
+    }
 }
 
 std::tuple<QWidget*, Image_Button*, Image_Button*> Make_OK_Cancel_Panel(QDialog* dialog, int ok_left,

@@ -46,13 +46,24 @@ QMargins Frame_Margins(const QWidget* window) {
 
 }  // namespace
 
+int Available_Client_Height(const QWidget* window) {
+    const QRect area = Available_Area(window);
+    if (area.isEmpty()) return 0;
+    const QMargins frame = Frame_Margins(window);
+    return area.height() - frame.top() - frame.bottom();
+}
+
 void Fit_Into_Screen(QWidget* window) {
     const QRect area = Available_Area(window);
     if (area.isEmpty()) return;
     const QMargins frame = Frame_Margins(window);
     const int width = std::min(window->width(), area.width() - frame.left() - frame.right());
     const int height = std::min(window->height(), area.height() - frame.top() - frame.bottom());
-    if (width != window->width() || height != window->height()) window->resize(width, height);
+    if (width == window->width() && height == window->height()) return;
+    if (window->minimumSize() == window->maximumSize())
+        window->setFixedSize(width, height);
+    else
+        window->resize(width, height);
 }
 
 void Place_Beside_Opener(QWidget* window) {
@@ -83,12 +94,20 @@ void Place_Beside_Opener(QWidget* window) {
     window->move(left, top);
 }
 
+void Fit_And_Place_Beside_Opener(QWidget* window) {
+    Fit_Into_Screen(window);
+    Place_Beside_Opener(window);
+}
+
 void Center_On_Screen(QWidget* window) {
     const QRect area = Available_Area(window);
     if (area.isEmpty()) return;
-    const QRect frame = window->frameGeometry();
-    int left = area.left() + (area.width() - frame.width()) / 2;
-    int top = area.top() + (area.height() - frame.height()) / 2;
+    // The frame as it will be once shown (a window not shown yet has none).
+    const QMargins margins = Frame_Margins(window);
+    const int frame_width = window->width() + margins.left() + margins.right();
+    const int frame_height = window->height() + margins.top() + margins.bottom();
+    int left = area.left() + (area.width() - frame_width) / 2;
+    int top = area.top() + (area.height() - frame_height) / 2;
     if (top < area.top()) top = area.top();
     if (left < area.left()) left = area.left();
     window->move(left, top);
