@@ -170,7 +170,10 @@ Update_Wizard::Update_Wizard(Workspace& workspace, const Text_Table& texts, Dial
             policy.setRetainSizeWhenHidden(true);
             control->setSizePolicy(policy);
         }
+    // Both pages are laid out all the time, one above the other; the page
+    // made current is raised to the top, where it takes the mouse.
     pages_ = new QStackedLayout;
+    pages_->setStackingMode(QStackedLayout::StackAll);
     pages_->addWidget(address_page);
     pages_->addWidget(options_page);
 

@@ -141,6 +141,7 @@ private slots:
     void loopback_check_with_the_real_client();
     void unroutable_network_ends_the_check_at_once();
     void show_modal_runs_form_show_and_cancel_closes();
+    void the_mouse_reaches_the_controls_of_the_page_shown();
     void screenshots_of_both_pages();
 };
 
@@ -680,6 +681,32 @@ void Test_Boot_Tcp_Wizard::show_modal_runs_form_show_and_cancel_closes() {
     });
     QCOMPARE(rig.wizard->Show_Modal(), int(QDialog::Rejected));
     QVERIFY(shown_as_opened);
+}
+
+// Both pages lie in the same place; the one shown must be the one on top,
+// whatever page was shown before.
+void Test_Boot_Tcp_Wizard::the_mouse_reaches_the_controls_of_the_page_shown() {
+    Rig rig;
+    Update_Wizard& w = *rig.wizard;
+    w.show();
+    const auto reaches = [&w](const char* name) {
+        auto* control = Child<QWidget>(&w, name);
+        const QWidget* hit = w.childAt(control->mapTo(&w, control->rect().center()));
+        return hit == control || control->isAncestorOf(hit);
+    };
+    for (int opening = 0; opening < 2; ++opening) {
+        rig.Verify_Loopback();
+        for (const char* name : {"E_IP1", "E_IP4", "Btn_Ping", "Btn_Cancel", "Btn_Next"})
+            QVERIFY2(reaches(name), name);
+        QTest::mouseClick(Child<QPushButton>(&w, "Btn_Next"), Qt::LeftButton);
+        QVERIFY(w.On_Options_Page());
+        for (const char* name : {"CB_Firmware", "CB_Read_Firm", "CB_Conf", "CB_Read_Conf", "Btn_Update"})
+            QVERIFY2(reaches(name), name);
+        QTest::mouseClick(Child<QCheckBox>(&w, "CB_Conf"), Qt::LeftButton);
+        QVERIFY(!Child<QCheckBox>(&w, "CB_Conf")->isChecked());
+        Child<QCheckBox>(&w, "CB_Conf")->setChecked(true);
+    }
+    w.hide();
 }
 
 void Test_Boot_Tcp_Wizard::screenshots_of_both_pages() {
