@@ -737,7 +737,7 @@ void Test_Soft_Options::controls_stay_inside_and_apart_in_every_language() {
         QTRY_VERIFY(!w.Version_Check_Running());
         for (int page = 0; page < pages->count(); ++page) {
             pages->setCurrentIndex(page);
-            QCoreApplication::processEvents();
+            QVERIFY(test::Save_Screenshot(&w, QStringLiteral("soft_options_%1_%2").arg(language).arg(page)));
             QList<const QWidget*> controls;
             for (const QWidget* c : w.findChildren<const QWidget*>()) {
                 if (!c->isVisible() || !(qobject_cast<const QAbstractButton*>(c) != nullptr ||
