@@ -13,6 +13,10 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QPixmap>
 
 namespace kt {
@@ -22,9 +26,10 @@ namespace {
 
 // The box of a language's flag; a larger picture is drawn smaller to fit.
 constexpr int Flag_Size = 48;
-// Room for a language's name beside its flag: the slots of the right
-// column start 230 px right of those of the left one.
-constexpr int Language_Name_Width = 166;
+// Room for a language's name beside its flag (with the name's frame): the
+// slots of the right column start 230 px right of those of the left one.
+constexpr int Language_Name_Width = 170;
+constexpr int Flag_Spacing = 6;  // between a flag and its name's frame
 constexpr QSize Check_Update_Size{204, 28};
 
 // A flag bitmap with its see-through colour (the colour of its bottom-left
@@ -58,6 +63,39 @@ QPixmap Flag_Pixmap(const QImage& flag, qreal ratio) {
     pixmap.setDevicePixelRatio(ratio);
     return pixmap;
 }
+
+// A language's name that the keyboard reaches too: Tab stops on it, a frame
+// shows the focus, and Space or Enter choose it as a click does.
+class Language_Name_Label final : public Clickable_Label {
+public:
+    explicit Language_Name_Label(QWidget* parent) : Clickable_Label(parent) {
+        setFocusPolicy(Qt::StrongFocus);
+        // Room for the focus frame around the text.
+        setContentsMargins(2, 1, 2, 1);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const int key = event->key();
+        if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) &&
+            (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (!event->isAutoRepeat()) emit clicked();
+            event->accept();
+            return;
+        }
+        Clickable_Label::keyPressEvent(event);
+    }
+
+    void paintEvent(QPaintEvent* event) override {
+        Clickable_Label::paintEvent(event);
+        if (!hasFocus()) return;
+        QPainter painter(this);
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.backgroundColor = palette().color(QPalette::Window);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    }
+};
 
 }  // namespace
 
@@ -94,8 +132,8 @@ Options_Window::Options_Window(Workspace& workspace, Text_Table& texts, Dialogs&
     L_Sel_Lang = new QLabel(TS_Language);
     L_Sel_Lang->setObjectName(QStringLiteral("L_Sel_Lang"));
     auto* languages = new QGridLayout;
-    languages->setContentsMargins(12, 0, 13, 0);
-    languages->setHorizontalSpacing(8);
+    languages->setContentsMargins(12, 0, 11, 0);
+    languages->setHorizontalSpacing(Flag_Spacing);
     languages->setVerticalSpacing(6);
     for (int k = 0; k < Languages_Per_Page; ++k) {
         const int row = k % 3;
@@ -104,7 +142,7 @@ Options_Window::Options_Window(Workspace& workspace, Text_Table& texts, Dialogs&
         picture->setObjectName(QStringLiteral("I_L%1").arg(k + 1));
         picture->setFixedSize(Flag_Size, Flag_Size);
         picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        auto* name = new Clickable_Label(TS_Language);
+        auto* name = new Language_Name_Label(TS_Language);
         name->setObjectName(QStringLiteral("L_L%1").arg(k + 1));
         // An empty slot or a missing flag leaves the others where they are.
         for (QWidget* part : {static_cast<QWidget*>(picture), static_cast<QWidget*>(name)}) {

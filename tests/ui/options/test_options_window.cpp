@@ -157,6 +157,7 @@ private slots:
     void check_on_demand_against_local_server();
     void timer_firing_shows_and_hides_update_link();
     void version_check_leaves_the_windows_going();
+    void languages_are_chosen_with_the_keyboard();
     void flags_are_drawn_for_the_screen_data();
     void flags_are_drawn_for_the_screen();
     void controls_stay_inside_and_apart_in_every_language();
@@ -658,6 +659,39 @@ void Test_Soft_Options::version_check_leaves_the_windows_going() {
     rig.main.reset();
     QVERIFY(closing.elapsed() < 5000);
     held.release.release();
+}
+
+// Tab goes from the tabs to the language names in list order, then to the
+// page turner; Space and Enter on a name ask as a click does.
+void Test_Soft_Options::languages_are_chosen_with_the_keyboard() {
+    Rig rig;
+    for (int i = 0; i < 7; ++i) rig.Add_Language(QStringLiteral("Lang%1").arg(i));
+    Options_Window& w = *rig.options;
+    w.Reset_For_Opening();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    Child<QTabWidget>(&w, "PC_Options")->tabBar()->setFocus();
+    QList<QWidget*> stops;
+    for (int k = 0; k < 7; ++k) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        stops.append(QApplication::focusWidget());
+    }
+    QList<QWidget*> expected;
+    for (int k = 0; k < 6; ++k) expected.append(Slot_Name(w, k));
+    expected.append(Child<QWidget>(&w, "Btn_Next"));
+    QCOMPARE(stops, expected);
+
+    Slot_Name(w, 1)->setFocus();
+    QVERIFY(test::Save_Screenshot(&w, QStringLiteral("soft_options_language_focus")));
+    rig.dialogs.answers = {false, true};
+    QTest::keyClick(Slot_Name(w, 1), Qt::Key_Space);
+    QCOMPARE(rig.dialogs.Questions().size(), 1);
+    QCOMPARE(w.Language_In_Use(), QStringLiteral("English"));
+    QTest::keyClick(Slot_Name(w, 1), Qt::Key_Return);
+    QCOMPARE(rig.dialogs.Questions().size(), 2);
+    QCOMPARE(w.Language_In_Use(), QStringLiteral("Lang1"));
+    w.reject();
 }
 
 void Test_Soft_Options::flags_are_drawn_for_the_screen_data() {
