@@ -142,6 +142,7 @@ private slots:
     void unroutable_network_ends_the_check_at_once();
     void show_modal_runs_form_show_and_cancel_closes();
     void the_mouse_reaches_the_controls_of_the_page_shown();
+    void tab_walks_each_page_in_reading_order();
     void screenshots_of_both_pages();
 };
 
@@ -706,6 +707,32 @@ void Test_Boot_Tcp_Wizard::the_mouse_reaches_the_controls_of_the_page_shown() {
         QVERIFY(!Child<QCheckBox>(&w, "CB_Conf")->isChecked());
         Child<QCheckBox>(&w, "CB_Conf")->setChecked(true);
     }
+    w.hide();
+}
+
+// Tab visits the controls of the page shown, in reading order, and no
+// control of the other page.
+void Test_Boot_Tcp_Wizard::tab_walks_each_page_in_reading_order() {
+    Rig rig;
+    Update_Wizard& w = *rig.wizard;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    const auto walk = [&w](const char* first, int steps) {
+        Child<QWidget>(&w, first)->setFocus();
+        QStringList names{QApplication::focusWidget()->objectName()};
+        for (int k = 0; k < steps; ++k) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            names.append(QApplication::focusWidget()->objectName());
+        }
+        return names;
+    };
+    rig.Verify_Loopback();
+    QCOMPARE(walk("E_IP1", 7),
+             (QStringList{"E_IP1", "E_IP2", "E_IP3", "E_IP4", "Btn_Ping", "Btn_Cancel", "Btn_Next", "E_IP1"}));
+    w.Next_Page();
+    QCOMPARE(walk("CB_Firmware", 5), (QStringList{"CB_Firmware", "CB_Read_Firm", "CB_Conf", "CB_Read_Conf",
+                                                  "Btn_Update", "CB_Firmware"}));
     w.hide();
 }
 
