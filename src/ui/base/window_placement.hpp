@@ -10,12 +10,22 @@ namespace kt {
 // resize), whose client area is `width` x `height`.
 void Set_Fixed_Client_Size(QWidget* window, int width, int height);
 
-// Title bar with a close box only, resizable; client area `width` x `height`.
+// Title bar with a maximise and a close box, resizable; client area
+// `width` x `height`.
 void Set_Resizable_Client_Size(QWidget* window, int width, int height);
 
 // Moves the window so that it sits in the middle of its screen; a window
 // whose top would lie above the screen's top is moved down to it.
 void Center_On_Screen(QWidget* window);
+
+// Shrinks a window whose frame would not fit the available area of its
+// screen to that area.
+void Fit_Into_Screen(QWidget* window);
+
+// Places a window beside the window that opens it (its parent's): right of
+// it when the screen has room for the whole frame there, else left of it,
+// level with its top; else, or without an opener on the screen, centred.
+void Place_Beside_Opener(QWidget* window);
 
 // Moves a top-level window the least distance that puts its whole frame on
 // the screen that shows it; a window taller or wider than that screen keeps
