@@ -40,6 +40,7 @@ About_Window::About_Window(Url_Opener& url_opener, QWidget* parent)
     Btn_Close->setText(QStringLiteral("OK"));
     Fit_Caption(Btn_Close, Close_Button_Size);
     connect(Btn_Close, &QPushButton::clicked, this, &QDialog::accept);
+    Set_Dialog_Buttons(Btn_Close, Btn_Close);
 
     L_Product = new QLabel(QStringLiteral("Software Zelkor "), this);
     L_Product->setObjectName(QStringLiteral("L_Product"));

@@ -242,6 +242,7 @@ Options_Window::Options_Window(Workspace& workspace, Text_Table& texts, Dialogs&
     std::tie(P_Button, Btn_OK, Btn_Cancel) = Make_OK_Cancel_Panel(this, 16, 134);
     Lay_Out_Button_Panel(P_Button, {Btn_OK, Btn_Cancel});
     connect(Btn_OK, &QPushButton::clicked, this, &Options_Window::Accept);
+    Set_Dialog_Buttons(Btn_OK, Btn_Cancel);
 
     // Title along the top, the pages, the buttons along the bottom.
     auto* layout = new QVBoxLayout(this);

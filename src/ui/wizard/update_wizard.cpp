@@ -438,14 +438,24 @@ void Update_Wizard::Show_Address_Page(bool shown) {
          std::initializer_list<QWidget*>{L_IP_Address, E_IP1, E_IP2, E_IP3, E_IP4, L_Dot_1, L_Dot_2, L_Dot_3,
                                          L_Ping_Caption, Btn_Ping, L_Ping_Result, Btn_Cancel, Btn_Next})
         w->setVisible(shown);
-    if (shown) pages_->setCurrentIndex(0);
+    if (shown) {
+        pages_->setCurrentIndex(0);
+        // Enter goes on to the next page (which asks for a check first),
+        // Escape cancels.
+        Set_Dialog_Buttons(Btn_Next, Btn_Cancel);
+    }
 }
 
 void Update_Wizard::Show_Options_Page(bool shown) {
     for (QWidget* w : std::initializer_list<QWidget*>{L_Options, CB_Firmware, CB_Read_Firm, CB_Conf, CB_Read_Conf,
                                                       L_Update, Btn_Update})
         w->setVisible(shown);
-    if (shown) pages_->setCurrentIndex(1);
+    if (shown) {
+        pages_->setCurrentIndex(1);
+        // Enter never starts the update by itself: only on Execute with the
+        // focus. Escape closes the wizard unless the updater runs.
+        Set_Dialog_Buttons(nullptr, nullptr);
+    }
 }
 
 void Update_Wizard::Show_Ping_Result(int text_number, const QColor& colour) {

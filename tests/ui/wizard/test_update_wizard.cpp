@@ -143,6 +143,7 @@ private slots:
     void show_modal_runs_form_show_and_cancel_closes();
     void the_mouse_reaches_the_controls_of_the_page_shown();
     void tab_walks_each_page_in_reading_order();
+    void enter_and_escape_on_each_page();
     void screenshots_of_both_pages();
 };
 
@@ -734,6 +735,40 @@ void Test_Boot_Tcp_Wizard::tab_walks_each_page_in_reading_order() {
     QCOMPARE(walk("CB_Firmware", 5), (QStringList{"CB_Firmware", "CB_Read_Firm", "CB_Conf", "CB_Read_Conf",
                                                   "Btn_Update", "CB_Firmware"}));
     w.hide();
+}
+
+// Enter on the address page goes on as Next does; on the options page it
+// never starts the updater unless Execute has the focus. Escape cancels.
+void Test_Boot_Tcp_Wizard::enter_and_escape_on_each_page() {
+    Rig rig;
+    Update_Wizard& w = *rig.wizard;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.Reset_For_Opening();
+    QTest::keyClick(Child<QLineEdit>(&w, "E_IP4"), Qt::Key_Return);
+    QCOMPARE(rig.dialogs.Errors().size(), 1);  // no check yet
+    QVERIFY(!w.On_Options_Page());
+
+    rig.Verify_Loopback();
+    QTest::keyClick(Child<QLineEdit>(&w, "E_IP4"), Qt::Key_Enter, Qt::KeypadModifier);
+    QVERIFY(w.On_Options_Page());
+    Child<QCheckBox>(&w, "CB_Conf")->setFocus();
+    QTest::keyClick(Child<QCheckBox>(&w, "CB_Conf"), Qt::Key_Return);
+    QVERIFY(rig.runner.calls.empty());
+    Child<QPushButton>(&w, "Btn_Update")->setFocus();
+    QTest::keyClick(Child<QPushButton>(&w, "Btn_Update"), Qt::Key_Return);
+    QCOMPARE(rig.runner.calls.size(), std::size_t{1});
+    QTRY_VERIFY(!w.Update_Running());
+
+    QTest::keyClick(Child<QPushButton>(&w, "Btn_Update"), Qt::Key_Escape);
+    QVERIFY(!w.isVisible());
+    QCOMPARE(w.result(), int(QDialog::Rejected));
+
+    w.show();
+    w.Reset_For_Opening();
+    QTest::keyClick(Child<QLineEdit>(&w, "E_IP1"), Qt::Key_Escape);
+    QVERIFY(!w.isVisible());
 }
 
 void Test_Boot_Tcp_Wizard::screenshots_of_both_pages() {
