@@ -18,8 +18,6 @@ void Fix_Size_To_Layout(QDialog* dialog) {
 }
 
 void Fit_Title_Area(Title_Area* title) {
-    title->setFixedHeight(Title_Area::Height);
-    // The description keeps the margin at its right that it has at its left.
     const int description_right = title->L_SW_Desc->x() + title->L_SW_Desc->sizeHint().width();
     const int code_right = title->L_SW_Code->x() + title->L_SW_Code->sizeHint().width();
     title->setMinimumWidth(std::max(description_right, code_right) + title->L_SW_Desc->x());
@@ -40,7 +38,6 @@ void Lay_Out_Button_Panel(QWidget* panel, std::initializer_list<Image_Button*> b
     constexpr int Left = 16;
     constexpr int Spacing = 8;
     const int top = (Button_Panel_Height - Panel_Button_Size.height()) / 2;
-    panel->setFixedHeight(Button_Panel_Height);
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(Left, top, Left, top);
     row->setSpacing(Spacing);

@@ -21,8 +21,9 @@ class Title_Area;
 // they change (a language switch). Call after the dialog's layout is set.
 void Fix_Size_To_Layout(QDialog* dialog);
 
-// Lays the title area along the top of a layout: its full height, and at
-// least as wide as its description.
+// Keeps the title area at least as wide as its code and description, with
+// the margin at their right that they have at their left. Call again after
+// each change of the description.
 void Fit_Title_Area(Title_Area* title);
 
 // A button at least `least` in size and wide enough for its caption. Call
@@ -32,9 +33,9 @@ void Fit_Caption(Image_Button* button, QSize least);
 // Common size of the buttons of the button panel.
 inline constexpr QSize Panel_Button_Size{110, 28};
 
-// Lays out the button panel (Make_Button_Panel) of a dialog: its fixed
-// height, and the buttons side by side from the left, 16 px in and 8 px
-// apart. A hidden button gives its place to the next one.
+// Lays out the button panel (Make_Button_Panel) of a dialog: the buttons
+// side by side from the left, 16 px in and 8 px apart. A hidden button
+// gives its place to the next one.
 void Lay_Out_Button_Panel(QWidget* panel, std::initializer_list<Image_Button*> buttons);
 
 }  // namespace kt
