@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QImage>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyle>
@@ -94,6 +95,20 @@ protected:
         option.initFrom(this);
         option.backgroundColor = palette().color(QPalette::Window);
         style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    }
+};
+
+// A label whose link Tab reaches: arriving by Tab (or Shift+Tab) selects
+// the link at once, so the focus shows and Enter opens it.
+class Keyboard_Link_Label final : public QLabel {
+public:
+    explicit Keyboard_Link_Label(QWidget* parent) : QLabel(parent) {}
+
+protected:
+    void focusInEvent(QFocusEvent* event) override {
+        QLabel::focusInEvent(event);
+        if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+            focusNextPrevChild(event->reason() == Qt::TabFocusReason);
     }
 };
 
@@ -200,10 +215,9 @@ Options_Window::Options_Window(Workspace& workspace, Text_Table& texts, Dialogs&
     CB_Update->setObjectName(QStringLiteral("CB_Update"));
     Btn_Check_Update = new Image_Button(TS_Con_Options, QStringLiteral("check_update"));
     Btn_Check_Update->setObjectName(QStringLiteral("Btn_Check_Update"));
-    LL_Check_Update = new QLabel(TS_Con_Options);
+    LL_Check_Update = new Keyboard_Link_Label(TS_Con_Options);
     LL_Check_Update->setObjectName(QStringLiteral("LL_Check_Update"));
     LL_Check_Update->setContentsMargins(4, 0, 0, 0);
-    LL_Check_Update->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     LL_Check_Update->setOpenExternalLinks(false);
     LL_Check_Update->hide();
     auto* update_options = new QVBoxLayout;
@@ -412,10 +426,14 @@ void Options_Window::Check_For_Update() {
 void Options_Window::Show_Check_Result(bool newer) {
     unsetCursor();
     Enable_Update_Boxes();
+    // The link takes a click, or Tab and Enter; a plain result is no stop
+    // of Tab.
     if (newer) {
+        LL_Check_Update->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
         LL_Check_Update->setTextFormat(Qt::RichText);
         LL_Check_Update->setText(Download_Link_Html(texts_.Text(options_slot::New_Version)));
     } else {
+        LL_Check_Update->setTextInteractionFlags(Qt::NoTextInteraction);
         LL_Check_Update->setTextFormat(Qt::PlainText);
         LL_Check_Update->setText(texts_.Text(options_slot::No_Update));
     }

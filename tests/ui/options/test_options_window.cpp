@@ -549,11 +549,24 @@ void Test_Soft_Options::check_on_demand_against_local_server() {
     if (link) {
         QCOMPARE(Child<QLabel>(&w, "LL_Check_Update")->text(),
                  Download_Link_Html(QStringLiteral("New Version Available. Click Here for more Details")));
-        emit Child<QLabel>(&w, "LL_Check_Update")->linkActivated(Download_Page_Url().toString());
+        // The keyboard reaches the link too: Tab from the button selects it,
+        // Enter opens it.
+        Child<QTabWidget>(&w, "PC_Options")->setCurrentWidget(Child<QWidget>(&w, "TS_Con_Options"));
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        Child<QPushButton>(&w, "Btn_Check_Update")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), Child<QWidget>(&w, "LL_Check_Update"));
+        QVERIFY(test::Save_Screenshot(&w, QStringLiteral("soft_options_link_focus")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(rig.urls.opened, QList<QUrl>{Download_Page_Url()});
+        w.hide();
     } else {
         QCOMPARE(Child<QLabel>(&w, "LL_Check_Update")->text(), QStringLiteral("No Update Available"));
         QCOMPARE(Child<QLabel>(&w, "LL_Check_Update")->textFormat(), Qt::PlainText);
+        // A plain result is no stop of Tab.
+        QCOMPARE(Child<QLabel>(&w, "LL_Check_Update")->focusPolicy(), Qt::NoFocus);
     }
 
     // Every showing hides the last result again.
