@@ -60,7 +60,7 @@ About_Window::About_Window(Url_Opener& url_opener, QWidget* parent)
     L_Document_Code = new QLabel(this);
     L_Document_Code->setObjectName(QStringLiteral("L_Document_Code"));
 
-    L_Maker_Link = new Clickable_Label(this, QString::fromLatin1(product::Maker_Domain));
+    L_Maker_Link = new Keyboard_Clickable_Label(this, QString::fromLatin1(product::Maker_Domain));
     L_Maker_Link->setObjectName(QStringLiteral("L_Maker_Link"));
     QFont link_font = Window_Font();
     link_font.setUnderline(true);

@@ -14,10 +14,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QFocusEvent>
-#include <QKeyEvent>
-#include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 #include <QPixmap>
 
 namespace kt {
@@ -64,39 +60,6 @@ QPixmap Flag_Pixmap(const QImage& flag, qreal ratio) {
     pixmap.setDevicePixelRatio(ratio);
     return pixmap;
 }
-
-// A language's name that the keyboard reaches too: Tab stops on it, a frame
-// shows the focus, and Space or Enter choose it as a click does.
-class Language_Name_Label final : public Clickable_Label {
-public:
-    explicit Language_Name_Label(QWidget* parent) : Clickable_Label(parent) {
-        setFocusPolicy(Qt::StrongFocus);
-        // Room for the focus frame around the text.
-        setContentsMargins(2, 1, 2, 1);
-    }
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override {
-        const int key = event->key();
-        if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) &&
-            (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-            if (!event->isAutoRepeat()) emit clicked();
-            event->accept();
-            return;
-        }
-        Clickable_Label::keyPressEvent(event);
-    }
-
-    void paintEvent(QPaintEvent* event) override {
-        Clickable_Label::paintEvent(event);
-        if (!hasFocus()) return;
-        QPainter painter(this);
-        QStyleOptionFocusRect option;
-        option.initFrom(this);
-        option.backgroundColor = palette().color(QPalette::Window);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
-    }
-};
 
 // A label whose link Tab reaches: arriving by Tab (or Shift+Tab) selects
 // the link at once, so the focus shows and Enter opens it.
@@ -157,7 +120,7 @@ Options_Window::Options_Window(Workspace& workspace, Text_Table& texts, Dialogs&
         picture->setObjectName(QStringLiteral("I_L%1").arg(k + 1));
         picture->setFixedSize(Flag_Size, Flag_Size);
         picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        auto* name = new Language_Name_Label(TS_Language);
+        auto* name = new Keyboard_Clickable_Label(TS_Language);
         name->setObjectName(QStringLiteral("L_L%1").arg(k + 1));
         // An empty slot or a missing flag leaves the others where they are.
         for (QWidget* part : {static_cast<QWidget*>(picture), static_cast<QWidget*>(name)}) {
