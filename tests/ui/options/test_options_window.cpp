@@ -561,6 +561,7 @@ void Test_Soft_Options::check_on_demand_against_local_server() {
         QVERIFY(test::Save_Screenshot(&w, QStringLiteral("soft_options_link_focus")));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(rig.urls.opened, QList<QUrl>{Download_Page_Url()});
+        QVERIFY(w.isVisible());  // the link took Enter, not OK
         w.hide();
     } else {
         QCOMPARE(Child<QLabel>(&w, "LL_Check_Update")->text(), QStringLiteral("No Update Available"));
@@ -703,6 +704,7 @@ void Test_Soft_Options::languages_are_chosen_with_the_keyboard() {
     QCOMPARE(w.Language_In_Use(), QStringLiteral("English"));
     QTest::keyClick(Slot_Name(w, 1), Qt::Key_Return);
     QCOMPARE(rig.dialogs.Questions().size(), 2);
+    QVERIFY(w.isVisible());  // the name took Enter, not OK
     QCOMPARE(w.Language_In_Use(), QStringLiteral("Lang1"));
     w.reject();
 }
