@@ -30,7 +30,9 @@
 //   the window's thread (whatever ran between them held the loop), in CPU
 //   time of that thread, so other programs on the machine don't make it
 //   longer; the wall-clock figure goes to standard error.
-// Medians over the rounds; the longest pass is the longest of all rounds.
+// The ratios are medians of each round's ratio: a round's floor and action
+// run back to back, so a spell of load from elsewhere on the machine
+// weighs on both. The longest pass is the longest of all rounds.
 #include "ui_benchmark_replay.hpp"
 
 #include "core/common/configuration_paths.hpp"
@@ -358,7 +360,8 @@ void Replay_Benchmark(int rounds) {
     const QString printed = dir.filePath(QStringLiteral("printed.txt"));
     const QString result = dir.filePath(QStringLiteral("result.txt"));
 
-    std::vector<double> bare_cpu, bare_rss, floor_cpu, floor_growth, map_cpu, map_growth;
+    std::vector<double> bare_cpu, bare_rss, floor_cpu, floor_growth, map_cpu, map_growth, time_ratio,
+        memory_ratio;
     double load_pass = 0, load_pass_wall = 0, play_pass = 0, play_pass_wall = 0;
     int failed = 0;
     for (int n = 0; n < rounds; ++n) {
@@ -385,6 +388,8 @@ void Replay_Benchmark(int rounds) {
         floor_growth.push_back(static_cast<double>(floor.peak_kb - bare.peak_kb));
         map_cpu.push_back(fields[0].toDouble());
         map_growth.push_back(fields[2].toDouble() - fields[1].toDouble());
+        time_ratio.push_back(map_cpu.back() / floor_cpu.back());
+        memory_ratio.push_back(map_growth.back() / floor_growth.back());
         load_pass = std::max(load_pass, fields[3].toDouble());
         load_pass_wall = std::max(load_pass_wall, fields[4].toDouble());
         play_pass = std::max(play_pass, fields[5].toDouble());
@@ -401,9 +406,9 @@ void Replay_Benchmark(int rounds) {
                  Median(map_cpu), Median(map_growth), Median(floor_cpu), Median(floor_growth), Median(bare_cpu),
                  Median(bare_rss), load_pass_wall, play_pass_wall, failed, rounds);
     std::printf("Data Map replay of one hour, end shown / ktconf replay --final: ratio %.2f (goal 1.3)\n",
-                Median(map_cpu) / Median(floor_cpu));
+                Median(time_ratio));
     std::printf("Data Map replay of one hour, memory growth / ktconf replay --final: ratio %.2f (goal 1.5)\n",
-                Median(map_growth) / Median(floor_growth));
+                Median(memory_ratio));
     std::printf(
         "Data Map replay of one hour, longest event-loop pass: %.1f ms loading, %.1f ms playing (goal 25)\n",
         load_pass, play_pass);

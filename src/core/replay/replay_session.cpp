@@ -3,6 +3,7 @@
 #include "core/compiler/compile.hpp"
 #include "core/replay/device_model.hpp"
 
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 
 #include <algorithm>
@@ -11,6 +12,15 @@
 namespace kt::replay {
 
 namespace {
+
+// A digest of both images: enough to tell whether a configuration still
+// compiles to the same, without keeping the 34 KB of images.
+QByteArray Images_Digest(const Compiled_Images& images) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(images.bank1);
+    hash.addData(images.bank2);
+    return hash.result();
+}
 
 Replay_Session::Clock Steady_Clock() {
     auto timer = std::make_shared<QElapsedTimer>();
@@ -42,7 +52,7 @@ std::optional<Replay_Session::Problem> Replay_Session::Start(const Configuration
         problem_ = Problem{Failure::Configuration, model.error().message};
         return problem_;
     }
-    images_ = images->bank1 + images->bank2;
+    images_ = Images_Digest(*images);
     timeline_ = std::make_unique<Trace_Timeline>(*model, path);
     if (timeline_->Failed()) {
         problem_ = Problem{Failure::Trace, timeline_->error().message};
@@ -100,7 +110,7 @@ void Replay_Session::Keep_Path(const QString& path) {
 bool Replay_Session::Compiled_From(const Configuration_Paths& paths) const {
     if (!timeline_) return false;
     const Result<Compiled_Images> images = Compile_Configuration(paths);
-    return images && images->bank1 + images->bank2 == images_;
+    return images && Images_Digest(*images) == images_;
 }
 
 std::int64_t Replay_Session::Span_Us() const {

@@ -118,7 +118,7 @@ private:
 
     Clock clock_;
     QString trace_path_;
-    QByteArray images_;  // the compiled configuration the trace was loaded with
+    QByteArray images_;  // digest of the compiled configuration the trace was loaded with
     std::unique_ptr<Trace_Timeline> timeline_;
     std::optional<Problem> problem_;
     std::int64_t load_started_ = 0;
