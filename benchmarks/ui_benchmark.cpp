@@ -275,6 +275,8 @@ std::vector<Timing> Measure(Bench_Table& table, int rounds) {
 
 }  // namespace
 
+void Measure_Dbc_Import(int rounds);  // ui_benchmark_dbc.cpp
+
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // The offscreen platform's notes on window hints are no result.
@@ -307,5 +309,6 @@ int main(int argc, char** argv) {
         std::printf("%s: ratio %.1f (goal 4), 512/62 rows %.1f\n", actions[a].name,
                     large[a].action / large[a].floor, large[a].action / small[a].action);
     }
+    Measure_Dbc_Import(rounds);
     return 0;
 }
