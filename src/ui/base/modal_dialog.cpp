@@ -3,19 +3,62 @@
 #include "ui/base/language_change.hpp"
 #include "ui/base/window_placement.hpp"
 
+#include <QAbstractButton>
+#include <QKeyEvent>
+#include <QPushButton>
+
 namespace kt {
 
 Modal_Dialog::Modal_Dialog(QWidget* parent, Placement placement) : QDialog(parent), placement_(placement) {}
 
 int Modal_Dialog::Show_Modal() {
     if (!Load_For_Opening()) return QDialog::Rejected;
-    if (placement_ == Placement::Centred) Center_On_Screen(this);
+    Place_For_Opening();
     return exec();
+}
+
+void Modal_Dialog::Show_Modeless() {
+    if (!isVisible()) Place_For_Opening();
+    show();
+    raise();
+    activateWindow();
+}
+
+void Modal_Dialog::Place_For_Opening() {
+    Fit_Into_Screen(this);
+    if (placement_ == Placement::Beside || !placed_once_) Place_Beside_Opener(this);
+    placed_once_ = true;
+}
+
+void Modal_Dialog::Set_Dialog_Buttons(QAbstractButton* accept_button, QAbstractButton* cancel_button) {
+    accept_button_ = accept_button;
+    cancel_button_ = cancel_button;
 }
 
 void Modal_Dialog::changeEvent(QEvent* event) {
     if (Is_Language_Change(event)) Apply_Texts();
     QDialog::changeEvent(event);
+}
+
+void Modal_Dialog::keyPressEvent(QKeyEvent* event) {
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    // A push button with the focus that let Enter through (the program's
+    // own buttons do) is pressed by it; on any other control Enter is the
+    // dialog's.
+    auto* focused = qobject_cast<QPushButton*>(focusWidget());
+    QAbstractButton* target = nullptr;
+    if (plain && enter) {
+        target = focused != nullptr && focused->isVisible() ? focused : accept_button_.data();
+    } else if (plain && event->key() == Qt::Key_Escape) {
+        target = cancel_button_.data();
+    }
+    if (target == nullptr) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    if (target->isEnabled() && target->isVisible() && !event->isAutoRepeat()) target->click();
+    event->accept();
 }
 
 }  // namespace kt

@@ -5,7 +5,7 @@
 #include "ui/base/window_look.hpp"
 
 #include <QEvent>
-#include <QKeyEvent>
+#include <QBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -98,6 +98,7 @@ QWidget* Make_Button_Panel(QWidget* dialog) {
     auto* panel = new Button_Panel(dialog);
     panel->setObjectName(QStringLiteral("P_Button"));
     panel->setGeometry(0, dialog->height() - Button_Panel_Height, dialog->width(), Button_Panel_Height);
+    panel->setFixedHeight(Button_Panel_Height);
     return panel;
 }
 
@@ -151,6 +152,7 @@ Title_Area::Title_Area(QWidget* parent) : QWidget(parent) {
     Place(L_SW_Desc, 16, 42);
 
     setGeometry(0, 0, parent->width(), Height);
+    setFixedHeight(Height);
     parent->installEventFilter(this);
     lower();
 }
@@ -262,35 +264,14 @@ void Image_Button::paintEvent(QPaintEvent* /*event*/) {
         const int align = icon().isNull() && kind_ != Kind::Caption_Left ? Qt::AlignHCenter : Qt::AlignLeft;
         painter.drawText(text_rect, Qt::TextShowMnemonic | Qt::AlignVCenter | align, text());
     }
-}
 
-namespace {
-
-class Enter_Presses final : public QObject {
-public:
-    explicit Enter_Presses(QPushButton* button) : QObject(button), button_(button) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == button_ && event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-                (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-                if (!key->isAutoRepeat() && button_->isEnabled()) button_->click();
-                return true;
-            }
-        }
-        return false;
+    // The focus: a dotted frame inside the border (around the whole face of
+    // a bare picture), so Space and Enter visibly go to this button.
+    if (hasFocus()) {
+        painter.setPen(QPen(Text_Dark_Grey(), 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(bare ? rect().adjusted(0, 0, -1, -1) : rect().adjusted(3, 3, -4, -4));
     }
-
-private:
-    QPushButton* button_;
-};
-
-}  // namespace
-
-void Press_On_Enter(QPushButton* button) {
-    button->installEventFilter(new Enter_Presses(button));
 }
 
 std::tuple<QWidget*, Image_Button*, Image_Button*> Make_OK_Cancel_Panel(QDialog* dialog, int ok_left,
@@ -304,6 +285,37 @@ std::tuple<QWidget*, Image_Button*, Image_Button*> Make_OK_Cancel_Panel(QDialog*
     Place(cancel, cancel_left, 6, 110, 28);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     return {panel, ok, cancel};
+}
+
+std::tuple<QWidget*, Image_Button*, Image_Button*> Make_OK_Cancel_Row(QDialog* dialog) {
+    QWidget* panel = Make_Button_Panel(dialog);
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(16, 6, 16, 6);
+    row->setSpacing(8);
+    row->addStretch(1);
+    Image_Button* buttons[2] = {};
+    for (const char* name : {"ok", "cancel"}) {
+        auto* button = new Image_Button(panel, QString::fromLatin1(name));
+        button->setObjectName(QString::fromLatin1(name[0] == 'o' ? "Btn_OK" : "Btn_Cancel"));
+        button->setFixedSize(110, 28);
+        row->addWidget(button);
+        buttons[name[0] == 'o' ? 0 : 1] = button;
+    }
+    QObject::connect(buttons[1], &QPushButton::clicked, dialog, &QDialog::reject);
+    return {panel, buttons[0], buttons[1]};
+}
+
+QVBoxLayout* Lay_Out_Dialog(QWidget* dialog, QWidget* title, QLayout* content, QWidget* panel) {
+    auto* layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(title);
+    if (content != nullptr) {
+        content->setContentsMargins(16, 1, 16, 6);
+        layout->addLayout(content, 1);
+    }
+    if (panel != nullptr) layout->addWidget(panel);
+    return layout;
 }
 
 }  // namespace kt

@@ -6,6 +6,8 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
+#include <QVBoxLayout>
 #include <QPushButton>
 #include <QRect>
 #include <QString>
@@ -118,14 +120,21 @@ private:
     Kind kind_;
 };
 
-// Lets Enter (either key) press `button` while the button has the focus,
-// as Space does.
-void Press_On_Enter(QPushButton* button);
-
 // The button panel of `dialog` (Make_Button_Panel) with an OK and a Cancel
 // button, 110 x 28 each, at `ok_left` and `cancel_left`; Cancel rejects the
 // dialog. Returns the panel, OK and Cancel.
 std::tuple<QWidget*, Image_Button*, Image_Button*> Make_OK_Cancel_Panel(QDialog* dialog, int ok_left,
                                                                         int cancel_left);
+
+// The button panel of `dialog` with OK and Cancel (110 x 28, 8 px apart)
+// laid out at its right end; Cancel rejects the dialog. Returns the panel,
+// OK and Cancel.
+std::tuple<QWidget*, Image_Button*, Image_Button*> Make_OK_Cancel_Row(QDialog* dialog);
+
+// Lays a dialog out from top to bottom: the title area, `content` within the
+// windows' margins (16 px at the sides, 1 px under the title, 6 px above
+// the panel) taking the room that is left, and the button panel. Content
+// and panel may be null.
+QVBoxLayout* Lay_Out_Dialog(QWidget* dialog, QWidget* title, QLayout* content, QWidget* panel);
 
 }  // namespace kt

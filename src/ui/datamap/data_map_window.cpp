@@ -140,21 +140,25 @@ Data_Map_Window::Data_Map_Window(Workspace& workspace, const Text_Table& texts, 
     P_Button->setFixedHeight(Button_Panel_Height);
     Btn_Close = new Image_Button(P_Button, QStringLiteral("close"));
     Btn_Close->setObjectName(QStringLiteral("Btn_Close"));
-    Btn_Close->setFont(Window_Font(11));
-    Place(Btn_Close, 16, 6, 110, 28);
     connect(Btn_Close, &QPushButton::clicked, this, &QDialog::reject);
     Btn_Report = new Image_Button(P_Button, QStringLiteral("report"));
     Btn_Report->setObjectName(QStringLiteral("Btn_Report"));
-    Btn_Report->setFont(Window_Font(11));
-    Place(Btn_Report, 134, 6, 110, 28);
     Btn_Report->hide();
     connect(Btn_Report, &QPushButton::clicked, this, &Data_Map_Window::Write_Report);
     Btn_PlcExport = new Image_Button(P_Button, QStringLiteral("report"));
     Btn_PlcExport->setObjectName(QStringLiteral("Btn_PlcExport"));
-    Btn_PlcExport->setFont(Window_Font(11));
-    Place(Btn_PlcExport, 252, 6, 130, 28);
     Btn_PlcExport->hide();
     connect(Btn_PlcExport, &QPushButton::clicked, this, &Data_Map_Window::Export_Plc);
+    auto* buttons = new QHBoxLayout(P_Button);
+    buttons->setContentsMargins(16, 6, 16, 6);
+    buttons->setSpacing(8);
+    for (auto [button, width] :
+         {std::pair{Btn_Close, 110}, std::pair{Btn_Report, 110}, std::pair{Btn_PlcExport, 130}}) {
+        button->setFont(Window_Font(11));
+        button->setFixedSize(width, 28);
+        buttons->addWidget(button);
+    }
+    buttons->addStretch(1);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

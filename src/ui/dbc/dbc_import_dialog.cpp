@@ -454,7 +454,7 @@ std::optional<Dbc_Import_Result> Run_Dbc_Import(Dbc_Import_Mode mode, File_Choos
     dialog.Set_Catalogue_Names(catalogue_names);
     dialog.Set_Peer_To_Peer(peer_to_peer);
     if (!dialog.Load_File(path)) return std::nullopt;
-    Center_On_Screen(&dialog);
+    Fit_And_Place_Beside_Opener(&dialog);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     Dbc_Import_Result result = dialog.Import_Result();
     result.path = path;

@@ -10,8 +10,11 @@
 #include "ui/base/octet_keys.hpp"
 #include "ui/base/write_refusal.hpp"
 
-#include <QKeyEvent>
-#include <QScreen>
+#include <QBoxLayout>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <tuple>
 
 namespace kt {
 
@@ -19,31 +22,74 @@ namespace common_slot = text_slot::common;
 namespace comm_slot = text_slot::communication;
 namespace {
 
-constexpr int Octet_Left[4] = {16, 82, 148, 214};
+// The inner margins of a group box: its contents start 16 px in and 24 px
+// down (below the caption on the outline) and stay 22 px from its right
+// edge, where the collapse button sits.
+constexpr int Group_Left = 16;
+constexpr int Group_Right = 22;
+constexpr int Edit_Height = 21;
+// Width of the edits beside a caption: the wide ones and the number ones.
+constexpr int Wide_Edit_Width = 192;
+constexpr int Number_Edit_Width = 126;
+
+// A caption above its control, its text at the top of a line `height` high.
+QLabel* Caption_Line(QLabel* label, int height) {
+    label->setFixedHeight(height);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+// A caption with its edit at the right end of the line.
+QHBoxLayout* Caption_And_Edit(QLabel* label, QWidget* edit, int edit_width) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
+    row->addWidget(label);
+    row->addStretch(1);
+    edit->setFixedSize(edit_width, edit->height());
+    row->addWidget(edit);
+    return row;
+}
 
 }  // namespace
 
-QLineEdit* Communication_Window::Make_Edit(QWidget* parent, int left, int top, int width, const QString& text) {
+QLineEdit* Communication_Window::Make_Edit(QWidget* parent, const char* name, const QString& text) {
     auto* edit = new QLineEdit(text, parent);
-    Place(edit, left, top, width, 21);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setFixedHeight(Edit_Height);
     connect(edit, &QLineEdit::textChanged, this, &Communication_Window::Mark_Edited);
     return edit;
 }
 
-Image_Button* Communication_Window::Make_Group_Button(QGroupBox* group, const char* icon) {
+Image_Button* Communication_Window::Make_Group_Button(QGroupBox* group, const char* name, const char* icon) {
+    // On the group's outline, at its top right: a painted part of the
+    // group, not of its layout.
     auto* button = new Image_Button(group, QString::fromLatin1(icon), Image_Button::Kind::Picture_Bare, 11);
-    Place(button, 280, 10, 11, 11);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(280, 10, 11, 11);
     return button;
 }
 
-void Communication_Window::Place_Octet_Row(QGroupBox* group, int top, const char* name,
-                                           const std::array<QLineEdit**, 4>& edits,
-                                           const std::array<const char*, 4>& initial) {
+QHBoxLayout* Communication_Window::Octet_Row(QWidget* parent, const char* name,
+                                             const std::array<QLineEdit**, 4>& edits,
+                                             const std::array<const char*, 4>& initial) {
+    // Four edits 60 px wide with a dot in each 6 px gap.
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
     for (int i = 0; i < 4; ++i) {
-        *edits[i] = Make_Edit(group, Octet_Left[i], top, 60, QString::fromLatin1(initial[i]));
-        (*edits[i])->setObjectName(QString::fromLatin1(name) + QString::number(i + 1));
-        if (i > 0) Make_Label(group, Octet_Left[i] - 5, top + 3, QStringLiteral("."));
+        if (i > 0) {
+            auto* dot = new QLabel(QStringLiteral("."), parent);
+            dot->setFixedWidth(6);
+            dot->setContentsMargins(1, 3, 0, 0);
+            dot->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            row->addWidget(dot);
+        }
+        const QByteArray object_name = QByteArray(name) + QByteArray::number(i + 1);
+        *edits[i] = Make_Edit(parent, object_name.constData(), QString::fromLatin1(initial[i]));
+        (*edits[i])->setFixedWidth(60);
+        row->addWidget(*edits[i]);
     }
+    row->addStretch(1);
+    return row;
 }
 
 Communication_Window::Communication_Window(Workspace& workspace, Text_Table& texts, Dialogs& dialogs,
@@ -56,83 +102,183 @@ Communication_Window::Communication_Window(Workspace& workspace, Text_Table& tex
     L_SW_Code = P_Title->L_SW_Code;
     L_SW_Desc = P_Title->L_SW_Desc;
 
+    // The groups scroll where the screen is too low for them; the title
+    // and OK and Cancel stay in sight.
+    SA_Groups = new QScrollArea(this);
+    SA_Groups->setObjectName(QStringLiteral("SA_Groups"));
+    SA_Groups->setFrameShape(QFrame::NoFrame);
+    SA_Groups->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    SA_Groups->setWidgetResizable(true);
+    // Its height is the window's to give (Place_Group_Boxes), down to the
+    // two collapsed groups.
+    SA_Groups->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    auto* groups = new QWidget;
+    groups->setObjectName(QStringLiteral("P_Groups"));
+    groups->setAutoFillBackground(false);
+    SA_Groups->viewport()->setAutoFillBackground(false);
+
     // EtherNet/IP group.
-    GB_EtherNetIP = new Panel_Group_Box(this);
+    GB_EtherNetIP = new Panel_Group_Box(groups);
     GB_EtherNetIP->setObjectName(QStringLiteral("GB_EtherNetIP"));
-    Place(GB_EtherNetIP, 8, 70, 296, EtherNetIP_Group_Height);
-    L_EtherNetIP_IP = Make_Label(GB_EtherNetIP, 16, 24);
+    P_EtherNetIP = new QWidget(GB_EtherNetIP);
+    P_EtherNetIP->setObjectName(QStringLiteral("P_EtherNetIP"));
+    QWidget* e = P_EtherNetIP;
+    L_EtherNetIP_IP = new QLabel(e);
     L_EtherNetIP_IP->setObjectName(QStringLiteral("L_EtherNetIP_IP"));
-    Place_Octet_Row(GB_EtherNetIP, 43, "E_IP", {&E_IP1, &E_IP2, &E_IP3, &E_IP4}, {"192", "168", "0", "5"});
-    L_EtherNetIP_SM = Make_Label(GB_EtherNetIP, 16, 79);
-    Place_Octet_Row(GB_EtherNetIP, 98, "E_SM", {&E_SM1, &E_SM2, &E_SM3, &E_SM4}, {"255", "255", "255", "0"});
-    CB_EN_GAT = new QCheckBox(GB_EtherNetIP);
+    L_EtherNetIP_SM = new QLabel(e);
+    CB_EN_GAT = new QCheckBox(e);
     CB_EN_GAT->setObjectName(QStringLiteral("CB_EN_GAT"));
-    Place(CB_EN_GAT, 16, 134, 258, 17);
+    CB_EN_GAT->setFixedHeight(17);
     connect(CB_EN_GAT, &QCheckBox::toggled, this, &Communication_Window::Mark_Edited);
-    Place_Octet_Row(GB_EtherNetIP, 154, "E_GAT", {&E_GAT1, &E_GAT2, &E_GAT3, &E_GAT4}, {"192", "168", "0", "1"});
+    L_EtherNetIP_Port = new QLabel(e);
+    L_EtherNetIP_NumIn = new QLabel(e);
+    L_EtherNetIP_NumOut = new QLabel(e);
+    auto* ethernetip = new QVBoxLayout(e);
+    ethernetip->setContentsMargins(0, 0, 0, 0);
+    ethernetip->setSpacing(0);
+    ethernetip->addWidget(Caption_Line(L_EtherNetIP_IP, 19));
+    ethernetip->addLayout(Octet_Row(e, "E_IP", {&E_IP1, &E_IP2, &E_IP3, &E_IP4}, {"192", "168", "0", "5"}));
+    ethernetip->addSpacing(15);
+    ethernetip->addWidget(Caption_Line(L_EtherNetIP_SM, 19));
+    ethernetip->addLayout(Octet_Row(e, "E_SM", {&E_SM1, &E_SM2, &E_SM3, &E_SM4}, {"255", "255", "255", "0"}));
+    ethernetip->addSpacing(15);
+    ethernetip->addWidget(CB_EN_GAT);
+    ethernetip->addSpacing(3);
+    ethernetip->addLayout(Octet_Row(e, "E_GAT", {&E_GAT1, &E_GAT2, &E_GAT3, &E_GAT4}, {"192", "168", "0", "1"}));
     // The port and byte-count edits start with the window's own texts (34964,
     // 500), not the document defaults (44818, 496). No one sees them: every
     // opening first writes the loaded document into the controls (its
     // defaults when the file is missing), and a document that cannot be read
     // keeps the window closed.
+    E_PORT = Make_Edit(e, "E_PORT", QStringLiteral("34964"));
+    E_NB_Input = Make_Edit(e, "E_NB_Input", QStringLiteral("500"));
+    E_NB_Output = Make_Edit(e, "E_NB_Output", QStringLiteral("500"));
+    ethernetip->addSpacing(13);
+    ethernetip->addLayout(Caption_And_Edit(L_EtherNetIP_Port, E_PORT, Wide_Edit_Width));
+    ethernetip->addSpacing(13);
+    ethernetip->addLayout(Caption_And_Edit(L_EtherNetIP_NumIn, E_NB_Input, Number_Edit_Width));
+    ethernetip->addSpacing(13);
+    ethernetip->addLayout(Caption_And_Edit(L_EtherNetIP_NumOut, E_NB_Output, Number_Edit_Width));
+    ethernetip->addStretch(1);
     // The three addresses are typed as one run of octets, IP to mask to gateway.
     const std::array<QLineEdit*, 12> chain = Octet_Chain();
     new Octet_Dot_Keys(std::vector<QLineEdit*>(chain.begin(), chain.end()), this);
-    L_EtherNetIP_Port = Make_Label(GB_EtherNetIP, 16, 191);
-    E_PORT = Make_Edit(GB_EtherNetIP, 82, 188, 192, QStringLiteral("34964"));
-    E_PORT->setObjectName(QStringLiteral("E_PORT"));
-    L_EtherNetIP_NumIn = Make_Label(GB_EtherNetIP, 16, 225);
-    E_NB_Input = Make_Edit(GB_EtherNetIP, 148, 222, 126, QStringLiteral("500"));
-    E_NB_Input->setObjectName(QStringLiteral("E_NB_Input"));
-    L_EtherNetIP_NumOut = Make_Label(GB_EtherNetIP, 16, 259);
-    E_NB_Output = Make_Edit(GB_EtherNetIP, 148, 256, 126, QStringLiteral("500"));
-    E_NB_Output->setObjectName(QStringLiteral("E_NB_Output"));
-    Btn_EtherNetIP_Collapse = Make_Group_Button(GB_EtherNetIP, "collapse");
-    Btn_EtherNetIP_Collapse->setObjectName(QStringLiteral("Btn_EtherNetIP_Collapse"));
-    Btn_EtherNetIP_Expande = Make_Group_Button(GB_EtherNetIP, "expand");
-    Btn_EtherNetIP_Expande->setObjectName(QStringLiteral("Btn_EtherNetIP_Expande"));
+    Btn_EtherNetIP_Collapse = Make_Group_Button(GB_EtherNetIP, "Btn_EtherNetIP_Collapse", "collapse");
+    Btn_EtherNetIP_Expande = Make_Group_Button(GB_EtherNetIP, "Btn_EtherNetIP_Expande", "expand");
 
-    // J1939 group; kept out of sight until the layout below has placed it.
-    GB_J1939 = new Panel_Group_Box(this);
+    // J1939 group.
+    GB_J1939 = new Panel_Group_Box(groups);
     GB_J1939->setObjectName(QStringLiteral("GB_J1939"));
-    GB_J1939->hide();
-    Place(GB_J1939, 8, 368, 296, J1939_Group_Height);
-    L_J1939_Baud = Make_Label(GB_J1939, 18, 24);
-    CB_Baud_J1939 = new QComboBox(GB_J1939);
+    P_J1939 = new QWidget(GB_J1939);
+    P_J1939->setObjectName(QStringLiteral("P_J1939"));
+    QWidget* j = P_J1939;
+    L_J1939_Baud = new QLabel(j);
+    L_J1939_Baud->setContentsMargins(2, 0, 0, 0);
+    CB_Baud_J1939 = new QComboBox(j);
     CB_Baud_J1939->setObjectName(QStringLiteral("CB_Baud_J1939"));
     CB_Baud_J1939->setEditable(false);
     CB_Baud_J1939->addItems(Baud_Rate_Labels());
     CB_Baud_J1939->setCurrentIndex(5);
-    Place(CB_Baud_J1939, 82, 21, 192, 22);
+    CB_Baud_J1939->setFixedHeight(22);
     connect(CB_Baud_J1939, &QComboBox::currentIndexChanged, this, &Communication_Window::Mark_Edited);
-    L_J1939_TimeOut = Make_Label(GB_J1939, 16, 58);
-    E_TO_J1939 = Make_Edit(GB_J1939, 148, 55, 126, QStringLiteral("0"));
-    E_TO_J1939->setObjectName(QStringLiteral("E_TO_J1939"));
-    CB_En_Peer_J1939 = new QCheckBox(GB_J1939);
+    L_J1939_TimeOut = new QLabel(j);
+    E_TO_J1939 = Make_Edit(j, "E_TO_J1939", QStringLiteral("0"));
+    CB_En_Peer_J1939 = new QCheckBox(j);
     CB_En_Peer_J1939->setObjectName(QStringLiteral("CB_En_Peer_J1939"));
-    Place(CB_En_Peer_J1939, 16, 92, 257, 17);
+    CB_En_Peer_J1939->setFixedHeight(17);
     connect(CB_En_Peer_J1939, &QCheckBox::toggled, this, &Communication_Window::Mark_Edited);
-    L_J1939_DeviceID = Make_Label(GB_J1939, 16, 126);
-    E_J1939_DeviceID = Make_Edit(GB_J1939, 148, 123, 126, QStringLiteral("0"));
-    E_J1939_DeviceID->setObjectName(QStringLiteral("E_J1939_DeviceID"));
-    Btn_J1939_Collapse = Make_Group_Button(GB_J1939, "collapse");
-    Btn_J1939_Collapse->setObjectName(QStringLiteral("Btn_J1939_Collapse"));
-    Btn_J1939_Expande = Make_Group_Button(GB_J1939, "expand");
-    Btn_J1939_Expande->setObjectName(QStringLiteral("Btn_J1939_Expande"));
+    L_J1939_DeviceID = new QLabel(j);
+    E_J1939_DeviceID = Make_Edit(j, "E_J1939_DeviceID", QStringLiteral("0"));
+    auto* j1939 = new QVBoxLayout(j);
+    j1939->setContentsMargins(0, 0, 0, 0);
+    j1939->setSpacing(0);
+    j1939->addLayout(Caption_And_Edit(L_J1939_Baud, CB_Baud_J1939, Wide_Edit_Width));
+    j1939->addSpacing(12);
+    j1939->addLayout(Caption_And_Edit(L_J1939_TimeOut, E_TO_J1939, Number_Edit_Width));
+    j1939->addSpacing(16);
+    j1939->addWidget(CB_En_Peer_J1939);
+    j1939->addSpacing(14);
+    j1939->addLayout(Caption_And_Edit(L_J1939_DeviceID, E_J1939_DeviceID, Number_Edit_Width));
+    j1939->addStretch(1);
+    Btn_J1939_Collapse = Make_Group_Button(GB_J1939, "Btn_J1939_Collapse", "collapse");
+    Btn_J1939_Expande = Make_Group_Button(GB_J1939, "Btn_J1939_Expande", "expand");
+
+    // Each group's contents fill it inside its margins (the outline and its
+    // caption are painted); the J1939 group's first line sits higher, level
+    // with the caption bar.
+    for (auto [box, body, top, height] : {std::tuple{GB_EtherNetIP, P_EtherNetIP, 24, EtherNetIP_Group_Height},
+                                          std::tuple{GB_J1939, P_J1939, 21, J1939_Group_Height}}) {
+        box->setFixedWidth(Client_Width - 16);
+        body->setGeometry(Group_Left, top, box->width() - Group_Left - Group_Right, height - top - 15);
+    }
 
     for (Image_Button* button : {Btn_EtherNetIP_Collapse, Btn_J1939_Collapse})
         connect(button, &QPushButton::clicked, this, [this, button] { Collapse_Group(button); });
     for (Image_Button* button : {Btn_EtherNetIP_Expande, Btn_J1939_Expande})
         connect(button, &QPushButton::clicked, this, [this, button] { Expand_Group(button); });
 
+    auto* group_column = new QVBoxLayout(groups);
+    group_column->setContentsMargins(8, 1, 8, 0);
+    group_column->setSpacing(6);
+    group_column->addWidget(GB_EtherNetIP);
+    group_column->addWidget(GB_J1939);
+    group_column->addStretch(1);
+    SA_Groups->setWidget(groups);
+
     Btn_OK = new Image_Button(this, QStringLiteral("ok"));
     Btn_OK->setObjectName(QStringLiteral("Btn_OK"));
     Btn_Cancel = new Image_Button(this, QStringLiteral("cancel"));
     Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
-    Place(Btn_OK, 71, 540, 112, 28);
-    Place(Btn_Cancel, 192, 540, 112, 28);
     connect(Btn_OK, &QPushButton::clicked, this, &Communication_Window::Accept);
     connect(Btn_Cancel, &QPushButton::clicked, this, &Communication_Window::Cancel);
+    // Enter saves as OK does; Escape is Cancel (which asks before dropping
+    // changes).
+    Set_Dialog_Buttons(Btn_OK, Btn_Cancel);
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(8, 13, 8, 13);
+    buttons->setSpacing(9);
+    buttons->addStretch(1);
+    for (Image_Button* button : {Btn_OK, Btn_Cancel}) {
+        button->setFixedSize(112, 28);
+        buttons->addWidget(button);
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(P_Title);
+    layout->addWidget(SA_Groups, 1);
+    layout->addLayout(buttons);
+
+    // Tab order in reading order: each group from its collapse button on
+    // the caption bar down, then OK and Cancel. (The port is not editable
+    // and takes no stop.)
+    QWidget* const order[] = {Btn_EtherNetIP_Collapse,
+                              Btn_EtherNetIP_Expande,
+                              E_IP1,
+                              E_IP2,
+                              E_IP3,
+                              E_IP4,
+                              E_SM1,
+                              E_SM2,
+                              E_SM3,
+                              E_SM4,
+                              CB_EN_GAT,
+                              E_GAT1,
+                              E_GAT2,
+                              E_GAT3,
+                              E_GAT4,
+                              E_NB_Input,
+                              E_NB_Output,
+                              Btn_J1939_Collapse,
+                              Btn_J1939_Expande,
+                              CB_Baud_J1939,
+                              E_TO_J1939,
+                              CB_En_Peer_J1939,
+                              E_J1939_DeviceID,
+                              Btn_OK,
+                              Btn_Cancel};
+    for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
     // Both groups start expanded.
     Btn_EtherNetIP_Expande->hide();
@@ -256,59 +402,41 @@ void Communication_Window::Expand_Group(QAbstractButton* button) {
 }
 
 void Communication_Window::Set_Group_Open(QAbstractButton* button, bool open) {
-    // Each group: its two buttons, its open height, the controls beside its
-    // caption bar (hidden while it is collapsed) and its state.
+    // Each group: its two buttons, its contents (hidden while it is
+    // collapsed to its caption bar) and its state.
     struct Group {
         QWidget* collapse;
         QWidget* expand;
-        QWidget* box;
-        int open_height;
-        std::array<QWidget*, 2> caption_row;
+        QWidget* contents;
         bool Communication_Window::*open;
     };
     const Group groups[] = {
-        {Btn_EtherNetIP_Collapse,
-         Btn_EtherNetIP_Expande,
-         GB_EtherNetIP,
-         EtherNetIP_Group_Height,
-         {L_EtherNetIP_IP, nullptr},
-         &Communication_Window::ethernetip_open_},
-        {Btn_J1939_Collapse,
-         Btn_J1939_Expande,
-         GB_J1939,
-         J1939_Group_Height,
-         {L_J1939_Baud, CB_Baud_J1939},
-         &Communication_Window::j1939_open_},
+        {Btn_EtherNetIP_Collapse, Btn_EtherNetIP_Expande, P_EtherNetIP, &Communication_Window::ethernetip_open_},
+        {Btn_J1939_Collapse, Btn_J1939_Expande, P_J1939, &Communication_Window::j1939_open_},
     };
     for (const Group& group : groups) {
         if (button != (open ? group.expand : group.collapse)) continue;
-        group.box->resize(group.box->width(), open ? group.open_height : Collapsed_Group_Height);
-        for (QWidget* control : group.caption_row) {
-            if (control != nullptr) control->setVisible(open);
-        }
+        group.contents->setVisible(open);
         group.collapse->setVisible(open);
         group.expand->setVisible(!open);
+        // The key focus stays on the group's button that is shown now.
+        (open ? group.collapse : group.expand)->setFocus();
         this->*group.open = open;
     }
     Place_Group_Boxes();
 }
 
 void Communication_Window::Place_Group_Boxes() {
-    for (QWidget* w : {static_cast<QWidget*>(L_EtherNetIP_NumIn), static_cast<QWidget*>(L_EtherNetIP_NumOut),
-                       static_cast<QWidget*>(E_NB_Input), static_cast<QWidget*>(E_NB_Output)})
-        w->show();
-    if (ethernetip_open_) GB_EtherNetIP->resize(GB_EtherNetIP->width(), EtherNetIP_Group_Height);
-    GB_EtherNetIP->move(8, 70);
-    GB_EtherNetIP->show();
-
-    const int ethernet_bottom = GB_EtherNetIP->y() + GB_EtherNetIP->height();
-    GB_J1939->move(8, ethernet_bottom + 6);
-    GB_J1939->show();
-
-    const int j1939_bottom = GB_J1939->y() + GB_J1939->height();
-    Btn_OK->move(Btn_OK->x(), j1939_bottom + 13);
-    Btn_Cancel->move(Btn_Cancel->x(), Btn_OK->y());
-    setFixedSize(Client_Width, j1939_bottom + 54);
+    GB_EtherNetIP->setFixedHeight(ethernetip_open_ ? EtherNetIP_Group_Height : Collapsed_Group_Height);
+    GB_J1939->setFixedHeight(j1939_open_ ? J1939_Group_Height : Collapsed_Group_Height);
+    // The window is as tall as its groups, and no taller than its screen:
+    // the groups then scroll.
+    const int groups_height = 1 + GB_EtherNetIP->height() + 6 + GB_J1939->height();
+    const int natural = Title_Area::Height + groups_height + 54;
+    const int room = Available_Client_Height(this);
+    const int height = room > 0 ? std::min(natural, room) : natural;
+    const int scroll_bar = height < natural ? SA_Groups->verticalScrollBar()->sizeHint().width() : 0;
+    setFixedSize(Client_Width + scroll_bar, height);
     // Growing downwards must not push OK and Cancel off the screen.
     if (isVisible()) Keep_On_Screen(this);
 }
@@ -337,24 +465,6 @@ void Communication_Window::Accept() {
 
 void Communication_Window::Cancel() {
     if (!edited_ || dialogs_.Ask_Yes_No(this, texts_.Text(common_slot::Leave_Unsaved))) reject();
-}
-
-void Communication_Window::keyPressEvent(QKeyEvent* event) {
-    // Neither Escape nor Enter closes this window; only its buttons do.
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void Communication_Window::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    // A window taller than the screen keeps its title bar reachable.
-    if (QScreen* screen = this->screen()) {
-        const int screen_top = screen->availableGeometry().top();
-        if (frameGeometry().top() < screen_top) move(x(), screen_top + (y() - frameGeometry().top()));
-    }
 }
 
 }  // namespace kt

@@ -10,7 +10,9 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QScrollArea>
 
 #include <array>
 
@@ -59,16 +61,14 @@ public:
     // The twelve octet edits in the order the "." key walks them.
     std::array<QLineEdit*, 12> Octet_Chain() const;
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-
 private:
     Title_Area* P_Title;
     QLabel* L_SW_Code;
     QLabel* L_SW_Desc;
 
+    QScrollArea* SA_Groups;
     QGroupBox* GB_EtherNetIP;
+    QWidget* P_EtherNetIP;  // the group's contents, hidden while it is collapsed
     QLabel* L_EtherNetIP_IP;
     QLineEdit* E_IP1;
     QLineEdit* E_IP2;
@@ -94,6 +94,7 @@ private:
     Image_Button* Btn_EtherNetIP_Expande;
 
     QGroupBox* GB_J1939;
+    QWidget* P_J1939;
     QLabel* L_J1939_Baud;
     QComboBox* CB_Baud_J1939;
     QLabel* L_J1939_TimeOut;
@@ -109,11 +110,11 @@ private:
 
     // Collapses (open false) or expands the group whose button `button` is.
     void Set_Group_Open(QAbstractButton* button, bool open);
-    QLineEdit* Make_Edit(QWidget* parent, int left, int top, int width, const QString& text);
-    Image_Button* Make_Group_Button(QGroupBox* group, const char* icon);
-    // Four octet edits named `name` 1 to 4 (E_IP1 ...).
-    void Place_Octet_Row(QGroupBox* group, int top, const char* name, const std::array<QLineEdit**, 4>& edits,
-                         const std::array<const char*, 4>& initial);
+    QLineEdit* Make_Edit(QWidget* parent, const char* name, const QString& text);
+    Image_Button* Make_Group_Button(QGroupBox* group, const char* name, const char* icon);
+    // Four octet edits named `name` 1 to 4 (E_IP1 ...), laid out in a row.
+    QHBoxLayout* Octet_Row(QWidget* parent, const char* name, const std::array<QLineEdit**, 4>& edits,
+                           const std::array<const char*, 4>& initial);
 
     Workspace& workspace_;
     Text_Table& texts_;

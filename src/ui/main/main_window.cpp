@@ -16,10 +16,15 @@
 #include "ui/main/open_configuration_window.hpp"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
 
 namespace kt {
 
@@ -31,16 +36,28 @@ namespace {
 constexpr int Update_Check_First_Interval_Ms = 60000;
 constexpr int Update_Check_Interval_Ms = 7200000;
 
-Image_Button* Make_Step_Button(QWidget* parent, const char* icon, int left, int top) {
+Image_Button* Make_Step_Button(QWidget* parent, const char* name, const char* icon) {
     auto* button = new Image_Button(parent, QString::fromLatin1(icon), Image_Button::Kind::Caption_Left, 24);
-    Place(button, left, top, 170, 36);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setFixedSize(170, 36);
     return button;
 }
 
-Image_Button* Make_Icon_Button(QWidget* parent, const char* icon, int left) {
+Image_Button* Make_Icon_Button(QWidget* parent, const char* name, const char* icon) {
     auto* button = new Image_Button(parent, QString::fromLatin1(icon), Image_Button::Kind::Picture_Only, 40);
-    Place(button, left, 8, 50, 50);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setFixedSize(50, 50);
     return button;
+}
+
+// A grey bold label whose text starts `top` px down a line 36 px high, the
+// height of the step buttons beside it.
+QLabel* Make_Step_Label(QWidget* parent, int top) {
+    QLabel* label = Make_Label(parent, 0, 0, {}, true, true);
+    label->setFixedSize(64, 36);
+    label->setContentsMargins(0, top, 0, 0);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
 }
 
 }  // namespace
@@ -56,47 +73,53 @@ Main_Window::Main_Window(Workspace& workspace, Text_Table& texts, Dialogs& dialo
     L_SW_Code = P_Title->L_SW_Code;
     L_SW_Desc = P_Title->L_SW_Desc;
 
-    L_Begin = Make_Label(this, 16, 84, {}, true, true);
+    L_Begin = Make_Step_Label(this, 14);
     L_Begin->setObjectName(QStringLiteral("L_Begin"));
+    // The active configuration, in two grey lines inside a thin box.
     Title_Rule = Make_Outline(this, QRect(80, 70, 348, 36), QColor(192, 192, 192));
-    L_Name_Conf = Make_Label(this, 87, 75, {}, true);
+    Title_Rule->setFixedSize(348, 36);
+    L_Name_Conf = Make_Label(Title_Rule, 0, 0, {}, true);
     L_Name_Conf->setObjectName(QStringLiteral("L_Name_Conf"));
-    L_Name_Conf_L2 = Make_Label(this, 87, 88, {}, true);
+    L_Name_Conf->setFixedHeight(13);
+    L_Name_Conf_L2 = Make_Label(Title_Rule, 0, 0, {}, true);
     L_Name_Conf_L2->setObjectName(QStringLiteral("L_Name_Conf_L2"));
+    auto* names = new QVBoxLayout(Title_Rule);
+    names->setContentsMargins(6, 4, 4, 0);
+    names->setSpacing(0);
+    names->addWidget(L_Name_Conf);
+    names->addWidget(L_Name_Conf_L2);
+    names->addStretch(1);
 
     LL_Update = new QLabel(this);
     LL_Update->setObjectName(QStringLiteral("LL_Update"));
-    Place(LL_Update, 208, 19, 294, 17);
+    LL_Update->setFixedSize(294, 28);
+    LL_Update->setContentsMargins(0, 11, 0, 0);
+    LL_Update->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LL_Update->setTextFormat(Qt::RichText);
     LL_Update->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     LL_Update->setOpenExternalLinks(false);
+    // Hidden until an update is found, it keeps its place.
+    QSizePolicy keep = LL_Update->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    LL_Update->setSizePolicy(keep);
     LL_Update->hide();
     connect(LL_Update, &QLabel::linkActivated, this, &Main_Window::Open_Update_Link);
 
-    Btn_Info = Make_Icon_Button(this, "info", 516);
-    Btn_Info->setObjectName(QStringLiteral("Btn_Info"));
-    Btn_Options = Make_Icon_Button(this, "options", 574);
-    Btn_Options->setObjectName(QStringLiteral("Btn_Options"));
-    Btn_Close = Make_Icon_Button(this, "close", 632);
-    Btn_Close->setObjectName(QStringLiteral("Btn_Close"));
+    Btn_Info = Make_Icon_Button(this, "Btn_Info", "info");
+    Btn_Options = Make_Icon_Button(this, "Btn_Options", "options");
+    Btn_Close = Make_Icon_Button(this, "Btn_Close", "close");
 
-    L_Step_1 = Make_Label(this, 16, 128, {}, true, true);
-    Btn_New = Make_Step_Button(this, "new", 80, 112);
-    Btn_New->setObjectName(QStringLiteral("Btn_New"));
-    Btn_Open = Make_Step_Button(this, "open", 258, 112);
-    Btn_Open->setObjectName(QStringLiteral("Btn_Open"));
-    L_Step_2 = Make_Label(this, 16, 172, {}, true, true);
-    Btn_Prm_Gen = Make_Step_Button(this, "parameters", 80, 156);
-    Btn_Prm_Gen->setObjectName(QStringLiteral("Btn_Prm_Gen"));
-    L_Step_3 = Make_Label(this, 16, 216, {}, true, true);
-    Btn_J1939_Rec_Frame = Make_Step_Button(this, "receive", 80, 200);
-    Btn_J1939_Rec_Frame->setObjectName(QStringLiteral("Btn_J1939_Rec_Frame"));
-    L_Step_4 = Make_Label(this, 16, 260, {}, true, true);
-    Btn_J1939_Send_Frame = Make_Step_Button(this, "send", 80, 244);
-    Btn_J1939_Send_Frame->setObjectName(QStringLiteral("Btn_J1939_Send_Frame"));
-    L_Step_5 = Make_Label(this, 16, 304, {}, true, true);
-    Btn_Update_Device = Make_Step_Button(this, "update", 80, 288);
-    Btn_Update_Device->setObjectName(QStringLiteral("Btn_Update_Device"));
+    L_Step_1 = Make_Step_Label(this, 16);
+    Btn_New = Make_Step_Button(this, "Btn_New", "new");
+    Btn_Open = Make_Step_Button(this, "Btn_Open", "open");
+    L_Step_2 = Make_Step_Label(this, 16);
+    Btn_Prm_Gen = Make_Step_Button(this, "Btn_Prm_Gen", "parameters");
+    L_Step_3 = Make_Step_Label(this, 16);
+    Btn_J1939_Rec_Frame = Make_Step_Button(this, "Btn_J1939_Rec_Frame", "receive");
+    L_Step_4 = Make_Step_Label(this, 16);
+    Btn_J1939_Send_Frame = Make_Step_Button(this, "Btn_J1939_Send_Frame", "send");
+    L_Step_5 = Make_Step_Label(this, 16);
+    Btn_Update_Device = Make_Step_Button(this, "Btn_Update_Device", "update");
 
     L_Norvane = new Clickable_Label(this, QString::fromLatin1(product::Maker_Domain));
     L_Norvane->setObjectName(QStringLiteral("L_Norvane"));
@@ -104,18 +127,77 @@ Main_Window::Main_Window(Workspace& workspace, Text_Table& texts, Dialogs& dialo
     QPalette grey = L_Norvane->palette();
     grey.setColor(QPalette::WindowText, Title_Grey());
     L_Norvane->setPalette(grey);
-    Place(L_Norvane, 565, L_Step_5->y());
-    // Keep the whole address inside the window when it is wider than the
-    // space to the right edge.
-    if (L_Norvane->geometry().right() > Client_Width - 8)
-        L_Norvane->move(Client_Width - 8 - L_Norvane->width(), L_Norvane->y());
+    L_Norvane->setFixedHeight(36);
+    L_Norvane->setContentsMargins(0, 16, 0, 0);
+    L_Norvane->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     connect(L_Norvane, &Clickable_Label::clicked, this, &Main_Window::Open_Maker_Site);
 
-    const int bottom_button_top = Btn_Update_Device->y();
-    Data_Map_Rule = Make_Filled_Rect(this, QRect(10, bottom_button_top + 51, 674, 1), QColor(192, 192, 192));
+    Data_Map_Rule = Make_Filled_Rect(this, QRect(10, 339, 674, 1), QColor(192, 192, 192));
     Data_Map_Rule->setObjectName(QStringLiteral("Data_Map_Rule"));
-    Btn_Data_Map = Make_Step_Button(this, "datamap", 80, bottom_button_top + 68);
-    Btn_Data_Map->setObjectName(QStringLiteral("Btn_Data_Map"));
+    Data_Map_Rule->setFixedHeight(1);
+    Btn_Data_Map = Make_Step_Button(this, "Btn_Data_Map", "datamap");
+
+    // From the top: the update link and the three icon buttons over the
+    // title area, the configuration, the five steps (the maker's address
+    // beside the last), a rule and the Data Map.
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 8, 0, 0);
+    layout->setSpacing(0);
+    auto* top = new QHBoxLayout;
+    top->setContentsMargins(208, 0, 12, 0);
+    top->setSpacing(8);
+    top->addWidget(LL_Update, 0, Qt::AlignTop);
+    top->addStretch(1);
+    top->addSpacing(6);
+    for (QWidget* button : {Btn_Info, Btn_Options, Btn_Close}) top->addWidget(button);
+    layout->addLayout(top);
+    layout->addSpacing(12);
+    auto* configuration = new QHBoxLayout;
+    configuration->setContentsMargins(16, 0, 16, 0);
+    configuration->setSpacing(0);
+    configuration->addWidget(L_Begin);
+    configuration->addWidget(Title_Rule);
+    configuration->addStretch(1);
+    layout->addLayout(configuration);
+    const struct {
+        QLabel* label;
+        std::vector<QWidget*> buttons;
+    } steps[] = {{L_Step_1, {Btn_New, Btn_Open}},
+                 {L_Step_2, {Btn_Prm_Gen}},
+                 {L_Step_3, {Btn_J1939_Rec_Frame}},
+                 {L_Step_4, {Btn_J1939_Send_Frame}},
+                 {L_Step_5, {Btn_Update_Device}}};
+    for (const auto& step : steps) {
+        layout->addSpacing(step.label == L_Step_1 ? 6 : 8);
+        auto* row = new QHBoxLayout;
+        row->setContentsMargins(16, 0, 8, 0);
+        row->setSpacing(0);
+        row->addWidget(step.label);
+        for (QWidget* button : step.buttons) {
+            if (button != step.buttons.front()) row->addSpacing(8);
+            row->addWidget(button);
+        }
+        if (step.label == L_Step_5) {
+            // The maker's address at 565 px, closer in when it is wider
+            // than the room left there.
+            row->addSpacerItem(new QSpacerItem(315, 0, QSizePolicy::Preferred, QSizePolicy::Minimum));
+            row->addWidget(L_Norvane);
+        }
+        row->addStretch(1);
+        layout->addLayout(row);
+    }
+    layout->addSpacing(15);
+    auto* rule = new QHBoxLayout;
+    rule->setContentsMargins(10, 0, 10, 0);
+    rule->addWidget(Data_Map_Rule);
+    layout->addLayout(rule);
+    layout->addSpacing(16);
+    auto* data_map = new QHBoxLayout;
+    data_map->setContentsMargins(80, 0, 0, 0);
+    data_map->addWidget(Btn_Data_Map);
+    data_map->addStretch(1);
+    layout->addLayout(data_map);
+    layout->addStretch(1);
 
     for (QAbstractButton* button :
          {static_cast<QAbstractButton*>(Btn_New), static_cast<QAbstractButton*>(Btn_Open),
@@ -133,8 +215,8 @@ Main_Window::Main_Window(Workspace& workspace, Text_Table& texts, Dialogs& dialo
 
     setWindowTitle(QString::fromLatin1(product::Main_Caption));
     P_Title->Set_Description(QString::fromLatin1(product::SW_Desc));
-    setFixedSize(Client_Width, bottom_button_top + 152);
     Apply_Texts();
+    setFixedSize(std::max(Client_Width, minimumSizeHint().width()), std::max(440, minimumSizeHint().height()));
     Center_On_Screen(this);
 }
 
@@ -178,6 +260,17 @@ void Main_Window::Apply_Texts() {
 void Main_Window::changeEvent(QEvent* event) {
     if (Is_Language_Change(event)) Apply_Texts();
     QWidget::changeEvent(event);
+}
+
+void Main_Window::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    auto* button = qobject_cast<QPushButton*>(focusWidget());
+    if (enter && button != nullptr && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (button->isEnabled() && !event->isAutoRepeat()) button->click();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void Main_Window::Set_Links(const Main_Window_Links& links) {

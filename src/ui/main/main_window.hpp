@@ -105,6 +105,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     // A language switch (Announce_Language_Change) rewrites the texts.
     void changeEvent(QEvent* event) override;
+    // Enter presses the step button that has the focus, as Space does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     Image_Button* Btn_J1939_Rec_Frame;

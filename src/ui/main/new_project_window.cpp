@@ -47,18 +47,26 @@ New_Project_Window::New_Project_Window(Workspace& workspace, Text_Table& texts, 
     P_Title->setObjectName(QStringLiteral("P_Title"));
     L_SW_Code = P_Title->L_SW_Code;
     L_SW_Desc = P_Title->L_SW_Desc;
-    L_Name = Make_Label(this, 16, 70);
+    L_Name = new QLabel(this);
     L_Name->setObjectName(QStringLiteral("L_Name"));
+    // The caption's line is 24 px, its text at the top, as in every window.
+    L_Name->setFixedHeight(24);
+    L_Name->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     E_New_Proj = new QLineEdit(this);
     E_New_Proj->setObjectName(QStringLiteral("E_New_Proj"));
-    Place(E_New_Proj, 16, 94, 297, 21);
-    connect(E_New_Proj, &QLineEdit::returnPressed, this, &New_Project_Window::Name_Entered);
+    E_New_Proj->setFixedHeight(21);
 
-    std::tie(P_Button, Btn_OK, Btn_Cancel) = Make_OK_Cancel_Panel(this, 85, 203);
+    std::tie(P_Button, Btn_OK, Btn_Cancel) = Make_OK_Cancel_Row(this);
     connect(Btn_OK, &QPushButton::clicked, this, &New_Project_Window::Accept);
-    Press_On_Enter(Btn_OK);
-    Press_On_Enter(Btn_Cancel);
+    // Enter in the name (or on OK) accepts it; Escape cancels.
+    Set_Dialog_Buttons(Btn_OK, Btn_Cancel);
 
+    auto* content = new QVBoxLayout;
+    content->setSpacing(0);
+    content->addWidget(L_Name);
+    content->addWidget(E_New_Proj);
+    content->addStretch(1);
+    Lay_Out_Dialog(this, P_Title, content, P_Button);
     Apply_Texts();
 }
 
@@ -76,10 +84,6 @@ void New_Project_Window::Apply_Texts() {
 void New_Project_Window::Reset_For_Opening() {
     E_New_Proj->clear();
     E_New_Proj->setFocus();
-}
-
-void New_Project_Window::Name_Entered() {
-    Accept();
 }
 
 void New_Project_Window::Accept() {

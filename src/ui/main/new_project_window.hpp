@@ -28,7 +28,6 @@ public:
     // Handlers.
     void Reset_For_Opening();
     void Accept();
-    void Name_Entered();
 
 private:
     Title_Area* P_Title;

@@ -8,7 +8,6 @@
 #include "ui/base/control_texts.hpp"
 
 #include <QDir>
-#include <QResizeEvent>
 #include <QSignalBlocker>
 
 namespace kt {
@@ -43,8 +42,10 @@ Open_Configuration_Window::Open_Configuration_Window(Workspace& workspace, Text_
     P_Title->setObjectName(QStringLiteral("P_Title"));
     L_SW_Code = P_Title->L_SW_Code;
     L_SW_Desc = P_Title->L_SW_Desc;
-    L_Choose = Make_Label(this, 16, 70);
+    L_Choose = new QLabel(this);
     L_Choose->setObjectName(QStringLiteral("L_Choose"));
+    L_Choose->setFixedHeight(24);
+    L_Choose->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LB_Configurations = new QListWidget(this);
     LB_Configurations->setObjectName(QStringLiteral("LB_Configurations"));
     LB_Configurations->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -52,27 +53,25 @@ Open_Configuration_Window::Open_Configuration_Window(Workspace& workspace, Text_
     connect(LB_Configurations, &QListWidget::currentRowChanged, this,
             &Open_Configuration_Window::Choose_Listed_Configuration);
 
-    // The buttons follow the right edge (resizeEvent); these are their
-    // places at the first size.
-    std::tie(P_Button, Btn_OK, Btn_Cancel) = Make_OK_Cancel_Panel(this, 133, 251);
+    std::tie(P_Button, Btn_OK, Btn_Cancel) = Make_OK_Cancel_Row(this);
     connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
-    Press_On_Enter(Btn_OK);
-    Press_On_Enter(Btn_Cancel);
+    // Enter in the list, or a double click on a configuration, opens the
+    // highlighted one; Escape cancels.
+    Set_Dialog_Buttons(Btn_OK, Btn_Cancel);
+    connect(LB_Configurations, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        LB_Configurations->setCurrentItem(item);
+        Btn_OK->click();
+    });
 
+    // The list takes the room the window is given; the buttons stay at the
+    // right end of their panel.
+    auto* content = new QVBoxLayout;
+    content->setSpacing(0);
+    content->addWidget(L_Choose);
+    content->addWidget(LB_Configurations, 1);
+    Lay_Out_Dialog(this, P_Title, content, P_Button);
     resize(Open_Configuration_Client_Width, Open_Configuration_Client_Height);
     Apply_Texts();
-}
-
-void Open_Configuration_Window::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    // The list follows all four edges; the buttons keep their distance to
-    // the right edge.
-    const int w = width();
-    const int h = height();
-    Place(LB_Configurations, 16, 94, w - 32, h - 94 - 46);
-    Place(P_Button, 0, h - 40, w, 40);
-    Place(Btn_OK, w - (Open_Configuration_Client_Width - 133), 6, 110, 28);
-    Place(Btn_Cancel, w - (Open_Configuration_Client_Width - 251), 6, 110, 28);
 }
 
 void Open_Configuration_Window::Apply_Texts() {

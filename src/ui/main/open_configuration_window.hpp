@@ -38,9 +38,6 @@ public:
     QStringList Configuration_Names;  // configuration folders found at the last opening
     QString Chosen_Name;              // the name chosen; the dialog's result
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     Title_Area* P_Title;
     QLabel* L_SW_Code;

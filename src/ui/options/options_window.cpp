@@ -1,5 +1,5 @@
 #include "ui/options/options_window.hpp"
-#include "ui/base/window_placement.hpp"
+#include "ui/base/dialog_layout.hpp"
 #include "ui/base/window_look.hpp"
 
 #include "core/texts/text_slots.hpp"
@@ -9,9 +9,11 @@
 #include "core/workspace/workspace.hpp"
 #include "ui/base/language_change.hpp"
 
-#include <QBitmap>
+#include <QBoxLayout>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QImage>
+#include <QFocusEvent>
 #include <QPixmap>
 
 namespace kt {
@@ -19,36 +21,59 @@ namespace kt {
 namespace options_slot = text_slot::options;
 namespace {
 
+// The box of a language's flag; a larger picture is drawn smaller to fit.
 constexpr int Flag_Size = 48;
+// Room for a language's name beside its flag (with the name's frame): the
+// slots of the right column start 230 px right of those of the left one.
+constexpr int Language_Name_Width = 170;
+constexpr int Flag_Spacing = 6;  // between a flag and its name's frame
+constexpr QSize Check_Update_Size{204, 28};
 
-struct Slot_Place {
-    int picture_left;
-    int picture_top;
-    int name_left;
-    int name_top;
-};
-
-// Slots 1-3 form the left column, 4-6 the right one.
-constexpr std::array<Slot_Place, Languages_Per_Page> Slot_Places{{
-    {24, 40, 80, 56},
-    {26, 94, 80, 110},
-    {24, 148, 80, 164},
-    {254, 40, 310, 56},
-    {254, 94, 310, 110},
-    {254, 148, 310, 164},
-}};
-
-// A flag bitmap drawn with transparency: the colour of its bottom-left
-// pixel is the see-through colour. A null pixmap when the file can't be
-// read as a picture.
-QPixmap Load_Flag(const QString& path) {
-    const QImage image(path);
+// A flag bitmap with its see-through colour (the colour of its bottom-left
+// pixel) made transparent. A null image when the file can't be read as a
+// picture.
+QImage Load_Flag(const QString& path) {
+    QImage image(path);
     if (image.isNull()) return {};
-    QPixmap picture = QPixmap::fromImage(image);
-    const QColor see_through = image.pixelColor(0, image.height() - 1);
-    picture.setMask(picture.createMaskFromColor(see_through, Qt::MaskInColor));
-    return picture;
+    const QRgb see_through = image.pixel(0, image.height() - 1) & RGB_MASK;
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if ((line[x] & RGB_MASK) == see_through) line[x] = qRgba(0, 0, 0, 0);
+    }
+    return image;
 }
+
+// The flag as shown on a screen of `ratio` device pixels per window pixel:
+// one picture pixel per window pixel (at most the flag box), smoothly
+// scaled to the device pixels so that it is sharp at any ratio.
+QPixmap Flag_Pixmap(const QImage& flag, qreal ratio) {
+    QSize shown = flag.size();
+    if (shown.width() > Flag_Size || shown.height() > Flag_Size)
+        shown.scale(Flag_Size, Flag_Size, Qt::KeepAspectRatio);
+    const QSize device = (QSizeF(shown) * ratio).toSize();
+    QPixmap pixmap = QPixmap::fromImage(
+        device == flag.size() ? flag
+                              : flag.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                                    .scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    pixmap.setDevicePixelRatio(ratio);
+    return pixmap;
+}
+
+// A label whose link Tab reaches: arriving by Tab (or Shift+Tab) selects
+// the link at once, so the focus shows and Enter opens it.
+class Keyboard_Link_Label final : public QLabel {
+public:
+    explicit Keyboard_Link_Label(QWidget* parent) : QLabel(parent) {}
+
+protected:
+    void focusInEvent(QFocusEvent* event) override {
+        QLabel::focusInEvent(event);
+        if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+            focusNextPrevChild(event->reason() == Qt::TabFocusReason);
+    }
+};
 
 }  // namespace
 
@@ -63,7 +88,6 @@ Options_Window::Options_Window(Workspace& workspace, Text_Table& texts, Dialogs&
       change_language_(std::move(change_language)),
       version_url_(Version_Request_Url()) {
     Apply_Window_Look(this);
-    Set_Fixed_Client_Size(this, Client_Width, Client_Height);
 
     P_Title = new Title_Area(this);
     L_SW_Code = P_Title->L_SW_Code;
@@ -71,8 +95,6 @@ Options_Window::Options_Window(Workspace& workspace, Text_Table& texts, Dialogs&
 
     PC_Options = new QTabWidget(this);
     PC_Options->setObjectName(QStringLiteral("PC_Options"));
-    Place(PC_Options, 0, Title_Area::Height, Client_Width,
-          Client_Height - Title_Area::Height - Button_Panel_Height);
     TS_Language = new QWidget;
     TS_Con_Options = new QWidget;
     TS_Con_Options->setObjectName(QStringLiteral("TS_Con_Options"));
@@ -83,58 +105,111 @@ Options_Window::Options_Window(Workspace& workspace, Text_Table& texts, Dialogs&
         PC_Options->addTab(page, QString());
     }
 
-    // Language page.
-    L_Sel_Lang = Make_Label(TS_Language, 12, 11);
+    // Language page: the language in use, the six slots of the page shown
+    // in two columns of three (flag and name), the page turners below.
+    L_Sel_Lang = new QLabel(TS_Language);
     L_Sel_Lang->setObjectName(QStringLiteral("L_Sel_Lang"));
+    auto* languages = new QGridLayout;
+    languages->setContentsMargins(12, 0, 11, 0);
+    languages->setHorizontalSpacing(Flag_Spacing);
+    languages->setVerticalSpacing(6);
     for (int k = 0; k < Languages_Per_Page; ++k) {
-        const Slot_Place& place = Slot_Places[static_cast<std::size_t>(k)];
+        const int row = k % 3;
+        const int column = k / 3 * 2;
         auto* picture = new Clickable_Label(TS_Language);
         picture->setObjectName(QStringLiteral("I_L%1").arg(k + 1));
-        Place(picture, place.picture_left, place.picture_top, Flag_Size, Flag_Size);
+        picture->setFixedSize(Flag_Size, Flag_Size);
         picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        auto* name = new Clickable_Label(TS_Language);
+        auto* name = new Keyboard_Clickable_Label(TS_Language);
         name->setObjectName(QStringLiteral("L_L%1").arg(k + 1));
-        name->move(place.name_left, place.name_top);
+        // An empty slot or a missing flag leaves the others where they are.
+        for (QWidget* part : {static_cast<QWidget*>(picture), static_cast<QWidget*>(name)}) {
+            QSizePolicy policy = part->sizePolicy();
+            policy.setRetainSizeWhenHidden(true);
+            part->setSizePolicy(policy);
+        }
+        languages->addWidget(picture, row, column);
+        languages->addWidget(name, row, column + 1, Qt::AlignLeft | Qt::AlignVCenter);
         const int slot = k + 1;
         connect(picture, &Clickable_Label::clicked, this, [this, slot] { Choose_Language(slot); });
         connect(name, &Clickable_Label::clicked, this, [this, slot] { Choose_Language(slot); });
         I_L[static_cast<std::size_t>(k)] = picture;
         L_L[static_cast<std::size_t>(k)] = name;
     }
+    for (int column : {1, 3}) languages->setColumnMinimumWidth(column, Language_Name_Width);
     Btn_Prev = new Image_Button(TS_Language, QStringLiteral("previous"));
     Btn_Prev->setObjectName(QStringLiteral("Btn_Prev"));
-    Place(Btn_Prev, 12, 204, 110, 28);
-    L_Page_Lang = Make_Label(TS_Language, 220, 212);
+    L_Page_Lang = new QLabel(TS_Language);
     L_Page_Lang->setObjectName(QStringLiteral("L_Page_Lang"));
     Btn_Next = new Image_Button(TS_Language, QStringLiteral("next"));
     Btn_Next->setObjectName(QStringLiteral("Btn_Next"));
     Btn_Next->setLayoutDirection(Qt::RightToLeft);  // picture right of the caption
-    Place(Btn_Next, 379, 205, 110, 28);
+    // A turner hidden on the first or last page keeps its place, so the page
+    // number stays in the middle.
+    for (QWidget* turner : {Btn_Prev, Btn_Next}) {
+        QSizePolicy policy = turner->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        turner->setSizePolicy(policy);
+    }
+    auto* turners = new QHBoxLayout;
+    turners->setSpacing(0);
+    turners->addWidget(Btn_Prev);
+    turners->addStretch(1);
+    turners->addWidget(L_Page_Lang);
+    turners->addStretch(1);
+    turners->addWidget(Btn_Next);
+    auto* language_page = new QVBoxLayout(TS_Language);
+    language_page->setContentsMargins(12, 11, 16, 3);
+    language_page->setSpacing(0);
+    language_page->addWidget(L_Sel_Lang);
+    language_page->addSpacing(16);
+    language_page->addLayout(languages);
+    language_page->addSpacing(8);
+    language_page->addLayout(turners);
+    language_page->addStretch(1);
     connect(Btn_Prev, &QPushButton::clicked, this, [this] { Turn_Language_Page(Btn_Prev); });
     connect(Btn_Next, &QPushButton::clicked, this, [this] { Turn_Language_Page(Btn_Next); });
 
-    // Connection page.
-    CB_En_Con = Make_Check_Box(TS_Con_Options, 12, 16);
+    // Connection page: internet use, and below it, indented, the update
+    // options that depend on it.
+    CB_En_Con = new QCheckBox(TS_Con_Options);
     CB_En_Con->setObjectName(QStringLiteral("CB_En_Con"));
-    CB_Update = Make_Check_Box(TS_Con_Options, 36, 47);
+    CB_Update = new QCheckBox(TS_Con_Options);
     CB_Update->setObjectName(QStringLiteral("CB_Update"));
     Btn_Check_Update = new Image_Button(TS_Con_Options, QStringLiteral("check_update"));
     Btn_Check_Update->setObjectName(QStringLiteral("Btn_Check_Update"));
-    Place(Btn_Check_Update, 36, 78, 204, 28);
-    LL_Check_Update = new QLabel(TS_Con_Options);
+    LL_Check_Update = new Keyboard_Link_Label(TS_Con_Options);
     LL_Check_Update->setObjectName(QStringLiteral("LL_Check_Update"));
-    LL_Check_Update->move(40, 120);
-    LL_Check_Update->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    LL_Check_Update->setContentsMargins(4, 0, 0, 0);
     LL_Check_Update->setOpenExternalLinks(false);
     LL_Check_Update->hide();
+    auto* update_options = new QVBoxLayout;
+    update_options->setContentsMargins(24, 0, 0, 0);
+    update_options->setSpacing(12);
+    update_options->addWidget(CB_Update, 0, Qt::AlignLeft);
+    update_options->addWidget(Btn_Check_Update, 0, Qt::AlignLeft);
+    update_options->addSpacing(2);
+    update_options->addWidget(LL_Check_Update, 0, Qt::AlignLeft);
+    auto* connection_page = new QVBoxLayout(TS_Con_Options);
+    connection_page->setContentsMargins(12, 16, 16, 5);
+    connection_page->setSpacing(12);
+    connection_page->addWidget(CB_En_Con, 0, Qt::AlignLeft);
+    connection_page->addLayout(update_options);
+    connection_page->addStretch(1);
     connect(Btn_Check_Update, &QPushButton::clicked, this, &Options_Window::Check_For_Update);
     connect(LL_Check_Update, &QLabel::linkActivated, this, &Options_Window::Open_Check_Update_Link);
 
     // Software settings page.
-    CB_Soft_Set_Jump_Table = Make_Check_Box(TS_Soft_Settings, 12, 16);
+    CB_Soft_Set_Jump_Table = new QCheckBox(TS_Soft_Settings);
     CB_Soft_Set_Jump_Table->setObjectName(QStringLiteral("CB_Soft_Set_Jump_Table"));
-    CB_DoubleClick_Auto_Size = Make_Check_Box(TS_Soft_Settings, 12, 39);
+    CB_DoubleClick_Auto_Size = new QCheckBox(TS_Soft_Settings);
     CB_DoubleClick_Auto_Size->setObjectName(QStringLiteral("CB_DoubleClick_Auto_Size"));
+    auto* settings_page = new QVBoxLayout(TS_Soft_Settings);
+    settings_page->setContentsMargins(12, 16, 16, 5);
+    settings_page->setSpacing(4);
+    settings_page->addWidget(CB_Soft_Set_Jump_Table, 0, Qt::AlignLeft);
+    settings_page->addWidget(CB_DoubleClick_Auto_Size, 0, Qt::AlignLeft);
+    settings_page->addStretch(1);
 
     // Every check box change, also one made by the program, keeps the
     // enabling rule of the connection options.
@@ -142,7 +217,18 @@ Options_Window::Options_Window(Workspace& workspace, Text_Table& texts, Dialogs&
         connect(box, &QCheckBox::toggled, this, &Options_Window::Internet_Use_Toggled);
 
     std::tie(P_Button, Btn_OK, Btn_Cancel) = Make_OK_Cancel_Panel(this, 16, 134);
+    Lay_Out_Button_Panel(P_Button, {Btn_OK, Btn_Cancel});
     connect(Btn_OK, &QPushButton::clicked, this, &Options_Window::Accept);
+    Set_Dialog_Buttons(Btn_OK, Btn_Cancel);
+
+    // Title along the top, the pages, the buttons along the bottom.
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(P_Title);
+    layout->addWidget(PC_Options, 1);
+    layout->addWidget(P_Button);
+    Fix_Size_To_Layout(this);
 
     Enable_Update_Boxes();
     Apply_Texts();
@@ -164,6 +250,9 @@ void Options_Window::Apply_Texts() {
     Btn_Cancel->setText(texts_.Text(options_slot::Cancel));
     Set_Check_Box_Text(CB_Soft_Set_Jump_Table, texts_.Text(options_slot::Enter_Jumps));
     Set_Check_Box_Text(CB_DoubleClick_Auto_Size, texts_.Text(options_slot::Double_Click_Auto_Size));
+    Fit_Title_Area(P_Title);
+    for (Image_Button* button : {Btn_Prev, Btn_Next, Btn_OK, Btn_Cancel}) Fit_Caption(button, Panel_Button_Size);
+    Fit_Caption(Btn_Check_Update, Check_Update_Size);
 }
 
 // The selected language and the page label, always for the language chosen
@@ -216,7 +305,6 @@ void Options_Window::Show_Language_Page(int page) {
 }
 
 void Options_Window::Show_Slot(int slot, const QString& file_name) {
-    Clickable_Label* picture = I_L[static_cast<std::size_t>(slot - 1)];
     Clickable_Label* name_label = L_L[static_cast<std::size_t>(slot - 1)];
     const QString name = Language_Name(file_name);
     Set_Label_Text(name_label, name);
@@ -224,9 +312,26 @@ void Options_Window::Show_Slot(int slot, const QString& file_name) {
 
     // A missing or unreadable picture leaves only the name.
     const QString flag = Language_Flag_Path(workspace_.Language_Dirs(), name);
-    const QPixmap pixmap = flag.isEmpty() ? QPixmap() : Load_Flag(flag);
-    picture->setPixmap(pixmap);
-    picture->setVisible(!pixmap.isNull());
+    flags_[static_cast<std::size_t>(slot - 1)] = flag.isEmpty() ? QImage() : Load_Flag(flag);
+    Draw_Flag(slot);
+}
+
+void Options_Window::Draw_Flag(int slot) {
+    Clickable_Label* picture = I_L[static_cast<std::size_t>(slot - 1)];
+    const QImage& image = flags_[static_cast<std::size_t>(slot - 1)];
+    picture->setPixmap(image.isNull() ? QPixmap() : Flag_Pixmap(image, picture->devicePixelRatioF()));
+    picture->setVisible(!image.isNull());
+}
+
+bool Options_Window::event(QEvent* event) {
+    // The flags are drawn for the pixel ratio of the screen that shows the
+    // window; it is known for sure once the window shows, and changes when
+    // the window moves to another screen.
+    if (event->type() == QEvent::Show || event->type() == QEvent::ScreenChangeInternal) {
+        for (int slot = 1; slot <= Languages_Per_Page; ++slot)
+            if (!L_L[static_cast<std::size_t>(slot - 1)]->isHidden()) Draw_Flag(slot);
+    }
+    return Modal_Dialog::event(event);
 }
 
 void Options_Window::Turn_Language_Page(QAbstractButton* sender) {
@@ -284,10 +389,14 @@ void Options_Window::Check_For_Update() {
 void Options_Window::Show_Check_Result(bool newer) {
     unsetCursor();
     Enable_Update_Boxes();
+    // The link takes a click, or Tab and Enter; a plain result is no stop
+    // of Tab.
     if (newer) {
+        LL_Check_Update->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
         LL_Check_Update->setTextFormat(Qt::RichText);
         LL_Check_Update->setText(Download_Link_Html(texts_.Text(options_slot::New_Version)));
     } else {
+        LL_Check_Update->setTextInteractionFlags(Qt::NoTextInteraction);
         LL_Check_Update->setTextFormat(Qt::PlainText);
         LL_Check_Update->setText(texts_.Text(options_slot::No_Update));
     }

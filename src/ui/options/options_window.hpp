@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDialog>
+#include <QImage>
 #include <QLabel>
 #include <QStringList>
 #include <QTabWidget>
@@ -29,9 +30,6 @@ class Workspace;
 class Options_Window : public Modal_Dialog {
     Q_OBJECT
 public:
-    static constexpr int Client_Width = 509;
-    static constexpr int Client_Height = 373;
-
     // `change_language` runs after a confirmed language choice, before every
     // window made so far takes the new texts (Announce_Language_Change).
     Options_Window(Workspace& workspace, Text_Table& texts, Dialogs& dialogs, Url_Opener& url_opener,
@@ -69,6 +67,9 @@ public:
     int Language_Page() const { return language_page_; }
     const QString& Language_In_Use() const { return language_in_use_; }
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     // Controls.
     Title_Area* P_Title;
@@ -96,7 +97,10 @@ private:
 
     void Write_Language_Labels();
     void Show_Slot(int slot, const QString& file_name);
+    void Draw_Flag(int slot);
     void Show_Check_Result(bool newer);
+
+    std::array<QImage, 6> flags_;  // the flags of the slots shown, as read
 
     QStringList language_files_;
     int language_page_ = 1;

@@ -88,8 +88,7 @@ Frame_J1939_Status::Frame_J1939_Status(const Frame_Table_Kind& kind, Workspace& 
     status_lines.addWidget(L_Row_Names, 0, 1);
 
     // Set apart at the right: it opens a view, it changes no row.
-    Btn_DataMap = Add_Panel_Button(panel, "Btn_DataMap", "datamap",
-                                   {window.width() - 16 - Map_Button_Width, 6, Map_Button_Width, 28});
+    Btn_DataMap = Add_Panel_Button(panel, "Btn_DataMap", "datamap", {-1, 6, Map_Button_Width, 28});
     connect(Btn_DataMap, &QPushButton::clicked, this, &Frame_J1939_Status::Open_Data_Map);
 
     // A burst of changes (cells typed or set one after another) redraws an
@@ -275,9 +274,7 @@ void Frame_J1939_Status::Open_Data_Map() {
         connect(&window_, &QDialog::finished, map_window_, &QDialog::hide);
     }
     map_window_->Reset_For_Opening();
-    map_window_->show();
-    map_window_->raise();
-    map_window_->activateWindow();
+    map_window_->Show_Modeless();
 }
 
 }  // namespace kt

@@ -20,12 +20,15 @@
 
 #include <QClipboard>
 #include <QGridLayout>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QTimer>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QUndoStack>
@@ -57,8 +60,35 @@ public:
         }
     }
 
+    // A click on the cell that is already current opens its editor after
+    // the double-click time, unless a key or a second click comes first.
+    // (Qt's own delayed edit would open the editor over an edit a key had
+    // just started, and the key would be lost.)
+    QTimer click_edit;
+    void Edit_Clicked_Cell() {
+        if (state() != EditingState && currentIndex().isValid()) edit(currentIndex());
+    }
+
 protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        click_edit.stop();
+        const QModelIndex at = indexAt(event->position().toPoint());
+        clicked_current_ = event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier &&
+                           at.isValid() && at == currentIndex() && state() != EditingState;
+        QTableView::mousePressEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        QTableView::mouseReleaseEvent(event);
+        if (clicked_current_ && indexAt(event->position().toPoint()) == currentIndex())
+            click_edit.start(QApplication::doubleClickInterval());
+        clicked_current_ = false;
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        click_edit.stop();
+        QTableView::mouseDoubleClickEvent(event);
+    }
     void keyPressEvent(QKeyEvent* event) override {
+        click_edit.stop();
         // Undo, redo, the clipboard, the row buttons' keys and Delete or
         // Backspace on a selection (it empties the cells, list cells
         // included); an open editor has had the keys it uses already.
@@ -78,6 +108,9 @@ protected:
         }
         QTableView::keyPressEvent(event);
     }
+
+private:
+    bool clicked_current_ = false;
 };
 
 // The model and the view's current cell as a Grid.
@@ -246,6 +279,11 @@ void Frame_Table_Editor::Add_Controls(QWidget& panel, QGridLayout& status_lines)
     Btn_Redo = Add_Panel_Button(panel, "Btn_Redo", "redo", {758, top, 30, 28}, Image_Button::Kind::Picture_Only);
     connect(Btn_Undo, &QPushButton::clicked, this, &Frame_Table_Editor::Undo);
     connect(Btn_Redo, &QPushButton::clicked, this, &Frame_Table_Editor::Redo);
+    // After a row button the keys go to the grid again, at the cell the
+    // button acted on: F2, typing and Space edit there instead of pressing
+    // the button once more.
+    for (Image_Button* button : {Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow, Btn_Undo, Btn_Redo})
+        connect(button, &QPushButton::clicked, this, [this] { sga->setFocus(Qt::OtherFocusReason); });
     Btn_Undo->setEnabled(false);
     Btn_Redo->setEnabled(false);
     connect(undo_stack_, &QUndoStack::canUndoChanged, Btn_Undo, &QWidget::setEnabled);
@@ -353,7 +391,9 @@ void Frame_Table_Editor::Build_Grid() {
     sga->setSelectionMode(QAbstractItemView::ExtendedSelection);
     sga->setSelectionBehavior(QAbstractItemView::SelectItems);
     sga->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                         QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+                         QAbstractItemView::AnyKeyPressed);
+    view->click_edit.setSingleShot(true);
+    connect(&view->click_edit, &QTimer::timeout, view, &Frame_Table_View::Edit_Clicked_Cell);
     sga->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     sga->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     sga->setWordWrap(false);
@@ -401,8 +441,43 @@ void Frame_Table_Editor::Build_Grid() {
     const int offsets = view_model_->Offset_Column();
     sga->setItemDelegateForColumn(offsets, new QStyledItemDelegate(sga));
     sga->setColumnWidth(offsets, Offset_Column_Width);
+
+    // The columns widen with the window; a column the user sets keeps its
+    // share.
+    for (int c = 0; c < header->count(); ++c) column_widths_.push_back(header->sectionSize(c));
+    connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+        if (spreading_ || column < 0 || column >= static_cast<int>(column_widths_.size())) return;
+        column_widths_[static_cast<std::size_t>(column)] = std::max(1, static_cast<int>(size / spread_));
+    });
+    sga->viewport()->installEventFilter(this);
     connect(sga->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &Frame_Table_Editor::Current_Changed);
+}
+
+int Frame_Table_Editor::Height_For_Rows(int rows) const {
+    return sga->horizontalHeader()->sizeHint().height() + rows * Row_Height + 2 * sga->frameWidth();
+}
+
+void Frame_Table_Editor::Spread_Columns() {
+    int total = 0;
+    for (const int width : column_widths_) total += width;
+    const int room = sga->viewport()->width();
+    spread_ = total > 0 && room > total ? static_cast<double>(room) / total : 1.0;
+    spreading_ = true;
+    int used = 0;
+    for (std::size_t c = 0; c < column_widths_.size(); ++c) {
+        // The last column takes what rounding left over.
+        const bool last = c + 1 == column_widths_.size();
+        const int width = last && spread_ > 1.0 ? room - used : static_cast<int>(column_widths_[c] * spread_);
+        sga->setColumnWidth(static_cast<int>(c), width);
+        used += width;
+    }
+    spreading_ = false;
+}
+
+bool Frame_Table_Editor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == sga->viewport() && event->type() == QEvent::Resize) Spread_Columns();
+    return QObject::eventFilter(watched, event);
 }
 
 std::optional<int> Frame_Table_Editor::Current_Data_Row() const {

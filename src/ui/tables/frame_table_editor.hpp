@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 #include <optional>
 
 class QGridLayout;
@@ -47,6 +48,8 @@ public:
     void Apply_Texts();
     // The grid control, for the window's layout.
     QTableView& View() const { return *sga; }
+    // The grid's height when it shows `rows` rows below its header.
+    int Height_For_Rows(int rows) const;
 
     // An empty table (Table_Rows_Shown rows), no undo steps, no row copied.
     void Clear();
@@ -130,6 +133,15 @@ private:
     std::unique_ptr<Grid> grid_;
     QUndoStack* undo_stack_ = nullptr;
     bool row_copied_ = false;
+    // The columns' own widths (the model's, or as the user dragged them);
+    // a wider view spreads its room over them in proportion.
+    std::vector<int> column_widths_;
+    double spread_ = 1.0;
+    bool spreading_ = false;
+    void Spread_Columns();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     Image_Button* Btn_DelRow = nullptr;
     Image_Button* Btn_InsRow = nullptr;
     Image_Button* Btn_CopyRow = nullptr;

@@ -223,7 +223,7 @@ void Frame_Table_Exchange::Import_Dbc() {
 void Frame_Table_Exchange::Edit_Signals() {
     editor_.Finish_Cell_Edit();
     Signals_Dialog dialog(workspace_.Active_Configuration().Folder, texts_, dialogs_, files_, &window_);
-    Center_On_Screen(&dialog);
+    Fit_And_Place_Beside_Opener(&dialog);
     dialog.exec();
     if (dialog.Changed()) {
         status_.Reload_Signals();
@@ -300,7 +300,9 @@ void Frame_Table_Exchange::Survey_Trace() {
                            texts_.Text(replay_slot::All_Files) + QStringLiteral(" (*)");
     const QString path = files_.Open_File(&window_, texts_.Text(survey_slot::Choose), filter);
     if (path.isEmpty()) return;
-    Open_Survey(path)->exec();
+    Survey_Window* survey = Open_Survey(path);
+    Fit_And_Place_Beside_Opener(survey);
+    survey->exec();
 }
 
 }  // namespace kt

@@ -20,6 +20,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kt {
 
 namespace common_slot = text_slot::common;
@@ -27,8 +29,9 @@ namespace {
 
 // Wide enough for the data columns with the offset column, and the buttons.
 constexpr int Client_Width = 940;
-constexpr int Client_Height = 391;  // the grid's room, with two button rows
 constexpr int Status_Height = 20;
+// Rows the grid shows when the window opens, where the screen has room.
+constexpr int Rows_Shown_At_Opening = 20;
 
 // Tahoma, with the usual sans-serif faces where it isn't installed.
 QFont Table_Font() {
@@ -48,7 +51,7 @@ Frame_Table_Window::Frame_Table_Window(const Frame_Table_Kind& kind, Workspace& 
     setObjectName(QString::fromLatin1(kind_.object_name));
     Apply_Window_Look(this);
     setFont(Table_Font());
-    Set_Resizable_Client_Size(this, Client_Width, Client_Height);
+    Set_Resizable_Client_Size(this, Client_Width, Title_Area::Height);
 
     P_Title = new Title_Area(this);
     P_Title->setFixedHeight(Title_Area::Height);
@@ -86,8 +89,14 @@ Frame_Table_Window::Frame_Table_Window(const Frame_Table_Kind& kind, Workspace& 
     layout->addWidget(&editor_->View(), 1);
     layout->addWidget(status);
     layout->addWidget(P_Button);
+    Lay_Out_Panel_Buttons(*P_Button);
 
     Apply_Texts();
+    // Opening size: the buttons' width, and the grid's rows as far as the
+    // screen allows (Show_Modal fits the window to its screen).
+    resize(std::max(Client_Width, minimumSizeHint().width()),
+           Title_Area::Height + editor_->Height_For_Rows(Rows_Shown_At_Opening) + status->height() +
+               P_Button->height());
 }
 
 Frame_Table_Window::~Frame_Table_Window() = default;
@@ -206,7 +215,7 @@ void Frame_Table_Window::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    QDialog::keyPressEvent(event);
+    Modal_Dialog::keyPressEvent(event);
 }
 
 void Frame_Table_Window::Cancel() {

@@ -12,7 +12,7 @@
 #include "ui/base/octet_keys.hpp"
 #include "ui/base/ports.hpp"
 #include "ui/base/window_look.hpp"
-#include "ui/base/window_placement.hpp"
+#include "ui/base/dialog_layout.hpp"
 #include "ui/base/widget_helpers.hpp"
 
 #include <QCheckBox>
@@ -20,12 +20,16 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStackedLayout>
 #include <QThread>
+#include <QVBoxLayout>
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace kt {
@@ -33,9 +37,12 @@ namespace kt {
 namespace update_slot = text_slot::update_wizard;
 namespace {
 
-constexpr int Client_Width = 350;
-// Room on the options page for two lines of the updater's result.
-constexpr int Client_Height = 273;
+// The updater's result has room for two lines of this width.
+constexpr QSize Update_Result_Size{318, 40};
+constexpr int Octet_Width = 41;
+constexpr int Dot_Width = 15;  // between two octet edits
+// Execute stands where Cancel and Next stand on the address page.
+constexpr QSize Update_Button_Size{2 * Panel_Button_Size.width() + 8, Panel_Button_Size.height()};
 
 const QColor Success_Colour(0, 128, 0);
 const QColor Failure_Colour(255, 0, 0);
@@ -43,10 +50,28 @@ const QColor Failure_Colour(255, 0, 0);
 // The octets start at "0", not at the default device address: each opening
 // fills them from the stored address, and where none is stored (or it is not
 // valid) the user sees 0.0.0.0 and types the device's address.
-QLineEdit* Make_Octet_Edit(QWidget* parent, int left) {
+QLineEdit* Make_Octet_Edit(QWidget* parent, const char* name) {
     auto* edit = new QLineEdit(QStringLiteral("0"), parent);
-    Place(edit, left, 97, 41, 21);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setFixedWidth(Octet_Width);
     return edit;
+}
+
+QLabel* Make_Dot(QWidget* parent) {
+    auto* dot = new QLabel(QStringLiteral("."), parent);
+    dot->setFixedWidth(Dot_Width);
+    dot->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    return dot;
+}
+
+// A control with `indent` px before it, on a line of its own.
+QHBoxLayout* Indented(int indent, QWidget* control) {
+    auto* line = new QHBoxLayout;
+    line->setContentsMargins(indent, 0, 0, 0);
+    line->setSpacing(0);
+    line->addWidget(control);
+    line->addStretch(1);
+    return line;
 }
 
 }  // namespace
@@ -60,60 +85,117 @@ Update_Wizard::Update_Wizard(Workspace& workspace, const Text_Table& texts, Dial
       echo_(echo),
       runner_(runner) {
     Apply_Window_Look(this);
-    Set_Fixed_Client_Size(this, Client_Width, Client_Height);
 
     Title = new Title_Area(this);
+    // The two pages take turns in the same place; the window has the size
+    // of the larger one.
+    auto* address_page = new QWidget(this);
+    address_page->setObjectName(QStringLiteral("W_Address_Page"));
+    auto* options_page = new QWidget(this);
+    options_page->setObjectName(QStringLiteral("W_Options_Page"));
 
     // Address page.
-    L_IP_Address = Make_Label(this, 16, 75);
+    L_IP_Address = new QLabel(address_page);
     L_IP_Address->setObjectName(QStringLiteral("L_IP_Address"));
-    E_IP1 = Make_Octet_Edit(this, 35);
-    E_IP1->setObjectName(QStringLiteral("E_IP1"));
-    E_IP2 = Make_Octet_Edit(this, 91);
-    E_IP2->setObjectName(QStringLiteral("E_IP2"));
-    E_IP3 = Make_Octet_Edit(this, 147);
-    E_IP3->setObjectName(QStringLiteral("E_IP3"));
-    E_IP4 = Make_Octet_Edit(this, 203);
-    E_IP4->setObjectName(QStringLiteral("E_IP4"));
-    L_Dot_1 = Make_Label(this, 83, 105, QStringLiteral("."));
-    L_Dot_2 = Make_Label(this, 139, 105, QStringLiteral("."));
-    L_Dot_3 = Make_Label(this, 195, 105, QStringLiteral("."));
-    L_Ping_Caption = Make_Label(this, 16, 136);
-    Btn_Ping = new Image_Button(this, QStringLiteral("ping"));
+    E_IP1 = Make_Octet_Edit(address_page, "E_IP1");
+    L_Dot_1 = Make_Dot(address_page);
+    E_IP2 = Make_Octet_Edit(address_page, "E_IP2");
+    L_Dot_2 = Make_Dot(address_page);
+    E_IP3 = Make_Octet_Edit(address_page, "E_IP3");
+    L_Dot_3 = Make_Dot(address_page);
+    E_IP4 = Make_Octet_Edit(address_page, "E_IP4");
+    L_Ping_Caption = new QLabel(address_page);
+    L_Ping_Caption->setObjectName(QStringLiteral("L_Ping_Caption"));
+    Btn_Ping = new Image_Button(address_page, QStringLiteral("ping"));
     Btn_Ping->setObjectName(QStringLiteral("Btn_Ping"));
-    Place(Btn_Ping, 35, 155, 110, 28);
-    L_Ping_Result = Make_Label(this, 151, 163);
+    L_Ping_Result = new QLabel(address_page);
     L_Ping_Result->setObjectName(QStringLiteral("L_Ping_Result"));
+    auto* octets = new QHBoxLayout;
+    octets->setContentsMargins(19, 0, 0, 0);
+    octets->setSpacing(0);
+    for (QWidget* part : std::initializer_list<QWidget*>{E_IP1, L_Dot_1, E_IP2, L_Dot_2, E_IP3, L_Dot_3, E_IP4})
+        octets->addWidget(part);
+    octets->addStretch(1);
+    auto* ping = new QHBoxLayout;
+    ping->setContentsMargins(19, 0, 0, 0);
+    ping->setSpacing(6);
+    ping->addWidget(Btn_Ping);
+    ping->addWidget(L_Ping_Result, 1);
+    auto* address = new QVBoxLayout(address_page);
+    address->setContentsMargins(16, 6, 16, 0);
+    address->setSpacing(0);
+    address->addWidget(L_IP_Address);
+    address->addSpacing(9);
+    address->addLayout(octets);
+    address->addSpacing(18);
+    address->addWidget(L_Ping_Caption);
+    address->addSpacing(6);
+    address->addLayout(ping);
+    address->addStretch(1);
 
     // Options page.
-    L_Options = Make_Label(this, 16, 75);
+    L_Options = new QLabel(options_page);
     L_Options->setObjectName(QStringLiteral("L_Options"));
-    CB_Firmware = Make_Check_Box(this, 36, 96, true);
+    CB_Firmware = new QCheckBox(options_page);
     CB_Firmware->setObjectName(QStringLiteral("CB_Firmware"));
-    CB_Read_Firm = Make_Check_Box(this, 56, 119, true);
+    CB_Read_Firm = new QCheckBox(options_page);
     CB_Read_Firm->setObjectName(QStringLiteral("CB_Read_Firm"));
-    CB_Conf = Make_Check_Box(this, 36, 142, true);
+    CB_Conf = new QCheckBox(options_page);
     CB_Conf->setObjectName(QStringLiteral("CB_Conf"));
-    CB_Read_Conf = Make_Check_Box(this, 56, 165, true);
+    CB_Read_Conf = new QCheckBox(options_page);
     CB_Read_Conf->setObjectName(QStringLiteral("CB_Read_Conf"));
-    L_Update = new QLabel(this);
+    for (QCheckBox* box : {CB_Firmware, CB_Read_Firm, CB_Conf, CB_Read_Conf}) box->setChecked(true);
+    L_Update = new QLabel(options_page);
     L_Update->setObjectName(QStringLiteral("L_Update"));
     L_Update->setWordWrap(true);
     L_Update->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Place(L_Update, 16, 190, Client_Width - 32, 40);
+    L_Update->setMinimumSize(Update_Result_Size);
+    auto* options = new QVBoxLayout(options_page);
+    options->setContentsMargins(16, 6, 16, 3);
+    options->setSpacing(4);
+    options->addWidget(L_Options);
+    options->addSpacing(4);
+    options->addLayout(Indented(20, CB_Firmware));
+    options->addLayout(Indented(40, CB_Read_Firm));
+    options->addLayout(Indented(20, CB_Conf));
+    options->addLayout(Indented(40, CB_Read_Conf));
+    options->addSpacing(2);
+    options->addWidget(L_Update, 1);
 
-    // Button panel along the bottom, shared by both pages.
+    // A page's controls are shown and hidden one by one; each keeps its
+    // page's size while hidden.
+    for (QWidget* page : {address_page, options_page})
+        for (QWidget* control : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            QSizePolicy policy = control->sizePolicy();
+            policy.setRetainSizeWhenHidden(true);
+            control->setSizePolicy(policy);
+        }
+    // Both pages are laid out all the time, one above the other; the page
+    // made current is raised to the top, where it takes the mouse.
+    pages_ = new QStackedLayout;
+    pages_->setStackingMode(QStackedLayout::StackAll);
+    pages_->addWidget(address_page);
+    pages_->addWidget(options_page);
+
+    // Button panel along the bottom, shared by both pages: Cancel and Next
+    // on the address page, Execute in their place on the options page.
     P_Buttons = Make_Button_Panel(this);
     Btn_Cancel = new Image_Button(P_Buttons, QStringLiteral("cancel"));
     Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
-    Place(Btn_Cancel, 16, 6, 110, 28);
     Btn_Next = new Image_Button(P_Buttons, QStringLiteral("next"));
     Btn_Next->setObjectName(QStringLiteral("Btn_Next"));
     Btn_Next->setLayoutDirection(Qt::RightToLeft);  // picture at the right of the caption
-    Place(Btn_Next, 134, 6, 110, 28);
     Btn_Update = new Image_Button(P_Buttons, QStringLiteral("update"));
     Btn_Update->setObjectName(QStringLiteral("Btn_Update"));
-    Place(Btn_Update, 16, 6, 228, 28);
+    Lay_Out_Button_Panel(P_Buttons, {Btn_Cancel, Btn_Next, Btn_Update});
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Title);
+    layout->addLayout(pages_, 1);
+    layout->addWidget(P_Buttons);
+    Fix_Size_To_Layout(this);
 
     // "." moves on to the next octet edit, and is dropped in the last one.
     new Octet_Dot_Keys({E_IP1, E_IP2, E_IP3, E_IP4}, this);
@@ -140,6 +222,16 @@ void Update_Wizard::Apply_Texts() {
                        {CB_Conf, update_slot::Configuration},
                        {CB_Read_Conf, update_slot::Read_Configuration},
                        {Btn_Update, update_slot::Run_Update}});
+    Fit_Title_Area(Title);
+    for (Image_Button* button : {Btn_Ping, Btn_Cancel, Btn_Next}) Fit_Caption(button, Panel_Button_Size);
+    Fit_Caption(Btn_Update, Update_Button_Size);
+    // Room for the longest result of a check, so that the window keeps its
+    // size when one shows.
+    int result_width = 0;
+    for (int result : {update_slot::Device_Found, update_slot::Device_Not_Found, update_slot::Check_Address})
+        result_width =
+            std::max(result_width, L_Ping_Result->fontMetrics().horizontalAdvance(texts_.Text(result)));
+    L_Ping_Result->setMinimumWidth(result_width);
 }
 
 void Update_Wizard::Reset_For_Opening() {
@@ -346,12 +438,24 @@ void Update_Wizard::Show_Address_Page(bool shown) {
          std::initializer_list<QWidget*>{L_IP_Address, E_IP1, E_IP2, E_IP3, E_IP4, L_Dot_1, L_Dot_2, L_Dot_3,
                                          L_Ping_Caption, Btn_Ping, L_Ping_Result, Btn_Cancel, Btn_Next})
         w->setVisible(shown);
+    if (shown) {
+        pages_->setCurrentIndex(0);
+        // Enter goes on to the next page (which asks for a check first),
+        // Escape cancels.
+        Set_Dialog_Buttons(Btn_Next, Btn_Cancel);
+    }
 }
 
 void Update_Wizard::Show_Options_Page(bool shown) {
     for (QWidget* w : std::initializer_list<QWidget*>{L_Options, CB_Firmware, CB_Read_Firm, CB_Conf, CB_Read_Conf,
                                                       L_Update, Btn_Update})
         w->setVisible(shown);
+    if (shown) {
+        pages_->setCurrentIndex(1);
+        // Enter never starts the update by itself: only on Execute with the
+        // focus. Escape closes the wizard unless the updater runs.
+        Set_Dialog_Buttons(nullptr, nullptr);
+    }
 }
 
 void Update_Wizard::Show_Ping_Result(int text_number, const QColor& colour) {

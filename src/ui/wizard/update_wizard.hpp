@@ -9,13 +9,14 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
+class QStackedLayout;
 class QWidget;
 
 namespace kt {
 
 class Dialogs;
 class Echo_Client;
+class Image_Button;
 class Text_Table;
 class Title_Area;
 class Workspace;
@@ -85,18 +86,19 @@ private:
     QLabel* L_Dot_2;
     QLabel* L_Dot_3;
     QLabel* L_Ping_Caption;
-    QPushButton* Btn_Ping;
+    Image_Button* Btn_Ping;
     QLabel* L_Ping_Result;
     QWidget* P_Buttons;
-    QPushButton* Btn_Cancel;
-    QPushButton* Btn_Next;
+    Image_Button* Btn_Cancel;
+    Image_Button* Btn_Next;
     QLabel* L_Options;
     QCheckBox* CB_Firmware;
     QCheckBox* CB_Read_Firm;
     QCheckBox* CB_Conf;
     QCheckBox* CB_Read_Conf;
-    QPushButton* Btn_Update;
-    QLabel* L_Update;  // the updater's progress and result
+    Image_Button* Btn_Update;
+    QLabel* L_Update;        // the updater's progress and result
+    QStackedLayout* pages_;  // the address page, then the options page
 
     void Show_Address_Page(bool shown);
     void Show_Options_Page(bool shown);

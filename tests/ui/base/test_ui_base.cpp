@@ -7,7 +7,9 @@
 #include "ui/base/pictures.hpp"
 #include "ui/base/widget_helpers.hpp"
 
+#include <QCheckBox>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
@@ -31,12 +33,13 @@ private slots:
     void title_area_follows_the_window_width();
     void enter_in_a_dialog_does_not_press_an_image_button();
     void message_boxes_take_the_parent_caption_and_return_the_answer();
-    void enter_presses_a_focused_button_only_with_press_on_enter();
+    void modal_dialog_keys_press_its_buttons();
     void message_box_buttons_follow_the_language_data();
     void message_box_buttons_follow_the_language();
     void dot_key_moves_through_the_octets_and_stops_at_the_last();
     void busy_cursor_is_restored_once();
     void modal_dialog_loads_centres_and_runs();
+    void modal_dialog_opens_beside_its_opener_when_there_is_room();
     void status_label_cuts_a_long_text_and_keeps_it_whole();
 };
 
@@ -45,7 +48,9 @@ namespace {
 // A dialog that counts its loads and opens only when told to.
 class Counting_Dialog final : public Modal_Dialog {
 public:
-    Counting_Dialog(bool loads, Placement placement) : Modal_Dialog(nullptr, placement), loads_(loads) {}
+    Counting_Dialog(bool loads, Placement placement, QWidget* opener = nullptr)
+        : Modal_Dialog(opener, placement), loads_(loads) {}
+    using Modal_Dialog::Set_Dialog_Buttons;
     void Apply_Texts() override {}
     bool Load_For_Opening() override {
         ++load_count;
@@ -170,25 +175,40 @@ void Test_Ui_Base::message_boxes_take_the_parent_caption_and_return_the_answer()
     QCOMPARE(icon, QMessageBox::Critical);
 }
 
-void Test_Ui_Base::enter_presses_a_focused_button_only_with_press_on_enter() {
-    QDialog dialog;
-    auto* plain = new Image_Button(&dialog, QStringLiteral("cancel"));
-    auto* pressed = new Image_Button(&dialog, QStringLiteral("ok"));
-    Press_On_Enter(pressed);
-    QSignalSpy plain_clicks(plain, &QPushButton::clicked);
-    QSignalSpy clicks(pressed, &QPushButton::clicked);
+void Test_Ui_Base::modal_dialog_keys_press_its_buttons() {
+    Counting_Dialog dialog(true, Modal_Dialog::Placement::Beside);
+    auto* edit = new QLineEdit(&dialog);
+    auto* box = new QCheckBox(&dialog);
+    auto* other = new Image_Button(&dialog, QStringLiteral("close"));
+    auto* ok = new Image_Button(&dialog, QStringLiteral("ok"));
+    auto* cancel = new Image_Button(&dialog, QStringLiteral("cancel"));
+    dialog.Set_Dialog_Buttons(ok, cancel);
+    QSignalSpy ok_clicks(ok, &QPushButton::clicked);
+    QSignalSpy cancel_clicks(cancel, &QPushButton::clicked);
+    QSignalSpy other_clicks(other, &QPushButton::clicked);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    plain->setFocus();
-    QTest::keyClick(plain, Qt::Key_Return);
-    QCOMPARE(plain_clicks.count(), 0);
-    pressed->setFocus();
-    QTest::keyClick(pressed, Qt::Key_Return);
-    QTest::keyClick(pressed, Qt::Key_Enter, Qt::KeypadModifier);
-    QCOMPARE(clicks.count(), 2);
-    pressed->setEnabled(false);
-    QTest::keyClick(pressed, Qt::Key_Return);
-    QCOMPARE(clicks.count(), 2);
+
+    // Enter in an edit or on a check box is the dialog's: it presses OK
+    // and leaves the box as it was.
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Return);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(ok_clicks.count(), 2);
+    QVERIFY(!box->isChecked());
+    // On a button, Enter presses that button (as Space does).
+    other->setFocus();
+    QTest::keyClick(other, Qt::Key_Return);
+    QCOMPARE(other_clicks.count(), 1);
+    QCOMPARE(ok_clicks.count(), 2);
+    // Escape presses Cancel, whatever has the focus; a held key repeats
+    // nothing, a disabled OK is not pressed.
+    QTest::keyClick(edit, Qt::Key_Escape);
+    QCOMPARE(cancel_clicks.count(), 1);
+    ok->setEnabled(false);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(ok_clicks.count(), 2);
     QVERIFY(dialog.isVisible());
 }
 
@@ -320,13 +340,14 @@ void Test_Ui_Base::busy_cursor_is_restored_once() {
 
 void Test_Ui_Base::modal_dialog_loads_centres_and_runs() {
     // A window that can't be loaded is never shown.
-    Counting_Dialog refused(false, Modal_Dialog::Placement::Centred);
+    Counting_Dialog refused(false, Modal_Dialog::Placement::Beside);
     QCOMPARE(refused.Show_Modal(), int(QDialog::Rejected));
     QCOMPARE(refused.load_count, 1);
     QVERIFY(!refused.isVisible());
 
-    // A loaded one runs modally, centred on its screen, until closed.
-    Counting_Dialog centred(true, Modal_Dialog::Placement::Centred);
+    // A loaded one without an opener runs modally, centred on its screen,
+    // until closed.
+    Counting_Dialog centred(true, Modal_Dialog::Placement::Beside);
     centred.resize(200, 100);
     centred.move(0, 0);
     QRect shown_at;
@@ -351,9 +372,12 @@ void Test_Ui_Base::modal_dialog_loads_centres_and_runs() {
         qAbs(left_gap - right_gap) <= 8 && qAbs(top_gap - bottom_gap) <= 8,
         qPrintable(QStringLiteral("gaps %1 %2 %3 %4").arg(left_gap).arg(right_gap).arg(top_gap).arg(bottom_gap)));
 
-    // A kept placement leaves the window where it was put.
+    // A kept placement is placed at its first opening only; after that it
+    // stays where it was put.
     Counting_Dialog kept(true, Modal_Dialog::Placement::Kept);
     kept.resize(200, 100);
+    QTimer::singleShot(0, &kept, [&] { kept.reject(); });
+    kept.Show_Modal();
     kept.move(5, 7);
     QPoint kept_at;
     QTimer::singleShot(0, &kept, [&] {
@@ -362,6 +386,46 @@ void Test_Ui_Base::modal_dialog_loads_centres_and_runs() {
     });
     QCOMPARE(kept.Show_Modal(), int(QDialog::Rejected));
     QCOMPARE(kept_at, QPoint(5, 7));
+}
+
+void Test_Ui_Base::modal_dialog_opens_beside_its_opener_when_there_is_room() {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget opener;
+    opener.setGeometry(area.left() + 20, area.top() + 30, 300, 200);
+    opener.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&opener));
+    auto shown_at = [](Counting_Dialog& dialog) {
+        QRect at;
+        QTimer::singleShot(0, &dialog, [&] {
+            at = dialog.frameGeometry();
+            dialog.reject();
+        });
+        dialog.Show_Modal();
+        return at;
+    };
+
+    // Room on the right: there, level with the opener's top.
+    Counting_Dialog beside(true, Modal_Dialog::Placement::Beside, &opener);
+    beside.resize(200, 100);
+    const QRect right = shown_at(beside);
+    QVERIFY2(right.left() > opener.frameGeometry().right(), qPrintable(QStringLiteral("%1").arg(right.left())));
+    QCOMPARE(right.top(), opener.frameGeometry().top());
+
+    // No room on either side: centred, whatever the opener.
+    Counting_Dialog wide(true, Modal_Dialog::Placement::Beside, &opener);
+    wide.resize(area.width() - 200, 100);
+    const QRect centred = shown_at(wide);
+    QVERIFY(qAbs((centred.left() - area.left()) - (area.right() - centred.right())) <= 8);
+
+    // Taller than the screen: shrunk to it, whole on it.
+    Counting_Dialog tall(true, Modal_Dialog::Placement::Beside, &opener);
+    tall.resize(200, area.height() + 300);
+    const QRect fitted = shown_at(tall);
+    QVERIFY2(area.contains(fitted), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                   .arg(fitted.left())
+                                                   .arg(fitted.top())
+                                                   .arg(fitted.width())
+                                                   .arg(fitted.height())));
 }
 
 void Test_Ui_Base::status_label_cuts_a_long_text_and_keeps_it_whole() {

@@ -35,12 +35,18 @@ struct Geometry {
     int ethernet_top, ethernet_bottom, j1939_top, j1939_bottom, buttons_top, client_height;
 };
 
-Geometry Layout_Of(const Communication_Window& w) {
-    return {Child<QGroupBox>(&w, "GB_EtherNetIP")->y(),
-            Child<QGroupBox>(&w, "GB_EtherNetIP")->y() + Child<QGroupBox>(&w, "GB_EtherNetIP")->height(),
-            Child<QGroupBox>(&w, "GB_J1939")->y(),
-            Child<QGroupBox>(&w, "GB_J1939")->y() + Child<QGroupBox>(&w, "GB_J1939")->height(),
-            Child<QPushButton>(&w, "Btn_OK")->y(),
+Geometry Layout_Of(Communication_Window& w) {
+    // As shown, once the layouts have placed everything; in the window's
+    // pixels (the groups lie in a scroll area).
+    for (int pass = 0; pass < 3; ++pass) QCoreApplication::processEvents();
+    const auto top = [&w](const QWidget* control) { return control->mapTo(&w, QPoint(0, 0)).y(); };
+    const QGroupBox* ethernetip = Child<QGroupBox>(&w, "GB_EtherNetIP");
+    const QGroupBox* j1939 = Child<QGroupBox>(&w, "GB_J1939");
+    return {top(ethernetip),
+            top(ethernetip) + ethernetip->height(),
+            top(j1939),
+            top(j1939) + j1939->height(),
+            top(Child<QPushButton>(&w, "Btn_OK")),
             w.height()};
 }
 
@@ -289,6 +295,7 @@ void Test_Par_Gen_Window::dot_key_walks_the_octet_chain() {
 void Test_Par_Gen_Window::collapse_and_expand_lay_the_window_out() {
     Par_Gen_Set s;
     Communication_Window& w = s.window;
+    w.show();
     const Geometry expanded{70, 362, 368, 527, 540, 581};
     QCOMPARE(Layout_Of(w), expanded);
 
@@ -300,7 +307,6 @@ void Test_Par_Gen_Window::collapse_and_expand_lay_the_window_out() {
 
     w.Collapse_Group(Child<QPushButton>(&w, "Btn_J1939_Collapse"));
     QCOMPARE(Layout_Of(w), (Geometry{70, 96, 102, 128, 141, 182}));
-    w.show();
     QVERIFY(Save_Screenshot(&w, QStringLiteral("set_communication_collapsed")));
 
     // The state survives a new opening; expanding restores the layout.
@@ -356,17 +362,29 @@ void Test_Par_Gen_Window::expanding_a_collapsed_reopening_stays_on_the_screen() 
 
 void Test_Par_Gen_Window::modal_loop_ok_and_close_box() {
     Par_Gen_Set s;
-    const Modal_Action edit_and_ok = When_Modal([&](QWidget* modal) {
+    const Modal_Action edit_and_enter = When_Modal([&](QWidget* modal) {
         QCOMPARE(modal, &s.window);
-        // Escape and Enter don't close the window.
-        QTest::keyClick(&s.window, Qt::Key_Escape);
-        QTest::keyClick(Child<QLineEdit>(&s.window, "E_IP1"), Qt::Key_Return);
-        QVERIFY(s.window.isVisible());
+        // Enter in a field is OK: the document is saved.
         Child<QLineEdit>(&s.window, "E_IP1")->setText(QStringLiteral("10"));
-        QTest::mouseClick(Child<QPushButton>(&s.window, "Btn_OK"), Qt::LeftButton);
+        QTest::keyClick(Child<QLineEdit>(&s.window, "E_IP1"), Qt::Key_Return);
     });
     QCOMPARE(s.window.Show_Modal(), int(QDialog::Accepted));
     QCOMPARE(Load_ParGen(s.f.workspace.Active_Configuration().ParGen)->Eth_IP1, QStringLiteral("10"));
+
+    // Escape is Cancel: after a change it asks first, and No keeps the
+    // window open; unchanged, it closes at once.
+    s.f.dialogs.answers = {false};
+    const Modal_Action escape = When_Modal([&](QWidget*) {
+        Child<QLineEdit>(&s.window, "E_IP1")->setText(QStringLiteral("12"));
+        QTest::keyClick(Child<QLineEdit>(&s.window, "E_IP1"), Qt::Key_Escape);
+        QVERIFY(s.window.isVisible());
+        QCOMPARE(s.f.dialogs.Questions().size(), 1);
+        QVERIFY(s.window.Reset_For_Opening().ok());
+        QTest::keyClick(Child<QLineEdit>(&s.window, "E_IP1"), Qt::Key_Escape);
+    });
+    QCOMPARE(s.window.Show_Modal(), int(QDialog::Rejected));
+    QCOMPARE(s.f.dialogs.Questions().size(), 1);
+    s.f.dialogs.shown.clear();
 
     // The close box discards changes without asking.
     const Modal_Action close_box = When_Modal([&](QWidget*) {

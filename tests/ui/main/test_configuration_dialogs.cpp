@@ -28,6 +28,7 @@ private slots:
     void open_preselects_ignoring_only_ascii_case();
     void open_with_no_folders_keeps_the_last_choice();
     void open_list_follows_the_window_size();
+    void open_takes_the_highlighted_one_on_enter_or_double_click();
 };
 
 void Test_Configuration_Dialogs::new_refuses_names_data() {
@@ -112,6 +113,16 @@ void Test_Configuration_Dialogs::new_enter_confirms_through_the_modal_loop() {
     QCOMPARE(dialog.Show_Modal(), int(QDialog::Accepted));
     QCOMPARE(f.workspace.Active_Conf_Name(), QStringLiteral("Cell7"));
     QVERIFY(QFileInfo(f.Projects(QStringLiteral("Cell7"))).isDir());
+    // Accepted once: a second try would have found the folder made.
+    QVERIFY(f.dialogs.shown.empty());
+
+    // Escape is Cancel, with a name typed too.
+    const Modal_Action escape = When_Modal([&](QWidget*) {
+        QTest::keyClicks(Child<QLineEdit>(&dialog, "E_New_Proj"), QStringLiteral("Cell8"));
+        QTest::keyClick(Child<QLineEdit>(&dialog, "E_New_Proj"), Qt::Key_Escape);
+    });
+    QCOMPARE(dialog.Show_Modal(), int(QDialog::Rejected));
+    QVERIFY(!QFileInfo::exists(f.Projects(QStringLiteral("Cell8"))));
 
     // The close box is Cancel.
     const Modal_Action close_box = When_Modal([&](QWidget*) { dialog.close(); });
@@ -291,6 +302,36 @@ void Test_Configuration_Dialogs::open_list_follows_the_window_size() {
     dialog.resize(477, 451);
     QCOMPARE(Child<QListWidget>(&dialog, "LB_Configurations")->geometry(), QRect(16, 94, 445, 311));
     QCOMPARE(Child<QPushButton>(&dialog, "Btn_Cancel")->geometry().right() - dialog.width(), 251 + 110 - 1 - 377);
+}
+
+void Test_Configuration_Dialogs::open_takes_the_highlighted_one_on_enter_or_double_click() {
+    Ui_Fixture f;
+    for (const char* name : {"Alpha", "Beta", "Gamma"}) f.Make_Configuration(QString::fromLatin1(name));
+    Open_Configuration_Window dialog(f.workspace, f.texts);
+    auto* list = Child<QListWidget>(&dialog, "LB_Configurations");
+
+    // Arrow keys highlight, Enter opens.
+    const Modal_Action down_and_enter = When_Modal([&](QWidget*) {
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Return);
+    });
+    QCOMPARE(dialog.Show_Modal(), int(QDialog::Accepted));
+    QCOMPARE(dialog.Chosen_Name, QStringLiteral("Gamma"));
+
+    // A double click opens the one clicked.
+    const Modal_Action double_click = When_Modal([&](QWidget*) {
+        const QRect beta = list->visualItemRect(list->item(1));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, beta.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, beta.center());
+    });
+    QCOMPARE(dialog.Show_Modal(), int(QDialog::Accepted));
+    QCOMPARE(dialog.Chosen_Name, QStringLiteral("Beta"));
+
+    // Escape cancels.
+    const Modal_Action escape = When_Modal([&](QWidget*) { QTest::keyClick(list, Qt::Key_Escape); });
+    QCOMPARE(dialog.Show_Modal(), int(QDialog::Rejected));
 }
 
 QTEST_MAIN(Test_Configuration_Dialogs)

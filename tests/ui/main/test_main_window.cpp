@@ -9,6 +9,7 @@
 #include "support/ui_fixture.hpp"
 #include "ui/base/language_change.hpp"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QtTest>
 
@@ -297,6 +298,14 @@ void Test_Main_Window::information_and_links_open_their_targets() {
     QVERIFY(Child<QLabel>(&about, "L_Maker_Link")->geometry().right() < about.width());
     about.show();
     QVERIFY(Save_Screenshot(&about, QStringLiteral("about")));
+    // The keyboard: Tab from OK to the address, Space opens it.
+    QApplication::setActiveWindow(&about);
+    QVERIFY(QTest::qWaitForWindowActive(&about));
+    Child<QPushButton>(&about, "Btn_Close")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), Child<QWidget>(&about, "L_Maker_Link"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(f.urls.opened.mid(2), (QList<QUrl>{home, home, home}));
     about.hide();
     const Modal_Action press_ok = When_Modal([&](QWidget* modal) {
         QCOMPARE(modal, &about);

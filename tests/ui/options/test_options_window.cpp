@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QTabBar>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -156,6 +157,10 @@ private slots:
     void check_on_demand_against_local_server();
     void timer_firing_shows_and_hides_update_link();
     void version_check_leaves_the_windows_going();
+    void languages_are_chosen_with_the_keyboard();
+    void flags_are_drawn_for_the_screen_data();
+    void flags_are_drawn_for_the_screen();
+    void controls_stay_inside_and_apart_in_every_language();
     void screenshots();
 };
 
@@ -544,11 +549,25 @@ void Test_Soft_Options::check_on_demand_against_local_server() {
     if (link) {
         QCOMPARE(Child<QLabel>(&w, "LL_Check_Update")->text(),
                  Download_Link_Html(QStringLiteral("New Version Available. Click Here for more Details")));
-        emit Child<QLabel>(&w, "LL_Check_Update")->linkActivated(Download_Page_Url().toString());
+        // The keyboard reaches the link too: Tab from the button selects it,
+        // Enter opens it.
+        Child<QTabWidget>(&w, "PC_Options")->setCurrentWidget(Child<QWidget>(&w, "TS_Con_Options"));
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        Child<QPushButton>(&w, "Btn_Check_Update")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), Child<QWidget>(&w, "LL_Check_Update"));
+        QVERIFY(test::Save_Screenshot(&w, QStringLiteral("soft_options_link_focus")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(rig.urls.opened, QList<QUrl>{Download_Page_Url()});
+        QVERIFY(w.isVisible());  // the link took Enter, not OK
+        w.hide();
     } else {
         QCOMPARE(Child<QLabel>(&w, "LL_Check_Update")->text(), QStringLiteral("No Update Available"));
         QCOMPARE(Child<QLabel>(&w, "LL_Check_Update")->textFormat(), Qt::PlainText);
+        // A plain result is no stop of Tab.
+        QCOMPARE(Child<QLabel>(&w, "LL_Check_Update")->focusPolicy(), Qt::NoFocus);
     }
 
     // Every showing hides the last result again.
@@ -654,6 +673,156 @@ void Test_Soft_Options::version_check_leaves_the_windows_going() {
     rig.main.reset();
     QVERIFY(closing.elapsed() < 5000);
     held.release.release();
+}
+
+// Tab goes from the tabs to the language names in list order, then to the
+// page turner; Space and Enter on a name ask as a click does.
+void Test_Soft_Options::languages_are_chosen_with_the_keyboard() {
+    Rig rig;
+    for (int i = 0; i < 7; ++i) rig.Add_Language(QStringLiteral("Lang%1").arg(i));
+    Options_Window& w = *rig.options;
+    w.Reset_For_Opening();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    Child<QTabWidget>(&w, "PC_Options")->tabBar()->setFocus();
+    QList<QWidget*> stops;
+    for (int k = 0; k < 7; ++k) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        stops.append(QApplication::focusWidget());
+    }
+    QList<QWidget*> expected;
+    for (int k = 0; k < 6; ++k) expected.append(Slot_Name(w, k));
+    expected.append(Child<QWidget>(&w, "Btn_Next"));
+    QCOMPARE(stops, expected);
+
+    Slot_Name(w, 1)->setFocus();
+    QVERIFY(test::Save_Screenshot(&w, QStringLiteral("soft_options_language_focus")));
+    rig.dialogs.answers = {false, true};
+    QTest::keyClick(Slot_Name(w, 1), Qt::Key_Space);
+    QCOMPARE(rig.dialogs.Questions().size(), 1);
+    QCOMPARE(w.Language_In_Use(), QStringLiteral("English"));
+    QTest::keyClick(Slot_Name(w, 1), Qt::Key_Return);
+    QCOMPARE(rig.dialogs.Questions().size(), 2);
+    QVERIFY(w.isVisible());  // the name took Enter, not OK
+    QCOMPARE(w.Language_In_Use(), QStringLiteral("Lang1"));
+    w.reject();
+}
+
+void Test_Soft_Options::flags_are_drawn_for_the_screen_data() {
+    QTest::addColumn<QSize>("bitmap");
+    QTest::addColumn<QSize>("shown");
+    QTest::newRow("box size") << QSize(48, 48) << QSize(48, 48);
+    QTest::newRow("smaller: as it is") << QSize(32, 32) << QSize(32, 32);
+    QTest::newRow("larger: made to fit") << QSize(64, 64) << QSize(48, 48);
+    QTest::newRow("wide: keeps its shape") << QSize(96, 48) << QSize(48, 24);
+}
+
+// Run also at a pixel ratio of 2 (test_options_window_ratio_2): a flag
+// drawn at ratio 1 is stretched by the screen and comes out blocky.
+void Test_Soft_Options::flags_are_drawn_for_the_screen() {
+    QFETCH(QSize, bitmap);
+    QFETCH(QSize, shown);
+    Rig rig;
+    rig.Add_Language(QStringLiteral("Alpha"));
+    // A red flag on a white frame; the frame colour is see-through.
+    QImage image(bitmap, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (int y = 4; y < bitmap.height() - 4; ++y)
+        for (int x = 4; x < bitmap.width() - 4; ++x) image.setPixelColor(x, y, Qt::red);
+    QVERIFY(image.save(rig.Lang(QStringLiteral("Alpha.bmp")), "BMP"));
+
+    Options_Window& w = *rig.options;
+    w.Reset_For_Opening();
+    w.show();
+    const qreal ratio = w.devicePixelRatioF();
+    QCOMPARE(ratio, qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble());
+    const QPixmap flag = Slot_Picture(w, 0)->pixmap();
+    QCOMPARE(flag.devicePixelRatio(), ratio);
+    QCOMPARE(flag.deviceIndependentSize().toSize(), shown);
+    QCOMPARE(flag.size(), shown * ratio);
+
+    // Drawn smoothly: the frame is clear, the middle red, and where the
+    // picture is enlarged its edge fades instead of stepping.
+    const QImage drawn = flag.toImage();
+    QCOMPARE(qAlpha(drawn.pixel(0, 0)), 0);
+    QCOMPARE(QColor(drawn.pixel(drawn.width() / 2, drawn.height() / 2)), QColor(Qt::red));
+    if (flag.width() > bitmap.width()) {
+        bool fading = false;
+        for (int x = 0; x < drawn.width() / 2 && !fading; ++x) {
+            const int alpha = qAlpha(drawn.pixel(x, drawn.height() / 2));
+            fading = alpha > 0 && alpha < 255;
+        }
+        QVERIFY(fading);
+    }
+    w.hide();
+}
+
+// Every control of every page shows whole inside the window and apart from
+// the others, in each shipped language with the link of the on-demand
+// check shown.
+void Test_Soft_Options::controls_stay_inside_and_apart_in_every_language() {
+    Rig rig;
+    const QDir source(QStringLiteral(KT_SOURCE_LANGUAGE_DIR));
+    const QStringList shipped = source.entryList({QStringLiteral("*.lng"), QStringLiteral("*.bmp")}, QDir::Files);
+    QVERIFY(!shipped.isEmpty());
+    for (const QString& file : shipped) QVERIFY(QFile::copy(source.filePath(file), rig.Lang(file)));
+    Settings settings = rig.workspace.Current_Settings();
+    settings.enable_internet = true;
+    settings.enable_update = true;
+    rig.workspace.Set_Settings(settings);
+
+    Options_Window& w = *rig.options;
+    auto* pages = Child<QTabWidget>(&w, "PC_Options");
+    QStringList faults;
+    for (const QString& file : source.entryList({QStringLiteral("*.lng")}, QDir::Files)) {
+        const QString language = QFileInfo(file).completeBaseName();
+        Load_Language_Temporarily(rig.texts, settings.language, language, rig.workspace.Language_Dirs());
+        w.Apply_Texts();
+        w.Reset_For_Opening();
+        w.show();
+        rig.http.bodies = {"VER. 1.300"};
+        w.Check_For_Update();
+        QTRY_VERIFY(!w.Version_Check_Running());
+        for (int page = 0; page < pages->count(); ++page) {
+            pages->setCurrentIndex(page);
+            QVERIFY(test::Save_Screenshot(&w, QStringLiteral("soft_options_%1_%2").arg(language).arg(page)));
+            QList<const QWidget*> controls;
+            for (const QWidget* c : w.findChildren<const QWidget*>()) {
+                if (!c->isVisible() || !(qobject_cast<const QAbstractButton*>(c) != nullptr ||
+                                         qobject_cast<const QLabel*>(c) != nullptr))
+                    continue;
+                // The tab bar's scroll buttons, and the title, which paints
+                // its two lines into each other's boxes.
+                if (qobject_cast<const QTabBar*>(c->parentWidget()) != nullptr ||
+                    qobject_cast<const Title_Area*>(c->parentWidget()) != nullptr)
+                    continue;
+                controls.append(c);
+            }
+            const auto where = [&](const QWidget* c) { return QRect(c->mapTo(&w, QPoint(0, 0)), c->size()); };
+            const auto name = [&](const QWidget* c) {
+                return c->objectName().isEmpty() ? QString::fromLatin1(c->metaObject()->className())
+                                                 : c->objectName();
+            };
+            for (qsizetype i = 0; i < controls.size(); ++i) {
+                const QRect r = where(controls[i]);
+                if (!w.rect().contains(r))
+                    faults.append(
+                        QStringLiteral("%1, page %2: %3 outside").arg(language).arg(page).arg(name(controls[i])));
+                for (qsizetype j = i + 1; j < controls.size(); ++j) {
+                    if (controls[i]->isAncestorOf(controls[j]) || controls[j]->isAncestorOf(controls[i]))
+                        continue;
+                    if (r.intersects(where(controls[j])))
+                        faults.append(QStringLiteral("%1, page %2: %3 overlaps %4")
+                                          .arg(language)
+                                          .arg(page)
+                                          .arg(name(controls[i]), name(controls[j])));
+                }
+            }
+        }
+        w.hide();
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 void Test_Soft_Options::screenshots() {

@@ -44,6 +44,7 @@ private slots:
     void delete_and_backspace_clear_a_list_cell();
     void bytes_used_keeps_the_language_of_the_window();
     void digit_enter_down_typed_fast_commits_once();
+    void keys_go_to_the_cell_after_a_row_button_or_a_click();
 };
 
 void Test_Frame_Table_Input::header_clicks_leave_the_current_cell_and_the_selection_data() {
@@ -246,6 +247,46 @@ void Test_Frame_Table_Input::digit_enter_down_typed_fast_commits_once() {
         QVERIFY(view->indexWidget(view->currentIndex()) == nullptr);
         w->hide();
     }
+}
+
+void Test_Frame_Table_Input::keys_go_to_the_cell_after_a_row_button_or_a_click() {
+    Setup s;
+    auto w = s.Window(false);
+    QVERIFY(w->Reset_For_Opening());
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QTableView* view = Child<QTableView>(w.get(), "sga");
+    view->setFocus();
+    w->Editor().Cells().Set_Current_Cell(5, 2);
+    const auto type_and_enter = [](const QString& keys) {
+        for (const QChar key : keys) QTest::keyClick(QApplication::focusWidget(), key.toLatin1());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    };
+
+    // Each row button hands the keys back to the grid, at its cell.
+    for (const char* name : {"Btn_InsRow", "Btn_CopyRow", "Btn_PasteRow", "Btn_Undo"}) {
+        auto* button = Child<Image_Button>(w.get(), name);
+        if (!button->isEnabled()) continue;
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), view);
+        QCOMPARE(Current(*w), QPoint(5, 2));
+    }
+    type_and_enter(QStringLiteral("7"));
+    QCOMPARE(w->Editor().Cells().Cell(5, 2), QStringLiteral("7"));
+
+    // A key typed at once after a click on the cell that is already current
+    // starts the edit with that key; no editor opens late over it.
+    w->Editor().Cells().Set_Current_Cell(5, 3);
+    const QPoint cell = view->visualRect(view->currentIndex()).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell);
+    type_and_enter(QStringLiteral("3"));
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    QCOMPARE(w->Editor().Cells().Cell(5, 3), QStringLiteral("3"));
+    QVERIFY(view->indexWidget(view->currentIndex()) == nullptr);
+    // Left alone, that click opens the cell's editor.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->currentIndex()).center());
+    QTRY_VERIFY(view->indexWidget(view->currentIndex()) != nullptr);
 }
 
 QTEST_MAIN(Test_Frame_Table_Input)

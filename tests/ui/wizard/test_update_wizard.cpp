@@ -141,6 +141,9 @@ private slots:
     void loopback_check_with_the_real_client();
     void unroutable_network_ends_the_check_at_once();
     void show_modal_runs_form_show_and_cancel_closes();
+    void the_mouse_reaches_the_controls_of_the_page_shown();
+    void tab_walks_each_page_in_reading_order();
+    void enter_and_escape_on_each_page();
     void screenshots_of_both_pages();
 };
 
@@ -680,6 +683,92 @@ void Test_Boot_Tcp_Wizard::show_modal_runs_form_show_and_cancel_closes() {
     });
     QCOMPARE(rig.wizard->Show_Modal(), int(QDialog::Rejected));
     QVERIFY(shown_as_opened);
+}
+
+// Both pages lie in the same place; the one shown must be the one on top,
+// whatever page was shown before.
+void Test_Boot_Tcp_Wizard::the_mouse_reaches_the_controls_of_the_page_shown() {
+    Rig rig;
+    Update_Wizard& w = *rig.wizard;
+    w.show();
+    const auto reaches = [&w](const char* name) {
+        auto* control = Child<QWidget>(&w, name);
+        const QWidget* hit = w.childAt(control->mapTo(&w, control->rect().center()));
+        return hit == control || control->isAncestorOf(hit);
+    };
+    for (int opening = 0; opening < 2; ++opening) {
+        rig.Verify_Loopback();
+        for (const char* name : {"E_IP1", "E_IP4", "Btn_Ping", "Btn_Cancel", "Btn_Next"})
+            QVERIFY2(reaches(name), name);
+        QTest::mouseClick(Child<QPushButton>(&w, "Btn_Next"), Qt::LeftButton);
+        QVERIFY(w.On_Options_Page());
+        for (const char* name : {"CB_Firmware", "CB_Read_Firm", "CB_Conf", "CB_Read_Conf", "Btn_Update"})
+            QVERIFY2(reaches(name), name);
+        QTest::mouseClick(Child<QCheckBox>(&w, "CB_Conf"), Qt::LeftButton);
+        QVERIFY(!Child<QCheckBox>(&w, "CB_Conf")->isChecked());
+        Child<QCheckBox>(&w, "CB_Conf")->setChecked(true);
+    }
+    w.hide();
+}
+
+// Tab visits the controls of the page shown, in reading order, and no
+// control of the other page.
+void Test_Boot_Tcp_Wizard::tab_walks_each_page_in_reading_order() {
+    Rig rig;
+    Update_Wizard& w = *rig.wizard;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    const auto walk = [&w](const char* first, int steps) {
+        Child<QWidget>(&w, first)->setFocus();
+        QStringList names{QApplication::focusWidget()->objectName()};
+        for (int k = 0; k < steps; ++k) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            names.append(QApplication::focusWidget()->objectName());
+        }
+        return names;
+    };
+    rig.Verify_Loopback();
+    QCOMPARE(walk("E_IP1", 7),
+             (QStringList{"E_IP1", "E_IP2", "E_IP3", "E_IP4", "Btn_Ping", "Btn_Cancel", "Btn_Next", "E_IP1"}));
+    w.Next_Page();
+    QCOMPARE(walk("CB_Firmware", 5), (QStringList{"CB_Firmware", "CB_Read_Firm", "CB_Conf", "CB_Read_Conf",
+                                                  "Btn_Update", "CB_Firmware"}));
+    w.hide();
+}
+
+// Enter on the address page goes on as Next does; on the options page it
+// never starts the updater unless Execute has the focus. Escape cancels.
+void Test_Boot_Tcp_Wizard::enter_and_escape_on_each_page() {
+    Rig rig;
+    Update_Wizard& w = *rig.wizard;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.Reset_For_Opening();
+    QTest::keyClick(Child<QLineEdit>(&w, "E_IP4"), Qt::Key_Return);
+    QCOMPARE(rig.dialogs.Errors().size(), 1);  // no check yet
+    QVERIFY(!w.On_Options_Page());
+
+    rig.Verify_Loopback();
+    QTest::keyClick(Child<QLineEdit>(&w, "E_IP4"), Qt::Key_Enter, Qt::KeypadModifier);
+    QVERIFY(w.On_Options_Page());
+    Child<QCheckBox>(&w, "CB_Conf")->setFocus();
+    QTest::keyClick(Child<QCheckBox>(&w, "CB_Conf"), Qt::Key_Return);
+    QVERIFY(rig.runner.calls.empty());
+    Child<QPushButton>(&w, "Btn_Update")->setFocus();
+    QTest::keyClick(Child<QPushButton>(&w, "Btn_Update"), Qt::Key_Return);
+    QCOMPARE(rig.runner.calls.size(), std::size_t{1});
+    QTRY_VERIFY(!w.Update_Running());
+
+    QTest::keyClick(Child<QPushButton>(&w, "Btn_Update"), Qt::Key_Escape);
+    QVERIFY(!w.isVisible());
+    QCOMPARE(w.result(), int(QDialog::Rejected));
+
+    w.show();
+    w.Reset_For_Opening();
+    QTest::keyClick(Child<QLineEdit>(&w, "E_IP1"), Qt::Key_Escape);
+    QVERIFY(!w.isVisible());
 }
 
 void Test_Boot_Tcp_Wizard::screenshots_of_both_pages() {

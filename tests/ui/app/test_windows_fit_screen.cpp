@@ -1,0 +1,225 @@
+// Every window, opened as the user opens it, in every shipped language, on
+// the screen this test runs on (a 1366 x 768 laptop, and 1920 x 1080 at a
+// scale of 2, that is 960 x 540 logical pixels): the whole window lies on the
+// screen's available area, no visible control is cut off or lies outside
+// it, and no two controls overlap. A frame window shows at least 20 rows
+// where the screen is tall enough.
+#include "app/program_windows.hpp"
+#include "core/texts/text_table.hpp"
+#include "core/workspace/workspace.hpp"
+#include "support/child.hpp"
+#include "support/screenshot.hpp"
+#include "support/when_modal.hpp"
+#include "ui/base/widget_helpers.hpp"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QScreen>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kt;
+using kt::test::Child;
+
+namespace {
+
+QString Path_Of(const QWidget* w) {
+    QStringList names;
+    for (const QWidget* p = w; p != nullptr; p = p->parentWidget()) {
+        QString name = p->objectName();
+        if (name.isEmpty()) name = QString::fromLatin1(p->metaObject()->className());
+        names.prepend(name);
+        if (p->isWindow()) break;
+    }
+    return names.join(QLatin1Char('/'));
+}
+
+bool Inside_Item_View(const QWidget* w) {
+    for (const QWidget* p = w->parentWidget(); p != nullptr && !p->isWindow(); p = p->parentWidget())
+        if (qobject_cast<const QAbstractItemView*>(p) != nullptr) return true;
+    return false;
+}
+
+// What the user reads or works: buttons, fields, lists and labels that
+// show something. The painted title area is one piece of its own.
+bool Is_Control(const QWidget* w) {
+    if (qobject_cast<const Title_Area*>(w->parentWidget()) != nullptr) return false;
+    if (const auto* label = qobject_cast<const QLabel*>(w))
+        return !label->text().isEmpty() || (!label->pixmap().isNull());
+    return qobject_cast<const QAbstractButton*>(w) != nullptr || qobject_cast<const QLineEdit*>(w) != nullptr ||
+           qobject_cast<const QComboBox*>(w) != nullptr || qobject_cast<const QAbstractSpinBox*>(w) != nullptr ||
+           qobject_cast<const QAbstractItemView*>(w) != nullptr ||
+           qobject_cast<const QProgressBar*>(w) != nullptr;
+}
+
+// The rectangle of `w` in its window's pixels.
+QRect In_Window(const QWidget* w) {
+    return {w->mapTo(w->window(), QPoint(0, 0)), w->size()};
+}
+
+// Whether `w` lies in the content of a scroll area (reached by scrolling).
+bool Scrolled(const QWidget* w) {
+    for (const QWidget* p = w->parentWidget(); p != nullptr && !p->isWindow(); p = p->parentWidget()) {
+        const QWidget* area = p->parentWidget();
+        if (area != nullptr && qobject_cast<const QAbstractScrollArea*>(area) != nullptr &&
+            static_cast<const QAbstractScrollArea*>(area)->viewport() == p)
+            return true;
+    }
+    return false;
+}
+
+QString Rect_Text(const QRect& r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(r.left()).arg(r.top()).arg(r.width()).arg(r.height());
+}
+
+struct Screen_Check {
+    QStringList faults;
+
+    void Check(const QWidget* window) {
+        const QRect area = window->screen()->availableGeometry();
+        const QRect frame = window->frameGeometry();
+        if (!area.contains(frame))
+            faults.append(QStringLiteral("%1: window %2 outside the screen %3")
+                              .arg(Path_Of(window), Rect_Text(frame), Rect_Text(area)));
+        QList<const QWidget*> controls;
+        for (const QWidget* w : window->findChildren<const QWidget*>()) {
+            if (w->window() != window || !w->isVisible() || Inside_Item_View(w) || !Is_Control(w)) continue;
+            controls.append(w);
+            const QRect own = In_Window(w);
+            if (!Scrolled(w)) {
+                // Every parent up to the window holds the whole control.
+                for (const QWidget* p = w->parentWidget(); p != nullptr; p = p->parentWidget()) {
+                    if (!In_Window(p).contains(own)) {
+                        faults.append(QStringLiteral("%1: %2 cut off by %3 %4")
+                                          .arg(Path_Of(w), Rect_Text(own), Path_Of(p), Rect_Text(In_Window(p))));
+                        break;
+                    }
+                    if (p->isWindow()) break;
+                }
+            }
+            const QRect global(w->mapToGlobal(QPoint(0, 0)), w->size());
+            if (!Scrolled(w) && !area.contains(global))
+                faults.append(QStringLiteral("%1: %2 outside the screen").arg(Path_Of(w), Rect_Text(global)));
+        }
+        // Controls of one parent side by side, never on top of each other.
+        for (qsizetype i = 0; i < controls.size(); ++i) {
+            for (qsizetype j = i + 1; j < controls.size(); ++j) {
+                const QWidget* a = controls[i];
+                const QWidget* b = controls[j];
+                if (a->parentWidget() != b->parentWidget()) continue;
+                if (a->geometry().intersects(b->geometry()))
+                    faults.append(
+                        QStringLiteral("%1 %2 overlaps %3 %4")
+                            .arg(Path_Of(a), Rect_Text(a->geometry()), Path_Of(b), Rect_Text(b->geometry())));
+            }
+        }
+    }
+};
+
+}  // namespace
+
+class Test_Windows_Fit_Screen : public QObject {
+    Q_OBJECT
+private slots:
+    void every_window_fits_the_screen_data();
+    void every_window_fits_the_screen();
+};
+
+void Test_Windows_Fit_Screen::every_window_fits_the_screen_data() {
+    QTest::addColumn<QString>("language");
+    for (const char* language : {"English", "Deutsch", "Francais", "Italiano", "Espanol"})
+        QTest::newRow(language) << QString::fromLatin1(language);
+}
+
+void Test_Windows_Fit_Screen::every_window_fits_the_screen() {
+    QFETCH(QString, language);
+    QTemporaryDir exe_dir;
+    const QDir shipped(QStringLiteral(KT_FIXTURES_DIR "/../../LANGUAGE"));
+    QVERIFY(QDir(exe_dir.path()).mkdir(QStringLiteral("LANGUAGE")));
+    for (const QString& file : shipped.entryList({QStringLiteral("*.lng")}, QDir::Files))
+        QVERIFY(QFile::copy(shipped.filePath(file), exe_dir.filePath(QStringLiteral("LANGUAGE/") + file)));
+    QFile settings(exe_dir.filePath(QStringLiteral("Zelkor.xml")));
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write("<Conf_Settings><lastlang><language>" + language.toUtf8() +
+                   "</language></lastlang></Conf_Settings>");
+    settings.close();
+
+    Text_Table texts;
+    Workspace workspace = Start_Up(exe_dir.path(), texts);
+    QCOMPARE(workspace.Current_Settings().language, language);
+    QVERIFY(QDir(workspace.Projects_Dir()).mkdir(QStringLiteral("Line 1")));
+    workspace.Set_Active_Configuration(QStringLiteral("Line 1"));
+    Program_Windows windows(workspace, texts);
+    Main_Window& main = windows.Main();
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+
+    const QSize screen = main.screen()->size();
+    const QString on = QStringLiteral("%1_%2x%3").arg(language).arg(screen.width()).arg(screen.height());
+    Screen_Check check;
+    check.Check(&main);
+    QVERIFY(test::Save_Screenshot(&main, QStringLiteral("screen_main_%1").arg(on)));
+
+    // Every window the main window opens, checked while it is open; a
+    // frame window also opens its Data Map.
+    const Main_Window_Links& links = main.Links();
+    const struct {
+        const char* name;
+        Modal_Window* window;
+    } opened[] = {
+        {"new", links.New_Project.Get()},   {"open", links.Open_Configuration.Get()},
+        {"about", links.About.Get()},       {"communication", links.Communication.Get()},
+        {"receive", links.Receive.Get()},   {"transmit", links.Transmit.Get()},
+        {"wizard", links.Wizard.Get()},     {"options", links.Options.Get()},
+        {"data_map", links.Data_Map.Get()},
+    };
+    for (const auto& o : opened) {
+        bool seen = false;
+        const test::Modal_Action look = test::When_Modal([&](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                check.faults.append(
+                    QStringLiteral("%1 did not open: %2").arg(QLatin1String(o.name), box->text()));
+                box->reject();
+                return;
+            }
+            seen = true;
+            check.Check(modal);
+            QVERIFY(test::Save_Screenshot(modal, QStringLiteral("screen_%1_%2").arg(QLatin1String(o.name), on)));
+            if (auto* view = modal->findChild<QTableView*>(QStringLiteral("sga"))) {
+                // Twenty rows where the screen has the room for them.
+                const int rows = view->viewport()->height() / view->verticalHeader()->defaultSectionSize();
+                if (screen.height() >= 768 && rows < 20)
+                    check.faults.append(QStringLiteral("%1 shows %2 rows").arg(QLatin1String(o.name)).arg(rows));
+                Child<QAbstractButton>(modal, "Btn_DataMap")->click();
+                QCoreApplication::processEvents();
+                for (QWidget* top : QApplication::topLevelWidgets()) {
+                    if (top->parentWidget() == modal && top->isVisible()) {
+                        check.Check(top);
+                        top->hide();
+                    }
+                }
+            }
+            qobject_cast<QDialog*>(modal)->reject();
+        });
+        o.window->Show_Modal();
+        QVERIFY2(seen, o.name);
+    }
+    for (const QString& fault : check.faults) qWarning().noquote() << language << fault;
+    QVERIFY2(check.faults.isEmpty(),
+             qPrintable(QStringLiteral("%1 faults on %2").arg(check.faults.size()).arg(on)));
+}
+
+QTEST_MAIN(Test_Windows_Fit_Screen)
+#include "test_windows_fit_screen.moc"
