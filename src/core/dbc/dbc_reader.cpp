@@ -198,27 +198,49 @@ private:
     void End_Message();
     void Apply_Attributes();
 
-    Message* Message_By_Id(std::uint32_t written_id) {
+    // Index of the message written with that identifier. Lines about one
+    // message tend to follow each other, so the last one found is kept.
+    std::optional<std::size_t> Message_Index(std::uint32_t written_id) {
+        if (last_found_ && last_found_->first == written_id) {
+            return last_found_->second;
+        }
         const auto it = message_index_.find(written_id);
-        return it == message_index_.end() ? nullptr : &db_.messages[it->second];
+        if (it == message_index_.end()) {
+            return std::nullopt;
+        }
+        last_found_ = *it;
+        return it->second;
+    }
+    Message* Message_By_Id(std::uint32_t written_id) {
+        const std::optional<std::size_t> index = Message_Index(written_id);
+        return index ? &db_.messages[*index] : nullptr;
     }
     Signal* Signal_Of(std::uint32_t written_id, std::string_view name) {
-        const auto m = message_index_.find(written_id);
-        if (m == message_index_.end()) {
+        const std::optional<std::size_t> m = Message_Index(written_id);
+        if (!m) {
             return nullptr;
         }
-        const auto it = signal_index_.constFind(Signal_Key{m->second, name});
-        return it == signal_index_.constEnd()
-                   ? nullptr
-                   : &db_.messages[m->second].signal_list[static_cast<std::size_t>(*it)];
+        std::vector<Signal>& list = db_.messages[*m].signal_list;
+        if (list.size() <= Few_Signals) {
+            const QLatin1StringView wanted(name.data(), static_cast<qsizetype>(name.size()));
+            for (Signal& s : list) {
+                if (s.name == wanted) return &s;
+            }
+            return nullptr;
+        }
+        const auto it = signal_index_.constFind(Signal_Key{*m, name});
+        return it == signal_index_.constEnd() ? nullptr : &list[static_cast<std::size_t>(*it)];
     }
 
     Lexer lexer_;
     Database db_;
     std::unordered_map<std::uint32_t, std::size_t> message_index_;
-    // Signal indices by message and name, so that files with very many
-    // signals or comments take linear time. Names are identifiers, so their
-    // bytes are their text.
+    std::optional<std::pair<std::uint32_t, std::size_t>> last_found_;
+    // Signal indices by message and name for the messages of more than
+    // Few_Signals signals, so that files with very many signals or comments
+    // take linear time; the signals of the others are looked through.
+    // Names are identifiers, so their bytes are their text.
+    static constexpr std::size_t Few_Signals = 16;
     QHash<Signal_Key, int> signal_index_;
     std::unordered_map<std::string_view, QString> shared_texts_;
     std::unordered_map<std::string_view, QStringList> shared_receivers_;
@@ -227,6 +249,7 @@ private:
     // the message in one allocation of the right size when it ends.
     Message* current_ = nullptr;
     std::vector<Signal> pending_;
+    std::vector<std::string_view> pending_names_;
     bool in_independent_ = false;  // SG_ lines of the independent-signals holder
     // By attribute name (unescaped bytes, see Lexer::Unescaped).
     std::unordered_map<std::string, Attribute_Definition> definitions_;
@@ -242,7 +265,8 @@ std::uint64_t Parser::Unsigned_Number(const QString& what, std::uint64_t max) {
     const Token& t = lexer_.Peek();
     bool ok = false;
     std::uint64_t value = 0;
-    if (t.kind == Token_Kind::Number && t.text.find_first_of("+-.eE") == std::string_view::npos) {
+    if (t.kind == Token_Kind::Number &&
+        std::all_of(t.text.begin(), t.text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         value = View(t.text).toULongLong(&ok);
     }
     if (!ok || value > max) {
@@ -412,13 +436,25 @@ void Parser::Read_Signal(const Token& keyword) {
                                 .arg(current_->name.left(Max_Shown)));
     }
     const auto message = static_cast<std::size_t>(current_ - db_.messages.data());
-    const auto before = signal_index_.size();
-    signal_index_.emplace(Signal_Key{message, name.text}, static_cast<int>(pending_.size()));
-    if (signal_index_.size() == before) {
+    bool twice = false;
+    if (pending_names_.size() < Few_Signals) {
+        twice = std::find(pending_names_.begin(), pending_names_.end(), name.text) != pending_names_.end();
+    } else {
+        if (pending_names_.size() == Few_Signals) {
+            for (std::size_t i = 0; i < pending_names_.size(); ++i) {
+                signal_index_.emplace(Signal_Key{message, pending_names_[i]}, static_cast<int>(i));
+            }
+        }
+        const auto before = signal_index_.size();
+        signal_index_.emplace(Signal_Key{message, name.text}, static_cast<int>(pending_.size()));
+        twice = signal_index_.size() == before;
+    }
+    if (twice) {
         Fail_Message(name, QStringLiteral("signal %1 is defined twice in message %2")
                                .arg(s.name.left(Max_Shown), current_->name.left(Max_Shown)));
     }
     pending_.push_back(std::move(s));
+    pending_names_.push_back(name.text);
 }
 
 void Parser::Read_Receivers(QStringList& receivers) {
@@ -575,8 +611,9 @@ void Parser::End_Message() {
     if (current_ != nullptr && !pending_.empty()) {
         current_->signal_list.reserve(pending_.size());
         std::move(pending_.begin(), pending_.end(), std::back_inserter(current_->signal_list));
-        pending_.clear();
     }
+    pending_.clear();
+    pending_names_.clear();
     current_ = nullptr;
 }
 
