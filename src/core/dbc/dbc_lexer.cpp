@@ -2,8 +2,6 @@
 
 #include "core/common/text_codec.hpp"
 
-#include <QStringDecoder>
-
 #include <algorithm>
 
 namespace kt::dbc::detail {
@@ -62,11 +60,9 @@ QString Decode(std::string_view bytes, Text_Encoding encoding) {
     if (encoding == Text_Encoding::Windows_1252) {
         return Decode_Windows_1252(view);
     }
-    // Keep a U+FEFF at the start of a piece: only the file's own mark is
-    // left out, and that was skipped before the first token.
-    QStringDecoder decoder(QStringConverter::Utf8,
-                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    return decoder.decode(view);
+    // Only the file's own mark is left out, and that was skipped before the
+    // first token.
+    return Decode_Utf8_Piece(view);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include "core/j1939/identifier.hpp"
 
 #include <QHash>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <cmath>
@@ -738,33 +737,6 @@ Database Parser::Run() {
     return std::move(db_);
 }
 
-// Whether the bytes are valid UTF-8, checked piece by piece so no decoded
-// copy of the whole file is made. Pieces end before a byte that begins a
-// character, so each is valid exactly when the whole is.
-bool Is_Valid_Utf8(QByteArrayView bytes) {
-    constexpr qsizetype Piece = 64 * 1024;
-    qsizetype from = 0;
-    while (from < bytes.size() && static_cast<unsigned char>(bytes[from]) < 0x80) {
-        ++from;  // ASCII needs no check
-    }
-    std::vector<QChar> buffer;
-    while (from < bytes.size()) {
-        qsizetype to = std::min(bytes.size(), from + Piece);
-        while (to < bytes.size() && to > from + 1 && (static_cast<unsigned char>(bytes[to]) & 0xC0) == 0x80) {
-            --to;
-        }
-        QStringDecoder decoder(QStringConverter::Utf8, QStringDecoder::Flag::Stateless);
-        const QByteArrayView piece = bytes.sliced(from, to - from);
-        buffer.resize(static_cast<std::size_t>(decoder.requiredSpace(piece.size())));
-        decoder.appendToBuffer(buffer.data(), piece);
-        if (decoder.hasError()) {
-            return false;
-        }
-        from = to;
-    }
-    return true;
-}
-
 }  // namespace
 
 Result<Database> Parse_Dbc(const QByteArray& bytes) {
@@ -773,7 +745,7 @@ Result<Database> Parse_Dbc(const QByteArray& bytes) {
     }
     Text_Encoding encoding = Text_Encoding::Utf8;
     qsizetype start = 0;
-    if (Is_Valid_Utf8(bytes)) {
+    if (Is_Strict_Utf8(bytes)) {
         // Up to two marks: the decoder takes one as the mark, and a second
         // one would stand before the first keyword.
         for (int mark = 0; mark < 2 && bytes.sliced(start).startsWith("\xEF\xBB\xBF"); ++mark) {
