@@ -276,6 +276,8 @@ std::vector<Timing> Measure(Bench_Table& table, int rounds) {
 
 }  // namespace
 
+void Measure_Dbc_Import(int rounds);  // ui_benchmark_dbc.cpp
+
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // The offscreen platform's notes on window hints are no result.
@@ -310,5 +312,6 @@ int main(int argc, char** argv) {
                     large[a].action / large[a].floor, large[a].action / small[a].action);
     }
     kt::bench::Replay_Benchmark(rounds);
+    Measure_Dbc_Import(rounds);
     return 0;
 }

@@ -2,6 +2,9 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <vector>
+
 namespace kt {
 
 namespace {
@@ -57,6 +60,38 @@ std::optional<QString> Decode_Strict(QStringConverter::Encoding encoding, QByteA
         return std::nullopt;
     }
     return text;
+}
+
+bool Is_Strict_Utf8(QByteArrayView bytes) {
+    // Piece by piece; pieces end before a byte that begins a character, so
+    // each is valid exactly when the whole is.
+    constexpr qsizetype Piece = 64 * 1024;
+    qsizetype from = 0;
+    while (from < bytes.size() && static_cast<unsigned char>(bytes[from]) < 0x80) {
+        ++from;  // ASCII needs no check
+    }
+    std::vector<QChar> buffer;
+    while (from < bytes.size()) {
+        qsizetype to = std::min(bytes.size(), from + Piece);
+        while (to < bytes.size() && to > from + 1 && (static_cast<unsigned char>(bytes[to]) & 0xC0) == 0x80) {
+            --to;
+        }
+        QStringDecoder decoder(QStringConverter::Utf8, QStringDecoder::Flag::Stateless);
+        const QByteArrayView piece = bytes.sliced(from, to - from);
+        buffer.resize(static_cast<std::size_t>(decoder.requiredSpace(piece.size())));
+        decoder.appendToBuffer(buffer.data(), piece);
+        if (decoder.hasError()) {
+            return false;
+        }
+        from = to;
+    }
+    return true;
+}
+
+QString Decode_Utf8_Piece(QByteArrayView bytes) {
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
 }
 
 QString Decode_Utf16_Lenient(QByteArrayView bytes, bool big_endian) {

@@ -26,6 +26,14 @@ QString Decode_Windows_1252(QByteArrayView bytes);
 // sequence cut off at the end included).
 std::optional<QString> Decode_Strict(QStringConverter::Encoding encoding, QByteArrayView bytes);
 
+// Whether `bytes` are valid UTF-8 (as Decode_Strict would find), checked
+// without a decoded copy of the whole.
+bool Is_Strict_Utf8(QByteArrayView bytes);
+
+// Valid UTF-8 bytes from within a text: a U+FEFF at their start is a
+// character there, not a byte-order mark to leave out.
+QString Decode_Utf8_Piece(QByteArrayView bytes);
+
 // UTF-16 code units as they stand, valid pairs or not; an odd last byte
 // cannot form a unit and is dropped.
 QString Decode_Utf16_Lenient(QByteArrayView bytes, bool big_endian);

@@ -6,20 +6,24 @@
 #include "core/j1939/identifier.hpp"
 
 #include <QHash>
-#include <QSet>
 
+#include <algorithm>
 #include <cmath>
-#include <limits>
-#include <map>
+#include <cstddef>
+#include <iterator>
 #include <optional>
-#include <tuple>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace kt::dbc {
 
 namespace {
 
 using detail::Lexer;
+using detail::Text_Encoding;
 using detail::Token;
 using detail::Token_Kind;
 
@@ -32,26 +36,41 @@ constexpr int Max_Shown = 40;  // characters of a token quoted in an error
 
 // Every keyword of the DBC format. A file must begin with one of them; the
 // ones the reader does not use are skipped.
-const QSet<QString>& Dbc_Keywords() {
-    static const QSet<QString> words = {"VERSION",      "NS_",
-                                        "NS_DESC_",     "CM_",
-                                        "BA_DEF_",      "BA_",
-                                        "VAL_",         "CAT_DEF_",
-                                        "CAT_",         "FILTER",
-                                        "BA_DEF_DEF_",  "EV_DATA_",
-                                        "ENVVAR_DATA_", "SGTYPE_",
-                                        "SGTYPE_VAL_",  "BA_DEF_SGTYPE_",
-                                        "BA_SGTYPE_",   "SIG_TYPE_REF_",
-                                        "VAL_TABLE_",   "SIG_GROUP_",
-                                        "SIG_VALTYPE_", "SIGTYPE_VALTYPE_",
-                                        "BO_TX_BU_",    "BA_DEF_REL_",
-                                        "BA_REL_",      "BA_DEF_DEF_REL_",
-                                        "BU_SG_REL_",   "BU_EV_REL_",
-                                        "BU_BO_REL_",   "SG_MUL_VAL_",
-                                        "BS_",          "BU_",
-                                        "BO_",          "SG_",
-                                        "EV_"};
-    return words;
+constexpr std::string_view Dbc_Keywords[] = {"VERSION",      "NS_",
+                                             "NS_DESC_",     "CM_",
+                                             "BA_DEF_",      "BA_",
+                                             "VAL_",         "CAT_DEF_",
+                                             "CAT_",         "FILTER",
+                                             "BA_DEF_DEF_",  "EV_DATA_",
+                                             "ENVVAR_DATA_", "SGTYPE_",
+                                             "SGTYPE_VAL_",  "BA_DEF_SGTYPE_",
+                                             "BA_SGTYPE_",   "SIG_TYPE_REF_",
+                                             "VAL_TABLE_",   "SIG_GROUP_",
+                                             "SIG_VALTYPE_", "SIGTYPE_VALTYPE_",
+                                             "BO_TX_BU_",    "BA_DEF_REL_",
+                                             "BA_REL_",      "BA_DEF_DEF_REL_",
+                                             "BU_SG_REL_",   "BU_EV_REL_",
+                                             "BU_BO_REL_",   "SG_MUL_VAL_",
+                                             "BS_",          "BU_",
+                                             "BO_",          "SG_",
+                                             "EV_"};
+
+bool Is_Dbc_Keyword(std::string_view word) {
+    for (std::string_view k : Dbc_Keywords) {
+        if (k == word) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The attributes the reader uses; the values of all others are skipped.
+constexpr std::string_view Frame_Format = "VFrameFormat";
+constexpr std::string_view Cycle_Time = "GenMsgCycleTime";
+constexpr std::string_view Spn = "SPN";
+
+QByteArrayView View(std::string_view bytes) {
+    return {bytes.data(), static_cast<qsizetype>(bytes.size())};
 }
 
 struct Parse_Failure {
@@ -60,38 +79,49 @@ struct Parse_Failure {
     QString message;
 };
 
-QString Shown(const Token& t) {
-    switch (t.kind) {
-        case Token_Kind::End:
-            return QStringLiteral("the end of the file");
-        case Token_Kind::String:
-            return QStringLiteral("a text in quotes");
-        case Token_Kind::Open_String:
-            return QStringLiteral("a text whose closing quote is missing");
-        default: {
-            QString text = t.text.left(Max_Shown);
-            if (t.text.size() > Max_Shown) {
-                text += QStringLiteral("...");
-            }
-            return QLatin1Char('\'') + text + QLatin1Char('\'');
-        }
-    }
-}
-
 // A value of an attribute: a number or a text in quotes.
 struct Attribute_Value {
-    Token token;
-    bool Is_Text() const { return token.kind == Token_Kind::String; }
+    std::string_view text;  // as the token's
+    bool quoted = false;
+    Token As_Token() const {
+        Token t;
+        t.kind = quoted ? Token_Kind::String : Token_Kind::Number;
+        t.text = text;
+        return t;
+    }
+};
+
+// A BA_ value of a message or a signal, in file order.
+struct Message_Value {
+    std::uint32_t written_id;
+    Attribute_Value value;
+};
+struct Signal_Value {
+    std::uint32_t written_id;
+    std::string_view signal;
+    Attribute_Value value;
 };
 
 struct Attribute_Definition {
-    QString type;  // INT, HEX, FLOAT, STRING, ENUM
+    std::string_view type;  // INT, HEX, FLOAT, STRING, ENUM
     QStringList enum_values;
 };
 
+// A signal of the message at an index, by name.
+struct Signal_Key {
+    std::size_t message;
+    std::string_view name;
+    bool operator==(const Signal_Key&) const = default;
+};
+
+size_t qHash(const Signal_Key& key, size_t seed = 0) noexcept {
+    return qHashMulti(seed, key.message,
+                      QByteArrayView(key.name.data(), static_cast<qsizetype>(key.name.size())));
+}
+
 class Parser {
 public:
-    explicit Parser(const QString& text) : lexer_(text) {}
+    Parser(std::string_view bytes, qsizetype start, Text_Encoding encoding) : lexer_(bytes, start, encoding) {}
 
     Database Run();
 
@@ -100,10 +130,29 @@ private:
         if (at.kind == Token_Kind::Open_String) {
             Fail_Message(at, QStringLiteral("a text in quotes begins here and is never closed"));
         }
-        throw Parse_Failure{at.line, at.column, QStringLiteral("expected %1, found %2").arg(expected, Shown(at))};
+        throw Parse_Failure{at.line, lexer_.Column(at),
+                            QStringLiteral("expected %1, found %2").arg(expected, Shown(at))};
     }
     [[noreturn]] void Fail_Message(const Token& at, const QString& message) {
-        throw Parse_Failure{at.line, at.column, message};
+        throw Parse_Failure{at.line, lexer_.Column(at), message};
+    }
+    QString Shown(const Token& t) const {
+        switch (t.kind) {
+            case Token_Kind::End:
+                return QStringLiteral("the end of the file");
+            case Token_Kind::String:
+                return QStringLiteral("a text in quotes");
+            case Token_Kind::Open_String:
+                return QStringLiteral("a text whose closing quote is missing");
+            default: {
+                const QString whole = lexer_.Text(t);
+                QString text = whole.left(Max_Shown);
+                if (whole.size() > Max_Shown) {
+                    text += QStringLiteral("...");
+                }
+                return QLatin1Char('\'') + text + QLatin1Char('\'');
+            }
+        }
     }
 
     Token Expect(Token_Kind kind, const QString& expected) {
@@ -112,16 +161,15 @@ private:
         }
         return lexer_.Next();
     }
+    QString Expect_Text(Token_Kind kind, const QString& expected) { return lexer_.Text(Expect(kind, expected)); }
     void Expect_Punct(char p, const QString& expected) {
-        const Token& t = lexer_.Peek();
-        if (t.kind != Token_Kind::Punct || t.text != QLatin1Char(p)) {
-            Fail(t, expected);
+        if (!lexer_.Peek().Is_Punct(p)) {
+            Fail(lexer_.Peek(), expected);
         }
         lexer_.Next();
     }
     bool Take_Punct(char p) {
-        const Token& t = lexer_.Peek();
-        if (t.kind == Token_Kind::Punct && t.text == QLatin1Char(p)) {
+        if (lexer_.Peek().Is_Punct(p)) {
             lexer_.Next();
             return true;
         }
@@ -131,56 +179,94 @@ private:
     std::uint64_t Unsigned_Number(const QString& what, std::uint64_t max);
     double Real_Number(const QString& what);
     Attribute_Value Read_Attribute_Value();
+    // The text of a token that many lines repeat (node names, units, value
+    // texts): decoded once, then shared.
+    QString Shared_Text(const Token& t);
 
     void Skip_Statement();
     void Read_Version();
     void Read_Nodes(const Token& keyword);
     void Read_Message(const Token& keyword);
     void Read_Signal(const Token& keyword);
+    void Read_Receivers(QStringList& receivers);
     void Read_Comment();
     void Read_Attribute_Definition();
     void Read_Attribute_Default();
     void Read_Attribute();
     void Read_Values();
+    void End_Message();
     void Apply_Attributes();
 
-    Message* Message_By_Id(std::uint32_t written_id) {
+    // Index of the message written with that identifier. Lines about one
+    // message tend to follow each other, so the last one found is kept.
+    std::optional<std::size_t> Message_Index(std::uint32_t written_id) {
+        if (last_found_ && last_found_->first == written_id) {
+            return last_found_->second;
+        }
         const auto it = message_index_.find(written_id);
-        return it == message_index_.end() ? nullptr : &db_.messages[it->second];
+        if (it == message_index_.end()) {
+            return std::nullopt;
+        }
+        last_found_ = *it;
+        return it->second;
     }
-    Signal* Signal_Of(std::uint32_t written_id, const QString& name) {
-        Message* m = Message_By_Id(written_id);
-        if (m == nullptr) {
+    Message* Message_By_Id(std::uint32_t written_id) {
+        const std::optional<std::size_t> index = Message_Index(written_id);
+        return index ? &db_.messages[*index] : nullptr;
+    }
+    Signal* Signal_Of(std::uint32_t written_id, std::string_view name) {
+        const std::optional<std::size_t> m = Message_Index(written_id);
+        if (!m) {
             return nullptr;
         }
-        const auto& names = signal_names_[static_cast<std::size_t>(m - db_.messages.data())];
-        const auto it = names.constFind(name);
-        return it == names.constEnd() ? nullptr : &m->signal_list[static_cast<std::size_t>(*it)];
+        std::vector<Signal>& list = db_.messages[*m].signal_list;
+        if (list.size() <= Few_Signals) {
+            const QLatin1StringView wanted(name.data(), static_cast<qsizetype>(name.size()));
+            for (Signal& s : list) {
+                if (s.name == wanted) return &s;
+            }
+            return nullptr;
+        }
+        const auto it = signal_index_.constFind(Signal_Key{*m, name});
+        return it == signal_index_.constEnd() ? nullptr : &list[static_cast<std::size_t>(*it)];
     }
 
     Lexer lexer_;
     Database db_;
-    std::map<std::uint32_t, std::size_t> message_index_;
-    // Signal indices by name, one table per message, so that files with very
-    // many signals or comments take linear time.
-    std::vector<QHash<QString, int>> signal_names_;
-    Message* current_ = nullptr;   // the message SG_ lines belong to
+    std::unordered_map<std::uint32_t, std::size_t> message_index_;
+    std::optional<std::pair<std::uint32_t, std::size_t>> last_found_;
+    // Signal indices by message and name for the messages of more than
+    // Few_Signals signals, so that files with very many signals or comments
+    // take linear time; the signals of the others are looked through.
+    // Names are identifiers, so their bytes are their text.
+    static constexpr std::size_t Few_Signals = 16;
+    QHash<Signal_Key, int> signal_index_;
+    std::unordered_map<std::string_view, QString> shared_texts_;
+    std::unordered_map<std::string_view, QStringList> shared_receivers_;
+    std::vector<std::string_view> receivers_;  // names of one SG_ line
+    // The message SG_ lines belong to, and its signals so far: they go into
+    // the message in one allocation of the right size when it ends.
+    Message* current_ = nullptr;
+    std::vector<Signal> pending_;
+    std::vector<std::string_view> pending_names_;
     bool in_independent_ = false;  // SG_ lines of the independent-signals holder
-    QHash<QString, Attribute_Definition> definitions_;
-    QHash<QString, Attribute_Value> defaults_;
-    // BA_ values by attribute name, for messages and signals.
-    std::map<std::pair<QString, std::uint32_t>, Attribute_Value> message_values_;
-    std::map<std::tuple<QString, std::uint32_t, QString>, Attribute_Value> signal_values_;
+    // By attribute name (unescaped bytes, see Lexer::Unescaped).
+    std::unordered_map<std::string, Attribute_Definition> definitions_;
+    std::unordered_map<std::string, Attribute_Value> defaults_;
+    // BA_ values of the attributes used, in file order (the last one of a
+    // message or signal counts).
+    std::vector<Message_Value> frame_formats_;
+    std::vector<Message_Value> cycle_times_;
+    std::vector<Signal_Value> spns_;
 };
 
 std::uint64_t Parser::Unsigned_Number(const QString& what, std::uint64_t max) {
     const Token& t = lexer_.Peek();
     bool ok = false;
     std::uint64_t value = 0;
-    if (t.kind == Token_Kind::Number && !t.text.startsWith(QLatin1Char('-')) &&
-        !t.text.startsWith(QLatin1Char('+')) && !t.text.contains(QLatin1Char('.')) &&
-        !t.text.contains(QLatin1Char('e'), Qt::CaseInsensitive)) {
-        value = t.text.toULongLong(&ok);
+    if (t.kind == Token_Kind::Number &&
+        std::all_of(t.text.begin(), t.text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        value = View(t.text).toULongLong(&ok);
     }
     if (!ok || value > max) {
         Fail(t, what);
@@ -192,7 +278,7 @@ std::uint64_t Parser::Unsigned_Number(const QString& what, std::uint64_t max) {
 double Parser::Real_Number(const QString& what) {
     const Token& t = lexer_.Peek();
     bool ok = false;
-    const double value = t.kind == Token_Kind::Number ? t.text.toDouble(&ok) : 0.0;
+    const double value = t.kind == Token_Kind::Number ? View(t.text).toDouble(&ok) : 0.0;
     if (!ok || !std::isfinite(value)) {
         Fail(t, what);
     }
@@ -205,19 +291,28 @@ Attribute_Value Parser::Read_Attribute_Value() {
     if (t.kind != Token_Kind::Number && t.kind != Token_Kind::String) {
         Fail(t, QStringLiteral("an attribute value (a number or a text in quotes)"));
     }
-    return Attribute_Value{lexer_.Next()};
+    const Token value = lexer_.Next();
+    return Attribute_Value{value.text, value.kind == Token_Kind::String};
+}
+
+QString Parser::Shared_Text(const Token& t) {
+    const auto [it, added] = shared_texts_.try_emplace(t.text);
+    if (added) {
+        it->second = lexer_.Text(t);
+    }
+    return it->second;
 }
 
 void Parser::Skip_Statement() {
     while (true) {
         const Token& t = lexer_.Peek();
-        if (t.kind == Token_Kind::End || (t.kind == Token_Kind::Identifier && t.column == 1)) {
+        if (t.kind == Token_Kind::End || (t.kind == Token_Kind::Identifier && t.Starts_Line())) {
             return;
         }
         if (t.kind == Token_Kind::Open_String) {
             Fail(t, QString());
         }
-        const bool end = t.kind == Token_Kind::Punct && t.text == QLatin1Char(';');
+        const bool end = t.Is_Punct(';');
         lexer_.Next();
         if (end) {
             return;
@@ -226,13 +321,13 @@ void Parser::Skip_Statement() {
 }
 
 void Parser::Read_Version() {
-    db_.version = Expect(Token_Kind::String, QStringLiteral("the version in quotes after VERSION")).text;
+    db_.version = Expect_Text(Token_Kind::String, QStringLiteral("the version in quotes after VERSION"));
 }
 
 void Parser::Read_Nodes(const Token& keyword) {
     Expect_Punct(':', QStringLiteral("':' after BU_"));
     while (On_Line(keyword.line) && lexer_.Peek().kind == Token_Kind::Identifier) {
-        db_.nodes.append(lexer_.Next().text);
+        db_.nodes.append(Shared_Text(lexer_.Next()));
     }
     if (On_Line(keyword.line)) {
         Fail(lexer_.Peek(), QStringLiteral("a node name"));
@@ -248,7 +343,7 @@ void Parser::Read_Message(const Token& keyword) {
     const int dlc = static_cast<int>(Unsigned_Number(QStringLiteral("the message length in bytes"), 1u << 20));
     QString transmitter;
     if (On_Line(keyword.line)) {
-        transmitter = Expect(Token_Kind::Identifier, QStringLiteral("the transmitting node's name")).text;
+        transmitter = Shared_Text(Expect(Token_Kind::Identifier, QStringLiteral("the transmitting node's name")));
     }
     if (On_Line(keyword.line)) {
         Fail(lexer_.Peek(), QStringLiteral("the end of the BO_ line"));
@@ -270,13 +365,12 @@ void Parser::Read_Message(const Token& keyword) {
             id_token,
             QStringLiteral("identifier %1 is above 0x7FF without the extended flag (bit 31)").arg(written));
     }
-    m.name = name.text;
+    m.name = lexer_.Text(name);
     m.dlc = dlc;
     m.transmitter = transmitter;
     m.line = keyword.line;
     message_index_.emplace(written, db_.messages.size());
     db_.messages.push_back(std::move(m));
-    signal_names_.emplace_back();
     current_ = &db_.messages.back();
 }
 
@@ -287,9 +381,8 @@ void Parser::Read_Signal(const Token& keyword) {
     Signal s;
     s.line = keyword.line;
     const Token name = Expect(Token_Kind::Identifier, QStringLiteral("a signal name"));
-    s.name = name.text;
     if (lexer_.Peek().kind == Token_Kind::Identifier) {
-        s.multiplexer = lexer_.Next().text;
+        s.multiplexer = lexer_.Text(lexer_.Next());
     }
     Expect_Punct(':', QStringLiteral("':' after the signal name"));
     const Token start = lexer_.Peek();
@@ -302,12 +395,11 @@ void Parser::Read_Signal(const Token& keyword) {
     }
     Expect_Punct('@', QStringLiteral("'@' before the byte order"));
     const Token order = lexer_.Peek();
-    if (order.kind != Token_Kind::Number ||
-        (order.text != QLatin1String("0") && order.text != QLatin1String("1"))) {
+    if (order.kind != Token_Kind::Number || (order.text != "0" && order.text != "1")) {
         Fail(order, QStringLiteral("byte order 0 (Motorola) or 1 (Intel)"));
     }
     lexer_.Next();
-    s.order = order.text == QLatin1String("1") ? Byte_Order::Intel : Byte_Order::Motorola;
+    s.order = order.text == "1" ? Byte_Order::Intel : Byte_Order::Motorola;
     if (Take_Punct('-')) {
         s.is_signed = true;
     } else {
@@ -323,13 +415,9 @@ void Parser::Read_Signal(const Token& keyword) {
     Expect_Punct('|', QStringLiteral("'|' between minimum and maximum"));
     s.maximum = Real_Number(QStringLiteral("the maximum"));
     Expect_Punct(']', QStringLiteral("']' after the maximum"));
-    s.unit = Expect(Token_Kind::String, QStringLiteral("the unit in quotes")).text;
+    s.unit = Shared_Text(Expect(Token_Kind::String, QStringLiteral("the unit in quotes")));
     if (On_Line(keyword.line)) {
-        s.receivers.append(Expect(Token_Kind::Identifier, QStringLiteral("a receiving node's name")).text);
-        while (Take_Punct(',')) {
-            s.receivers.append(
-                Expect(Token_Kind::Identifier, QStringLiteral("a receiving node's name after ','")).text);
-        }
+        Read_Receivers(s.receivers);
     }
     if (On_Line(keyword.line)) {
         Fail(lexer_.Peek(), QStringLiteral("the end of the SG_ line"));
@@ -337,6 +425,7 @@ void Parser::Read_Signal(const Token& keyword) {
     if (in_independent_) {
         return;
     }
+    s.name = lexer_.Text(name);
     const Byte_Range bytes = s.Bytes();
     if (static_cast<std::int64_t>(bytes.first) + bytes.count > current_->dlc) {
         Fail_Message(start, QStringLiteral("signal %1 reaches byte %2, past the %3 bytes of message %4")
@@ -345,40 +434,75 @@ void Parser::Read_Signal(const Token& keyword) {
                                 .arg(current_->dlc)
                                 .arg(current_->name.left(Max_Shown)));
     }
-    QHash<QString, int>& names = signal_names_.back();
-    if (names.contains(s.name)) {
+    const auto message = static_cast<std::size_t>(current_ - db_.messages.data());
+    bool twice = false;
+    if (pending_names_.size() < Few_Signals) {
+        twice = std::find(pending_names_.begin(), pending_names_.end(), name.text) != pending_names_.end();
+    } else {
+        if (pending_names_.size() == Few_Signals) {
+            for (std::size_t i = 0; i < pending_names_.size(); ++i) {
+                signal_index_.emplace(Signal_Key{message, pending_names_[i]}, static_cast<int>(i));
+            }
+        }
+        const auto before = signal_index_.size();
+        signal_index_.emplace(Signal_Key{message, name.text}, static_cast<int>(pending_.size()));
+        twice = signal_index_.size() == before;
+    }
+    if (twice) {
         Fail_Message(name, QStringLiteral("signal %1 is defined twice in message %2")
                                .arg(s.name.left(Max_Shown), current_->name.left(Max_Shown)));
     }
-    names.insert(s.name, static_cast<int>(current_->signal_list.size()));
-    current_->signal_list.push_back(std::move(s));
+    pending_.push_back(std::move(s));
+    pending_names_.push_back(name.text);
+}
+
+void Parser::Read_Receivers(QStringList& receivers) {
+    receivers_.clear();
+    receivers_.push_back(Expect(Token_Kind::Identifier, QStringLiteral("a receiving node's name")).text);
+    while (Take_Punct(',')) {
+        receivers_.push_back(
+            Expect(Token_Kind::Identifier, QStringLiteral("a receiving node's name after ','")).text);
+    }
+    // The same bytes from the first name to the last are the same list.
+    const char* first = receivers_.front().data();
+    const std::string_view span(
+        first, static_cast<std::size_t>(receivers_.back().data() + receivers_.back().size() - first));
+    const auto [it, added] = shared_receivers_.try_emplace(span);
+    if (added) {
+        for (std::string_view name : receivers_) {
+            Token t;
+            t.kind = Token_Kind::Identifier;
+            t.text = name;
+            it->second.append(Shared_Text(t));
+        }
+    }
+    receivers = it->second;
 }
 
 void Parser::Read_Comment() {
     const Token& t = lexer_.Peek();
     if (t.kind == Token_Kind::String) {
         lexer_.Next();
-    } else if (t.kind == Token_Kind::Identifier &&
-               (t.text == QLatin1String("BU_") || t.text == QLatin1String("EV_"))) {
+    } else if (t.Is_Word("BU_") || t.Is_Word("EV_")) {
         lexer_.Next();
         Expect(Token_Kind::Identifier, QStringLiteral("a name"));
         Expect(Token_Kind::String, QStringLiteral("the comment in quotes"));
-    } else if (t.kind == Token_Kind::Identifier && t.text == QLatin1String("BO_")) {
+    } else if (t.Is_Word("BO_")) {
         lexer_.Next();
         const auto id =
             static_cast<std::uint32_t>(Unsigned_Number(QStringLiteral("a message identifier"), 0xFFFFFFFFu));
-        const QString text = Expect(Token_Kind::String, QStringLiteral("the comment in quotes")).text;
+        const Token text = Expect(Token_Kind::String, QStringLiteral("the comment in quotes"));
         if (Message* m = Message_By_Id(id)) {
-            m->comment = text;
+            m->comment = lexer_.Text(text);
         }
-    } else if (t.kind == Token_Kind::Identifier && t.text == QLatin1String("SG_")) {
+    } else if (t.Is_Word("SG_")) {
         lexer_.Next();
         const auto id =
             static_cast<std::uint32_t>(Unsigned_Number(QStringLiteral("a message identifier"), 0xFFFFFFFFu));
-        const QString name = Expect(Token_Kind::Identifier, QStringLiteral("a signal name")).text;
-        const QString text = Expect(Token_Kind::String, QStringLiteral("the comment in quotes")).text;
-        if (Signal* s = Signal_Of(id, name)) {
-            s->comment = text;
+        const Token name = Expect(Token_Kind::Identifier, QStringLiteral("a signal name"));
+        const Token text = Expect(Token_Kind::String, QStringLiteral("the comment in quotes"));
+        if (Signal* s = Signal_Of(id, name.text)) {
+            s->comment = lexer_.Text(text);
         }
     } else {
         Fail(t, QStringLiteral("a comment in quotes, or BU_, BO_, SG_ or EV_"));
@@ -389,58 +513,66 @@ void Parser::Read_Comment() {
 void Parser::Read_Attribute_Definition() {
     const Token& kind = lexer_.Peek();
     if (kind.kind == Token_Kind::Identifier) {
-        static const QSet<QString> kinds = {"BU_", "BO_", "SG_", "EV_"};
-        if (!kinds.contains(kind.text)) {
+        if (!kind.Is_Word("BU_") && !kind.Is_Word("BO_") && !kind.Is_Word("SG_") && !kind.Is_Word("EV_")) {
             Fail(kind, QStringLiteral("BU_, BO_, SG_, EV_ or the attribute name in quotes"));
         }
         lexer_.Next();
     }
-    const QString name = Expect(Token_Kind::String, QStringLiteral("the attribute name in quotes")).text;
+    const Token name = Expect(Token_Kind::String, QStringLiteral("the attribute name in quotes"));
     const Token type =
         Expect(Token_Kind::Identifier, QStringLiteral("the attribute type (INT, HEX, FLOAT, STRING or ENUM)"));
     Attribute_Definition def;
     def.type = type.text;
-    if (type.text == QLatin1String("INT") || type.text == QLatin1String("HEX") ||
-        type.text == QLatin1String("FLOAT")) {
+    if (type.text == "INT" || type.text == "HEX" || type.text == "FLOAT") {
         Real_Number(QStringLiteral("the attribute's minimum"));
         Real_Number(QStringLiteral("the attribute's maximum"));
-    } else if (type.text == QLatin1String("ENUM")) {
+    } else if (type.text == "ENUM") {
         if (lexer_.Peek().kind == Token_Kind::String) {
-            def.enum_values.append(lexer_.Next().text);
+            def.enum_values.append(lexer_.Text(lexer_.Next()));
             while (Take_Punct(',')) {
                 def.enum_values.append(
-                    Expect(Token_Kind::String, QStringLiteral("an enumeration value in quotes")).text);
+                    Expect_Text(Token_Kind::String, QStringLiteral("an enumeration value in quotes")));
             }
         }
-    } else if (type.text != QLatin1String("STRING")) {
+    } else if (type.text != "STRING") {
         Fail(type, QStringLiteral("the attribute type (INT, HEX, FLOAT, STRING or ENUM)"));
     }
     Expect_Punct(';', QStringLiteral("';' after the attribute definition"));
-    definitions_.insert(name, def);
+    definitions_.insert_or_assign(Lexer::Unescaped(name.text), std::move(def));
 }
 
 void Parser::Read_Attribute_Default() {
-    const QString name = Expect(Token_Kind::String, QStringLiteral("the attribute name in quotes")).text;
-    defaults_.insert(name, Read_Attribute_Value());
+    const Token name = Expect(Token_Kind::String, QStringLiteral("the attribute name in quotes"));
+    const Attribute_Value value = Read_Attribute_Value();
+    defaults_.insert_or_assign(Lexer::Unescaped(name.text), value);
     Expect_Punct(';', QStringLiteral("';' after the attribute default"));
 }
 
 void Parser::Read_Attribute() {
-    const QString name = Expect(Token_Kind::String, QStringLiteral("the attribute name in quotes")).text;
+    const Token name_token = Expect(Token_Kind::String, QStringLiteral("the attribute name in quotes"));
+    // Names with escapes are never one of the attributes used.
+    const std::string_view name = name_token.text;
     const Token& t = lexer_.Peek();
-    if (t.kind == Token_Kind::Identifier && t.text == QLatin1String("BO_")) {
+    if (t.Is_Word("BO_")) {
         lexer_.Next();
         const auto id =
             static_cast<std::uint32_t>(Unsigned_Number(QStringLiteral("a message identifier"), 0xFFFFFFFFu));
-        message_values_[{name, id}] = Read_Attribute_Value();
-    } else if (t.kind == Token_Kind::Identifier && t.text == QLatin1String("SG_")) {
+        const Attribute_Value value = Read_Attribute_Value();
+        if (name == Frame_Format) {
+            frame_formats_.push_back({id, value});
+        } else if (name == Cycle_Time) {
+            cycle_times_.push_back({id, value});
+        }
+    } else if (t.Is_Word("SG_")) {
         lexer_.Next();
         const auto id =
             static_cast<std::uint32_t>(Unsigned_Number(QStringLiteral("a message identifier"), 0xFFFFFFFFu));
-        const QString signal = Expect(Token_Kind::Identifier, QStringLiteral("a signal name")).text;
-        signal_values_[{name, id, signal}] = Read_Attribute_Value();
-    } else if (t.kind == Token_Kind::Identifier &&
-               (t.text == QLatin1String("BU_") || t.text == QLatin1String("EV_"))) {
+        const Token signal = Expect(Token_Kind::Identifier, QStringLiteral("a signal name"));
+        const Attribute_Value value = Read_Attribute_Value();
+        if (name == Spn) {
+            spns_.push_back({id, signal.text, value});
+        }
+    } else if (t.Is_Word("BU_") || t.Is_Word("EV_")) {
         lexer_.Next();
         Expect(Token_Kind::Identifier, QStringLiteral("a name"));
         Read_Attribute_Value();
@@ -463,8 +595,10 @@ void Parser::Read_Values() {
     std::vector<Value_Text> values;
     while (lexer_.Peek().kind == Token_Kind::Number) {
         const double value = Real_Number(QStringLiteral("a value"));
-        values.push_back(
-            Value_Text{value, Expect(Token_Kind::String, QStringLiteral("the value's text in quotes")).text});
+        const Token text = Expect(Token_Kind::String, QStringLiteral("the value's text in quotes"));
+        if (target != nullptr) {
+            values.push_back(Value_Text{value, Shared_Text(text)});
+        }
     }
     Expect_Punct(';', QStringLiteral("a value or ';' at the end of VAL_"));
     if (target != nullptr) {
@@ -472,48 +606,64 @@ void Parser::Read_Values() {
     }
 }
 
+void Parser::End_Message() {
+    if (current_ != nullptr && !pending_.empty()) {
+        current_->signal_list.reserve(pending_.size());
+        std::move(pending_.begin(), pending_.end(), std::back_inserter(current_->signal_list));
+    }
+    pending_.clear();
+    pending_names_.clear();
+    current_ = nullptr;
+}
+
 // Attribute values as numbers; an enumeration's index becomes its name.
 void Parser::Apply_Attributes() {
-    const auto text_of = [&](const QString& name, const Attribute_Value& v) -> QString {
-        const auto def = definitions_.constFind(name);
-        if (!v.Is_Text() && def != definitions_.constEnd() && def->type == QLatin1String("ENUM")) {
+    const auto definition = definitions_.find(std::string(Frame_Format));
+    const Attribute_Definition* frame_format_definition =
+        definition == definitions_.end() ? nullptr : &definition->second;
+    const auto default_of = [&](std::string_view name) -> const Attribute_Value* {
+        const auto d = defaults_.find(std::string(name));
+        return d == defaults_.end() ? nullptr : &d->second;
+    };
+    const Attribute_Value* frame_format_default = default_of(Frame_Format);
+    const Attribute_Value* cycle_time_default = default_of(Cycle_Time);
+    const Attribute_Value* spn_default = default_of(Spn);
+    const auto frame_format_of = [&](const Attribute_Value& v) -> QString {
+        if (!v.quoted && frame_format_definition != nullptr && frame_format_definition->type == "ENUM") {
             bool ok = false;
-            const int index = v.token.text.toInt(&ok);
-            if (ok && index >= 0 && index < def->enum_values.size()) {
-                return def->enum_values[index];
+            const int index = View(v.text).toInt(&ok);
+            if (ok && index >= 0 && index < frame_format_definition->enum_values.size()) {
+                return frame_format_definition->enum_values[index];
             }
         }
-        return v.token.text;
+        return Shared_Text(v.As_Token());
     };
-    const auto integer_of = [](const Attribute_Value& v) -> std::optional<std::int64_t> {
+    const auto integer_of = [&](const Attribute_Value& v) -> std::optional<std::int64_t> {
         bool ok = false;
-        const double d = v.token.text.toDouble(&ok);
+        // A number in quotes is read as the text says, blanks around it too.
+        const double d = v.quoted ? lexer_.Text(v.As_Token()).toDouble(&ok) : View(v.text).toDouble(&ok);
         if (!ok || !std::isfinite(d) || std::fabs(d) > 9.0e15) {
             return std::nullopt;
         }
         return static_cast<std::int64_t>(std::llround(d));
     };
-    const auto value_for = [&](const QString& name, const Attribute_Value* own) -> const Attribute_Value* {
-        if (own != nullptr) {
-            return own;
+    // The defaults first, then each message's own values in file order.
+    if (frame_format_default != nullptr || cycle_time_default != nullptr) {
+        const QString frame_format = frame_format_default ? frame_format_of(*frame_format_default) : QString();
+        const auto cycle_time = cycle_time_default ? integer_of(*cycle_time_default) : std::nullopt;
+        for (Message& m : db_.messages) {
+            if (frame_format_default != nullptr) m.frame_format = frame_format;
+            if (cycle_time_default != nullptr) m.cycle_time = cycle_time;
         }
-        const auto d = defaults_.constFind(name);
-        return d == defaults_.constEnd() ? nullptr : &*d;
-    };
-    const QString frame_format = QStringLiteral("VFrameFormat");
-    const QString cycle_time = QStringLiteral("GenMsgCycleTime");
-    const QString spn = QStringLiteral("SPN");
+    }
+    for (const Message_Value& own : frame_formats_) {
+        if (Message* m = Message_By_Id(own.written_id)) m->frame_format = frame_format_of(own.value);
+    }
+    for (const Message_Value& own : cycle_times_) {
+        if (Message* m = Message_By_Id(own.written_id)) m->cycle_time = integer_of(own.value);
+    }
+    const auto spn = spn_default ? integer_of(*spn_default) : std::nullopt;
     for (Message& m : db_.messages) {
-        const auto own = [&](const QString& name) -> const Attribute_Value* {
-            const auto it = message_values_.find({name, m.written_id});
-            return it == message_values_.end() ? nullptr : &it->second;
-        };
-        if (const Attribute_Value* v = value_for(frame_format, own(frame_format))) {
-            m.frame_format = text_of(frame_format, *v);
-        }
-        if (const Attribute_Value* v = value_for(cycle_time, own(cycle_time))) {
-            m.cycle_time = integer_of(*v);
-        }
         if (m.Is_J1939()) {
             const j1939::Identifier_Fields f = j1939::Decode_Identifier(m.id & Id29_Mask);
             m.priority = f.priority;
@@ -525,13 +675,12 @@ void Parser::Apply_Attributes() {
             // data page bit has no column in the frame tables.
             m.pgn = f.Pgn() & 0x1FFFFu;
         }
-        for (Signal& s : m.signal_list) {
-            const auto it = signal_values_.find({spn, m.written_id, s.name});
-            const Attribute_Value* v = value_for(spn, it == signal_values_.end() ? nullptr : &it->second);
-            if (v != nullptr) {
-                s.spn = integer_of(*v);
-            }
+        if (spn_default != nullptr) {
+            for (Signal& s : m.signal_list) s.spn = spn;
         }
+    }
+    for (const Signal_Value& own : spns_) {
+        if (Signal* s = Signal_Of(own.written_id, own.signal)) s->spn = integer_of(own.value);
     }
 }
 
@@ -542,7 +691,7 @@ Database Parser::Run() {
         if (keyword.kind == Token_Kind::Open_String) {
             Fail(keyword, QString());
         }
-        if (first && (keyword.kind != Token_Kind::Identifier || !Dbc_Keywords().contains(keyword.text))) {
+        if (first && (keyword.kind != Token_Kind::Identifier || !Is_Dbc_Keyword(keyword.text))) {
             Fail_Message(
                 keyword,
                 QStringLiteral(
@@ -553,28 +702,28 @@ Database Parser::Run() {
             Fail(keyword, QStringLiteral("a keyword such as BO_, SG_, CM_ or BA_ at the start of a statement"));
         }
         lexer_.Next();
-        const QString& k = keyword.text;
-        if (k != QLatin1String("SG_")) {
-            current_ = nullptr;
+        const std::string_view k = keyword.text;
+        if (k != "SG_") {
+            End_Message();
             in_independent_ = false;
         }
-        if (k == QLatin1String("VERSION")) {
+        if (k == "VERSION") {
             Read_Version();
-        } else if (k == QLatin1String("BU_")) {
+        } else if (k == "BU_") {
             Read_Nodes(keyword);
-        } else if (k == QLatin1String("BO_")) {
+        } else if (k == "BO_") {
             Read_Message(keyword);
-        } else if (k == QLatin1String("SG_")) {
+        } else if (k == "SG_") {
             Read_Signal(keyword);
-        } else if (k == QLatin1String("CM_")) {
+        } else if (k == "CM_") {
             Read_Comment();
-        } else if (k == QLatin1String("BA_DEF_")) {
+        } else if (k == "BA_DEF_") {
             Read_Attribute_Definition();
-        } else if (k == QLatin1String("BA_DEF_DEF_")) {
+        } else if (k == "BA_DEF_DEF_") {
             Read_Attribute_Default();
-        } else if (k == QLatin1String("BA_")) {
+        } else if (k == "BA_") {
             Read_Attribute();
-        } else if (k == QLatin1String("VAL_")) {
+        } else if (k == "VAL_") {
             Read_Values();
         } else {
             Skip_Statement();
@@ -583,6 +732,7 @@ Database Parser::Run() {
     if (first) {
         throw Parse_Failure{1, 1, QStringLiteral("not a DBC file: it holds no DBC statement")};
     }
+    End_Message();
     Apply_Attributes();
     return std::move(db_);
 }
@@ -593,21 +743,22 @@ Result<Database> Parse_Dbc(const QByteArray& bytes) {
     if (bytes.contains('\0')) {
         return Error{QStringLiteral("not a DBC file: it holds binary data")};
     }
-    QString text;
-    QString encoding = QStringLiteral("UTF-8");
-    if (std::optional<QString> utf8 = Decode_Strict(QStringConverter::Utf8, bytes)) {
-        text = std::move(*utf8);
-        if (text.startsWith(QChar(0xFEFF))) {
-            text.remove(0, 1);
+    Text_Encoding encoding = Text_Encoding::Utf8;
+    qsizetype start = 0;
+    if (Is_Strict_Utf8(bytes)) {
+        // Up to two marks: the decoder takes one as the mark, and a second
+        // one would stand before the first keyword.
+        for (int mark = 0; mark < 2 && bytes.sliced(start).startsWith("\xEF\xBB\xBF"); ++mark) {
+            start += 3;
         }
     } else {
-        text = Decode_Windows_1252(bytes);
-        encoding = QStringLiteral("Windows-1252");
+        encoding = Text_Encoding::Windows_1252;
     }
     try {
-        Parser parser(text);
+        Parser parser(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), start,
+                      encoding);
         Database db = parser.Run();
-        db.encoding = encoding;
+        db.encoding = encoding == Text_Encoding::Utf8 ? QStringLiteral("UTF-8") : QStringLiteral("Windows-1252");
         return db;
     } catch (const Parse_Failure& f) {
         return Error{QStringLiteral("line %1, column %2: %3").arg(f.line).arg(f.column).arg(f.message)};

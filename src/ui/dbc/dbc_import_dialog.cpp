@@ -15,6 +15,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kt {
 
 namespace dbc_slot = text_slot::dbc_import;
@@ -165,15 +167,20 @@ bool Dbc_Import_Dialog::Load_File(const QString& path) {
         return false;
     }
     database_ = std::make_shared<const dbc::Database>(std::move(*read));
-    Fill_List();
-    Filter_Messages(E_Filter->text());
+    Fill_List();  // filters the list too
     return true;
 }
 
 void Dbc_Import_Dialog::Fill_List() {
     filling_ = true;
+    const auto& messages = database_->messages;
     // Keep the ticks and address choices across a refill (language change).
-    const std::vector<dbc::Import_Choice> kept = Choices();
+    std::vector<dbc::Import_Choice> kept_choices = Choices();
+    std::vector<const dbc::Import_Choice*> kept(messages.size(), nullptr);
+    for (const dbc::Import_Choice& choice : kept_choices) {
+        const auto index = static_cast<std::size_t>(choice.message - messages.data());
+        if (index < kept.size()) kept[index] = &choice;
+    }
     std::vector<int> kept_addresses;
     for (int i = 0; i < tv_Messages->topLevelItemCount(); ++i) {
         const QSpinBox* box = Any_SA_Box(i);
@@ -181,15 +188,21 @@ void Dbc_Import_Dialog::Fill_List() {
     }
     tv_Messages->clear();
 
+    // The items are built outside the tree and go in at once: one insertion
+    // for the view, and no change signal for each text.
     const bool signals_tickable = mode_ == Dbc_Import_Mode::Receive;
     const QString any = texts_.Text(dbc_slot::Any_Address);
-    const auto& messages = database_->messages;
+    QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<qsizetype>(messages.size()));
+    std::vector<int> any_address;  // messages that get an address box
     for (std::size_t i = 0; i < messages.size(); ++i) {
         const dbc::Message& m = messages[i];
         const dbc::Message::Refusal refusal = m.Import_Refusal();
         const bool j1939 = m.Is_J1939();
+        const dbc::Import_Choice* choice = kept[i];
 
-        auto* item = new QTreeWidgetItem(tv_Messages);
+        auto* item = new QTreeWidgetItem;
+        items.append(item);
         item->setData(Col_PGN, Index_Role, static_cast<int>(i));
         if (j1939) {
             item->setText(Col_PGN, QString::number(m.pgn));
@@ -209,6 +222,14 @@ void Dbc_Import_Dialog::Fill_List() {
         item->setTextAlignment(Col_PGN, Qt::AlignRight | Qt::AlignVCenter);
         item->setTextAlignment(Col_DLC, Qt::AlignRight | Qt::AlignVCenter);
 
+        const bool importable = refusal == dbc::Message::Refusal::None;
+        const bool tickable = importable && signals_tickable;
+        std::vector<int> ticked;  // signals ticked before the refill
+        if (tickable && choice != nullptr) {
+            for (int s : choice->signal_indices) {
+                if (s >= 0 && s < static_cast<int>(m.signal_list.size())) ticked.push_back(s);
+            }
+        }
         for (std::size_t s = 0; s < m.signal_list.size(); ++s) {
             const dbc::Signal& signal = m.signal_list[s];
             auto* child = new QTreeWidgetItem(item);
@@ -224,15 +245,16 @@ void Dbc_Import_Dialog::Fill_List() {
             // SPN 0 is what files give as the attribute's default: no SPN.
             if (signal.spn && *signal.spn > 0)
                 child->setText(Col_Note, QStringLiteral("SPN %1").arg(*signal.spn));
-            if (refusal == dbc::Message::Refusal::None && signals_tickable) {
+            if (tickable) {
                 child->setFlags(child->flags() | Qt::ItemIsUserCheckable);
-                child->setCheckState(Col_PGN, Qt::Unchecked);
+                const bool on = std::find(ticked.begin(), ticked.end(), static_cast<int>(s)) != ticked.end();
+                child->setCheckState(Col_PGN, on ? Qt::Checked : Qt::Unchecked);
             } else {
                 child->setFlags(child->flags() & ~Qt::ItemIsUserCheckable);
             }
         }
 
-        if (refusal != dbc::Message::Refusal::None) {
+        if (!importable) {
             const QString reason = texts_.Text(Refusal_Slot(refusal));
             item->setText(Col_Note, reason);
             for (int c = 0; c < Column_Count; ++c) item->setToolTip(c, reason);
@@ -241,38 +263,34 @@ void Dbc_Import_Dialog::Fill_List() {
             continue;
         }
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Col_PGN, Qt::Unchecked);
-        item->setText(Col_Bytes, Bytes_Text(dbc::Covered_Bytes(m, {})));
-
-        if (Is_Any_Address(m)) {
-            auto* box = new QSpinBox;
-            box->setObjectName(QStringLiteral("SE_Any_SA"));
-            // 0..253 are the addresses a node can claim. -1 keeps the file's
-            // address and reads "any" with peer-to-peer; without, the row
-            // would never fill, so -1 only says that a choice is missing.
-            box->setRange(-1, 253);
-            box->setSpecialValueText(Needs_Address() ? texts_.Text(dbc_slot::Choose_Address) : any);
-            box->setValue(i < kept_addresses.size() ? kept_addresses[i] : -1);
-            box->setToolTip(
-                texts_.Text(Needs_Address() ? dbc_slot::Choose_Address_Hint : dbc_slot::Any_Address_Hint));
-            box->setFrame(false);
-            connect(box, &QSpinBox::valueChanged, this, &Dbc_Import_Dialog::Update_Status);
-            tv_Messages->setItemWidget(item, Col_SA, box);
-        }
+        item->setCheckState(Col_PGN, choice != nullptr ? Qt::Checked : Qt::Unchecked);
+        // The bytes the row will take: those of the ticked signals, or all.
+        std::sort(ticked.begin(), ticked.end());
+        item->setText(Col_Bytes, Bytes_Text(dbc::Covered_Bytes(m, ticked)));
+        if (Is_Any_Address(m)) any_address.push_back(static_cast<int>(i));
     }
+    tv_Messages->addTopLevelItems(items);
 
-    // Ticks that were set before the refill.
-    for (const dbc::Import_Choice& choice : kept) {
-        const auto index = static_cast<int>(choice.message - messages.data());
-        QTreeWidgetItem* item = Message_Item(index);
-        if (item == nullptr) continue;
-        item->setCheckState(Col_PGN, Qt::Checked);
-        for (int s : choice.signal_indices) {
-            if (QTreeWidgetItem* child = item->child(s)) child->setCheckState(Col_PGN, Qt::Checked);
-        }
+    // Address boxes need the item in the tree.
+    for (int i : any_address) {
+        auto* box = new QSpinBox;
+        box->setObjectName(QStringLiteral("SE_Any_SA"));
+        // 0..253 are the addresses a node can claim. -1 keeps the file's
+        // address and reads "any" with peer-to-peer; without, the row
+        // would never fill, so -1 only says that a choice is missing.
+        box->setRange(-1, 253);
+        box->setSpecialValueText(Needs_Address() ? texts_.Text(dbc_slot::Choose_Address) : any);
+        box->setValue(static_cast<std::size_t>(i) < kept_addresses.size()
+                          ? kept_addresses[static_cast<std::size_t>(i)]
+                          : -1);
+        box->setToolTip(
+            texts_.Text(Needs_Address() ? dbc_slot::Choose_Address_Hint : dbc_slot::Any_Address_Hint));
+        box->setFrame(false);
+        connect(box, &QSpinBox::valueChanged, this, &Dbc_Import_Dialog::Update_Status);
+        tv_Messages->setItemWidget(items[i], Col_SA, box);
     }
     filling_ = false;
-    for (int i = 0; i < tv_Messages->topLevelItemCount(); ++i) Item_Changed(Message_Item(i), Col_PGN);
+    Update_Status();
     Filter_Messages(E_Filter->text());
 }
 
@@ -348,7 +366,7 @@ void Dbc_Import_Dialog::Filter_Messages(const QString& text) {
                     (Is_Any_Address(m) && needle.compare(any, Qt::CaseInsensitive) == 0);
             }
         }
-        item->setHidden(!shown);
+        if (item->isHidden() == shown) item->setHidden(!shown);  // each change lays the view out again
     }
 }
 

@@ -347,6 +347,58 @@ TEST(Dbc_Reader, Very_Long_Names_And_Lines_Are_Safe) {
     EXPECT_TRUE(bad.error().message.startsWith("line 1, column 20:"));
 }
 
+// Lines naming a signal find it in a message of a few signals and in one of
+// many; a BA_ before the signal's own line still counts, a later one wins.
+TEST(Dbc_Reader, Finds_Signals_By_Name_In_Small_And_Large_Messages) {
+    QByteArray text =
+        "BA_DEF_ SG_ \"SPN\" INT 0 524287;\nBA_DEF_DEF_ \"SPN\" 9;\n"
+        "BA_ \"SPN\" SG_ 2566843904 S39 1;\n"
+        "BO_ 2566843904 Big: 8 Engine\n";
+    for (int k = 0; k < 40; ++k)
+        text +=
+            " SG_ S" + QByteArray::number(k) + " : " + QByteArray::number(k) + "|1@1+ (1,0) [0|1] \"\" Engine\n";
+    text +=
+        "BO_ 2566844160 Small: 8 Engine\n SG_ A : 0|8@1+ (1,0) [0|1] \"\" Engine\n"
+        " SG_ B : 8|8@1+ (1,0) [0|1] \"\" Engine\n"
+        "CM_ SG_ 2566843904 S0 \"first\";\nCM_ SG_ 2566843904 S16 \"seventeenth\";\n"
+        "CM_ SG_ 2566844160 B \"small\";\nCM_ SG_ 2566844160 S16 \"not in Small\";\n"
+        "BA_ \"SPN\" SG_ 2566843904 S39 2;\nBA_ \"SPN\" SG_ 2566843904 S20 3;\n"
+        "VAL_ 2566843904 S17 1 \"on\";\n";
+    const Result<Database> db = Parse_Dbc(text);
+    ASSERT_TRUE(db.ok()) << db.error().message.toStdString();
+    const Message& big = Named(*db, "Big");
+    const Message& small = Named(*db, "Small");
+    EXPECT_EQ(Named(big, "S0").comment, "first");
+    EXPECT_EQ(Named(big, "S16").comment, "seventeenth");
+    EXPECT_EQ(Named(small, "B").comment, "small");
+    EXPECT_EQ(Named(small, "A").comment, "");
+    EXPECT_EQ(Named(big, "S39").spn, std::optional<std::int64_t>(2));
+    EXPECT_EQ(Named(big, "S20").spn, std::optional<std::int64_t>(3));
+    EXPECT_EQ(Named(big, "S1").spn, std::optional<std::int64_t>(9));
+    EXPECT_EQ(Named(big, "S17").values, (std::vector<Value_Text>{{1, "on"}}));
+
+    // A name given twice is found in either kind of message.
+    for (const int at : {3, 30}) {
+        QByteArray twice = "BO_ 2566843904 Big: 8 Engine\n";
+        for (int k = 0; k < at; ++k)
+            twice += " SG_ S" + QByteArray::number(k) + " : 0|1@1+ (1,0) [0|1] \"\" Engine\n";
+        twice += " SG_ S2 : 0|1@1+ (1,0) [0|1] \"\" Engine\n";
+        const Result<Database> bad = Parse_Dbc(twice);
+        ASSERT_FALSE(bad.ok());
+        EXPECT_EQ(bad.error().message,
+                  QStringLiteral("line %1, column 6: signal S2 is defined twice in message Big").arg(at + 2));
+    }
+}
+
+// Columns count characters as the text holds them (a character beyond
+// U+FFFF takes two), not bytes.
+TEST(Dbc_Reader, Columns_Count_Characters_Not_Bytes) {
+    const Result<Database> bad = Parse_Dbc(
+        "BO_ 2566843904 ET1: 8 Engine\n SG_ S : 0|8@1+ (1,0) [0|1] \"\xF0\x9F\x98\x80\xC3\xA9\" Engine #\n");
+    ASSERT_FALSE(bad.ok());
+    EXPECT_TRUE(bad.error().message.startsWith("line 2, column 42:")) << bad.error().message.toStdString();
+}
+
 TEST(Dbc_Reader, Opens_Only_Regular_Files_Within_The_Size_Limit) {
     QTemporaryDir dir;
     const QString link = dir.filePath("link.dbc");
