@@ -48,8 +48,13 @@ void Modal_Dialog::keyPressEvent(QKeyEvent* event) {
     // dialog's.
     auto* focused = qobject_cast<QPushButton*>(focusWidget());
     QAbstractButton* target = nullptr;
+    const bool control = (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
     if (plain && enter) {
         target = focused != nullptr && focused->isVisible() ? focused : accept_button_.data();
+    } else if (control && enter) {
+        // Ctrl+Enter is OK wherever the focus is, in a grid that keeps Enter
+        // for itself too.
+        target = accept_button_.data();
     } else if (plain && event->key() == Qt::Key_Escape) {
         target = cancel_button_.data();
     }

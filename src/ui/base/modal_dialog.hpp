@@ -35,7 +35,7 @@ protected:
     virtual bool Load_For_Opening() = 0;
 
     // Enter presses the button that has the focus, else `accept_button`;
-    // Escape presses `cancel_button` (so a dialog that asks before dropping
+    // Ctrl+Enter presses `accept_button`; Escape presses `cancel_button` (so a dialog that asks before dropping
     // changes asks here too). Without buttons set, QDialog's keys apply.
     void Set_Dialog_Buttons(QAbstractButton* accept_button, QAbstractButton* cancel_button);
 

@@ -379,6 +379,8 @@ Status Communication_Window::Reset_For_Opening() {
     document_read_ = loaded->stamp;
     Write_Controls(loaded->value);
     edited_ = false;
+    // The keys start in the first field, not on a group's collapse button.
+    E_IP1->setFocus();
     return Status::success();
 }
 

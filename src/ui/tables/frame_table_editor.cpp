@@ -89,6 +89,21 @@ protected:
     }
     void keyPressEvent(QKeyEvent* event) override {
         click_edit.stop();
+        // Ctrl+Enter is the window's (OK), not the grid's Enter.
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+            event->modifiers().testFlag(Qt::ControlModifier)) {
+            event->ignore();
+            return;
+        }
+        // Tab walks the cells; Ctrl+Tab and Ctrl+Shift+Tab leave the grid
+        // for the window's buttons, as in other controls that keep Tab.
+        if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
+            event->modifiers().testFlag(Qt::ControlModifier)) {
+            const bool back = event->key() == Qt::Key_Backtab || event->modifiers().testFlag(Qt::ShiftModifier);
+            QWidget::focusNextPrevChild(!back);
+            event->accept();
+            return;
+        }
         // Undo, redo, the clipboard, the row buttons' keys and Delete or
         // Backspace on a selection (it empties the cells, list cells
         // included); an open editor has had the keys it uses already.

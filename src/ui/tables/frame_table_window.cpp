@@ -76,6 +76,8 @@ Frame_Table_Window::Frame_Table_Window(const Frame_Table_Kind& kind, Workspace& 
     Btn_Cancel = Add_Panel_Button(*P_Button, "Btn_Cancel", "cancel", {134, 6, 110, 28});
     connect(Btn_OK, &QPushButton::clicked, this, &Frame_Table_Window::Accept);
     connect(Btn_Cancel, &QPushButton::clicked, this, &Frame_Table_Window::Cancel);
+    // Ctrl+Enter is OK; Enter stays the grid's, Escape the cell editor's.
+    Set_Dialog_Buttons(Btn_OK, nullptr);
 
     editor_->Add_Controls(*P_Button, *status_lines);
     status_ = new Frame_J1939_Status(kind_, workspace_, texts_, files, *editor_, *this, *P_Button, *status_lines);

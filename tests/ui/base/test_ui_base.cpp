@@ -197,18 +197,23 @@ void Test_Ui_Base::modal_dialog_keys_press_its_buttons() {
     QTest::keyClick(box, Qt::Key_Enter, Qt::KeypadModifier);
     QCOMPARE(ok_clicks.count(), 2);
     QVERIFY(!box->isChecked());
+    // Ctrl+Enter is OK even on another button.
+    other->setFocus();
+    QTest::keyClick(other, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(ok_clicks.count(), 3);
+    QCOMPARE(other_clicks.count(), 0);
     // On a button, Enter presses that button (as Space does).
     other->setFocus();
     QTest::keyClick(other, Qt::Key_Return);
     QCOMPARE(other_clicks.count(), 1);
-    QCOMPARE(ok_clicks.count(), 2);
+    QCOMPARE(ok_clicks.count(), 3);
     // Escape presses Cancel, whatever has the focus; a held key repeats
     // nothing, a disabled OK is not pressed.
     QTest::keyClick(edit, Qt::Key_Escape);
     QCOMPARE(cancel_clicks.count(), 1);
     ok->setEnabled(false);
     QTest::keyClick(edit, Qt::Key_Return);
-    QCOMPARE(ok_clicks.count(), 2);
+    QCOMPARE(ok_clicks.count(), 3);
     QVERIFY(dialog.isVisible());
 }
 

@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -287,6 +288,21 @@ void Test_Frame_Table_Input::keys_go_to_the_cell_after_a_row_button_or_a_click()
     // Left alone, that click opens the cell's editor.
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->currentIndex()).center());
     QTRY_VERIFY(view->indexWidget(view->currentIndex()) != nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+
+    // Tab walks the cells; Ctrl+Tab leaves the grid for the buttons (and
+    // Shift+Tab comes back), and
+    // Ctrl+Enter there is OK.
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), view);
+    QTest::keyClick(view, Qt::Key_Tab, Qt::ControlModifier);
+    QVERIFY(qobject_cast<QPushButton*>(QApplication::focusWidget()) != nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), view);
+    QSignalSpy ok(Child<QPushButton>(w.get(), "Btn_OK"), &QPushButton::clicked);
+    QTest::keyClick(view, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(ok.count(), 1);
 }
 
 QTEST_MAIN(Test_Frame_Table_Input)
