@@ -1,6 +1,7 @@
 #include "ui/base/window_placement.hpp"
 
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMargins>
 #include <QScreen>
 
@@ -54,6 +55,8 @@ int Available_Client_Height(const QWidget* window) {
 }
 
 void Fit_Into_Screen(QWidget* window) {
+    // A window sized by its layout has its size once the layout has run.
+    if (QLayout* layout = window->layout()) layout->activate();
     const QRect area = Available_Area(window);
     if (area.isEmpty()) return;
     const QMargins frame = Frame_Margins(window);

@@ -217,6 +217,7 @@ Main_Window::Main_Window(Workspace& workspace, Text_Table& texts, Dialogs& dialo
     P_Title->Set_Description(QString::fromLatin1(product::SW_Desc));
     Apply_Texts();
     setFixedSize(std::max(Client_Width, minimumSizeHint().width()), std::max(440, minimumSizeHint().height()));
+    layout->activate();
     Center_On_Screen(this);
 }
 

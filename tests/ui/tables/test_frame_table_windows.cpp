@@ -496,9 +496,11 @@ void Test_Frame_Table_Windows::header_double_click_fits_the_column_only_with_the
     w->show();
     Type(*w, 10, 7, QStringLiteral("a rather long description of this frame, longer than the column"));
     QHeaderView* header = Child<QTableView>(w.get(), "sga")->horizontalHeader();
+    // The columns' own widths, or wider where the window has room.
     const int width = Child<QTableView>(w.get(), "sga")->columnWidth(10);
-    QCOMPARE(width, 115);
-    QCOMPARE(Child<QTableView>(w.get(), "sga")->columnWidth(0), 40);
+    QVERIFY(width >= 115);
+    QVERIFY(Child<QTableView>(w.get(), "sga")->columnWidth(0) >= 40);
+    const int neighbour = Child<QTableView>(w.get(), "sga")->columnWidth(9);
 
     const QPoint header_cell(header->sectionViewportPosition(10) + 30, header->height() / 2);
     QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, header_cell);
@@ -513,7 +515,7 @@ void Test_Frame_Table_Windows::header_double_click_fits_the_column_only_with_the
     const QFontMetrics metrics(Child<QTableView>(w.get(), "sga")->font());
     QVERIFY(Child<QTableView>(w.get(), "sga")->columnWidth(10) >=
             metrics.horizontalAdvance(w->Editor().Cells().Cell(10, 7)));
-    QCOMPARE(Child<QTableView>(w.get(), "sga")->columnWidth(9), 70);
+    QCOMPARE(Child<QTableView>(w.get(), "sga")->columnWidth(9), neighbour);
 }
 
 void Test_Frame_Table_Windows::hints_show_over_header_cells_only() {
