@@ -21,6 +21,8 @@
 #include "ui/tables/frame_table_window.hpp"
 #include "ui_benchmark_replay.hpp"
 
+#include "ui_bench_support.hpp"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -37,41 +39,14 @@
 
 namespace {
 
+using kt::bench::Cpu_Ms;
+using kt::bench::Median;
+using kt::bench::Settle;
+using kt::bench::Timed;
+
 using kt::Grid_Rows;
 
 constexpr int Width = 8;  // data columns of the receive table
-
-double Cpu_Ms() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-// Whatever the change posted: the view's layout and its repaint.
-void Settle() {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
-
-double Timed(const std::function<void()>& action) {
-    const double start = Cpu_Ms();
-    action();
-    Settle();
-    return Cpu_Ms() - start;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-class Yes_Dialogs final : public kt::Dialogs {
-public:
-    void Error(QWidget* /*parent*/, const QString& text) override {
-        std::fprintf(stderr, "unexpected error box: %s\n", qPrintable(text));
-    }
-    bool Ask_Yes_No(QWidget* /*parent*/, const QString& /*text*/) override { return true; }
-};
 
 class Given_File final : public kt::File_Chooser {
 public:
@@ -121,7 +96,7 @@ struct Bench_Table {
     kt::Text_Table texts;
     kt::Workspace workspace;
     kt::Copy_Buffer copy_buffer;
-    Yes_Dialogs dialogs;
+    kt::bench::Yes_Dialogs dialogs;
     Given_File files;
     std::unique_ptr<kt::Frame_Table_Window> window;
     QStandardItemModel plain;

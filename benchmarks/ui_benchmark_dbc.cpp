@@ -11,6 +11,8 @@
 #include "ui/base/ports.hpp"
 #include "ui/dbc/dbc_import_dialog.hpp"
 
+#include "ui_bench_support.hpp"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -24,31 +26,11 @@
 
 namespace {
 
+using kt::bench::Cpu_Ms;
+using kt::bench::Median;
+using kt::bench::Settle;
+
 constexpr int Signals_Per_Message = 10;
-
-double Cpu_Ms() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-void Settle() {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-class Quiet_Dialogs final : public kt::Dialogs {
-public:
-    void Error(QWidget* /*parent*/, const QString& text) override {
-        std::fprintf(stderr, "unexpected error box: %s\n", qPrintable(text));
-    }
-    bool Ask_Yes_No(QWidget* /*parent*/, const QString& /*text*/) override { return true; }
-};
 
 // The identifier as the file writes it: a few 11-bit ones, the rest 29-bit
 // with the extended flag; every 50th is sent from "any" (254).
@@ -183,7 +165,7 @@ Timings Measure(int messages, int rounds) {
 
     kt::Text_Table texts;
     texts.Load_Default_Texts();
-    Quiet_Dialogs dialogs;
+    kt::bench::Yes_Dialogs dialogs;
     kt::Dbc_Import_Dialog dialog(kt::Dbc_Import_Mode::Receive, texts, dialogs);
     dialog.show();
     Plain_Tree plain;

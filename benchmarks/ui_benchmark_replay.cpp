@@ -34,6 +34,7 @@
 // run back to back, so a spell of load from elsewhere on the machine
 // weighs on both. The longest pass is the longest of all rounds.
 #include "ui_benchmark_replay.hpp"
+#include "ui_bench_support.hpp"
 
 #include "core/common/configuration_paths.hpp"
 #include "core/texts/text_table.hpp"
@@ -78,11 +79,6 @@ double Clock_Ms(clockid_t clock) {
     timespec now{};
     clock_gettime(clock, &now);
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 // A field of a process's status file in kB (VmRSS, VmHWM).
@@ -157,11 +153,6 @@ public:
         return QObject::eventFilter(watched, event);
     }
 };
-
-void Settle() {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
 
 QByteArray Hex(const std::vector<std::uint8_t>& bytes) {
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()))

@@ -6,6 +6,7 @@
 #include "core/j1939/source_addresses.hpp"
 #include "core/texts/text_table.hpp"
 #include "core/workspace/workspace.hpp"
+#include "language_start.hpp"
 #include "support/child.hpp"
 #include "support/screenshot.hpp"
 #include "ui/base/widget_helpers.hpp"
@@ -34,19 +35,9 @@
 
 using namespace kt;
 using kt::test::Child;
+using kt::test::Path_Of;
 
 namespace {
-
-QString Path_Of(const QWidget* w) {
-    QStringList names;
-    for (const QWidget* p = w; p != nullptr; p = p->parentWidget()) {
-        QString name = p->objectName();
-        if (name.isEmpty()) name = QString::fromLatin1(p->metaObject()->className());
-        names.prepend(name);
-        if (p->isWindow()) break;
-    }
-    return names.join(QLatin1Char('/'));
-}
 
 // The widest line of a caption as shown: rich text as its plain text, the
 // mnemonic marks of buttons dropped.
@@ -218,16 +209,7 @@ void Test_Texts_Fit::every_caption_fits_its_control_data() {
 void Test_Texts_Fit::every_caption_fits_its_control() {
     QFETCH(QString, language);
     QTemporaryDir exe_dir;
-    const QDir shipped(QStringLiteral(KT_FIXTURES_DIR "/../../LANGUAGE"));
-    QVERIFY(QFileInfo::exists(shipped.filePath(language + QStringLiteral(".lng"))));
-    QVERIFY(QDir(exe_dir.path()).mkdir(QStringLiteral("LANGUAGE")));
-    for (const QString& file : shipped.entryList({QStringLiteral("*.lng")}, QDir::Files))
-        QVERIFY(QFile::copy(shipped.filePath(file), exe_dir.filePath(QStringLiteral("LANGUAGE/") + file)));
-    QFile settings(exe_dir.filePath(QStringLiteral("Zelkor.xml")));
-    QVERIFY(settings.open(QIODevice::WriteOnly));
-    settings.write("<Conf_Settings><lastlang><language>" + language.toUtf8() +
-                   "</language></lastlang></Conf_Settings>");
-    settings.close();
+    QVERIFY(test::Prepare_Language(exe_dir.path(), language));
 
     Text_Table texts;
     Workspace workspace = Start_Up(exe_dir.path(), texts);

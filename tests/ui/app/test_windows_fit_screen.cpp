@@ -7,6 +7,7 @@
 #include "app/program_windows.hpp"
 #include "core/texts/text_table.hpp"
 #include "core/workspace/workspace.hpp"
+#include "language_start.hpp"
 #include "support/child.hpp"
 #include "support/screenshot.hpp"
 #include "support/when_modal.hpp"
@@ -32,19 +33,9 @@
 
 using namespace kt;
 using kt::test::Child;
+using kt::test::Path_Of;
 
 namespace {
-
-QString Path_Of(const QWidget* w) {
-    QStringList names;
-    for (const QWidget* p = w; p != nullptr; p = p->parentWidget()) {
-        QString name = p->objectName();
-        if (name.isEmpty()) name = QString::fromLatin1(p->metaObject()->className());
-        names.prepend(name);
-        if (p->isWindow()) break;
-    }
-    return names.join(QLatin1Char('/'));
-}
 
 bool Inside_Item_View(const QWidget* w) {
     for (const QWidget* p = w->parentWidget(); p != nullptr && !p->isWindow(); p = p->parentWidget())
@@ -146,15 +137,7 @@ void Test_Windows_Fit_Screen::every_window_fits_the_screen_data() {
 void Test_Windows_Fit_Screen::every_window_fits_the_screen() {
     QFETCH(QString, language);
     QTemporaryDir exe_dir;
-    const QDir shipped(QStringLiteral(KT_FIXTURES_DIR "/../../LANGUAGE"));
-    QVERIFY(QDir(exe_dir.path()).mkdir(QStringLiteral("LANGUAGE")));
-    for (const QString& file : shipped.entryList({QStringLiteral("*.lng")}, QDir::Files))
-        QVERIFY(QFile::copy(shipped.filePath(file), exe_dir.filePath(QStringLiteral("LANGUAGE/") + file)));
-    QFile settings(exe_dir.filePath(QStringLiteral("Zelkor.xml")));
-    QVERIFY(settings.open(QIODevice::WriteOnly));
-    settings.write("<Conf_Settings><lastlang><language>" + language.toUtf8() +
-                   "</language></lastlang></Conf_Settings>");
-    settings.close();
+    QVERIFY(test::Prepare_Language(exe_dir.path(), language));
 
     Text_Table texts;
     Workspace workspace = Start_Up(exe_dir.path(), texts);
