@@ -274,35 +274,28 @@ void Image_Button::paintEvent(QPaintEvent* /*event*/) {
     }
 }
 
-std::tuple<QWidget*, Image_Button*, Image_Button*> Make_OK_Cancel_Panel(QDialog* dialog, int ok_left,
-                                                                        int cancel_left) {
+std::tuple<QWidget*, Image_Button*, Image_Button*> Make_OK_Cancel_Panel(QDialog* dialog) {
     QWidget* panel = Make_Button_Panel(dialog);
     auto* ok = new Image_Button(panel, QStringLiteral("ok"));
     ok->setObjectName(QStringLiteral("Btn_OK"));
-    Place(ok, ok_left, 6, 110, 28);
     auto* cancel = new Image_Button(panel, QStringLiteral("cancel"));
     cancel->setObjectName(QStringLiteral("Btn_Cancel"));
-    Place(cancel, cancel_left, 6, 110, 28);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     return {panel, ok, cancel};
 }
 
 std::tuple<QWidget*, Image_Button*, Image_Button*> Make_OK_Cancel_Row(QDialog* dialog) {
-    QWidget* panel = Make_Button_Panel(dialog);
+    const auto made = Make_OK_Cancel_Panel(dialog);
+    const auto [panel, ok, cancel] = made;
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(16, 6, 16, 6);
     row->setSpacing(8);
     row->addStretch(1);
-    Image_Button* buttons[2] = {};
-    for (const char* name : {"ok", "cancel"}) {
-        auto* button = new Image_Button(panel, QString::fromLatin1(name));
-        button->setObjectName(QString::fromLatin1(name[0] == 'o' ? "Btn_OK" : "Btn_Cancel"));
+    for (Image_Button* button : {ok, cancel}) {
         button->setFixedSize(110, 28);
         row->addWidget(button);
-        buttons[name[0] == 'o' ? 0 : 1] = button;
     }
-    QObject::connect(buttons[1], &QPushButton::clicked, dialog, &QDialog::reject);
-    return {panel, buttons[0], buttons[1]};
+    return made;
 }
 
 QVBoxLayout* Lay_Out_Dialog(QWidget* dialog, QWidget* title, QLayout* content, QWidget* panel) {

@@ -121,14 +121,12 @@ private:
 };
 
 // The button panel of `dialog` (Make_Button_Panel) with an OK and a Cancel
-// button, 110 x 28 each, at `ok_left` and `cancel_left`; Cancel rejects the
-// dialog. Returns the panel, OK and Cancel.
-std::tuple<QWidget*, Image_Button*, Image_Button*> Make_OK_Cancel_Panel(QDialog* dialog, int ok_left,
-                                                                        int cancel_left);
-
-// The button panel of `dialog` with OK and Cancel (110 x 28, 8 px apart)
-// laid out at its right end; Cancel rejects the dialog. Returns the panel,
+// button, not laid out yet; Cancel rejects the dialog. Returns the panel,
 // OK and Cancel.
+std::tuple<QWidget*, Image_Button*, Image_Button*> Make_OK_Cancel_Panel(QDialog* dialog);
+
+// The same, with OK and Cancel (110 x 28, 8 px apart) laid out at the
+// panel's right end.
 std::tuple<QWidget*, Image_Button*, Image_Button*> Make_OK_Cancel_Row(QDialog* dialog);
 
 // Lays a dialog out from top to bottom: the title area, `content` within the

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMargins>
+#include <QSize>
 #include <QScreen>
 
 #include <algorithm>
@@ -45,6 +46,13 @@ QMargins Frame_Margins(const QWidget* window) {
     return {};
 }
 
+// The size of the window's frame as it will be once shown.
+QSize Frame_Size(const QWidget* window) {
+    const QMargins margins = Frame_Margins(window);
+    return {window->width() + margins.left() + margins.right(),
+            window->height() + margins.top() + margins.bottom()};
+}
+
 }  // namespace
 
 int Available_Client_Height(const QWidget* window) {
@@ -76,9 +84,9 @@ void Place_Beside_Opener(QWidget* window) {
         Center_On_Screen(window);
         return;
     }
-    const QMargins margins = Frame_Margins(window);
-    const int frame_width = window->width() + margins.left() + margins.right();
-    const int frame_height = window->height() + margins.top() + margins.bottom();
+    const QSize frame = Frame_Size(window);
+    const int frame_width = frame.width();
+    const int frame_height = frame.height();
     const QRect beside = opener->frameGeometry();
     constexpr int Gap = 8;
     // Right of the opener, else left of it, level with its top as far as
@@ -106,11 +114,9 @@ void Center_On_Screen(QWidget* window) {
     const QRect area = Available_Area(window);
     if (area.isEmpty()) return;
     // The frame as it will be once shown (a window not shown yet has none).
-    const QMargins margins = Frame_Margins(window);
-    const int frame_width = window->width() + margins.left() + margins.right();
-    const int frame_height = window->height() + margins.top() + margins.bottom();
-    int left = area.left() + (area.width() - frame_width) / 2;
-    int top = area.top() + (area.height() - frame_height) / 2;
+    const QSize frame = Frame_Size(window);
+    int left = area.left() + (area.width() - frame.width()) / 2;
+    int top = area.top() + (area.height() - frame.height()) / 2;
     if (top < area.top()) top = area.top();
     if (left < area.left()) left = area.left();
     window->move(left, top);

@@ -1,4 +1,5 @@
 #include "ui/datamap/data_map_window.hpp"
+#include "ui/base/dialog_layout.hpp"
 #include "ui/base/window_placement.hpp"
 #include "ui/base/window_look.hpp"
 
@@ -149,16 +150,12 @@ Data_Map_Window::Data_Map_Window(Workspace& workspace, const Text_Table& texts, 
     Btn_PlcExport->setObjectName(QStringLiteral("Btn_PlcExport"));
     Btn_PlcExport->hide();
     connect(Btn_PlcExport, &QPushButton::clicked, this, &Data_Map_Window::Export_Plc);
-    auto* buttons = new QHBoxLayout(P_Button);
-    buttons->setContentsMargins(16, 6, 16, 6);
-    buttons->setSpacing(8);
     for (auto [button, width] :
          {std::pair{Btn_Close, 110}, std::pair{Btn_Report, 110}, std::pair{Btn_PlcExport, 130}}) {
         button->setFont(Window_Font(11));
-        button->setFixedSize(width, 28);
-        buttons->addWidget(button);
+        button->setFixedSize(width, Panel_Button_Size.height());
     }
-    buttons->addStretch(1);
+    Lay_Out_Button_Panel(P_Button, {Btn_Close, Btn_Report, Btn_PlcExport});
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -216,7 +216,7 @@ Options_Window::Options_Window(Workspace& workspace, Text_Table& texts, Dialogs&
     for (QCheckBox* box : {CB_En_Con, CB_Update, CB_Soft_Set_Jump_Table, CB_DoubleClick_Auto_Size})
         connect(box, &QCheckBox::toggled, this, &Options_Window::Internet_Use_Toggled);
 
-    std::tie(P_Button, Btn_OK, Btn_Cancel) = Make_OK_Cancel_Panel(this, 16, 134);
+    std::tie(P_Button, Btn_OK, Btn_Cancel) = Make_OK_Cancel_Panel(this);
     Lay_Out_Button_Panel(P_Button, {Btn_OK, Btn_Cancel});
     connect(Btn_OK, &QPushButton::clicked, this, &Options_Window::Accept);
     Set_Dialog_Buttons(Btn_OK, Btn_Cancel);
