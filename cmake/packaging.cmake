@@ -5,6 +5,7 @@
 #   lib/<triplet>/kt40815/kt_http_module.so  HTTP client kt40815 loads for the version check
 #   lib/<triplet>/kt40815/kt_svg_module.so   SVG paint device for the data map's SVG pictures
 #   lib/<triplet>/kt40815/kt_bus_module.so   Qt SerialBus backend for listening to a CAN bus
+#   lib/<triplet>/kt40815/kt_paint_module.so QtGui drawing and PDF layout for ktconf
 #   share/kt40815/LANGUAGE/        language files and flags
 #   share/kt40815/examples/        example configurations
 #   share/applications/, share/metainfo/, share/icons/hicolor/  menu entry
@@ -22,7 +23,7 @@ install(TARGETS kt40815 ktconf RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # linker searches, so the package needs no ldconfig call (CPack adds one to
 # the maintainer scripts for any shared object one level below /usr/lib,
 # which lintian reports as maintscript-calls-ldconfig).
-install(TARGETS kt_http_module kt_svg_module kt_bus_module LIBRARY DESTINATION ${KT_INSTALL_MODULEDIR})
+install(TARGETS kt_http_module kt_svg_module kt_bus_module kt_paint_module LIBRARY DESTINATION ${KT_INSTALL_MODULEDIR})
 # Shipped programs resolve every symbol at start and get a read-only
 # relocation table (full RELRO, as Debian's hardening=+all links). The
 # start-up benchmark's program is linked the same way, so it pays what

@@ -53,11 +53,12 @@ ktconf --help | grep -q -- '--workspace' || fail "ktconf --help does not list --
 # The window icons need Qt's SVG icon plugin, a dependency shlibdeps misses.
 ls /usr/lib/*/qt6/plugins/iconengines/libqsvgicon.so >/dev/null 2>&1 || fail "Qt's SVG icon plugin is not installed"
 # The modules (the version check's HTTP client, the SVG paint device, the
-# CAN bus backend), in the one place both programs load them from; neither
-# program links QtNetwork, QtSvg or QtSerialBus itself.
+# CAN bus backend, ktconf's drawing and PDF layout), in the one place both
+# programs load them from; neither program links QtNetwork, QtSvg or
+# QtSerialBus itself.
 modules=$(ls /usr/lib/*/kt40815/kt_http_module.so /usr/lib/*/kt40815/kt_svg_module.so \
-  /usr/lib/*/kt40815/kt_bus_module.so 2>/dev/null || true)
-[ "$(echo "$modules" | grep -c .)" -eq 3 ] || fail "the modules are not in /usr/lib/<triplet>/kt40815: $modules"
+  /usr/lib/*/kt40815/kt_bus_module.so /usr/lib/*/kt40815/kt_paint_module.so 2>/dev/null || true)
+[ "$(echo "$modules" | grep -c .)" -eq 4 ] || fail "the modules are not in /usr/lib/<triplet>/kt40815: $modules"
 for module in $modules; do
   [ -f "$module" ] || fail "$module is not installed"
   if ldd "$module" | grep -q 'not found'; then fail "$module: $(ldd "$module" | grep 'not found')"; fi
@@ -67,8 +68,9 @@ for program in /usr/bin/kt40815 /usr/bin/ktconf; do
     fail "$program links QtNetwork, QtSvg or QtSerialBus"
   fi
 done
-# ktconf draws and writes with QtGui alone (src/render): it has no windows.
-if ldd /usr/bin/ktconf | grep -q 'libQt6Widgets'; then fail "/usr/bin/ktconf links QtWidgets"; fi
+# ktconf has no windows, and reaches QtGui only through kt_paint_module.so
+# (map --svg, a PDF report), so that its other commands start without it.
+if ldd /usr/bin/ktconf | grep -qE 'libQt6(Widgets|Gui)'; then fail "/usr/bin/ktconf links QtWidgets or QtGui"; fi
 for page in kt40815 ktconf; do
   [ -s "/usr/share/man/man1/$page.1.gz" ] || fail "no manual page for $page"
 done
@@ -112,6 +114,10 @@ ktconf compile "$config" || fail "ktconf compile"
 step "ktconf map --svg (QtSvg through the installed module)"
 ktconf map "$config" --svg "$work/map.svg" > /dev/null || fail "ktconf map --svg"
 grep -q '<svg' "$work/map.svg" || fail "ktconf map --svg wrote no SVG picture"
+
+step "ktconf report as PDF (QtGui through the installed module)"
+ktconf report "$config" -o "$work/report.pdf" > /dev/null || fail "ktconf report -o report.pdf"
+[ "$(head -c 5 "$work/report.pdf")" = "%PDF-" ] || fail "ktconf report wrote no PDF"
 
 step "kt40815 first start (offscreen)"
 kt40815 -platform offscreen --quit-after-start || fail "kt40815 --quit-after-start"

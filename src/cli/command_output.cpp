@@ -22,6 +22,18 @@ void Put_Line(std::FILE* to, const QByteArray& line) {
     std::fputc('\n', to);
 }
 
+namespace {
+const Paint_Module* painting = nullptr;
+}
+
+const Paint_Module* Painting() {
+    return painting;
+}
+
+void Set_Painting(const Paint_Module* module) {
+    painting = module;
+}
+
 QString Pgn_Acronym(std::uint32_t pgn) {
     const j1939::Pgn_Entry* entry = j1939::Find_Pgn(pgn);
     return entry != nullptr ? QString::fromLatin1(entry->acronym) : QString();

@@ -15,7 +15,8 @@ class QFile;
 
 namespace kt {
 struct Locations;
-}
+struct Paint_Module;
+}  // namespace kt
 
 namespace kt::cli {
 
@@ -85,6 +86,16 @@ QString Command_Usage(const char* command);
 
 // Prints "Usage: ktconf " and the command's usage to `io.err`; returns 2.
 int Usage_Error(const char* command, const Streams& io);
+
+// The drawing and the PDF layout (kt_paint_module.so), which main() loads
+// before the application when a command paints (map --svg, a PDF report);
+// nullptr for every other command.
+const Paint_Module* Painting();
+void Set_Painting(const Paint_Module* module);
+
+// True when `ktconf report` with these arguments (after the command name)
+// writes a PDF, so it needs the paint module.
+bool Report_Needs_Painting(const QStringList& args);
 
 int Run_Texts(const QStringList& args, const Streams& io);
 int Run_Check(const QStringList& args, const Streams& io);

@@ -3,9 +3,10 @@
 #include "core/common/path_name.hpp"
 #include "core/common/product.hpp"
 #include "core/workspace/locations.hpp"
+#include "core/workspace/program_module.hpp"
+#include "render/paint_module.hpp"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QStringList>
 
 #include <cerrno>
@@ -182,9 +183,9 @@ bool Output_Written() {
     return flushed && closed;
 }
 
-// Drawing a picture (map --svg) and laying a report out (report, for its
-// PDF) need fonts, so a GUI application without a display; everything else
-// runs on a bare core application.
+// Drawing a picture (map --svg) and laying a report out as PDF need fonts,
+// so a GUI application without a display, made by the paint module;
+// everything else runs on a bare core application, without QtGui.
 bool Needs_Painting(int argc, char** argv) {
     int command = 1;  // past the --workspace options
     while (command < argc && (std::strcmp(argv[command], "--workspace") == 0 ||
@@ -200,7 +201,11 @@ bool Needs_Painting(int argc, char** argv) {
         }
     }
     if (std::strcmp(argv[command], "report") == 0) {
-        return true;
+        QStringList args;
+        for (int i = command + 1; i < argc; ++i) {
+            args.append(QString::fromLocal8Bit(argv[i]));
+        }
+        return kt::cli::Report_Needs_Painting(args);
     }
     if (std::strcmp(argv[command], "map") != 0) {
         return false;
@@ -287,10 +292,21 @@ QString Command_Usage(const char* command) {
 int main(int argc, char** argv) {
     std::unique_ptr<QCoreApplication> app;
     if (Needs_Painting(argc, argv)) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+        // The module lies beside the program or in its module folder, which
+        // a core application tells; the module then makes the application.
+        QString error;
+        const kt::Paint_Module* paint = nullptr;
+        {
+            const QCoreApplication finder(argc, argv);
+            paint = kt::Load_Paint_Module(kt::Program_Module_Path(kt::Paint_Module_File), error);
         }
-        app = std::make_unique<QGuiApplication>(argc, argv);
+        if (paint == nullptr) {
+            std::fprintf(stderr, "ktconf: cannot draw or lay out pages without %s: %s\n", kt::Paint_Module_File,
+                         error.toLocal8Bit().constData());
+            return kt::cli::Exit_Failed;
+        }
+        app.reset(paint->create_application(argc, argv));
+        kt::cli::Set_Painting(paint);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }

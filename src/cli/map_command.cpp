@@ -9,7 +9,7 @@
 #include "core/j1939/identifier.hpp"
 #include "core/j1939/pgn_catalogue.hpp"
 #include "core/texts/text_table.hpp"
-#include "render/map_picture.hpp"
+#include "render/paint_module.hpp"
 
 #include <QFileInfo>
 
@@ -61,6 +61,11 @@ int Run_Map(const QStringList& args, const Streams& io) {
     if (!svg.isEmpty() && Refuse_Shipped_Data(svg, "map", io)) {
         return Exit_Failed;
     }
+    // main() loads the paint module for --svg.
+    if (!svg.isEmpty() && Painting() == nullptr) {
+        std::fputs("ktconf map: cannot draw the picture here\n", io.err);
+        return Exit_Failed;
+    }
     Text_Table texts;
     texts.Load_Default_Texts();
     j1939::Data_Map map = j1939::Load_Data_Map(conf.paths, texts);
@@ -87,7 +92,7 @@ int Run_Map(const QStringList& args, const Streams& io) {
     Print_Rows(map.output, map.transmit, "out", io.out);
 
     if (!svg.isEmpty()) {
-        if (Status s = Write_Map_Svg(map, texts, svg); !s) {
+        if (Status s = Painting()->write_map_svg(map, texts, svg); !s) {
             std::fprintf(io.err, "ktconf map: %s\n", s.error().message.toUtf8().constData());
             return 1;
         }

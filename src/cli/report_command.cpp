@@ -5,7 +5,7 @@
 #include "core/common/product.hpp"
 #include "core/exchange/mapping_report.hpp"
 #include "core/texts/text_table.hpp"
-#include "render/report_pdf.hpp"
+#include "render/paint_module.hpp"
 #include "render/report_text.hpp"
 
 #include <QDateTime>
@@ -14,43 +14,72 @@
 
 namespace kt::cli {
 
-int Run_Report(const QStringList& args, const Streams& io) {
+namespace {
+
+struct Report_Arguments {
     QString folder;
     QString format_name;
     QString out_path;
     bool usage_ok = true;
-    for (int i = 0; i < args.size() && usage_ok; ++i) {
-        if (args[i] == QLatin1String("--format") && i + 1 < args.size() && format_name.isEmpty()) {
-            format_name = args[++i];
-        } else if (args[i] == QLatin1String("-o") && i + 1 < args.size() && out_path.isEmpty()) {
-            out_path = args[++i];
-        } else if (folder.isEmpty() && !args[i].startsWith(QLatin1Char('-'))) {
-            folder = args[i];
+    std::optional<Report_Format> format;  // nullopt: format_name names none
+};
+
+Report_Arguments Read_Report_Arguments(const QStringList& args) {
+    Report_Arguments a;
+    for (int i = 0; i < args.size() && a.usage_ok; ++i) {
+        if (args[i] == QLatin1String("--format") && i + 1 < args.size() && a.format_name.isEmpty()) {
+            a.format_name = args[++i];
+        } else if (args[i] == QLatin1String("-o") && i + 1 < args.size() && a.out_path.isEmpty()) {
+            a.out_path = args[++i];
+        } else if (a.folder.isEmpty() && !args[i].startsWith(QLatin1Char('-'))) {
+            a.folder = args[i];
         } else {
-            usage_ok = false;
+            a.usage_ok = false;
         }
     }
-    if (!usage_ok || folder.isEmpty() || (args.contains(QLatin1String("-o")) && out_path.isEmpty())) {
+    if (a.folder.isEmpty() || (args.contains(QLatin1String("-o")) && a.out_path.isEmpty())) {
+        a.usage_ok = false;
+    }
+    if (!a.format_name.isEmpty()) {
+        a.format = Report_Format_From_Name(a.format_name);
+    } else if (!a.out_path.isEmpty()) {
+        // Without --format the file name's extension chooses; HTML otherwise.
+        a.format = Report_Format_From_Path(a.out_path).value_or(Report_Format::Html);
+    } else {
+        a.format = Report_Format::Html;
+    }
+    return a;
+}
+
+}  // namespace
+
+bool Report_Needs_Painting(const QStringList& args) {
+    const Report_Arguments a = Read_Report_Arguments(args);
+    return a.usage_ok && a.format == Report_Format::Pdf && !a.out_path.isEmpty();
+}
+
+int Run_Report(const QStringList& args, const Streams& io) {
+    const Report_Arguments request = Read_Report_Arguments(args);
+    if (!request.usage_ok) {
         return Usage_Error("report", io);
     }
-    Report_Format format = Report_Format::Html;
-    if (!format_name.isEmpty()) {
-        const std::optional<Report_Format> named = Report_Format_From_Name(format_name);
-        if (!named) {
-            std::fprintf(io.err, "ktconf report: the format is html, csv, md or pdf, not '%s'\n",
-                         format_name.toLocal8Bit().constData());
-            return 2;
-        }
-        format = *named;
-    } else if (!out_path.isEmpty()) {
-        // Without --format the file name's extension chooses; HTML otherwise.
-        format = Report_Format_From_Path(out_path).value_or(Report_Format::Html);
+    if (!request.format) {
+        std::fprintf(io.err, "ktconf report: the format is html, csv, md or pdf, not '%s'\n",
+                     request.format_name.toLocal8Bit().constData());
+        return 2;
     }
+    const Report_Format format = *request.format;
+    const QString& out_path = request.out_path;
     if (format == Report_Format::Pdf && out_path.isEmpty()) {
         std::fputs("ktconf report: pdf needs -o FILE\n", io.err);
         return 2;
     }
-    const Configuration_Argument conf = Find_Configuration(folder, "report", io);
+    // main() loads the paint module for a PDF (Report_Needs_Painting).
+    if (format == Report_Format::Pdf && Painting() == nullptr) {
+        std::fputs("ktconf report: cannot lay the report out as PDF here\n", io.err);
+        return Exit_Failed;
+    }
+    const Configuration_Argument conf = Find_Configuration(request.folder, "report", io);
     if (conf.paths.Is_Empty()) {
         return conf.status;
     }
@@ -73,11 +102,12 @@ int Run_Report(const QStringList& args, const Streams& io) {
     }
 
     if (out_path.isEmpty()) {
-        const QByteArray bytes = format == Report_Format::Html  ? Mapping_Report_Html(report)
-                                 : format == Report_Format::Csv ? Mapping_Report_Csv(report)
-                                                                : Mapping_Report_Markdown(report);
+        const QByteArray bytes = Mapping_Report_Text(report, format);
         std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), io.out);
-    } else if (const Status written = Write_Mapping_Report(report, format, out_path); !written) {
+    } else if (const Status written = format == Report_Format::Pdf
+                                          ? Painting()->write_report(report, format, out_path)
+                                          : Write_Mapping_Report_Text(report, format, out_path);
+               !written) {
         std::fprintf(io.err, "ktconf report: %s\n", written.error().message.toLocal8Bit().constData());
         return 1;
     }

@@ -505,23 +505,12 @@ QByteArray Mapping_Report_Pdf(const Mapping_Report& report) {
 }
 
 Status Write_Mapping_Report(const Mapping_Report& report, Report_Format format, const QString& path) {
-    QByteArray bytes;
-    switch (format) {
-        case Report_Format::Html:
-            bytes = Mapping_Report_Html(report);
-            break;
-        case Report_Format::Csv:
-            bytes = Mapping_Report_Csv(report);
-            break;
-        case Report_Format::Markdown:
-            bytes = Mapping_Report_Markdown(report);
-            break;
-        case Report_Format::Pdf:
-            bytes = Mapping_Report_Pdf(report);
-            if (bytes.isEmpty()) {
-                return Error{QStringLiteral("Cannot lay the report out as PDF")};
-            }
-            break;
+    if (format != Report_Format::Pdf) {
+        return Write_Mapping_Report_Text(report, format, path);
+    }
+    const QByteArray bytes = Mapping_Report_Pdf(report);
+    if (bytes.isEmpty()) {
+        return Error{QStringLiteral("Cannot lay the report out as PDF")};
     }
     return Save_File_Atomic(path, bytes);
 }

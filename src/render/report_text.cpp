@@ -2,6 +2,7 @@
 // tables, each with the Signals tables of the arrays that have DBC signals.
 #include "render/report_text.hpp"
 
+#include "core/common/atomic_save.hpp"
 #include "core/common/product.hpp"
 #include "core/exchange/csv_text.hpp"
 
@@ -366,6 +367,27 @@ const QStringList& Mapping_Report_Signal_Titles() {
 
 QStringList Mapping_Report_Signal_Cells(const Mapping_Report::Signal& signal) {
     return Cells(signal);
+}
+
+QByteArray Mapping_Report_Text(const Mapping_Report& report, Report_Format format) {
+    switch (format) {
+        case Report_Format::Html:
+            return Mapping_Report_Html(report);
+        case Report_Format::Csv:
+            return Mapping_Report_Csv(report);
+        case Report_Format::Markdown:
+            return Mapping_Report_Markdown(report);
+        case Report_Format::Pdf:
+            break;
+    }
+    return {};
+}
+
+Status Write_Mapping_Report_Text(const Mapping_Report& report, Report_Format format, const QString& path) {
+    if (format == Report_Format::Pdf) {
+        return Error{QStringLiteral("Cannot write %1: PDF is not a text form").arg(path)};
+    }
+    return Save_File_Atomic(path, Mapping_Report_Text(report, format));
 }
 
 std::optional<Report_Format> Report_Format_From_Name(const QString& name) {

@@ -1,7 +1,9 @@
 #pragma once
 
-// The mapping report as text; report_pdf.hpp lays the HTML out as PDF and
-// writes any of the formats to a file.
+// The mapping report as text, and written to a file in a text form: QtCore
+// only (kt_render_text), so ktconf writes these forms without QtGui.
+// report_pdf.hpp lays the report out as PDF and writes any of the forms.
+#include "core/common/result.hpp"
 #include "core/exchange/mapping_report.hpp"
 
 #include <QByteArray>
@@ -11,6 +13,8 @@
 #include <optional>
 
 namespace kt {
+
+enum class Report_Format { Html, Csv, Markdown, Pdf };
 
 // One self-contained HTML page (UTF-8, inline CSS for A4 printing, no scripts).
 QByteArray Mapping_Report_Html(const Mapping_Report& report);
@@ -34,7 +38,11 @@ QStringList Mapping_Report_Row_Cells(const Mapping_Report::Row& row);
 const QStringList& Mapping_Report_Signal_Titles();
 QStringList Mapping_Report_Signal_Cells(const Mapping_Report::Signal& signal);
 
-enum class Report_Format { Html, Csv, Markdown, Pdf };
+// The report in a text form (HTML, CSV or Markdown); empty for Pdf.
+QByteArray Mapping_Report_Text(const Mapping_Report& report, Report_Format format);
+// Writes a text form to `path` atomically: the earlier file stays whole
+// when writing fails. Pdf is refused (Write_Mapping_Report writes it).
+Status Write_Mapping_Report_Text(const Mapping_Report& report, Report_Format format, const QString& path);
 
 // "html", "csv", "md" (or "markdown"), "pdf"; nullopt otherwise.
 std::optional<Report_Format> Report_Format_From_Name(const QString& name);

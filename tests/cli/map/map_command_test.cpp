@@ -11,6 +11,7 @@
 namespace {
 
 using kt::test::Run_Ktconf;
+using kt::test::Run_Program;
 using kt::test::Run_Result;
 
 // A copy of a configuration folder (with a bin folder) to compile into.
@@ -97,6 +98,56 @@ TEST(Ktconf_Map, SvgPictureIsWritten) {
     const Run_Result bad = Run_Ktconf({QStringLiteral("map"), QStringLiteral(KT_EXAMPLES_DIR "/Engine_Gateway"),
                                        QStringLiteral("--svg"), dir.filePath(QStringLiteral("no/such/map.svg"))});
     EXPECT_EQ(bad.exit_code, 1);
+}
+
+// ktconf paints through kt_paint_module.so beside it. Without it, or with a
+// file there that is no module, the commands that paint fail with a message
+// naming the module; the others, the text forms of the report among them,
+// still work.
+TEST(Ktconf_Map, PaintingWithoutItsModuleFailsPlainly) {
+    const QString example = QStringLiteral(KT_EXAMPLES_DIR "/Engine_Gateway");
+    struct Case {
+        const char* what;
+        QByteArray module;  // the file put beside the copy; empty: none
+    };
+    for (const Case& c : {Case{"no module", {}}, Case{"not a module", "this is no shared object\n"}}) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString program = dir.filePath(QStringLiteral("ktconf"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KT_BIN_DIR "/ktconf"), program));
+        if (!c.module.isEmpty()) {
+            QFile module(dir.filePath(QStringLiteral("kt_paint_module.so")));
+            ASSERT_TRUE(module.open(QIODevice::WriteOnly));
+            module.write(c.module);
+        }
+        const QString svg = dir.filePath(QStringLiteral("map.svg"));
+        const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+        for (const QStringList& args :
+             {QStringList{QStringLiteral("map"), example, QStringLiteral("--svg"), svg},
+              QStringList{QStringLiteral("report"), example, QStringLiteral("-o"), pdf},
+              QStringList{QStringLiteral("report"), example, QStringLiteral("--format"), QStringLiteral("PDF"),
+                          QStringLiteral("-o"), dir.filePath(QStringLiteral("report.txt"))}}) {
+            SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+            const Run_Result r = Run_Program(program, args);
+            EXPECT_EQ(r.exit_code, 1);
+            EXPECT_TRUE(r.err.startsWith("ktconf: cannot draw or lay out pages without kt_paint_module.so: "))
+                << r.err.toStdString();
+            EXPECT_TRUE(r.out.isEmpty());
+        }
+        EXPECT_FALSE(QFile::exists(svg));
+        EXPECT_FALSE(QFile::exists(pdf));
+        // The map as text and the report's text forms need no module.
+        const Run_Result map = Run_Program(program, {QStringLiteral("map"), example});
+        EXPECT_EQ(map.exit_code, 0) << map.err.toStdString();
+        EXPECT_TRUE(map.out.startsWith(Header));
+        const QString html = dir.filePath(QStringLiteral("report.html"));
+        const Run_Result report =
+            Run_Program(program, {QStringLiteral("report"), example, QStringLiteral("-o"), html});
+        EXPECT_EQ(report.exit_code, 0) << report.err.toStdString();
+        QFile written(html);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(written.readAll().contains("<html"));
+    }
 }
 
 TEST(Ktconf_Hints, ListsHintsAndNeverFails) {

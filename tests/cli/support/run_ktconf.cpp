@@ -7,11 +7,15 @@
 namespace kt::test {
 
 Run_Result Run_Ktconf(const QStringList& args) {
+    return Run_Program(QStringLiteral(KT_BIN_DIR "/ktconf"), args);
+}
+
+Run_Result Run_Program(const QString& program, const QStringList& args) {
     QProcess process;
-    process.start(QStringLiteral(KT_BIN_DIR "/ktconf"), args);
+    process.start(program, args);
     Run_Result result;
     if (!process.waitForFinished(30000)) {
-        ADD_FAILURE() << "ktconf did not finish: " << process.errorString().toStdString();
+        ADD_FAILURE() << program.toStdString() << " did not finish: " << process.errorString().toStdString();
         return result;
     }
     result.exit_code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
