@@ -196,6 +196,8 @@ private:
     void Read_Values();
     void End_Message();
     void Apply_Attributes();
+    // An attribute value as a whole number (a number in quotes too).
+    std::optional<std::int64_t> Integer_Of(const Attribute_Value& v) const;
 
     // Index of the message written with that identifier. Lines about one
     // message tend to follow each other, so the last one found is kept.
@@ -257,7 +259,14 @@ private:
     // message or signal counts).
     std::vector<Message_Value> frame_formats_;
     std::vector<Message_Value> cycle_times_;
+    // SPN values of signals read before the signal itself (rare); the
+    // others are set on the signal at once and marked in own_spn_, by the
+    // signal's number in the file (first_signal_ per message, then its
+    // index), so that the default is not put over them.
     std::vector<Signal_Value> spns_;
+    std::vector<std::uint32_t> first_signal_;
+    std::uint32_t signal_count_ = 0;
+    std::vector<bool> own_spn_;
 };
 
 std::uint64_t Parser::Unsigned_Number(const QString& what, std::uint64_t max) {
@@ -371,6 +380,7 @@ void Parser::Read_Message(const Token& keyword) {
     m.line = keyword.line;
     message_index_.emplace(written, db_.messages.size());
     db_.messages.push_back(std::move(m));
+    first_signal_.push_back(signal_count_);
     current_ = &db_.messages.back();
 }
 
@@ -570,7 +580,17 @@ void Parser::Read_Attribute() {
         const Token signal = Expect(Token_Kind::Identifier, QStringLiteral("a signal name"));
         const Attribute_Value value = Read_Attribute_Value();
         if (name == Spn) {
-            spns_.push_back({id, signal.text, value});
+            // A signal's lines all follow its message's, so a later value
+            // of the same signal is always set here and wins, as the last
+            // one should.
+            if (Signal* s = Signal_Of(id, signal.text)) {
+                s->spn = Integer_Of(value);
+                const std::size_t m = *Message_Index(id);
+                own_spn_[first_signal_[m] + static_cast<std::size_t>(s - db_.messages[m].signal_list.data())] =
+                    true;
+            } else {
+                spns_.push_back({id, signal.text, value});
+            }
         }
     } else if (t.Is_Word("BU_") || t.Is_Word("EV_")) {
         lexer_.Next();
@@ -610,6 +630,8 @@ void Parser::End_Message() {
     if (current_ != nullptr && !pending_.empty()) {
         current_->signal_list.reserve(pending_.size());
         std::move(pending_.begin(), pending_.end(), std::back_inserter(current_->signal_list));
+        signal_count_ += static_cast<std::uint32_t>(pending_.size());
+        own_spn_.resize(signal_count_);
     }
     pending_.clear();
     pending_names_.clear();
@@ -638,15 +660,7 @@ void Parser::Apply_Attributes() {
         }
         return Shared_Text(v.As_Token());
     };
-    const auto integer_of = [&](const Attribute_Value& v) -> std::optional<std::int64_t> {
-        bool ok = false;
-        // A number in quotes is read as the text says, blanks around it too.
-        const double d = v.quoted ? lexer_.Text(v.As_Token()).toDouble(&ok) : View(v.text).toDouble(&ok);
-        if (!ok || !std::isfinite(d) || std::fabs(d) > 9.0e15) {
-            return std::nullopt;
-        }
-        return static_cast<std::int64_t>(std::llround(d));
-    };
+    const auto integer_of = [this](const Attribute_Value& v) { return Integer_Of(v); };
     // The defaults first, then each message's own values in file order.
     if (frame_format_default != nullptr || cycle_time_default != nullptr) {
         const QString frame_format = frame_format_default ? frame_format_of(*frame_format_default) : QString();
@@ -663,7 +677,8 @@ void Parser::Apply_Attributes() {
         if (Message* m = Message_By_Id(own.written_id)) m->cycle_time = integer_of(own.value);
     }
     const auto spn = spn_default ? integer_of(*spn_default) : std::nullopt;
-    for (Message& m : db_.messages) {
+    for (std::size_t i = 0; i < db_.messages.size(); ++i) {
+        Message& m = db_.messages[i];
         if (m.Is_J1939()) {
             const j1939::Identifier_Fields f = j1939::Decode_Identifier(m.id & Id29_Mask);
             m.priority = f.priority;
@@ -676,12 +691,31 @@ void Parser::Apply_Attributes() {
             m.pgn = f.Pgn() & 0x1FFFFu;
         }
         if (spn_default != nullptr) {
-            for (Signal& s : m.signal_list) s.spn = spn;
+            for (std::size_t k = 0; k < m.signal_list.size(); ++k) {
+                if (!own_spn_[first_signal_[i] + k]) m.signal_list[k].spn = spn;
+            }
         }
     }
+    // Values read before their signal came before every value set at once.
     for (const Signal_Value& own : spns_) {
-        if (Signal* s = Signal_Of(own.written_id, own.signal)) s->spn = integer_of(own.value);
+        const std::optional<std::size_t> m = Message_Index(own.written_id);
+        if (!m) continue;
+        Signal* s = Signal_Of(own.written_id, own.signal);
+        if (s != nullptr &&
+            !own_spn_[first_signal_[*m] + static_cast<std::size_t>(s - db_.messages[*m].signal_list.data())]) {
+            s->spn = integer_of(own.value);
+        }
     }
+}
+
+std::optional<std::int64_t> Parser::Integer_Of(const Attribute_Value& v) const {
+    bool ok = false;
+    // A number in quotes is read as the text says, blanks around it too.
+    const double d = v.quoted ? lexer_.Text(v.As_Token()).toDouble(&ok) : View(v.text).toDouble(&ok);
+    if (!ok || !std::isfinite(d) || std::fabs(d) > 9.0e15) {
+        return std::nullopt;
+    }
+    return static_cast<std::int64_t>(std::llround(d));
 }
 
 Database Parser::Run() {
@@ -748,7 +782,7 @@ Result<Database> Parse_Dbc(const QByteArray& bytes) {
     if (Is_Strict_Utf8(bytes)) {
         // Up to two marks: the decoder takes one as the mark, and a second
         // one would stand before the first keyword.
-        for (int mark = 0; mark < 2 && bytes.sliced(start).startsWith("\xEF\xBB\xBF"); ++mark) {
+        for (int mark = 0; mark < 2 && QByteArrayView(bytes).sliced(start).startsWith("\xEF\xBB\xBF"); ++mark) {
             start += 3;
         }
     } else {

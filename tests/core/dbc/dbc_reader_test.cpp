@@ -352,7 +352,7 @@ TEST(Dbc_Reader, Very_Long_Names_And_Lines_Are_Safe) {
 TEST(Dbc_Reader, Finds_Signals_By_Name_In_Small_And_Large_Messages) {
     QByteArray text =
         "BA_DEF_ SG_ \"SPN\" INT 0 524287;\nBA_DEF_DEF_ \"SPN\" 9;\n"
-        "BA_ \"SPN\" SG_ 2566843904 S39 1;\n"
+        "BA_ \"SPN\" SG_ 2566843904 S39 1;\nBA_ \"SPN\" SG_ 2566843904 S38 5;\n"
         "BO_ 2566843904 Big: 8 Engine\n";
     for (int k = 0; k < 40; ++k)
         text +=
@@ -375,6 +375,15 @@ TEST(Dbc_Reader, Finds_Signals_By_Name_In_Small_And_Large_Messages) {
     EXPECT_EQ(Named(big, "S39").spn, std::optional<std::int64_t>(2));
     EXPECT_EQ(Named(big, "S20").spn, std::optional<std::int64_t>(3));
     EXPECT_EQ(Named(big, "S1").spn, std::optional<std::int64_t>(9));
+    EXPECT_EQ(Named(big, "S38").spn, std::optional<std::int64_t>(5));
+    // A default given after a signal's own value leaves that value.
+    const Result<Database> late = Parse_Dbc(
+        "BO_ 2566843904 One: 8 Engine\n SG_ A : 0|8@1+ (1,0) [0|1] \"\" Engine\n"
+        " SG_ B : 8|8@1+ (1,0) [0|1] \"\" Engine\n"
+        "BA_DEF_ SG_ \"SPN\" INT 0 524287;\nBA_ \"SPN\" SG_ 2566843904 B 7;\nBA_DEF_DEF_ \"SPN\" 9;\n");
+    ASSERT_TRUE(late.ok()) << late.error().message.toStdString();
+    EXPECT_EQ(Named(Named(*late, "One"), "A").spn, std::optional<std::int64_t>(9));
+    EXPECT_EQ(Named(Named(*late, "One"), "B").spn, std::optional<std::int64_t>(7));
     EXPECT_EQ(Named(big, "S17").values, (std::vector<Value_Text>{{1, "on"}}));
 
     // A name given twice is found in either kind of message.
