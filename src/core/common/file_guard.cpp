@@ -5,11 +5,18 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <array>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace kt {
 
@@ -163,6 +170,146 @@ Result<QByteArray> Read_File_Bounded(const QString& path, qint64 max_bytes) {
     }
     bytes.resize(static_cast<qsizetype>(*read));
     return bytes;
+}
+
+namespace {
+
+// The files mapped now, for the SIGBUS handler: a page of a file cut short
+// after it was mapped no longer exists, and reading it raises SIGBUS. The
+// handler puts a page of zeros in its place and marks the mapping changed,
+// so that the read goes on and its caller refuses the result. Entries are
+// taken and given back with atomics only: the handler may run at any
+// moment, on any thread.
+struct Mapping_Slot {
+    std::atomic<bool> taken{false};
+    std::atomic<const char*> begin{nullptr};
+    std::atomic<std::size_t> size{0};
+    std::atomic<bool> changed{false};
+};
+std::array<Mapping_Slot, 16> mapping_slots;
+struct sigaction previous_sigbus {};
+std::once_flag sigbus_installed;
+std::uintptr_t page_size = 4096;  // set before the handler
+
+void On_Sigbus(int signal, siginfo_t* info, void* context) {
+    const auto* address = static_cast<const char*>(info->si_addr);
+    for (Mapping_Slot& slot : mapping_slots) {
+        const char* begin = slot.begin.load();
+        if (begin == nullptr || address < begin || address >= begin + slot.size.load()) {
+            continue;
+        }
+        void* page = reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(address) & ~(page_size - 1));
+        if (::mmap(page, page_size, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) != MAP_FAILED) {
+            slot.changed.store(true);
+            return;  // the read is made again, on the zeros
+        }
+        break;
+    }
+    // Not a mapped file's page: what happened before this handler was set.
+    if ((previous_sigbus.sa_flags & SA_SIGINFO) != 0 && previous_sigbus.sa_sigaction != nullptr) {
+        previous_sigbus.sa_sigaction(signal, info, context);
+    } else if (previous_sigbus.sa_handler != SIG_DFL && previous_sigbus.sa_handler != SIG_IGN) {
+        previous_sigbus.sa_handler(signal);
+    } else {
+        // The fault happens again on return and ends the program as it
+        // would have without this handler.
+        ::signal(SIGBUS, SIG_DFL);
+    }
+}
+
+void Install_Sigbus_Handler() {
+    page_size = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    struct sigaction action {};
+    action.sa_sigaction = On_Sigbus;
+    action.sa_flags = SA_SIGINFO;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGBUS, &action, &previous_sigbus);
+}
+
+int Take_Mapping_Slot(const char* begin, std::size_t size) {
+    for (std::size_t i = 0; i < mapping_slots.size(); ++i) {
+        Mapping_Slot& slot = mapping_slots[i];
+        bool expected = false;
+        if (slot.taken.compare_exchange_strong(expected, true)) {
+            slot.changed.store(false);
+            slot.size.store(size);
+            slot.begin.store(begin);  // last: the handler looks at begin first
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+Mapped_File::Mapped_File(Mapped_File&& other) noexcept
+    : slot_(std::exchange(other.slot_, -1)),
+      data_(std::exchange(other.data_, nullptr)),
+      size_(std::exchange(other.size_, 0)),
+      copy_(std::move(other.copy_)) {}
+
+Mapped_File& Mapped_File::operator=(Mapped_File&& other) noexcept {
+    if (this != &other) {
+        Mapped_File gone(std::move(*this));
+        slot_ = std::exchange(other.slot_, -1);
+        data_ = std::exchange(other.data_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+        copy_ = std::move(other.copy_);
+    }
+    return *this;
+}
+
+Mapped_File::~Mapped_File() {
+    if (slot_ < 0) {
+        return;
+    }
+    Mapping_Slot& slot = mapping_slots[static_cast<std::size_t>(slot_)];
+    slot.begin.store(nullptr);
+    ::munmap(const_cast<char*>(data_), size_);
+    slot.taken.store(false);
+}
+
+std::string_view Mapped_File::Bytes() const {
+    if (slot_ >= 0) {
+        return {data_, size_};
+    }
+    return {copy_.constData(), static_cast<std::size_t>(copy_.size())};
+}
+
+bool Mapped_File::Changed() const {
+    return slot_ >= 0 && mapping_slots[static_cast<std::size_t>(slot_)].changed.load();
+}
+
+Result<Mapped_File> Map_File_Bounded(const QString& path, qint64 max_bytes) {
+    struct stat info {};
+    const Result<int> opened = Open_Checked(path, max_bytes, nullptr, info);
+    if (!opened) {
+        return opened.error();
+    }
+    Descriptor fd(*opened);
+    const auto size = static_cast<std::size_t>(info.st_size);
+    const auto read_instead = [&]() -> Result<Mapped_File> {
+        Result<QByteArray> read = Read_File_Bounded(path, max_bytes);
+        if (!read) return read.error();
+        return Mapped_File(std::move(*read));
+    };
+    if (size == 0) {
+        return read_instead();  // nothing to map; a file that grew meanwhile is read
+    }
+    std::call_once(sigbus_installed, Install_Sigbus_Handler);
+    void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd.Get(), 0);
+    if (data == MAP_FAILED) {
+        return read_instead();
+    }
+    Mapped_File mapped;
+    mapped.slot_ = Take_Mapping_Slot(static_cast<const char*>(data), size);
+    if (mapped.slot_ < 0) {
+        ::munmap(data, size);
+        return read_instead();  // more files mapped at once than the table holds
+    }
+    mapped.data_ = static_cast<const char*>(data);
+    mapped.size_ = size;
+    return mapped;
 }
 
 Result<std::optional<QByteArray>> Read_File_If_Exists(const QString& path, qint64 max_bytes) {

@@ -773,7 +773,7 @@ Database Parser::Run() {
 
 }  // namespace
 
-Result<Database> Parse_Dbc(const QByteArray& bytes) {
+Result<Database> Parse_Dbc(QByteArrayView bytes) {
     if (bytes.contains('\0')) {
         return Error{QStringLiteral("not a DBC file: it holds binary data")};
     }
@@ -782,7 +782,7 @@ Result<Database> Parse_Dbc(const QByteArray& bytes) {
     if (Is_Strict_Utf8(bytes)) {
         // Up to two marks: the decoder takes one as the mark, and a second
         // one would stand before the first keyword.
-        for (int mark = 0; mark < 2 && QByteArrayView(bytes).sliced(start).startsWith("\xEF\xBB\xBF"); ++mark) {
+        for (int mark = 0; mark < 2 && bytes.sliced(start).startsWith("\xEF\xBB\xBF"); ++mark) {
             start += 3;
         }
     } else {
@@ -803,7 +803,7 @@ Result<Database> Read_Dbc_File(const QString& path) {
     // Opened without blocking and checked on the open file (the shared
     // bounded reader), so a FIFO put in its place at any moment is refused
     // instead of waiting for a writer.
-    const Result<QByteArray> read = Read_File_Bounded(path, Max_File_Bytes);
+    const Result<Mapped_File> read = Map_File_Bounded(path, Max_File_Bytes);
     if (!read) {
         switch (read.error().kind) {
             case Error_Kind::Not_Found:
@@ -817,11 +817,15 @@ Result<Database> Read_Dbc_File(const QString& path) {
                 return read.error();
         }
     }
-    const QByteArray& bytes = *read;
-    if (bytes.isEmpty()) {
+    const std::string_view bytes = read->Bytes();
+    if (bytes.empty()) {
         return Error{QStringLiteral("%1: not a DBC file: it is empty").arg(path)};
     }
-    Result<Database> db = Parse_Dbc(bytes);
+    Result<Database> db = Parse_Dbc(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    if (read->Changed()) {
+        return Error{QStringLiteral("%1: the file was cut short while it was read").arg(path),
+                     Error_Kind::Read_Failed};
+    }
     if (!db) {
         return Error{QStringLiteral("%1: %2").arg(path, db.error().message)};
     }

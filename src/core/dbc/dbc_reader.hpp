@@ -4,6 +4,7 @@
 #include "core/dbc/dbc_database.hpp"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 namespace kt::dbc {
@@ -12,8 +13,9 @@ namespace kt::dbc {
 inline constexpr qint64 Max_File_Bytes = qint64{16} * 1024 * 1024;
 
 // Reads a DBC file: only a regular file (or a link to one) of at most
-// Max_File_Bytes. Errors say what went wrong, with line and column for a
-// fault in the text.
+// Max_File_Bytes, mapped rather than copied. Errors say what went wrong,
+// with line and column for a fault in the text; a file cut short while it
+// is read is refused.
 Result<Database> Read_Dbc_File(const QString& path);
 
 // Reads DBC text in UTF-8 (with or without a byte-order mark) or, when the
@@ -23,6 +25,6 @@ Result<Database> Read_Dbc_File(const QString& path);
 // GenMsgCycleTime, SPN) and VAL_. Every other section, unknown ones too, is
 // skipped up to its ";" or to the next keyword at the start of a line.
 // Input that does not begin with a DBC keyword is refused as not a DBC file.
-Result<Database> Parse_Dbc(const QByteArray& bytes);
+Result<Database> Parse_Dbc(QByteArrayView bytes);
 
 }  // namespace kt::dbc
