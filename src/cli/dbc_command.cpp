@@ -30,12 +30,13 @@ QString Number(double value) {
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
-QString Signal_Names(const dbc::Message& m) {
-    QStringList names;
-    for (const dbc::Signal& s : m.signal_list) {
-        names.append(s.name);
+// The signals' names, comma-separated, straight to `out` in UTF-8.
+void Put_Signal_Names(const dbc::Message& m, std::FILE* out) {
+    for (std::size_t i = 0; i < m.signal_list.size(); ++i) {
+        if (i > 0) std::fputc(',', out);
+        const QByteArray name = m.signal_list[i].name.toUtf8();
+        std::fwrite(name.constData(), 1, static_cast<std::size_t>(name.size()), out);
     }
-    return names.join(QLatin1Char(','));
 }
 
 QString Identifier_Text(const dbc::Message& m) {
@@ -50,9 +51,10 @@ int List_Messages(const dbc::Database& db, const Streams& io) {
                          Out(dbc::Refusal_Text(dbc::Message::Refusal::Not_J1939)).constData());
             continue;
         }
-        std::fprintf(io.out, "%u\t%d\t%d\t%d\t%d\t%s\t%s\n", static_cast<unsigned>(m.pgn), m.data_page,
-                     m.source_address, m.priority, m.dlc, Out(m.name).constData(),
-                     Out(Signal_Names(m)).constData());
+        std::fprintf(io.out, "%u\t%d\t%d\t%d\t%d\t%s\t", static_cast<unsigned>(m.pgn), m.data_page,
+                     m.source_address, m.priority, m.dlc, Out(m.name).constData());
+        Put_Signal_Names(m, io.out);
+        std::fputc('\n', io.out);
     }
     return 0;
 }

@@ -297,7 +297,8 @@ Result<Mapped_File> Map_File_Bounded(const QString& path, qint64 max_bytes) {
         return read_instead();  // nothing to map; a file that grew meanwhile is read
     }
     std::call_once(sigbus_installed, Install_Sigbus_Handler);
-    void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd.Get(), 0);
+    // Every byte is read once, so the pages are all put in place at once.
+    void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd.Get(), 0);
     if (data == MAP_FAILED) {
         return read_instead();
     }

@@ -9,7 +9,7 @@
 
 namespace kt::dbc {
 
-enum class Byte_Order { Intel, Motorola };  // "@1" and "@0" in a signal line
+enum class Byte_Order : std::uint8_t { Intel, Motorola };  // "@1" and "@0" in a signal line
 
 // A raw value of a signal and the text a VAL_ line gives it.
 struct Value_Text {
@@ -26,21 +26,23 @@ struct Byte_Range {
     bool operator==(const Byte_Range&) const = default;
 };
 
-// One SG_ line with what CM_, BA_ and VAL_ lines add to it.
+// One SG_ line with what CM_, BA_ and VAL_ lines add to it. The fields are
+// ordered so that the small ones share words: a large file holds tens of
+// thousands of signals.
 struct Signal {
     QString name;
     QString multiplexer;  // "", "M" or "m<n>" as written
-    int start_bit = 0;    // as written: the LSB (Intel) or the MSB in sawtooth numbering (Motorola)
-    int length = 0;       // bits, 1..64
-    Byte_Order order = Byte_Order::Intel;
-    bool is_signed = false;
     double factor = 1, offset = 0, minimum = 0, maximum = 0;
     QString unit;
     QStringList receivers;
     std::optional<std::int64_t> spn;  // BA_ "SPN"
     QString comment;                  // CM_ SG_
     std::vector<Value_Text> values;   // VAL_
+    int start_bit = 0;                // as written: the LSB (Intel) or the MSB in sawtooth numbering (Motorola)
+    int length = 0;                   // bits, 1..64
     int line = 0;                     // line of the SG_ in the file
+    Byte_Order order = Byte_Order::Intel;
+    bool is_signed = false;
 
     // The data bytes the signal's bits fall in.
     Byte_Range Bytes() const;

@@ -73,6 +73,16 @@ QByteArrayView View(std::string_view bytes) {
     return {bytes.data(), static_cast<qsizetype>(bytes.size())};
 }
 
+// The lines that begin with "BO_ ": about the number of messages.
+std::size_t Count_Message_Lines(std::string_view bytes) {
+    constexpr std::string_view Keyword = "BO_ ";
+    std::size_t count = 0;
+    for (std::size_t at = bytes.find(Keyword); at != std::string_view::npos; at = bytes.find(Keyword, at + 1)) {
+        if (at == 0 || bytes[at - 1] == '\n') ++count;
+    }
+    return count;
+}
+
 struct Parse_Failure {
     int line;
     int column;
@@ -121,7 +131,14 @@ size_t qHash(const Signal_Key& key, size_t seed = 0) noexcept {
 
 class Parser {
 public:
-    Parser(std::string_view bytes, qsizetype start, Text_Encoding encoding) : lexer_(bytes, start, encoding) {}
+    Parser(std::string_view bytes, qsizetype start, Text_Encoding encoding) : lexer_(bytes, start, encoding) {
+        // The lists of messages are made once at their size rather than
+        // grown by copies; a count that is off only costs a copy.
+        const std::size_t messages = Count_Message_Lines(bytes);
+        db_.messages.reserve(messages);
+        first_signal_.reserve(messages);
+        message_index_.reserve(messages);
+    }
 
     Database Run();
 
