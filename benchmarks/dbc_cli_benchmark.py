@@ -12,6 +12,11 @@ compared:
   ktconf dbc: time ratio R (goal 0.1), memory ratio M (goal 0.5)
 The figures themselves go to standard error. canmatrix runs in
 /usr/bin/python3 (python3-canmatrix).
+
+A child's peak memory as wait4() reports it is never below the peak of the
+process that started it (Linux carries the parent's high-water mark over
+the exec), so the file is written by a child of its own and this process
+stays small (about 10 MiB, below either command's own figure).
 """
 import os
 import pathlib
@@ -92,6 +97,9 @@ def main():
     ktconf = str(here.parent / "build-release" / "bin" / "ktconf")
     rounds = 7
     keep = None
+    if len(sys.argv) == 2 and sys.argv[1].startswith("--write="):
+        pathlib.Path(sys.argv[1][8:]).write_text(dbc_text(), encoding="ascii")
+        return
     for arg in sys.argv[1:]:
         if arg.startswith("--rounds="):
             rounds = max(1, int(arg[9:]))
@@ -101,7 +109,7 @@ def main():
             ktconf = arg
     with tempfile.TemporaryDirectory() as folder:
         path = pathlib.Path(keep) if keep else pathlib.Path(folder) / "bench_2000.dbc"
-        path.write_text(dbc_text(), encoding="ascii")
+        subprocess.run([sys.executable, __file__, "--write=" + str(path)], check=True)
         ours = [ktconf, "dbc", str(path)]
         theirs = ["/usr/bin/python3", "-c",
                   "import sys, canmatrix.formats; canmatrix.formats.loadp_flat(sys.argv[1])", str(path)]
