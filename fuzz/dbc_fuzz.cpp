@@ -1,4 +1,5 @@
-// Feeds arbitrary bytes to the DBC reader and, for what it accepts, to the
+// Feeds arbitrary bytes to the DBC reader (keeping and skipping the
+// descriptions, which must accept the same) and, for what it accepts, to the
 // byte-range and row conversions an import runs, and to the signal layer:
 // matching a row's PGN, each signal's bit walk and its reading and ranges.
 #include "core/dbc/dbc_reader.hpp"
@@ -9,10 +10,16 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    kt::Result<kt::dbc::Database> db =
-        kt::dbc::Parse_Dbc(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+    const QByteArrayView bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    kt::Result<kt::dbc::Database> db = kt::dbc::Parse_Dbc(bytes);
+    // Leaving the descriptions out never changes what is accepted.
+    const kt::Result<kt::dbc::Database> layout = kt::dbc::Parse_Dbc(bytes, kt::dbc::Descriptions::Skip);
+    if (layout.ok() != db.ok() || (!db && layout.error().message != db.error().message)) {
+        std::abort();
+    }
     if (!db) {
         return 0;
     }

@@ -98,7 +98,8 @@ int Run_Dbc(const QStringList& args, const Streams& io) {
     if (args.size() != 1 && !with_signals) {
         return Usage_Error("dbc", io);
     }
-    const Result<dbc::Database> db = dbc::Read_Dbc_File(args[0]);
+    // Neither list shows comments or value texts.
+    const Result<dbc::Database> db = dbc::Read_Dbc_File(args[0], dbc::Descriptions::Skip);
     if (!db) {
         std::fprintf(io.err, "ktconf dbc: %s\n", Out(db.error().message).constData());
         return 1;

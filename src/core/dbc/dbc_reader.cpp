@@ -131,7 +131,8 @@ size_t qHash(const Signal_Key& key, size_t seed = 0) noexcept {
 
 class Parser {
 public:
-    Parser(std::string_view bytes, qsizetype start, Text_Encoding encoding) : lexer_(bytes, start, encoding) {
+    Parser(std::string_view bytes, qsizetype start, Text_Encoding encoding, Descriptions descriptions)
+        : lexer_(bytes, start, encoding), keep_descriptions_(descriptions == Descriptions::Keep) {
         // The lists of messages are made once at their size rather than
         // grown by copies; a count that is off only costs a copy.
         const std::size_t messages = Count_Message_Lines(bytes);
@@ -251,6 +252,7 @@ private:
     }
 
     Lexer lexer_;
+    bool keep_descriptions_ = true;
     Database db_;
     std::unordered_map<std::uint32_t, std::size_t> message_index_;
     std::optional<std::pair<std::uint32_t, std::size_t>> last_found_;
@@ -519,7 +521,7 @@ void Parser::Read_Comment() {
         const auto id =
             static_cast<std::uint32_t>(Unsigned_Number(QStringLiteral("a message identifier"), 0xFFFFFFFFu));
         const Token text = Expect(Token_Kind::String, QStringLiteral("the comment in quotes"));
-        if (Message* m = Message_By_Id(id)) {
+        if (Message* m = keep_descriptions_ ? Message_By_Id(id) : nullptr) {
             m->comment = lexer_.Text(text);
         }
     } else if (t.Is_Word("SG_")) {
@@ -528,7 +530,7 @@ void Parser::Read_Comment() {
             static_cast<std::uint32_t>(Unsigned_Number(QStringLiteral("a message identifier"), 0xFFFFFFFFu));
         const Token name = Expect(Token_Kind::Identifier, QStringLiteral("a signal name"));
         const Token text = Expect(Token_Kind::String, QStringLiteral("the comment in quotes"));
-        if (Signal* s = Signal_Of(id, name.text)) {
+        if (Signal* s = keep_descriptions_ ? Signal_Of(id, name.text) : nullptr) {
             s->comment = lexer_.Text(text);
         }
     } else {
@@ -625,7 +627,8 @@ void Parser::Read_Values() {
     if (t.kind == Token_Kind::Number) {
         const auto id =
             static_cast<std::uint32_t>(Unsigned_Number(QStringLiteral("a message identifier"), 0xFFFFFFFFu));
-        target = Signal_Of(id, Expect(Token_Kind::Identifier, QStringLiteral("a signal name")).text);
+        const Token name = Expect(Token_Kind::Identifier, QStringLiteral("a signal name"));
+        target = keep_descriptions_ ? Signal_Of(id, name.text) : nullptr;
     } else {
         Expect(Token_Kind::Identifier, QStringLiteral("a message identifier or an environment variable name"));
     }
@@ -790,7 +793,7 @@ Database Parser::Run() {
 
 }  // namespace
 
-Result<Database> Parse_Dbc(QByteArrayView bytes) {
+Result<Database> Parse_Dbc(QByteArrayView bytes, Descriptions descriptions) {
     if (bytes.contains('\0')) {
         return Error{QStringLiteral("not a DBC file: it holds binary data")};
     }
@@ -807,7 +810,7 @@ Result<Database> Parse_Dbc(QByteArrayView bytes) {
     }
     try {
         Parser parser(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), start,
-                      encoding);
+                      encoding, descriptions);
         Database db = parser.Run();
         db.encoding = encoding == Text_Encoding::Utf8 ? QStringLiteral("UTF-8") : QStringLiteral("Windows-1252");
         return db;
@@ -816,7 +819,7 @@ Result<Database> Parse_Dbc(QByteArrayView bytes) {
     }
 }
 
-Result<Database> Read_Dbc_File(const QString& path) {
+Result<Database> Read_Dbc_File(const QString& path, Descriptions descriptions) {
     // Opened without blocking and checked on the open file (the shared
     // bounded reader), so a FIFO put in its place at any moment is refused
     // instead of waiting for a writer.
@@ -838,7 +841,8 @@ Result<Database> Read_Dbc_File(const QString& path) {
     if (bytes.empty()) {
         return Error{QStringLiteral("%1: not a DBC file: it is empty").arg(path)};
     }
-    Result<Database> db = Parse_Dbc(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    Result<Database> db =
+        Parse_Dbc(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())), descriptions);
     if (read->Changed()) {
         return Error{QStringLiteral("%1: the file was cut short while it was read").arg(path),
                      Error_Kind::Read_Failed};

@@ -347,6 +347,54 @@ TEST(Dbc_Reader, Very_Long_Names_And_Lines_Are_Safe) {
     EXPECT_TRUE(bad.error().message.startsWith("line 1, column 20:"));
 }
 
+// Skipping the descriptions leaves out comments and value texts and nothing
+// else; their syntax is still checked.
+TEST(Dbc_Reader, Skipping_Descriptions_Keeps_Everything_Else) {
+    for (const char* name : {"j1939_sample.dbc", "comments_and_attributes.dbc", "windows_1252.dbc"}) {
+        SCOPED_TRACE(name);
+        const Result<Database> kept = Read_Dbc_File(Fixture(name));
+        const Result<Database> skipped = Read_Dbc_File(Fixture(name), Descriptions::Skip);
+        ASSERT_TRUE(kept.ok() && skipped.ok());
+        EXPECT_EQ(skipped->nodes, kept->nodes);
+        EXPECT_EQ(skipped->encoding, kept->encoding);
+        ASSERT_EQ(skipped->messages.size(), kept->messages.size());
+        bool described = false;
+        for (std::size_t i = 0; i < kept->messages.size(); ++i) {
+            const Message& k = kept->messages[i];
+            const Message& s = skipped->messages[i];
+            EXPECT_EQ(s.name, k.name);
+            EXPECT_EQ(s.pgn, k.pgn);
+            EXPECT_EQ(s.frame_format, k.frame_format);
+            EXPECT_EQ(s.cycle_time, k.cycle_time);
+            EXPECT_EQ(s.transmitter, k.transmitter);
+            EXPECT_TRUE(s.comment.isEmpty());
+            described = described || !k.comment.isEmpty();
+            ASSERT_EQ(s.signal_list.size(), k.signal_list.size());
+            for (std::size_t j = 0; j < k.signal_list.size(); ++j) {
+                const Signal& ks = k.signal_list[j];
+                const Signal& ss = s.signal_list[j];
+                EXPECT_EQ(ss.name, ks.name);
+                EXPECT_EQ(ss.Bytes(), ks.Bytes());
+                EXPECT_EQ(ss.spn, ks.spn);
+                EXPECT_EQ(ss.unit, ks.unit);
+                EXPECT_EQ(ss.receivers, ks.receivers);
+                EXPECT_TRUE(ss.comment.isEmpty());
+                EXPECT_TRUE(ss.values.empty());
+                described = described || !ks.comment.isEmpty() || !ks.values.empty();
+            }
+        }
+        EXPECT_TRUE(described);  // the fixture has descriptions to leave out
+    }
+    for (const char* text : {"BO_ 2566843904 A: 8 X\nCM_ SG_ 2566843904 S \"open;\n",
+                             "BO_ 2566843904 A: 8 X\nVAL_ 2566843904 S 1 \"one\" 2;\n"}) {
+        const Result<Database> kept = Parse_Dbc(text);
+        const Result<Database> skipped = Parse_Dbc(text, Descriptions::Skip);
+        ASSERT_FALSE(kept.ok());
+        ASSERT_FALSE(skipped.ok());
+        EXPECT_EQ(skipped.error().message, kept.error().message);
+    }
+}
+
 // Lines naming a signal find it in a message of a few signals and in one of
 // many; a BA_ before the signal's own line still counts, a later one wins.
 TEST(Dbc_Reader, Finds_Signals_By_Name_In_Small_And_Large_Messages) {
