@@ -35,6 +35,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+
 using namespace kt;
 using kt::test::Child;
 using kt::test::Path_Of;
@@ -108,6 +110,14 @@ struct Screen_Check {
             if (!Scrolled(w) && !area.contains(global))
                 faults.append(QStringLiteral("%1: %2 outside the screen").arg(Path_Of(w), Rect_Text(global)));
         }
+        // A window that holds a table or list (not a combo box's pop-up) can
+        // be resized and maximised.
+        const QList<const QAbstractItemView*> views = window->findChildren<const QAbstractItemView*>();
+        if (std::any_of(views.begin(), views.end(),
+                        [&](const QAbstractItemView* v) { return v->window() == window; }) &&
+            (!window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint) ||
+             window->minimumSize() == window->maximumSize()))
+            faults.append(QStringLiteral("%1 holds a table but cannot be maximised").arg(Path_Of(window)));
         // Controls of one parent side by side, never on top of each other.
         for (qsizetype i = 0; i < controls.size(); ++i) {
             for (qsizetype j = i + 1; j < controls.size(); ++j) {
