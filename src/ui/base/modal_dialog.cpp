@@ -40,30 +40,34 @@ void Modal_Dialog::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
 }
 
-void Modal_Dialog::keyPressEvent(QKeyEvent* event) {
+bool Press_Dialog_Button(QKeyEvent* event, QWidget* dialog, QAbstractButton* accept_button,
+                         QAbstractButton* cancel_button) {
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     // A push button with the focus that let Enter through (the program's
     // own buttons do) is pressed by it; on any other control Enter is the
     // dialog's.
-    auto* focused = qobject_cast<QPushButton*>(focusWidget());
+    auto* focused = qobject_cast<QPushButton*>(dialog->focusWidget());
     QAbstractButton* target = nullptr;
     const bool control = (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
     if (plain && enter) {
-        target = focused != nullptr && focused->isVisible() ? focused : accept_button_.data();
+        target = focused != nullptr && focused->isVisible() ? focused : accept_button;
     } else if (control && enter) {
         // Ctrl+Enter is OK wherever the focus is, in a grid that keeps Enter
         // for itself too.
-        target = accept_button_.data();
+        target = accept_button;
     } else if (plain && event->key() == Qt::Key_Escape) {
-        target = cancel_button_.data();
+        target = cancel_button;
     }
-    if (target == nullptr) {
-        QDialog::keyPressEvent(event);
-        return;
-    }
+    if (target == nullptr) return false;
     if (target->isEnabled() && target->isVisible() && !event->isAutoRepeat()) target->click();
     event->accept();
+    return true;
+}
+
+void Modal_Dialog::keyPressEvent(QKeyEvent* event) {
+    if (!Press_Dialog_Button(event, this, accept_button_.data(), cancel_button_.data()))
+        QDialog::keyPressEvent(event);
 }
 
 }  // namespace kt

@@ -10,6 +10,15 @@ class QKeyEvent;
 
 namespace kt {
 
+// The keys of a dialog whose buttons are the program's own (which do not
+// take Enter as QDialog's default button): Enter presses the push button
+// that has the focus, else `accept_button`; Ctrl+Enter presses
+// `accept_button`; Escape presses `cancel_button` (so a dialog that asks
+// before dropping changes asks here too). True when the key was taken;
+// call from the dialog's keyPressEvent and leave other keys to QDialog.
+bool Press_Dialog_Button(QKeyEvent* event, QWidget* dialog, QAbstractButton* accept_button,
+                         QAbstractButton* cancel_button);
+
 // A dialog the main window opens modally. Show_Modal is the same for all of
 // them: load the window for this opening, fit it to its screen, place it
 // and run it. A window that cannot be loaded stays closed.
@@ -34,9 +43,8 @@ protected:
     // has then told the user why.
     virtual bool Load_For_Opening() = 0;
 
-    // Enter presses the button that has the focus, else `accept_button`;
-    // Ctrl+Enter presses `accept_button`; Escape presses `cancel_button` (so a dialog that asks before dropping
-    // changes asks here too). Without buttons set, QDialog's keys apply.
+    // The keys of Press_Dialog_Button. Without buttons set, QDialog's keys
+    // apply.
     void Set_Dialog_Buttons(QAbstractButton* accept_button, QAbstractButton* cancel_button);
 
     // A language switch (Announce_Language_Change) rewrites the texts.

@@ -5,9 +5,11 @@
 #include "core/dbc/dbc_reader.hpp"
 #include "core/texts/text_slots.hpp"
 #include "core/texts/text_table.hpp"
+#include "ui/base/modal_dialog.hpp"
 #include "ui/base/ports.hpp"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -440,6 +442,10 @@ void Dbc_Import_Dialog::Import_Ticked() {
 
 void Dbc_Import_Dialog::Cancel() {
     reject();
+}
+
+void Dbc_Import_Dialog::keyPressEvent(QKeyEvent* event) {
+    if (!Press_Dialog_Button(event, this, Btn_Import, Btn_Cancel)) QDialog::keyPressEvent(event);
 }
 
 std::optional<Dbc_Import_Result> Run_Dbc_Import(Dbc_Import_Mode mode, File_Chooser& files, Dialogs& dialogs,

@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QSpinBox;
@@ -104,6 +105,11 @@ public:
     // is still to be chosen).
     QTreeWidgetItem* Message_Item(int index) const;
     QSpinBox* Any_SA_Box(int index) const;
+
+protected:
+    // Enter imports (or presses the button that has the focus), Escape
+    // cancels.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     Title_Area* P_Title = nullptr;

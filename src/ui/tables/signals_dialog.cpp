@@ -4,6 +4,7 @@
 #include "core/texts/text_slots.hpp"
 #include "core/texts/text_table.hpp"
 #include "ui/base/window_look.hpp"
+#include "ui/base/window_placement.hpp"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -39,7 +40,8 @@ Signals_Dialog::Signals_Dialog(const QString& folder, const Text_Table& texts, D
     setObjectName(QStringLiteral("Signals_Dialog"));
     Apply_Window_Look(this);
     setWindowTitle(texts_.Text(signals_slot::Title));
-    resize(620, 320);
+    // A list of files: the user may widen it or maximise it.
+    Set_Resizable_Client_Size(this, 620, 320);
 
     L_Description = new QLabel(texts_.Text(signals_slot::Description), this);
     L_Description->setObjectName(QStringLiteral("L_Description"));

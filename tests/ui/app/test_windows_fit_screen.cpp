@@ -2,8 +2,10 @@
 // the screen this test runs on (a 1366 x 768 laptop, and 1920 x 1080 at a
 // scale of 2, that is 960 x 540 logical pixels): the whole window lies on the
 // screen's available area, no visible control is cut off or lies outside
-// it, and no two controls overlap. A frame window shows at least 20 rows
-// where the screen is tall enough.
+// it, and no two controls overlap. The same holds for the windows a frame
+// window opens (its signals, Import DBC, the survey) and for the Data Map's
+// live view. A frame window shows at least 20 rows where the screen is tall
+// enough.
 #include "app/program_windows.hpp"
 #include "core/texts/text_table.hpp"
 #include "core/workspace/workspace.hpp"
@@ -21,6 +23,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +33,9 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <algorithm>
 
 using namespace kt;
 using kt::test::Child;
@@ -104,6 +110,14 @@ struct Screen_Check {
             if (!Scrolled(w) && !area.contains(global))
                 faults.append(QStringLiteral("%1: %2 outside the screen").arg(Path_Of(w), Rect_Text(global)));
         }
+        // A window that holds a table or list (not a combo box's pop-up) can
+        // be resized and maximised.
+        const QList<const QAbstractItemView*> views = window->findChildren<const QAbstractItemView*>();
+        if (std::any_of(views.begin(), views.end(),
+                        [&](const QAbstractItemView* v) { return v->window() == window; }) &&
+            (!window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint) ||
+             window->minimumSize() == window->maximumSize()))
+            faults.append(QStringLiteral("%1 holds a table but cannot be maximised").arg(Path_Of(window)));
         // Controls of one parent side by side, never on top of each other.
         for (qsizetype i = 0; i < controls.size(); ++i) {
             for (qsizetype j = i + 1; j < controls.size(); ++j) {
@@ -118,6 +132,61 @@ struct Screen_Check {
         }
     }
 };
+
+// A DBC file of one message and a trace of two frames, for the windows a
+// frame window opens on a file.
+constexpr char Dbc_Text[] =
+    "VERSION \"\"\n\nBU_: Engine\n\n"
+    "BO_ 2364540158 EEC1: 8 Engine\n"
+    " SG_ EngineSpeed : 24|16@1+ (0.125,0) [0|8031.875] \"rpm\" Vector__XXX\n";
+constexpr char Trace_Text[] =
+    "(1700000000.000000) can0 0CF00400#0102030405060708\n"
+    "(1700000000.100000) can0 18FEEE00#0102030405060708\n";
+
+// Clicks `button` of the modal window `opener`; a file dialog that opens
+// first is given `file`, and the window that opens then is checked, shot as
+// `shot` and closed.
+void Check_Opened_By(QWidget* opener, const char* button, const QString& file, const QString& shot,
+                     Screen_Check& check) {
+    bool seen = false;
+    int tries = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        // A window that never opens, or a file dialog that does not take
+        // the file, fails the test instead of hanging it.
+        if (++tries > 300) {
+            timer.stop();
+            check.faults.append(QStringLiteral("%1 did not open").arg(shot));
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog != nullptr && dialog->isVisible())
+                    dialog->reject();
+            return;
+        }
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || modal == opener) return;
+        if (auto* chooser = qobject_cast<QFileDialog*>(modal)) {
+            // Typed into the name field, as a user would: selectFile() is not
+            // taken when the dialog opens on the folder it showed last.
+            Child<QLineEdit>(chooser, "fileNameEdit")->setText(file);
+            static_cast<QDialog*>(chooser)->accept();  // QFileDialog hides its accept()
+            return;
+        }
+        timer.stop();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            check.faults.append(QStringLiteral("%1 did not open: %2").arg(shot, box->text()));
+            box->reject();
+            return;
+        }
+        seen = true;
+        check.Check(modal);
+        if (!test::Save_Screenshot(modal, shot)) check.faults.append(QStringLiteral("%1 not saved").arg(shot));
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+    });
+    timer.start(10);
+    Child<QAbstractButton>(opener, button)->click();
+    while (timer.isActive()) QTest::qWait(10);
+    if (!seen) check.faults.append(QStringLiteral("%1 was not checked").arg(shot));
+}
 
 }  // namespace
 
@@ -143,6 +212,12 @@ void Test_Windows_Fit_Screen::every_window_fits_the_screen() {
     Workspace workspace = Start_Up(exe_dir.path(), texts);
     QCOMPARE(workspace.Current_Settings().language, language);
     QVERIFY(QDir(workspace.Projects_Dir()).mkdir(QStringLiteral("Line 1")));
+    const QString dbc = exe_dir.filePath(QStringLiteral("engine.dbc"));
+    const QString trace = exe_dir.filePath(QStringLiteral("bus.log"));
+    for (const auto& [path, text] : {std::pair{dbc, Dbc_Text}, std::pair{trace, Trace_Text}}) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(text) > 0);
+    }
     workspace.Set_Active_Configuration(QStringLiteral("Line 1"));
     Program_Windows windows(workspace, texts);
     Main_Window& main = windows.Main();
@@ -180,6 +255,27 @@ void Test_Windows_Fit_Screen::every_window_fits_the_screen() {
             seen = true;
             check.Check(modal);
             QVERIFY(test::Save_Screenshot(modal, QStringLiteral("screen_%1_%2").arg(QLatin1String(o.name), on)));
+            // The data map's live view takes the place of its replay panel.
+            const QLatin1String name(o.name);
+            if (name == QLatin1String("data_map")) {
+                Child<QAbstractButton>(modal, "Btn_Live")->click();
+                QCoreApplication::processEvents();
+                check.Check(modal);
+                QVERIFY(test::Save_Screenshot(modal, QStringLiteral("screen_live_%1").arg(on)));
+                Child<QAbstractButton>(modal, "Btn_Back")->click();
+            }
+            // The windows a frame window opens: its signals, a DBC file
+            // to import and, for received frames, a trace to survey.
+            if (name == QLatin1String("receive") || name == QLatin1String("transmit")) {
+                const QString side = name;
+                Check_Opened_By(modal, "Btn_Signals", {}, QStringLiteral("screen_signals_%1_%2").arg(side, on),
+                                check);
+                Check_Opened_By(modal, "Btn_ImportDbc", dbc, QStringLiteral("screen_dbc_%1_%2").arg(side, on),
+                                check);
+                if (name == QLatin1String("receive"))
+                    Check_Opened_By(modal, "Btn_Survey", trace, QStringLiteral("screen_survey_%1").arg(on),
+                                    check);
+            }
             if (auto* view = modal->findChild<QTableView*>(QStringLiteral("sga"))) {
                 // Twenty rows where the screen has the room for them.
                 const int rows = view->viewport()->height() / view->verticalHeader()->defaultSectionSize();

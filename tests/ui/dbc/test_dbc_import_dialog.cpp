@@ -85,6 +85,7 @@ private slots:
     void without_peer_to_peer_any_address_needs_a_real_one();
     void unreadable_files_are_reported();
     void import_needs_a_ticked_message();
+    void enter_imports_and_escape_cancels();
     void rows_join_at_the_first_empty_row();
     void a_full_table_reports_what_was_left_out();
     void run_asks_for_a_file_and_returns_the_choices();
@@ -359,6 +360,34 @@ void Test_Dbc_Import_Dialog::import_needs_a_ticked_message() {
     d.Import_Ticked();
     QCOMPARE(s.dialogs.Errors().size(), 1);
     QCOMPARE(d.result(), int(QDialog::Accepted));
+}
+
+// The dialog's buttons do not take Enter as QDialog's default button, so
+// the dialog maps the keys itself: Enter from the filter or the list
+// imports, Escape cancels.
+void Test_Dbc_Import_Dialog::enter_imports_and_escape_cancels() {
+    Setup s;
+    for (const char* from : {"E_Filter", "tv_Messages"}) {
+        Dbc_Import_Dialog d(Dbc_Import_Mode::Receive, s.texts, s.dialogs);
+        QVERIFY(d.Load_File(Sample));
+        Tick(Item(d, CCVS1));
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QWidget* focus = Child<QWidget>(&d, from);
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_Return);
+        QVERIFY2(!d.isVisible(), from);
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+    }
+    Dbc_Import_Dialog d(Dbc_Import_Mode::Receive, s.texts, s.dialogs);
+    QVERIFY(d.Load_File(Sample));
+    Tick(Item(d, CCVS1));
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    QTest::keyClick(Child<QWidget>(&d, "E_Filter"), Qt::Key_Escape);
+    QVERIFY(!d.isVisible());
+    QCOMPARE(d.result(), int(QDialog::Rejected));
+    QVERIFY(s.dialogs.shown.empty());
 }
 
 void Test_Dbc_Import_Dialog::rows_join_at_the_first_empty_row() {
