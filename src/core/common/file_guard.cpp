@@ -5,17 +5,14 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
-#include <array>
-#include <atomic>
 #include <cerrno>
-#include <csignal>
-#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
-#include <mutex>
 #include <sys/mman.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <tuple>
 #include <utility>
 
 namespace kt {
@@ -172,145 +169,93 @@ Result<QByteArray> Read_File_Bounded(const QString& path, qint64 max_bytes) {
     return bytes;
 }
 
-namespace {
-
-// The files mapped now, for the SIGBUS handler: a page of a file cut short
-// after it was mapped no longer exists, and reading it raises SIGBUS. The
-// handler puts a page of zeros in its place and marks the mapping changed,
-// so that the read goes on and its caller refuses the result. Entries are
-// taken and given back with atomics only: the handler may run at any
-// moment, on any thread.
-struct Mapping_Slot {
-    std::atomic<bool> taken{false};
-    std::atomic<const char*> begin{nullptr};
-    std::atomic<std::size_t> size{0};
-    std::atomic<bool> changed{false};
-};
-std::array<Mapping_Slot, 16> mapping_slots;
-struct sigaction previous_sigbus {};
-std::once_flag sigbus_installed;
-std::uintptr_t page_size = 4096;  // set before the handler
-
-void On_Sigbus(int signal, siginfo_t* info, void* context) {
-    const auto* address = static_cast<const char*>(info->si_addr);
-    for (Mapping_Slot& slot : mapping_slots) {
-        const char* begin = slot.begin.load();
-        if (begin == nullptr || address < begin || address >= begin + slot.size.load()) {
-            continue;
-        }
-        void* page = reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(address) & ~(page_size - 1));
-        if (::mmap(page, page_size, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) != MAP_FAILED) {
-            slot.changed.store(true);
-            return;  // the read is made again, on the zeros
-        }
-        break;
-    }
-    // Not a mapped file's page: what happened before this handler was set.
-    if ((previous_sigbus.sa_flags & SA_SIGINFO) != 0 && previous_sigbus.sa_sigaction != nullptr) {
-        previous_sigbus.sa_sigaction(signal, info, context);
-    } else if (previous_sigbus.sa_handler != SIG_DFL && previous_sigbus.sa_handler != SIG_IGN) {
-        previous_sigbus.sa_handler(signal);
-    } else {
-        // The fault happens again on return and ends the program as it
-        // would have without this handler.
-        ::signal(SIGBUS, SIG_DFL);
-    }
-}
-
-void Install_Sigbus_Handler() {
-    page_size = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    struct sigaction action {};
-    action.sa_sigaction = On_Sigbus;
-    action.sa_flags = SA_SIGINFO;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(SIGBUS, &action, &previous_sigbus);
-}
-
-int Take_Mapping_Slot(const char* begin, std::size_t size) {
-    for (std::size_t i = 0; i < mapping_slots.size(); ++i) {
-        Mapping_Slot& slot = mapping_slots[i];
-        bool expected = false;
-        if (slot.taken.compare_exchange_strong(expected, true)) {
-            slot.changed.store(false);
-            slot.size.store(size);
-            slot.begin.store(begin);  // last: the handler looks at begin first
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
-}
-
-}  // namespace
-
-Mapped_File::Mapped_File(Mapped_File&& other) noexcept
-    : slot_(std::exchange(other.slot_, -1)),
-      data_(std::exchange(other.data_, nullptr)),
+File_Pages::File_Pages(File_Pages&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)),
+      mapped_(std::exchange(other.mapped_, 0)),
       size_(std::exchange(other.size_, 0)),
       copy_(std::move(other.copy_)) {}
 
-Mapped_File& Mapped_File::operator=(Mapped_File&& other) noexcept {
+File_Pages& File_Pages::operator=(File_Pages&& other) noexcept {
     if (this != &other) {
-        Mapped_File gone(std::move(*this));
-        slot_ = std::exchange(other.slot_, -1);
+        File_Pages gone(std::move(*this));
         data_ = std::exchange(other.data_, nullptr);
+        mapped_ = std::exchange(other.mapped_, 0);
         size_ = std::exchange(other.size_, 0);
         copy_ = std::move(other.copy_);
     }
     return *this;
 }
 
-Mapped_File::~Mapped_File() {
-    if (slot_ < 0) {
-        return;
-    }
-    Mapping_Slot& slot = mapping_slots[static_cast<std::size_t>(slot_)];
-    slot.begin.store(nullptr);
-    ::munmap(const_cast<char*>(data_), size_);
-    slot.taken.store(false);
+File_Pages::~File_Pages() {
+    if (mapped_ != 0) ::munmap(data_, mapped_);
 }
 
-std::string_view Mapped_File::Bytes() const {
-    if (slot_ >= 0) {
-        return {data_, size_};
-    }
-    return {copy_.constData(), static_cast<std::size_t>(copy_.size())};
+std::string_view File_Pages::Bytes() const {
+    if (mapped_ != 0) return {data_, size_};
+    return {copy_.data(), size_};
 }
 
-bool Mapped_File::Changed() const {
-    return slot_ >= 0 && mapping_slots[static_cast<std::size_t>(slot_)].changed.load();
+namespace {
+
+// The file behind `fd` (`size` bytes by fstat) copied by the kernel into a
+// sealed in-memory file and mapped from there. The copy's pages come into
+// place with the mapping, unlike fresh heap memory, which faults in page by
+// page as it is first touched; and, sealed, the copy can neither shrink
+// nor change, so reading the mapping can never fault the way a mapping of
+// the original file does when someone cuts that file short. Empty when the
+// system offers no such file (the caller then reads); an Error for a file
+// that grew while it was copied.
+Result<std::optional<std::pair<char*, std::size_t>>> Copy_Into_Sealed_Memory(int fd, const QString& path,
+                                                                             std::size_t size) {
+    using Mapping = std::optional<std::pair<char*, std::size_t>>;
+    const int memory = ::memfd_create("kt40815-file", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    if (memory < 0) return Mapping();
+    const Descriptor owned(memory);
+    // One byte more than fstat said shows a file that grew since.
+    std::size_t copied = 0;
+    while (copied <= size) {
+        const ssize_t got = ::sendfile(memory, fd, nullptr, size + 1 - copied);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return Mapping();  // not offered here: read instead (a real fault shows there too)
+        if (got == 0) break;
+        copied += static_cast<std::size_t>(got);
+    }
+    if (copied > size)
+        return Cannot_Read(path, QStringLiteral("it grew while it was read"), Error_Kind::Too_Large);
+    if (copied == 0) return Mapping(std::pair<char*, std::size_t>{nullptr, 0});
+    if (::fcntl(memory, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) != 0)
+        return Mapping();
+    void* data = ::mmap(nullptr, copied, PROT_READ, MAP_SHARED | MAP_POPULATE, memory, 0);
+    if (data == MAP_FAILED) return Mapping();
+    return Mapping(std::pair<char*, std::size_t>{static_cast<char*>(data), copied});
 }
 
-Result<Mapped_File> Map_File_Bounded(const QString& path, qint64 max_bytes) {
-    struct stat info {};
-    const Result<int> opened = Open_Checked(path, max_bytes, nullptr, info);
-    if (!opened) {
-        return opened.error();
+}  // namespace
+
+Result<File_Pages> Read_File_Into_Pages(const QString& path, qint64 max_bytes) {
+    File_Pages pages;
+    {
+        struct stat info {};
+        const Result<int> opened = Open_Checked(path, max_bytes, nullptr, info);
+        if (!opened) return opened.error();
+        const Descriptor fd(*opened);
+        const auto sealed = Copy_Into_Sealed_Memory(fd.Get(), path, static_cast<std::size_t>(info.st_size));
+        if (!sealed) return sealed.error();
+        if (*sealed) {
+            std::tie(pages.data_, pages.size_) = **sealed;
+            pages.mapped_ = pages.size_;
+            return pages;
+        }
     }
-    Descriptor fd(*opened);
-    const auto size = static_cast<std::size_t>(info.st_size);
-    const auto read_instead = [&]() -> Result<Mapped_File> {
-        Result<QByteArray> read = Read_File_Bounded(path, max_bytes);
-        if (!read) return read.error();
-        return Mapped_File(std::move(*read));
-    };
-    if (size == 0) {
-        return read_instead();  // nothing to map; a file that grew meanwhile is read
+    const Result<std::size_t> read = Read_Bounded(path, max_bytes, nullptr, [&pages](std::size_t room) {
+        pages.copy_.resize(room);
+        return pages.copy_.data();
+    });
+    if (!read) {
+        return read.error();
     }
-    std::call_once(sigbus_installed, Install_Sigbus_Handler);
-    // Every byte is read once, so the pages are all put in place at once.
-    void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd.Get(), 0);
-    if (data == MAP_FAILED) {
-        return read_instead();
-    }
-    Mapped_File mapped;
-    mapped.slot_ = Take_Mapping_Slot(static_cast<const char*>(data), size);
-    if (mapped.slot_ < 0) {
-        ::munmap(data, size);
-        return read_instead();  // more files mapped at once than the table holds
-    }
-    mapped.data_ = static_cast<const char*>(data);
-    mapped.size_ = size;
-    return mapped;
+    pages.size_ = *read;
+    return pages;
 }
 
 Result<std::optional<QByteArray>> Read_File_If_Exists(const QString& path, qint64 max_bytes) {

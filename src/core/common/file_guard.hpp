@@ -37,36 +37,33 @@ Result<std::optional<QByteArray>> Read_File_If_Exists(const QString& path,
 Result<std::optional<std::size_t>> Read_File_If_Exists(const QString& path, std::vector<char>& buffer,
                                                        qint64 max_bytes = Max_Text_File_Bytes);
 
-// A file's bytes as Map_File_Bounded gives them: the file mapped read-only
-// (no copy and no fresh memory for the bytes, which for a large file costs
-// more than reading them), or, where it cannot be mapped, a copy.
-class Mapped_File {
+// A file's bytes as Read_File_Into_Pages reads them, in memory of their
+// own that is freed with this object.
+class File_Pages {
 public:
-    Mapped_File() = default;
-    explicit Mapped_File(QByteArray copy) : copy_(std::move(copy)) {}
-    Mapped_File(Mapped_File&& other) noexcept;
-    Mapped_File& operator=(Mapped_File&& other) noexcept;
-    Mapped_File(const Mapped_File&) = delete;
-    Mapped_File& operator=(const Mapped_File&) = delete;
-    ~Mapped_File();
+    File_Pages() = default;
+    File_Pages(File_Pages&& other) noexcept;
+    File_Pages& operator=(File_Pages&& other) noexcept;
+    File_Pages(const File_Pages&) = delete;
+    File_Pages& operator=(const File_Pages&) = delete;
+    ~File_Pages();
 
     std::string_view Bytes() const;
-    // True when the file was cut short while mapped and a page of it was
-    // read after that: the lost pages read as zeros instead of ending the
-    // program (SIGBUS), and the caller refuses what it read.
-    bool Changed() const;
 
 private:
-    friend Result<Mapped_File> Map_File_Bounded(const QString& path, qint64 max_bytes);
-    int slot_ = -1;  // the mapping's entry in the table the SIGBUS handler reads
-    const char* data_ = nullptr;
-    std::size_t size_ = 0;
-    QByteArray copy_;
+    friend Result<File_Pages> Read_File_Into_Pages(const QString& path, qint64 max_bytes);
+    char* data_ = nullptr;  // the sealed copy's mapping, when there is one
+    std::size_t mapped_ = 0;
+    std::size_t size_ = 0;    // bytes read
+    std::vector<char> copy_;  // the bytes read, where there is no sealed copy
 };
 
-// The file as Read_File_Bounded opens and checks it (a regular file of at
-// most `max_bytes` bytes, the same Errors), mapped instead of read.
-Result<Mapped_File> Map_File_Bounded(const QString& path, qint64 max_bytes);
+// Read_File_Bounded for a large file: the same checks and Errors, but the
+// kernel copies the bytes into a sealed in-memory file that is mapped with
+// its pages in place, instead of into heap memory that faults in page by
+// page as it is filled and then read (which, for a file of megabytes, costs
+// more than parsing it). Where the system has no such file, a plain read.
+Result<File_Pages> Read_File_Into_Pages(const QString& path, qint64 max_bytes);
 
 // Success when `path` may be written inside a configuration folder: an
 // Error naming the link when `path` itself is a symbolic link, so that a

@@ -823,7 +823,7 @@ Result<Database> Read_Dbc_File(const QString& path, Descriptions descriptions) {
     // Opened without blocking and checked on the open file (the shared
     // bounded reader), so a FIFO put in its place at any moment is refused
     // instead of waiting for a writer.
-    const Result<Mapped_File> read = Map_File_Bounded(path, Max_File_Bytes);
+    const Result<File_Pages> read = Read_File_Into_Pages(path, Max_File_Bytes);
     if (!read) {
         switch (read.error().kind) {
             case Error_Kind::Not_Found:
@@ -843,10 +843,6 @@ Result<Database> Read_Dbc_File(const QString& path, Descriptions descriptions) {
     }
     Result<Database> db =
         Parse_Dbc(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())), descriptions);
-    if (read->Changed()) {
-        return Error{QStringLiteral("%1: the file was cut short while it was read").arg(path),
-                     Error_Kind::Read_Failed};
-    }
     if (!db) {
         return Error{QStringLiteral("%1: %2").arg(path, db.error().message)};
     }
