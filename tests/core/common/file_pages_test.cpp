@@ -1,6 +1,7 @@
 // Large files copied into sealed memory: the same bytes and the same checks
 // as a plain read, and the copy stays whole when the file is cut short.
 #include "core/common/file_guard.hpp"
+#include "support/test_files.hpp"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -13,18 +14,12 @@ namespace {
 
 using kt::File_Pages;
 
-void Put(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
-
 TEST(File_Pages, Gives_The_Bytes_Or_The_Errors_A_Read_Gives) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("a.dbc"));
     // More than a page, ending inside one.
     const QByteArray text = QByteArray("VERSION \"\"\n").repeated(1000);
-    Put(path, text);
+    ASSERT_TRUE(kt::test::Write_File(path, text));
     kt::Result<File_Pages> read = kt::Read_File_Into_Pages(path, 1 << 20);
     ASSERT_TRUE(read.ok()) << read.error().message.toStdString();
     EXPECT_EQ(read->Bytes(), std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
@@ -32,7 +27,7 @@ TEST(File_Pages, Gives_The_Bytes_Or_The_Errors_A_Read_Gives) {
     const File_Pages moved = std::move(read).value();
     EXPECT_EQ(moved.Bytes().size(), static_cast<std::size_t>(text.size()));
 
-    Put(dir.filePath(QStringLiteral("empty")), {});
+    ASSERT_TRUE(kt::test::Write_File(dir.filePath(QStringLiteral("empty")), {}));
     const kt::Result<File_Pages> empty = kt::Read_File_Into_Pages(dir.filePath(QStringLiteral("empty")), 1 << 20);
     ASSERT_TRUE(empty.ok());
     EXPECT_TRUE(empty->Bytes().empty());
@@ -55,11 +50,11 @@ TEST(File_Pages, A_File_Cut_Short_After_The_Read_Leaves_The_Bytes_Whole) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("cut.dbc"));
     const QByteArray text(3 * 4096 + 100, 'a');
-    Put(path, text);
+    ASSERT_TRUE(kt::test::Write_File(path, text));
     const kt::Result<File_Pages> read = kt::Read_File_Into_Pages(path, 1 << 20);
     ASSERT_TRUE(read.ok());
     ASSERT_TRUE(QFile::resize(path, 10));
-    Put(path, "b");
+    ASSERT_TRUE(kt::test::Write_File(path, "b"));
     EXPECT_EQ(read->Bytes(), std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
 }
 
