@@ -19,9 +19,8 @@ inline constexpr qint64 Max_File_Bytes = qint64{16} * 1024 * 1024;
 enum class Descriptions { Keep, Skip };
 
 // Reads a DBC file: only a regular file (or a link to one) of at most
-// Max_File_Bytes, mapped rather than copied. Errors say what went wrong,
-// with line and column for a fault in the text; a file cut short while it
-// is read is refused.
+// Max_File_Bytes, read through Read_File_Into_Pages. Errors say what went
+// wrong, with line and column for a fault in the text.
 Result<Database> Read_Dbc_File(const QString& path, Descriptions descriptions = Descriptions::Keep);
 
 // Reads DBC text in UTF-8 (with or without a byte-order mark) or, when the
