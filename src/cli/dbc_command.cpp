@@ -314,6 +314,7 @@ int Run_Import_Dbc(const QStringList& args, const Streams& io) {
     }
 
     std::vector<dbc::Import_Choice> choices;
+    choices.reserve(chosen.size());
     for (const dbc::Message* m : chosen) {
         choices.push_back(dbc::Import_Choice{m, {}, Any_Sender(*m) ? sender : std::nullopt});
     }

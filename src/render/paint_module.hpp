@@ -30,7 +30,7 @@ struct Paint_Module {
 };
 
 inline constexpr const char* Paint_Module_File = "kt_paint_module.so";
-inline constexpr const char* Paint_Module_Entry = "kt_paint_module_v1";
+inline constexpr const char* Paint_Module_Entry = "kt_paint_module_table_v1";
 using Paint_Module_Get = const Paint_Module* (*)();
 
 // The table of the module at `path` (Program_Module_Path(Paint_Module_File)

@@ -8,7 +8,7 @@
 
 #include <type_traits>
 
-extern "C" Q_DECL_EXPORT const kt::Paint_Module* kt_paint_module_v1();
+extern "C" Q_DECL_EXPORT const kt::Paint_Module* kt_paint_module_table_v1();
 
 namespace {
 
@@ -26,9 +26,9 @@ kt::Status Write_Svg(const kt::j1939::Data_Map& map, const kt::Text_Table& texts
 
 }  // namespace
 
-extern "C" Q_DECL_EXPORT const kt::Paint_Module* kt_paint_module_v1() {
+extern "C" Q_DECL_EXPORT const kt::Paint_Module* kt_paint_module_table_v1() {
     static const kt::Paint_Module table{Create_Application, Write_Svg, kt::Write_Mapping_Report};
     return &table;
 }
 
-static_assert(std::is_same_v<decltype(&kt_paint_module_v1), kt::Paint_Module_Get>);
+static_assert(std::is_same_v<decltype(&kt_paint_module_table_v1), kt::Paint_Module_Get>);
