@@ -286,6 +286,10 @@ private:
     std::vector<std::uint32_t> first_signal_;
     std::uint32_t signal_count_ = 0;
     std::vector<bool> own_spn_;
+    // The own_spn_ mark of signal `s` of the message at index `m`.
+    std::vector<bool>::reference Own_Spn(std::size_t m, const Signal* s) {
+        return own_spn_[first_signal_[m] + static_cast<std::size_t>(s - db_.messages[m].signal_list.data())];
+    }
 };
 
 std::uint64_t Parser::Unsigned_Number(const QString& what, std::uint64_t max) {
@@ -604,9 +608,7 @@ void Parser::Read_Attribute() {
             // one should.
             if (Signal* s = Signal_Of(id, signal.text)) {
                 s->spn = Integer_Of(value);
-                const std::size_t m = *Message_Index(id);
-                own_spn_[first_signal_[m] + static_cast<std::size_t>(s - db_.messages[m].signal_list.data())] =
-                    true;
+                Own_Spn(*Message_Index(id), s) = true;
             } else {
                 spns_.push_back({id, signal.text, value});
             }
@@ -680,11 +682,10 @@ void Parser::Apply_Attributes() {
         }
         return Shared_Text(v.As_Token());
     };
-    const auto integer_of = [this](const Attribute_Value& v) { return Integer_Of(v); };
     // The defaults first, then each message's own values in file order.
     if (frame_format_default != nullptr || cycle_time_default != nullptr) {
         const QString frame_format = frame_format_default ? frame_format_of(*frame_format_default) : QString();
-        const auto cycle_time = cycle_time_default ? integer_of(*cycle_time_default) : std::nullopt;
+        const auto cycle_time = cycle_time_default ? Integer_Of(*cycle_time_default) : std::nullopt;
         for (Message& m : db_.messages) {
             if (frame_format_default != nullptr) m.frame_format = frame_format;
             if (cycle_time_default != nullptr) m.cycle_time = cycle_time;
@@ -694,9 +695,9 @@ void Parser::Apply_Attributes() {
         if (Message* m = Message_By_Id(own.written_id)) m->frame_format = frame_format_of(own.value);
     }
     for (const Message_Value& own : cycle_times_) {
-        if (Message* m = Message_By_Id(own.written_id)) m->cycle_time = integer_of(own.value);
+        if (Message* m = Message_By_Id(own.written_id)) m->cycle_time = Integer_Of(own.value);
     }
-    const auto spn = spn_default ? integer_of(*spn_default) : std::nullopt;
+    const auto spn = spn_default ? Integer_Of(*spn_default) : std::nullopt;
     for (std::size_t i = 0; i < db_.messages.size(); ++i) {
         Message& m = db_.messages[i];
         if (m.Is_J1939()) {
@@ -721,9 +722,8 @@ void Parser::Apply_Attributes() {
         const std::optional<std::size_t> m = Message_Index(own.written_id);
         if (!m) continue;
         Signal* s = Signal_Of(own.written_id, own.signal);
-        if (s != nullptr &&
-            !own_spn_[first_signal_[*m] + static_cast<std::size_t>(s - db_.messages[*m].signal_list.data())]) {
-            s->spn = integer_of(own.value);
+        if (s != nullptr && !Own_Spn(*m, s)) {
+            s->spn = Integer_Of(own.value);
         }
     }
 }

@@ -33,10 +33,8 @@ double Trace_Timeline::Load_Fraction() const {
     return std::clamp(static_cast<double>(reader_->Bytes_Read()) / static_cast<double>(file_size_), 0.0, 1.0);
 }
 
-bool Trace_Timeline::Read_Frame() {
-    if (pending_) return true;
+bool Trace_Timeline::Next_Frame(Can_Frame& frame) {
     if (at_end_ || failed_) return false;
-    Can_Frame frame;
     const Trace_Reader::Status s = reader_->Next(frame);
     if (s == Trace_Reader::Status::End) {
         at_end_ = true;
@@ -52,6 +50,13 @@ bool Trace_Timeline::Read_Frame() {
         latest_us_ = frame.time_us;
     }
     frame.time_us = std::max(frame.time_us, latest_us_);
+    return true;
+}
+
+bool Trace_Timeline::Read_Frame() {
+    if (pending_) return true;
+    Can_Frame frame;
+    if (!Next_Frame(frame)) return false;
     pending_ = frame;
     return true;
 }
@@ -76,23 +81,16 @@ Trace_Timeline::Load Trace_Timeline::Load_Some(int max_frames) {
     // Straight from the reader: nothing is pending while loading.
     Can_Frame frame;
     for (int n = 0; n < max_frames; ++n) {
-        const Trace_Reader::Status status = reader_->Next(frame);
-        if (status == Trace_Reader::Status::Failed) {
-            failed_ = true;
-            error_ = reader_->error();
-            return Load::Failed;
-        }
-        if (status == Trace_Reader::Status::End) {
-            at_end_ = true;
+        const bool first = !any_frame_;
+        if (!Next_Frame(frame)) {
+            if (failed_) return Load::Failed;
             break;
         }
-        if (!any_frame_) {
-            any_frame_ = true;
-            start_us_ = latest_us_ = frame.time_us;
+        if (first) {
+            start_us_ = frame.time_us;
             next_snapshot_us_ = start_us_ + spacing_us_;
             snapshots_.front().time_us = start_us_;
         }
-        frame.time_us = std::max(frame.time_us, latest_us_);
         latest_us_ = frame.time_us;
         replay_->Feed(frame, No_Sink);
         if (frame.time_us >= next_snapshot_us_) Keep_Snapshot(frame.time_us);

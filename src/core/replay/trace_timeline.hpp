@@ -81,6 +81,9 @@ private:
         Receive_Replay::Saved_State state;
     };
 
+    // The reader's next frame, its time kept from running backwards; false
+    // at the end or on failure.
+    bool Next_Frame(Can_Frame& frame);
     bool Read_Frame();  // pending_ filled; false at the end or on failure
     void Keep_Snapshot(std::int64_t time_us);
     void Restore(const Snapshot& s);

@@ -4,10 +4,6 @@
 
 #include <QDialog>
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 #include <QLayout>
 #include <QRegularExpression>
 
@@ -47,34 +43,6 @@ void Lay_Out_Button_Panel(QWidget* panel, std::initializer_list<Image_Button*> b
     row->setSpacing(Spacing);
     for (Image_Button* button : buttons) row->addWidget(button);
     row->addStretch(1);
-}
-
-Keyboard_Clickable_Label::Keyboard_Clickable_Label(QWidget* parent, const QString& text)
-    : Clickable_Label(parent, text) {
-    setFocusPolicy(Qt::StrongFocus);
-    // Room for the focus frame around the text.
-    setContentsMargins(2, 1, 2, 1);
-}
-
-void Keyboard_Clickable_Label::keyPressEvent(QKeyEvent* event) {
-    const int key = event->key();
-    if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) &&
-        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        if (!event->isAutoRepeat()) emit clicked();
-        event->accept();
-        return;
-    }
-    Clickable_Label::keyPressEvent(event);
-}
-
-void Keyboard_Clickable_Label::paintEvent(QPaintEvent* event) {
-    Clickable_Label::paintEvent(event);
-    if (!hasFocus()) return;
-    QPainter painter(this);
-    QStyleOptionFocusRect option;
-    option.initFrom(this);
-    option.backgroundColor = palette().color(QPalette::Window);
-    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
 }
 
 }  // namespace kt

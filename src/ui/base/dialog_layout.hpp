@@ -1,17 +1,16 @@
 #pragma once
 
-#include "ui/base/widget_helpers.hpp"
-
 #include <QSize>
 
 #include <initializer_list>
 
 class QDialog;
-class QKeyEvent;
-class QPaintEvent;
 class QWidget;
 
 namespace kt {
+
+class Image_Button;
+class Title_Area;
 
 // Helpers for dialogs laid out by Qt layouts whose size follows their
 // content: the controls keep the sizes the window was drawn with, and grow
@@ -38,16 +37,5 @@ inline constexpr QSize Panel_Button_Size{110, 28};
 // side by side from the left, 16 px in and 8 px apart. A hidden button
 // gives its place to the next one.
 void Lay_Out_Button_Panel(QWidget* panel, std::initializer_list<Image_Button*> buttons);
-
-// A clickable label that the keyboard reaches too: Tab stops on it, a
-// frame shows the focus, and Space or Enter click it.
-class Keyboard_Clickable_Label final : public Clickable_Label {
-public:
-    explicit Keyboard_Clickable_Label(QWidget* parent, const QString& text = {});
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-};
 
 }  // namespace kt

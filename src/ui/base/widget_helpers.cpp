@@ -5,6 +5,9 @@
 #include "ui/base/window_look.hpp"
 
 #include <QEvent>
+#include <QKeyEvent>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -175,6 +178,34 @@ Clickable_Label::Clickable_Label(QWidget* parent, const QString& text) : QLabel(
 void Clickable_Label::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
     QLabel::mouseReleaseEvent(event);
+}
+
+Keyboard_Clickable_Label::Keyboard_Clickable_Label(QWidget* parent, const QString& text)
+    : Clickable_Label(parent, text) {
+    setFocusPolicy(Qt::StrongFocus);
+    // Room for the focus frame around the text.
+    setContentsMargins(2, 1, 2, 1);
+}
+
+void Keyboard_Clickable_Label::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (!event->isAutoRepeat()) emit clicked();
+        event->accept();
+        return;
+    }
+    Clickable_Label::keyPressEvent(event);
+}
+
+void Keyboard_Clickable_Label::paintEvent(QPaintEvent* event) {
+    Clickable_Label::paintEvent(event);
+    if (!hasFocus()) return;
+    QPainter painter(this);
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.backgroundColor = palette().color(QPalette::Window);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
 }
 
 Image_Button::Image_Button(QWidget* parent, const QString& icon_name, Kind kind, int icon_size)

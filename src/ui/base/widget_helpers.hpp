@@ -91,6 +91,17 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
+// A clickable label that the keyboard reaches too: Tab stops on it, a
+// frame shows the focus, and Space or Enter click it.
+class Keyboard_Clickable_Label final : public Clickable_Label {
+public:
+    explicit Keyboard_Clickable_Label(QWidget* parent, const QString& text = {});
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+};
+
 // Flat push button with a small picture beside its caption (or a picture
 // alone), the hint as tool tip, a yellow highlight under the mouse and
 // orange while pressed. Enter and Escape never press it by themselves.
