@@ -8,13 +8,13 @@
 
 namespace kt::test {
 
-// Copies the shipped language files into `exe_dir` and writes settings that
+// Copies the shipped language files and flags into `exe_dir` and writes settings that
 // start the program in `language`; false when a file can't be written.
 inline bool Prepare_Language(const QString& exe_dir, const QString& language) {
     const QDir shipped(QStringLiteral(KT_FIXTURES_DIR "/../../LANGUAGE"));
     if (!QFile::exists(shipped.filePath(language + QStringLiteral(".lng")))) return false;
     if (!QDir(exe_dir).mkdir(QStringLiteral("LANGUAGE"))) return false;
-    for (const QString& file : shipped.entryList({QStringLiteral("*.lng")}, QDir::Files))
+    for (const QString& file : shipped.entryList({QStringLiteral("*.lng"), QStringLiteral("*.bmp")}, QDir::Files))
         if (!QFile::copy(shipped.filePath(file), QDir(exe_dir).filePath(QStringLiteral("LANGUAGE/") + file)))
             return false;
     QFile settings(QDir(exe_dir).filePath(QStringLiteral("Zelkor.xml")));
